@@ -21,7 +21,7 @@ std::string LangText(std::string_view section, std::string_view key);
 // Arguments of a message's printf-style format. Formatting is done by our own
 // reader of the format, never by printf, so a translated text whose
 // conversions do not match the arguments cannot read past them.
-using FormatArg = std::variant<std::int64_t, std::string_view>;
+using FormatArg = std::variant<std::int64_t, double, std::string_view>;
 std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args);
 
 // LangString(number) formatted with the arguments.

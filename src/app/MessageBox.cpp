@@ -1,0 +1,12 @@
+#include "app/MessageBox.h"
+
+#include "app/Texts.h"
+
+namespace velomar::app {
+
+MessageAnswer LangMessageBox(MessageBoxPresenter& presenter, int number, MessageBoxStyle style)
+{
+    return presenter.Show(LangString(number), "Velomar", style);
+}
+
+}  // namespace velomar::app

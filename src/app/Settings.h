@@ -1,0 +1,93 @@
+#pragma once
+// The program's settings: one INI file in the program folder, read once at
+// start and written back at exit and when the options are confirmed. While
+// the program runs, the values live here and nobody else touches the file.
+#include "platform/AppPaths.h"
+
+#include <filesystem>
+#include <string>
+
+namespace velomar::app {
+
+// Colours are stored as 0x00BBGGRR integers.
+struct Settings {
+    // GENERAL
+    int recorder = 0;
+    int driver = 0;
+    int normalizeAdvance = 1;
+    int normalizeRatio = 97;
+    int maxRatio = 99;
+    int minRatio = 90;
+    int burnSpeed = 2;
+    int normalize = 1;
+    int simulate = 1;
+    int cdReader = 0;
+    std::filesystem::path sourcePath;
+    std::string replaceStr1 = "_";
+    // MISC colours of the track list
+    int backgroundColor = 15204327;
+    int textColor = 6834182;
+    // CDDB
+    std::string cddbServer = "gnudb.gnudb.org";
+    std::string cddbQueryScript = "/~cddb/cddb.cgi";
+    std::string cddbEmail = "user@localhost";
+    int cddbProxy = 0;
+    std::string cddbProxyServer;
+    int cddbProxyPort = 80;
+    // Reader
+    int cdRomType = 0;
+    int cdPlayerIni = 1;
+    std::filesystem::path tempDir;
+    // Window
+    int maximized = 1;
+    int windowX = 0;
+    int windowY = 0;
+    int windowWidth = 800;
+    int windowHeight = 520;
+    int titleWidth = 150;
+    int artistWidth = 120;
+    int albumWidth = 120;
+    int lengthWidth = 100;
+    int locationWidth = 250;
+    // Player
+    int playerX = 500;
+    int playerY = 370;
+    // Misc
+    int splitX = 255;
+    int searchPanel = 1;
+    int songNameColor = 16443596;
+    int timeColor = 8301306;
+    int useAspiManager = 0;
+    int retryTimes = 5;
+    int mp3DecoderWatchDog = 409600;
+    int burnProof = 0;
+    int checkBufferCapacity = 0;
+    int listFile = 1;
+    int forceCdText = 0;
+    // The saved CD-Text choice and the working one the burn dialog changes;
+    // saving copies the working value into the saved one.
+    int writeCdText = 0;
+    int writeCdTextWorking = 0;
+    std::filesystem::path language;
+    std::filesystem::path skin;
+    std::filesystem::path helpFile;
+    std::string albumTitle = "Made with Velomar";
+    std::string albumArtist = "Velomar";
+};
+
+inline constexpr int kMinimumWatchDog = 409600;
+
+// The values that hold before the settings file is read.
+Settings BuiltinSettings(const platform::AppPaths& paths);
+
+// Reads every key in order (missing keys take their defaults), applies the
+// clamps, and makes the temporary folder before its key is read.
+Settings LoadSettings(const platform::AppPaths& paths);
+
+// Writes every saved key back in one atomic replacement of the file.
+// Returns false when the file could not be written (the old one is kept).
+bool SaveSettings(Settings& settings, const platform::AppPaths& paths);
+
+std::filesystem::path SettingsPath(const platform::AppPaths& paths);
+
+}  // namespace velomar::app

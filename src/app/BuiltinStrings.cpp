@@ -1,0 +1,302 @@
+#include "app/BuiltinStrings.h"
+
+#include <algorithm>
+#include <array>
+
+namespace velomar::app {
+
+namespace {
+
+// The English texts are the program's own words, kept as they always stood
+// (quirks included): language files override them by number.
+constexpr std::array kStrings = std::to_array<BuiltinString>({
+    // System menu
+    {101, "&About..."},
+
+    // Recorder driver steps
+    {109, "Error while selecting CDRW-ROM speed. "},
+    {110, "Error while get session info."},
+    {111, "Create cue sheet error."},
+    {112, "Error while setting cue sheet."},
+    {113, "Error while writing lead-out"},
+    {114, "Error while writing lead-in."},
+    {115, "Error while writing data to CDR. Please select a slower writing speed to retry."},
+    {116, "Error while setting writing parameter."},
+
+    // Adding files (log window lines)
+    {119, "Can't open file %s.\n"},
+    {120, "Read file %s error.\n"},
+    {121, "Wave format of file %s is not supported. Must in 44100Hz, 16 bits, stereo format."},
+    {125, "File format of file %s is not supported.\n"},
+
+    // Track format texts
+    {128, "%dhz, 16 Bits,  Stereo"},
+    {129, "MPEG Info:"},
+    {130, "PCM Info:"},
+
+    // CD layout files and clipboard
+    {132, "Error while create file %s.\n"},
+    {133, "The CD layout is modified. Do you want to save it?"},
+    {135, "Successfully copy the TOC to clipboard."},
+
+    // Main window commands
+    {136, "Error because the CDR/W driver can't be correctly initalized."},
+    {137, "Can't open the Windows volume control program(SNDVOL32.EXE)."},
+
+    // Drive access and recorder set-up
+    {138, "The ASPI manager has not been correctly setup. Please setup  it first."},
+    {139, "ASPI Error : Can't get address of SendASPI32Command function"},
+    {140, "ASPI Error while GetSupportInfo."},
+    {141, "Error while get CD-ROM list."},
+    {142, "No CD-Writer is found  in this machine."},
+    {143, "Error while new SCSIDriver98"},
+    {144, "Error while new CDRDriver."},
+
+    // Options dialog
+    {153, "Options"},
+
+    // Burn dialog: disc checks
+    {156, "&Close"},
+    {157, "Error while getting disc information."},
+    {158, "Please insert a blank CDR."},
+    {159, "Error: The internal driver is not correctly initialized."},
+    {160, "The CD-ROM is not ready.  Please insert a blank CD-R."},
+    {161, "The CD-ROM is still busy, will you exit anyway?"},
+
+    // ID3 tags
+    {162, "Error while reading the ID3 tag."},
+    {163, "Error while writing the ID3 tag."},
+
+    // Burn dialog: progress and results
+    {164, "Total Tracks : %d\nTotal Length : %02d:%02d\nTime Elapsed: %02d:%02d"},
+    {165, "Can't change the options now because current device is still busy. Please try later."},
+    {166, "Flushing Cache..."},
+    {167, "Sending cue sheet"},
+    {168, "Property"},
+    {169, "Please wait..."},
+    {172, "The audio CD is burned successfully!"},
+    {173, "The test of burning audio CD is passed successfully."},
+
+    // Main window status bar
+    {175, "Total Tracks:%d  Total Length: %02d:%02d"},
+    {176, "Device: %s  %s"},
+    {177, "No CD-Writer is Found"},
+    {178, "This command can't be executed because no CD-Writer is found."},
+    {179, "Statusbar is not created!"},
+
+    // CD layout: title, sizes, table of contents, disc usage bar
+    {181, "New CD Layout"},
+    {182, "%d Bytes"},
+    {183, "Unknown Artist - %s"},
+    {184, "%02d  Unknown Artist - %s  [%02d:%02d]"},
+    {185, "%d min"},
+    {186, "VBR %dkbit\t%dframes\n"},
+    {187, "%dkbit\t\t%dframes\n"},
+    {188, "%dHz\t\t%s"},
+
+    // Track list columns
+    {189, "Title"},
+    {190, "Artist"},
+    {191, "Album"},
+    {192, "Length"},
+
+    // Toolbar labels
+    {193, "New"},
+    {194, "Open"},
+    {195, "Save"},
+    {196, "Add"},
+    {197, "Delete"},
+    {198, "Move Up"},
+    {199, "Move Down"},
+    {200, "Play"},
+    {201, "Property"},
+    {202, "Burn Now!"},
+
+    // Track list popup menu
+    {203, "Play"},
+    {204, "Add File(s)..."},
+    {205, "Delete"},
+    {206, "Clear Search Result"},
+    {207, "Move Up"},
+    {208, "Move Down"},
+    {209, "Property"},
+
+    // Track list columns
+    {210, "Location"},
+
+    // Disc capacity
+    {213, "The CD-R disc space is not enough to burn all the songs. Please delete some entries."},
+    {214,
+     "The total length is longer than the standard CD-R disc capacity. Do you want to try to over-burn "
+     "anyway?\n\nWarning: Not all CD-Recorders support over-burn. Please simulate before actually burning "
+     "it."},
+
+    // Import dialog and track extraction
+    {215, "#"},
+    {216, "Title"},
+    {217, "Length"},
+    {219, "Track %02d"},
+    {220, "Please select at least one track."},
+    {221, "%s"},
+    {222, "Genre"},
+    {223, "Artist"},
+    {224, "Album"},
+    {225, "Disc ID"},
+    {226, "%02d:%02d"},
+    {227, "%02d:%02d"},
+    {228, "Retrieve CD information..."},
+    {229, "Import Audio CD Tracks - (%s)"},
+    {230, "Import Audio CD Tracks"},
+
+    // CDDB exchange
+    {236, "Windows socket error (code  = %d)."},
+    {237, "Initializing WinSock..."},
+    {238, "User Canceled."},
+    {239, "Connect to CDDB server..."},
+    {240, "Error while init WinSock"},
+    {241, "Sending query command..."},
+    {242, "Receiving query result..."},
+    {243, "Processing query result..."},
+
+    // Import dialog: selection totals
+    {245, "Total %d tracks selected, Length : %02d:%02d:%2d"},
+    {246, "No tracks selected."},
+
+    // Track extraction
+    {247, "Error while alloc memory."},
+    {248, "Can't create file."},
+    {249, "Error while ripping CD audio"},
+    {250, "Disc space is not enough for writing the temp wave files in driver %c:"},
+
+    // Toolbar label
+    {251, "Import"},
+
+    // Toolbar tooltips
+    {253, "Create a new CD layout"},
+    {254, "Open a CD layout"},
+    {255, "Save the CD layout"},
+    {256, "Add MP3 or WAV files to the CD layout"},
+    {257, "Import tracks from an audio CD"},
+    {258, "Delete the selected track"},
+    {259, "Move the selected track up"},
+    {260, "Move the selected track down"},
+    {261, "Play the selected track"},
+    {262, "Show the properties of the selected track"},
+    {263, "Burn the CD layout to a CD-R now"},
+
+    // Import dialog: disc state
+    {264, "No item found, please insert an Audio CD or refresh TOC."},
+    {265, "No Audio CD Found."},
+
+    // Device report
+    {266, "Version 4.01 (Build on Nov. 19, 2002)"},
+
+    // Folder search
+    {267, "Please specify a directory to search."},
+
+    // Mini player
+    {280, "== Internal Mini Player =="},
+
+    // Folder search, burn command, CDDB matches
+    {286, "No mp3 file has been found."},
+    {287, "Please select at least one track to burn."},
+    {288, "No Match Found!"},
+
+    // Writer modes
+    {306, "Auto Detect"},
+    {307, "SCSI-3 MMC"},
+    {308, "SCSI-3 MMC(Raw Mode)"},
+
+    // Burn log lines
+    {309, "Simulation started"},
+    {310, "Burning audio cd started"},
+    {311, "Simulation completed successfully."},
+    {312, "Burning audio CD completed successfully. "},
+
+    // Reader types
+    {313, "Generic"},
+
+    // Add Files dialog filter
+    {315, "Sound files(*.wav;*.mp3)"},
+    {316, "MP3 files(*.mp3)"},
+    {317, "Wave files(*.wav)"},
+
+    // Burn dialog caption
+    {318, "Simulation"},
+
+    // Cover printing
+    {319, "Please select the text by clicking it first."},
+    {320, "JPEG (*.jpg)|*.jpg|JPEG (*.jpeg)|*.jpeg|Bitmap (*.bmp)|*.bmp|GIF (*.gif)|*.gif||"},
+
+    // Update check
+    {321,
+     "A new version is available.\nVersion:%d.%d\nBuild:%d\nPlease download it by clicking the following "
+     "link and upgrade."},
+    {322, "\n\nCongratulations! You are currently running the latest version."},
+    {323,
+     "Failed to get the version information from the update web site http://www.velomar.org.\n"
+     "Reason: %s\nPlease check your internet connection and try again."},
+    {324, "\n\nChecking new version of Velomar online, please waiting..."},
+
+    // Track format texts
+    {325, "%dhz, 16 Bits,  Single channel"},
+
+    // Erasing rewritable discs
+    {326, "Erasing ReWritable, Please wait...\nElapsed time: %02d:%02d min"},
+    {327, "Quick-erase reritable media"},
+    {328,
+     "The medium will appear to be empty but data is not physically erased. Use this option with caution "
+     "if the medium contains confidential data."},
+    {329, "Full-erase rewritable media"},
+    {330,
+     "Choosing this option will physically erase all data on the medium. Note:physically erasing the "
+     "medium will take a while (about 10 - 20 min)"},
+    {331, "No CD-RW disc found. Please insert the CD-RW disc to be erased."},
+
+    // Burn dialog: simulation question
+    {332,
+     "The \"Simulate\" option is only for testing: no data will be written and the medium stays blank. To "
+     "write the CD, choose \"Write CD\".\n\nDo you want to continue the test?"},
+
+    // Erase button
+    {333, "Erase"},
+
+    // Source check before burning
+    {334,
+     "The source MP3 or WAV files of the following tracks are not in the format of 44100Hz and stereo. "
+     "Although these files can be burned, it is strongly recommended to remove these files from the CD "
+     "layout before burning in order to make a high quality audio CD.\n\nTrack %s\n\nDo you want to "
+     "remove these files from the CD layout?"},
+    {335, "Check Source File Properties"},
+
+    // Toolbar label
+    {336, "CD Label"},
+});
+
+constexpr bool NumbersAscendStrictly()
+{
+    return std::ranges::adjacent_find(kStrings, [](const BuiltinString& left, const BuiltinString& right) {
+               return left.number >= right.number;
+           }) == kStrings.end();
+}
+static_assert(NumbersAscendStrictly(), "the string table must be sorted by number, each number once");
+
+}  // namespace
+
+std::span<const BuiltinString> BuiltinStrings()
+{
+    return kStrings;
+}
+
+std::string_view BuiltinText(int number)
+{
+    const auto found =
+        std::lower_bound(kStrings.begin(), kStrings.end(), number,
+                         [](const BuiltinString& entry, int wanted) { return entry.number < wanted; });
+    if (found == kStrings.end() || found->number != number) {
+        return {};
+    }
+    return found->text;
+}
+
+}  // namespace velomar::app

@@ -11,10 +11,19 @@
 //
 // Writing keeps every line it does not change, comments and unknown keys
 // included, and replaces the file atomically.
+//
+// The format as read here: a line whose first non-blank character is '[' and
+// that holds a ']' starts a section named by the text between them; a line
+// starting with ';' is a comment; any other line holding '=' is a key (the
+// text before the first '=') and its value. Every other line, and every key
+// before the first section, is kept but never read. Case is folded for ASCII
+// letters only. LF and CRLF line ends and a UTF-8 byte order mark are read,
+// and all three are kept on rewrite.
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace velomar::platform {
@@ -23,14 +32,25 @@ namespace velomar::platform {
 // several and save them in one atomic replacement.
 class ProfileDocument {
 public:
-    // A missing or unreadable file loads as an empty document.
+    // The most of a file that is read. Lines beyond it are treated as absent,
+    // and such a document is never saved over its file (see Complete).
+    static constexpr std::size_t kLargestFile = std::size_t{16} << 20;
+
+    // A missing file loads as an empty document. A file that exists but
+    // cannot be read whole (unreadable, not a regular file, larger than
+    // kLargestFile) loads as far as it could be read and is not Complete.
     static ProfileDocument Load(const std::filesystem::path& file);
+    // The document whose file holds exactly text (no size cap).
+    static ProfileDocument Parse(std::string_view text);
 
     // bufferSize counts the terminating NUL of the classic interface: the
     // result holds at most bufferSize - 1 bytes, cut at a UTF-8 character
-    // boundary. A bufferSize of 0 yields an empty string.
+    // boundary. A bufferSize of 0 yields an empty string. The default is cut
+    // the same way.
     std::string String(std::string_view section, std::string_view key,
                        std::string_view defaultValue, std::size_t bufferSize = 1024) const;
+    // Out-of-range numbers clamp to the int range. A key whose value is empty
+    // reads as the default, like a missing key: it carries no number at all.
     int Int(std::string_view section, std::string_view key, int defaultValue) const;
     bool HasKey(std::string_view section, std::string_view key) const;
 
@@ -40,24 +60,60 @@ public:
     // than once contributes the keys of every appearance.
     std::vector<std::string> Keys(std::string_view section) const;
 
-    // Replaces the value in place, or adds the key at the end of its section,
-    // or adds the section at the end of the document. Line breaks and NULs in
-    // the key or value become blanks, so no value can start a key or section
-    // of its own.
+    // Whether Set can write this key: after line breaks and NULs become
+    // blanks and the outer blanks go, the section must be non-empty without
+    // ']', and the key non-empty, without '=' and not starting with '[' or
+    // ';' (it would read back as another key, a section or a comment).
+    static bool CanWrite(std::string_view section, std::string_view key);
+
+    // Replaces the value of the first occurrence in place, or adds the key
+    // after the last key of the section's first appearance, or adds the
+    // section at the end of the document. Line breaks and NULs in the section,
+    // key or value become blanks, so no value can start a key or section of
+    // its own. A value with blanks at either end or in matching quotes is
+    // written in double quotes, so it reads back as given. Does nothing when
+    // the key cannot be written (CanWrite).
     void Set(std::string_view section, std::string_view key, std::string_view value);
     void SetInt(std::string_view section, std::string_view key, int value);
 
-    // Writes the document beside the file and renames it over the file.
-    // Returns false (and leaves the old file untouched) when that fails.
+    // Writes the document beside the file, flushes it to disk and renames it
+    // over the file, keeping the old file's permissions. Returns false (and
+    // leaves the old file untouched) when that fails or when the document is
+    // not Complete. A missing folder is not created.
     bool Save(const std::filesystem::path& file) const;
+
+    // False when the loaded file could not be read whole: saving it would
+    // lose what was not read.
+    bool Complete() const { return complete_; }
 
     // The document as it would be saved.
     std::string Text() const;
 
 private:
-    struct Line;
-    std::vector<std::string> lines_;
+    struct KeyLine {
+        std::size_t begin = 0;  // offset of the line in text_
+        std::size_t end = 0;    // offset of its end, before CR LF or LF
+    };
+    struct Section {
+        std::string name;                // first spelling
+        std::vector<std::string> keys;   // first spelling of each key, in file order
+        std::size_t insertAt = 0;        // where a new key line goes: after the last key
+                                         // of the first appearance, or after its header
+    };
+
+    void Reindex();
+    void InsertLine(std::size_t offset, const std::string& line);
+    void AppendSection(const std::string& section, const std::string& line);
+    const KeyLine* FindKey(std::string_view section, std::string_view key) const;
+    const Section* FindSection(std::string_view section) const;
+
+    std::string text_;  // the file's bytes after the byte order mark
     std::string newline_ = "\n";
+    bool byteOrderMark_ = false;
+    bool complete_ = true;
+    std::vector<Section> sections_;
+    std::unordered_map<std::string, std::size_t> sectionIndex_;  // folded name -> sections_
+    std::unordered_map<std::string, KeyLine> keyIndex_;          // folded section '\n' folded key
 };
 
 // The classic one-call interface, each call loading the file anew.
@@ -66,6 +122,7 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
                               std::size_t bufferSize = 1024);
 int ReadProfileInt(const std::filesystem::path& file, std::string_view section,
                    std::string_view key, int defaultValue);
+// Both return false when the key cannot be written or the file not saved.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
 bool WriteProfileInt(const std::filesystem::path& file, std::string_view section,

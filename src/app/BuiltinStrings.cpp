@@ -271,6 +271,28 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
 
     // Toolbar label
     {336, "CD Label"},
+
+    // Decoding, measuring and producing audio: texts the program shows
+    // without a number of their own in the classic table.
+    {400, "Can't open file %s."},
+    {401, "Can't alloc memory!"},
+    {402, "File read error while decoding."},
+    {403, " (File: %s)\n"},
+    {404, "Error while Initializing MPEG decorder."},
+    {405, "Error while reading wave header of file %s."},
+    {406, "Not supported wave format of file %s. Must in 44.1kHz 16 bits stereo format."},
+    {407, "Version 1"},
+    {408, "Version 2"},
+    {409, "Version 2.5"},
+    {410, "Reserved"},
+    {411, "Layer I"},
+    {412, "Layer II"},
+    {413, "Layer III"},
+    {414, "stereo"},
+    {415, "Joint stereo"},
+    {416, "Dual channel"},
+    {417, "Single channel"},
+    {418, "File Error!"},
 });
 
 constexpr bool NumbersAscendStrictly()

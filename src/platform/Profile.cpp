@@ -123,7 +123,8 @@ std::string ProfileDocument::String(std::string_view section, std::string_view k
     if (found == nullptr) {
         return std::string(profile::CutAtCharacter(defaultValue, limit));
     }
-    const auto line = profile::ParseLine(std::string_view(text_).substr(found->begin, found->end - found->begin));
+    const auto line =
+        profile::ParseLine(std::string_view(text_).substr(found->begin, found->end - found->begin));
     return std::string(profile::CutAtCharacter(profile::Unquote(line.value), limit));
 }
 
@@ -169,7 +170,8 @@ void ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     }
     const auto encoded = profile::EncodeValue(value);
     if (const auto* found = FindKey(section, key)) {
-        const auto line = profile::ParseLine(std::string_view(text_).substr(found->begin, found->end - found->begin));
+        const auto line =
+            profile::ParseLine(std::string_view(text_).substr(found->begin, found->end - found->begin));
         const auto valueBegin = found->begin + line.valueStart;
         text_.replace(valueBegin, found->end - valueBegin, encoded);
     } else if (const auto* existing = FindSection(section)) {

@@ -47,8 +47,8 @@ public:
     // result holds at most bufferSize - 1 bytes, cut at a UTF-8 character
     // boundary. A bufferSize of 0 yields an empty string. The default is cut
     // the same way.
-    std::string String(std::string_view section, std::string_view key,
-                       std::string_view defaultValue, std::size_t bufferSize = 1024) const;
+    std::string String(std::string_view section, std::string_view key, std::string_view defaultValue,
+                       std::size_t bufferSize = 1024) const;
     // Out-of-range numbers clamp to the int range. A key whose value is empty
     // reads as the default, like a missing key: it carries no number at all.
     int Int(std::string_view section, std::string_view key, int defaultValue) const;
@@ -95,10 +95,10 @@ private:
         std::size_t end = 0;    // offset of its end, before CR LF or LF
     };
     struct Section {
-        std::string name;                // first spelling
-        std::vector<std::string> keys;   // first spelling of each key, in file order
-        std::size_t insertAt = 0;        // where a new key line goes: after the last key
-                                         // of the first appearance, or after its header
+        std::string name;               // first spelling
+        std::vector<std::string> keys;  // first spelling of each key, in file order
+        std::size_t insertAt = 0;       // where a new key line goes: after the last key
+                                        // of the first appearance, or after its header
     };
 
     void Reindex();
@@ -120,13 +120,13 @@ private:
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key, std::string_view defaultValue,
                               std::size_t bufferSize = 1024);
-int ReadProfileInt(const std::filesystem::path& file, std::string_view section,
-                   std::string_view key, int defaultValue);
+int ReadProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                   int defaultValue);
 // Both return false when the key cannot be written or the file not saved.
-bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
-                        std::string_view key, std::string_view value);
-bool WriteProfileInt(const std::filesystem::path& file, std::string_view section,
-                     std::string_view key, int value);
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                        std::string_view value);
+bool WriteProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                     int value);
 std::vector<std::string> ProfileSections(const std::filesystem::path& file);
 std::vector<std::string> ProfileKeys(const std::filesystem::path& file, std::string_view section);
 

@@ -28,10 +28,7 @@ public:
     int Get() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
     // Closing can report a delayed write error, so callers that wrote check it.
-    bool Close()
-    {
-        return !IsOpen() || ::close(std::exchange(fd_, -1)) == 0;
-    }
+    bool Close() { return !IsOpen() || ::close(std::exchange(fd_, -1)) == 0; }
 
 private:
     int fd_;

@@ -150,8 +150,8 @@ int ReadLeadingInt(std::string_view text)
         negative = text[at] == '-';
         ++at;
     }
-    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
-                                     : std::numeric_limits<int>::max();
+    const long long limit =
+        negative ? -static_cast<long long>(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
     long long magnitude = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
         magnitude = std::min(magnitude * 10 + (text[at] - '0'), limit);

@@ -76,14 +76,16 @@ TEST_F(ProfileFile, FirstWriteCreatesTheFileButNotItsFolder)
 
 TEST_F(ProfileFile, SaveKeepsEveryOtherByteOfTheFile)
 {
-    const std::string original = "\xEF\xBB\xBF; settings\r\n[Window]\r\nwidth=800\r\nCustom=kept\r\n\r\n[MISC]\r\n";
+    const std::string original =
+        "\xEF\xBB\xBF; settings\r\n[Window]\r\nwidth=800\r\nCustom=kept\r\n\r\n[MISC]\r\n";
     WriteFile(settings_, original);
     auto document = ProfileDocument::Load(settings_);
     document.SetInt("Window", "width", 1024);
     document.Set("Misc", "Skin", "/skins/marble.ini");
     ASSERT_TRUE(document.Save(settings_));
-    EXPECT_EQ(ReadFile(settings_), "\xEF\xBB\xBF; settings\r\n[Window]\r\nwidth=1024\r\nCustom=kept\r\n\r\n"
-                                   "[MISC]\r\nSkin=/skins/marble.ini\r\n");
+    EXPECT_EQ(ReadFile(settings_),
+              "\xEF\xBB\xBF; settings\r\n[Window]\r\nwidth=1024\r\nCustom=kept\r\n\r\n"
+              "[MISC]\r\nSkin=/skins/marble.ini\r\n");
 }
 
 TEST_F(ProfileFile, SaveKeepsThePermissionsAndFollowsALink)

@@ -119,13 +119,29 @@ TEST_P(ProfileBufferCut, CutsToBufferLessOneAtACharacter)
 
 // "Grüße": G r ü(2 bytes) ß(2 bytes) e; the emoji is four bytes.
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileBufferCut,
-                         testing::Values(CutCase{"Gr\xC3\xBC\xC3\x9F" "e", 0, ""},
-                                         CutCase{"Gr\xC3\xBC\xC3\x9F" "e", 1, ""},
-                                         CutCase{"Gr\xC3\xBC\xC3\x9F" "e", 2, "G"},
-                                         CutCase{"Gr\xC3\xBC\xC3\x9F" "e", 4, "Gr"},
-                                         CutCase{"Gr\xC3\xBC\xC3\x9F" "e", 5, "Gr\xC3\xBC"},
-                                         CutCase{"Gr\xC3\xBC\xC3\x9F" "e", 6, "Gr\xC3\xBC"},
-                                         CutCase{"Gr\xC3\xBC\xC3\x9F" "e", 8, "Gr\xC3\xBC\xC3\x9F" "e"},
+                         testing::Values(CutCase{"Gr\xC3\xBC\xC3\x9F"
+                                                 "e",
+                                                 0, ""},
+                                         CutCase{"Gr\xC3\xBC\xC3\x9F"
+                                                 "e",
+                                                 1, ""},
+                                         CutCase{"Gr\xC3\xBC\xC3\x9F"
+                                                 "e",
+                                                 2, "G"},
+                                         CutCase{"Gr\xC3\xBC\xC3\x9F"
+                                                 "e",
+                                                 4, "Gr"},
+                                         CutCase{"Gr\xC3\xBC\xC3\x9F"
+                                                 "e",
+                                                 5, "Gr\xC3\xBC"},
+                                         CutCase{"Gr\xC3\xBC\xC3\x9F"
+                                                 "e",
+                                                 6, "Gr\xC3\xBC"},
+                                         CutCase{"Gr\xC3\xBC\xC3\x9F"
+                                                 "e",
+                                                 8,
+                                                 "Gr\xC3\xBC\xC3\x9F"
+                                                 "e"},
                                          CutCase{"a\xF0\x9F\x8E\xB5z", 3, "a"},
                                          CutCase{"a\xF0\x9F\x8E\xB5z", 5, "a"},
                                          CutCase{"a\xF0\x9F\x8E\xB5z", 6, "a\xF0\x9F\x8E\xB5"},
@@ -146,9 +162,9 @@ TEST(ProfileRead, ListsSectionsAndKeysOnceInFileOrderWithFirstSpelling)
     const auto document = ProfileDocument::Parse(kSettings);
     EXPECT_EQ(document.Sections(), (std::vector<std::string>{"Misc", "Other"}));
     EXPECT_EQ(document.Keys("misc"),
-              (std::vector<std::string>{"Width", "Name", "Single", "Mixed", "Empty", "Blank", "Path", "Number",
-                                        "Plus", "Partial", "Word", "Spaced", "QuotedNumber", "Huge", "Tiny",
-                                        "JustAbove", "Lowest", "Sign", "Late"}));
+              (std::vector<std::string>{"Width", "Name", "Single", "Mixed", "Empty", "Blank", "Path",
+                                        "Number", "Plus", "Partial", "Word", "Spaced", "QuotedNumber", "Huge",
+                                        "Tiny", "JustAbove", "Lowest", "Sign", "Late"}));
     EXPECT_TRUE(document.Keys("Nowhere").empty());
     EXPECT_TRUE(document.HasKey("MISC", "empty"));
     EXPECT_FALSE(document.HasKey("Misc", "Orphan"));
@@ -165,7 +181,8 @@ TEST(ProfileRead, ReadsCrLfAndByteOrderMark)
 TEST(ProfileRead, BinaryAndBrokenLinesReadAsFarAsTheyMakeSense)
 {
     using namespace std::string_literals;
-    const auto document = ProfileDocument::Parse("\x01\x02\0\n[[x]]\n[A\n=no key\n[S]\nk=v\0w\n\xFF\xFE=\x80\n[S"s);
+    const auto document =
+        ProfileDocument::Parse("\x01\x02\0\n[[x]]\n[A\n=no key\n[S]\nk=v\0w\n\xFF\xFE=\x80\n[S"s);
     EXPECT_EQ(document.Sections(), (std::vector<std::string>{"[x", "S"}));
     EXPECT_EQ(document.String("S", "k", ""), "v\0w"s);
     EXPECT_EQ(document.Keys("S"), (std::vector<std::string>{"k", "\xFF\xFE"}));

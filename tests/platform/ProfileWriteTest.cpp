@@ -35,10 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileEdit,
     testing::Values(
         EditCase{"CreatesFileText", "", "Misc", "Width", "800", "[Misc]\nWidth=800\n"},
-        EditCase{"ReplacesInPlaceKeepingCommentsUnknownKeysAndCrLf",
-                 "; top\r\n[Misc]\r\n  Width = 800 \r\nUnknown=keep\r\nno equals\r\n\r\n[Next]\r\nWidth=1\r\n",
-                 "misc", "WIDTH", "1024",
-                 "; top\r\n[Misc]\r\n  Width = 1024\r\nUnknown=keep\r\nno equals\r\n\r\n[Next]\r\nWidth=1\r\n"},
+        EditCase{
+            "ReplacesInPlaceKeepingCommentsUnknownKeysAndCrLf",
+            "; top\r\n[Misc]\r\n  Width = 800 \r\nUnknown=keep\r\nno equals\r\n\r\n[Next]\r\nWidth=1\r\n",
+            "misc", "WIDTH", "1024",
+            "; top\r\n[Misc]\r\n  Width = 1024\r\nUnknown=keep\r\nno equals\r\n\r\n[Next]\r\nWidth=1\r\n"},
         EditCase{"ReplacesAnEmptyValue", "[A]\nk=\nz=1\n", "A", "k", "v", "[A]\nk=v\nz=1\n"},
         EditCase{"AddsKeyAfterTheLastKeyBeforeBlanksAndComments",
                  "[A]\nx=1\nstray line\n\n; about B\n[B]\ny=2\n", "a", "New", "3",
@@ -47,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "[A]\nk=v\n\n[B]\n"},
         EditCase{"AddsKeyAfterAHeaderThatEndsTheFile", "[A]\nx=1\n[B]", "B", "k", "v",
                  "[A]\nx=1\n[B]\nk=v\n"},
-        EditCase{"AddsKeyInTheFirstAppearanceOfADuplicateSection", "[A]\nx=1\n[B]\n[a]\ny=2\n", "A", "z",
-                 "3", "[A]\nx=1\nz=3\n[B]\n[a]\ny=2\n"},
+        EditCase{"AddsKeyInTheFirstAppearanceOfADuplicateSection", "[A]\nx=1\n[B]\n[a]\ny=2\n", "A", "z", "3",
+                 "[A]\nx=1\nz=3\n[B]\n[a]\ny=2\n"},
         EditCase{"ReplacesTheFirstOccurrenceOfADuplicateKey", "[A]\nx=1\n[B]\n[a]\nx=2\n", "A", "X", "9",
                  "[A]\nx=9\n[B]\n[a]\nx=2\n"},
         EditCase{"AddsSectionAtTheEndAfterABlankLine", "[A]\nx=1", "New", "k", "v",
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "[A]\r\nx=1\r\n\r\n[New]\r\nk=v\r\n"},
         EditCase{"KeepsTheByteOrderMark", "\xEF\xBB\xBF[A]\r\nx=1\r\n", "A", "y", "2",
                  "\xEF\xBB\xBF[A]\r\nx=1\r\ny=2\r\n"},
-        EditCase{"QuotesAValueWhoseBlanksWouldBeLost", "[A]\n", "A", "k", " padded ", "[A]\nk=\" padded \"\n"},
+        EditCase{"QuotesAValueWhoseBlanksWouldBeLost", "[A]\n", "A", "k", " padded ",
+                 "[A]\nk=\" padded \"\n"},
         EditCase{"QuotesAValueThatIsAlreadyQuoted", "[A]\n", "A", "k", "'q'", "[A]\nk=\"'q'\"\n"}),
     [](const testing::TestParamInfo<EditCase>& edit) { return std::string(edit.param.name); });
 
@@ -109,9 +111,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileUnwritable,
 
 TEST(ProfileWrite, ValuesReadBackAsGiven)
 {
-    const std::vector<std::string> values = {"plain", "",        " lead", "trail\t", "\"quoted\"", "'single'",
-                                             "\"",    "a=b=c",   "x;y",   "#hash",  "[notsection]",
-                                             "\"half", "Gr\xC3\xBC\xC3\x9F" "e"};
+    const std::vector<std::string> values = {"plain",
+                                             "",
+                                             " lead",
+                                             "trail\t",
+                                             "\"quoted\"",
+                                             "'single'",
+                                             "\"",
+                                             "a=b=c",
+                                             "x;y",
+                                             "#hash",
+                                             "[notsection]",
+                                             "\"half",
+                                             "Gr\xC3\xBC\xC3\x9F"
+                                             "e"};
     auto document = ProfileDocument::Parse("[S]\nk=old\n");
     for (std::size_t i = 0; i < values.size(); ++i) {
         document.Set("S", "k", values[i]);

@@ -64,7 +64,10 @@ public:
             ::unlink(path_.c_str());
         }
     }
-    TemporaryFile(TemporaryFile&&) = default;
+    TemporaryFile(TemporaryFile&& other) noexcept
+        : path_(std::exchange(other.path_, {})), fd_(std::move(other.fd_))
+    {
+    }
     TemporaryFile& operator=(TemporaryFile&&) = delete;
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -83,9 +84,17 @@ struct OpenOutcome {
     std::string problem;
 };
 
-class ScsiDevice {
+// Anything that executes one command: a device, or a transport that carries
+// the command to its selected device. The MMC command functions
+// (drive/MmcCommands.h) take one of these.
+class CommandChannel {
 public:
-    virtual ~ScsiDevice() = default;
+    virtual ~CommandChannel() = default;
+    virtual ScsiResult Execute(const ScsiCommand& command) = 0;
+};
+
+class ScsiDevice : public CommandChannel {
+public:
 
     // The name the user sees: a device node ("/dev/sr0") or the recorder's name.
     virtual std::string Path() const = 0;
@@ -98,9 +107,15 @@ public:
     // Host, channel, target and LUN as the system addresses the device, when known.
     virtual std::optional<DeviceAddress> Address() = 0;
 
-    // Runs one command. Callers never overlap commands on one device: the
-    // transport serialises them.
-    virtual ScsiResult Execute(const ScsiCommand& command) = 0;
+    // Runs one command (CommandChannel::Execute). Callers never overlap
+    // commands on one device: every transport that lists the device holds
+    // CommandLock while a command runs, so an implementation needs no lock
+    // of its own for that.
+
+    std::mutex& CommandLock() { return commandLock_; }
+
+private:
+    std::mutex commandLock_;
 };
 
 }  // namespace velomar::drive

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "drive/MmcCdb.h"
 #include "drive/ScsiDevice.h"
 
 namespace velomar::app {
@@ -93,10 +94,10 @@ struct ReadRequest {
 inline constexpr std::size_t kTocBufferLength = 804;
 inline constexpr std::size_t kCdDaSectorBytes = 2352;
 
-class ScsiTransport {
+class ScsiTransport : public CommandChannel {
 public:
     ScsiTransport(TransportOptions options, std::shared_ptr<DeviceProvider> kernelDrives);
-    virtual ~ScsiTransport();
+    ~ScsiTransport() override;
     ScsiTransport(const ScsiTransport&) = delete;
     ScsiTransport& operator=(const ScsiTransport&) = delete;
 
@@ -106,16 +107,19 @@ public:
     const TransportOptions& Options() const { return options_; }
 
     // Enumerates and selects `index` in the list the flag names (the writers
-    // when set); an index outside that list selects 0. False when no device
-    // of that list can be selected.
+    // when set); an index outside that list selects 0. False when that list
+    // is empty or its device cannot be opened (LastProblem says why).
     virtual bool Init(int index, bool useWriterList);
     // Makes `index` current after opening it; the previous device stays
-    // current when the new one cannot be selected.
+    // current when the new one cannot be opened.
     bool Select(int index);
+    // Why the last Init or Select failed, in the user's terms; empty when
+    // there is nothing more to say than that no device was found.
+    std::string LastProblem() const;
 
     // Carries one command to the selected device (ExecuteCdb). A command
     // that ends in CHECK CONDITION also leaves its sense in the sense store.
-    ScsiResult Execute(const ScsiCommand& command);
+    ScsiResult Execute(const ScsiCommand& command) override;
     // The sense of the last command that ended in CHECK CONDITION.
     SenseData GetSense() const;
 
@@ -128,41 +132,58 @@ public:
     ScsiStatus StopUnit();
     ScsiStatus PlayAudio(std::int32_t startLba, std::int32_t endLba);
     // Reads CD-DA with the reader type's command, retried up to the options'
-    // attempts; true only when a whole transfer ends in good status.
+    // attempts; true only when a whole transfer ends in good status. On
+    // failure the buffer is cleared, never left with an earlier read in it.
     bool ReadAudio(const ReadRequest& request);
-    // READ TOC format 0 into 804 bytes, retried like ReadAudio.
+    // READ TOC format 0 into 804 bytes, retried like ReadAudio; true when the
+    // reply arrived whole (as long as its own length field says). Bytes past
+    // the reply are zero.
     bool ReadToc(std::span<std::uint8_t, kTocBufferLength> buffer, bool msf);
 
     // The pass-through transport closes its device after the unit is stopped.
     virtual bool ClosesDeviceAfterStop() const { return false; }
     void CloseDevice();
 
+    // The lists change only in Init, which runs on the thread that owns the
+    // transport; read them there.
     const std::vector<DeviceRecord>& AllDevices() const { return all_; }
     const std::vector<DeviceRecord>& Writers() const { return writers_; }
     bool UsesWriterList() const { return useWriterList_; }
-    int SelectedIndex() const { return selected_; }
+    int SelectedIndex() const;
     // The selected record, or nullptr when the addressed list is empty.
     const DeviceRecord* SelectedRecord() const;
 
 protected:
-    // Fills the lists from every provider; false when no provider listed a device.
-    bool Enumerate();
+    // Fills both lists from every provider for the list the flag names;
+    // returns the count of devices that answered INQUIRY.
+    std::size_t Enumerate(bool useWriterList);
+    // Selects `index` of the addressed list, or 0 when it lies outside.
+    bool SelectWithin(int index);
+    // Whether a device that cannot be probed keeps an empty record in the
+    // list (pass-through) or is left out (generic SCSI).
+    virtual bool KeepsUnprobedDevices() const { return true; }
+    void SetProblem(std::string problem);
 
 private:
-    struct Slot;
-    Slot* SlotFor(int index) const;
-    ScsiStatus Run(const ScsiCommand& command);
-    bool RunRead(std::span<const std::uint8_t> cdb, std::span<std::uint8_t> buffer);
+    struct Entry {
+        DeviceRecord record;
+        std::shared_ptr<ScsiDevice> device;
+    };
+    Entry Probe(const std::shared_ptr<ScsiDevice>& device) const;
+    std::shared_ptr<ScsiDevice> DeviceAt(int index) const;
+    std::shared_ptr<ScsiDevice> SelectedDevice() const;
+    bool ExecuteRead(const Cdb& cdb, std::span<std::uint8_t> buffer);
 
     TransportOptions options_;
     std::vector<std::shared_ptr<DeviceProvider>> providers_;
-    std::vector<std::unique_ptr<Slot>> slots_;  // one per entry of all_
     std::vector<DeviceRecord> all_;
     std::vector<DeviceRecord> writers_;
-    std::vector<std::size_t> writerSlots_;  // index in slots_ of each writer
+    std::vector<std::shared_ptr<ScsiDevice>> allDevices_;     // beside all_
+    std::vector<std::shared_ptr<ScsiDevice>> writerDevices_;  // beside writers_
     bool useWriterList_ = false;
     int selected_ = 0;
-    mutable std::mutex stateMutex_;  // the lists, the selection and the sense store
+    std::string problem_;
+    mutable std::mutex stateMutex_;  // the selection, the problem text and the sense store
     SenseData sense_;
 };
 

@@ -1,0 +1,89 @@
+#pragma once
+// A kernel behind the SystemCalls seam: device nodes with their permissions
+// and SCSI identity, a record of every SG_IO header sent, and scripted
+// answers (status, host and driver status, sense, data, residue).
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drive/SystemCalls.h"
+
+namespace velomar::drive::test {
+
+struct SgIoCall {
+    std::string path;
+    int direction = 0;
+    unsigned length = 0;
+    std::vector<std::uint8_t> cdb;
+    unsigned timeout = 0;
+    unsigned senseRoom = 0;
+    std::vector<std::uint8_t> dataOut;
+};
+
+struct Reply {
+    std::uint8_t status = 0;
+    std::uint16_t hostStatus = 0;
+    std::uint16_t driverStatus = 0;
+    std::vector<std::uint8_t> sense;
+    std::vector<std::uint8_t> data;
+    std::optional<int> resid;  // default: the length asked for minus the data given
+    bool ioctlFails = false;
+};
+
+Reply Good(std::vector<std::uint8_t> data = {});
+Reply CheckCondition(std::uint8_t key, std::uint8_t code, std::uint8_t qualifier);
+
+// What a plain drive answers: INQUIRY with its identity, MODE SENSE page 2Ah
+// with the CD-R write bit as `writer` says, good status for the rest.
+struct DriveIdentity {
+    std::string vendor = "VENDOR";
+    std::string product = "CD-RW DRIVE";
+    std::string revision = "1.00";
+    bool writer = true;
+};
+std::function<Reply(const std::vector<std::uint8_t>&)> PlainDrive(DriveIdentity identity);
+
+struct FakeNode {
+    bool mayRead = true;
+    bool mayWrite = true;
+    int openError = 13;  // EACCES
+    NodeOwnership ownership{"cdrom", false, true};
+    int scsiType = 5;
+    int host = 0, channel = 0, target = 0, lun = 0;
+    bool addressFails = false;
+    // Scripted replies are used first, one per command; then the responder.
+    std::deque<Reply> script;
+    std::function<Reply(const std::vector<std::uint8_t>&)> responder = PlainDrive({});
+};
+
+class FakeKernel final : public SystemCalls {
+public:
+    FakeNode& Add(const std::string& path, FakeNode node = {});
+    FakeNode& Node(const std::string& path) { return nodes_.at(path); }
+
+    SystemResult Open(const std::string& path, bool readWrite) override;
+    void Close(int fd) override;
+    SystemResult SgIo(int fd, sg_io_hdr& header) override;
+    SystemResult GetScsiId(int fd, sg_scsi_id& id) override;
+    SystemResult GetIdLun(int fd, ScsiIdLun& idLun) override;
+    std::vector<std::string> ListDeviceNodes(std::string_view prefix) override;
+    NodeOwnership Ownership(const std::string& path) override;
+
+    std::vector<SgIoCall> calls;
+    std::vector<std::pair<std::string, bool>> opens;  // path, read-write
+    int OpenHandles() const { return static_cast<int>(open_.size()); }
+    // Calls to `path` whose CDB starts with `opcode`.
+    std::size_t CountOf(std::uint8_t opcode) const;
+    void ForgetCalls() { calls.clear(); }
+
+private:
+    std::map<std::string, FakeNode> nodes_;
+    std::vector<std::string> order_;
+    std::map<int, std::string> open_;
+    int nextFd_ = 3;
+};
+
+}  // namespace velomar::drive::test

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <regex>
+
+#include "BurnFixture.h"
+
+namespace velomar::drive::test {
+namespace {
+
+using velomar::test::ReadFile;
+
+std::string ExpectedBin()
+{
+    std::string bin;
+    for (std::int32_t lba = 0; lba < kProgramSectors; ++lba) {
+        const Bytes sector = PatternSector(lba);
+        bin.append(sector.begin(), sector.end());
+    }
+    return bin;
+}
+
+std::string RunTool(const std::string& command)
+{
+    std::string output;
+    struct Closer {
+        void operator()(std::FILE* pipe) const { pclose(pipe); }
+    };
+    std::unique_ptr<std::FILE, Closer> pipe(popen(command.c_str(), "r"));
+    std::array<char, 4096> buffer{};
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) {
+        output += buffer.data();
+    }
+    return output;
+}
+
+TEST_F(SaoBurn, FinishedDiscBecomesBinCueAndCdText)
+{
+    BurnAll();
+
+    const auto image = drive_->LastImage();
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->bin, Images() / "Album X.bin");
+    EXPECT_EQ(image->cue, Images() / "Album X.cue");
+    EXPECT_EQ(image->cdText, Images() / "Album X.cdt");
+    EXPECT_TRUE(image->subchannel.empty());
+    EXPECT_EQ(ReadFile(image->bin), ExpectedBin());
+    EXPECT_EQ(ReadFile(image->cue),
+              "CDTEXTFILE \"Album X.cdt\"\n"
+              "TITLE \"Album X\"\n"
+              "PERFORMER \"Band\"\n"
+              "FILE \"Album X.bin\" BINARY\n"
+              "  TRACK 01 AUDIO\n"
+              "    TITLE \"One\"\n"
+              "    PERFORMER \"Band\"\n"
+              "    INDEX 01 00:00:00\n"
+              "  TRACK 02 AUDIO\n"
+              "    TITLE \"Two\"\n"
+              "    PERFORMER \"Solo\"\n"
+              "    INDEX 00 00:02:00\n"
+              "    INDEX 01 00:04:00\n");
+
+    // Each pack once, in sequence order, behind a header giving the length that follows.
+    std::string cdt = ReadFile(image->cdText);
+    const std::size_t length = packs_.size() * 18 + 2;
+    ASSERT_EQ(cdt.size(), length + 2);
+    EXPECT_EQ(static_cast<unsigned char>(cdt[0]) * 256 + static_cast<unsigned char>(cdt[1]), length);
+    for (std::size_t i = 0; i < packs_.size(); ++i) {
+        EXPECT_EQ(cdt.substr(4 + i * 18, 18), std::string(packs_[i].begin(), packs_[i].end())) << "pack " << i;
+    }
+}
+
+TEST_F(SaoBurn, BurntDiscReadsBackItsTocAudioAndCdText)
+{
+    BurnAll();
+
+    Bytes toc(804);
+    ASSERT_TRUE(RunIn(*drive_, ReadToc(false), toc).Good());
+    EXPECT_EQ(Bytes(toc.begin(), toc.begin() + 28),
+              (Bytes{0, 26, 1, 2, 0, 0x10, 1, 0, 0, 0, 0, 0, 0, 0x10, 2, 0, 0, 0, 0x01, 0x2C,
+                     0, 0x10, 0xAA, 0, 0, 0, 0x01, 0xF4}));
+    Bytes audio(kProgramSectors * 2352);
+    ASSERT_TRUE(RunIn(*drive_, ReadCd(0, kProgramSectors), audio).Good());
+    EXPECT_EQ(std::string(audio.begin(), audio.end()), ExpectedBin());
+
+    Bytes cdText(2048);
+    const ScsiResult result = RunIn(*drive_, ReadToc(false, 5, 2048), cdText);
+    ASSERT_TRUE(result.Good());
+    EXPECT_EQ(result.transferred, 4 + packs_.size() * 18);
+    EXPECT_TRUE(std::equal(packs_[0].begin(), packs_[0].end(), cdText.begin() + 4));
+
+    Bytes discInfo(34);
+    ASSERT_TRUE(RunIn(*drive_, Cdb({0x51, 0, 0, 0, 0, 0, 0, 0, 34, 0}), discInfo).Good());
+    EXPECT_EQ(discInfo[2] & 0x03, 2) << "complete";
+    EXPECT_EQ(discInfo[21], 0xFF);
+}
+
+TEST_F(SaoBurn, CdInfoReadsTheImageAsBurnt)
+{
+    if (RunTool("command -v cd-info").empty()) {
+        GTEST_SKIP() << "cd-info (libcdio-utils) is not installed";
+    }
+    BurnAll();
+    const auto image = drive_->LastImage();
+    ASSERT_TRUE(image.has_value());
+
+    const std::string report =
+        RunTool("cd-info --no-header --no-device-info --no-disc-mode --cue-file='" + image->cue.string() + "' 2>&1");
+    const std::regex row(R"(\n\s*(\d+): (\d\d:\d\d:\d\d)\s+(\d+) )");
+    std::vector<std::pair<int, int>> tracks;
+    for (auto it = std::sregex_iterator(report.begin(), report.end(), row); it != std::sregex_iterator(); ++it) {
+        tracks.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[3]));
+    }
+    EXPECT_EQ(tracks, (std::vector<std::pair<int, int>>{{1, 0}, {2, 300}, {170, 500}})) << report;
+    // The titles come from the CD-Text file as well as the CUE text.
+    EXPECT_NE(report.find("TITLE: Two"), std::string::npos) << report;
+    EXPECT_NE(report.find("PERFORMER: Solo"), std::string::npos) << report;
+    EXPECT_EQ(report.find("WARN"), std::string::npos) << report;
+}
+
+TEST_F(SaoBurn, SecondImageOfTheSameNameGetsANumber)
+{
+    BurnAll();
+    const auto first = drive_->LastImage();
+    drive_->InsertBlankDisc(emulated::DiscPreset::BlankCdR80);
+    BurnAll();
+    const auto second = drive_->LastImage();
+
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->bin, Images() / "Album X (2).bin");
+    EXPECT_EQ(second->cdText, Images() / "Album X (2).cdt");
+    EXPECT_NE(ReadFile(second->cue).find("FILE \"Album X (2).bin\" BINARY"), std::string::npos);
+    EXPECT_NE(ReadFile(first->cue).find("FILE \"Album X.bin\" BINARY"), std::string::npos);
+    EXPECT_EQ(ReadFile(first->bin), ExpectedBin());
+}
+
+TEST_F(SaoBurn, EjectedAndClosedTrayHoldsAFreshBlankDisc)
+{
+    BurnAll();
+    ASSERT_TRUE(Run(*drive_, Cdb({0x1B, 0, 0, 0, 0x02, 0})).Good());
+    const ScsiResult open = Run(*drive_, Cdb({0x00, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(open.sense.Key(), 2);
+    EXPECT_EQ(open.sense.Code(), 0x3A);
+    ASSERT_TRUE(Run(*drive_, Cdb({0x00, 0, 0, 0, 0, 0})).Good());
+    Bytes discInfo(34);
+    ASSERT_TRUE(RunIn(*drive_, Cdb({0x51, 0, 0, 0, 0, 0, 0, 0, 34, 0}), discInfo).Good());
+    EXPECT_EQ(discInfo[2] & 0x03, 0) << "blank";
+}
+
+TEST_F(SaoBurn, WriteAwayFromTheNextAddressIsRefusedAndTheBurnGoesOn)
+{
+    Prepare();
+    WriteLeadIn();
+    WritePregap();
+    WriteProgram(0, 100);
+    for (const std::int32_t wrong : {99, 101, 0, -150}) {
+        const ScsiResult result = RunOut(*drive_, Write10(wrong, 1), Bytes(2352));
+        EXPECT_EQ(result.status, ScsiStatus::CheckCondition) << wrong;
+        EXPECT_EQ(result.sense.Key(), 5);
+        EXPECT_EQ(result.sense.Code(), 0x21);
+        EXPECT_EQ(result.sense.Qualifier(), 0x02);
+    }
+    WriteProgram(100, kProgramSectors);
+    const ScsiResult beyond = RunOut(*drive_, Write10(kProgramSectors, 1), Bytes(2352));
+    EXPECT_EQ(beyond.sense.Code(), 0x21);
+    EXPECT_EQ(beyond.sense.Qualifier(), 0x00);
+    ASSERT_TRUE(Synchronize().Good());
+    ASSERT_TRUE(drive_->LastImage().has_value());
+    EXPECT_EQ(ReadFile(drive_->LastImage()->bin), ExpectedBin());
+}
+
+TEST_F(SaoBurn, WriteWithTheWrongBlockSizeMovesNoData)
+{
+    Prepare();
+    // The lead-in takes 96-byte blocks: a 2352-byte block there is short of nothing but wrong.
+    const ScsiResult shortData = RunOut(*drive_, Write10(kLeadInLba, 2), Bytes(96));
+    EXPECT_EQ(shortData.status, ScsiStatus::Failed);
+    WriteLeadIn();
+}
+
+TEST_F(SaoBurn, SimulationWritesNothingAndLeavesTheDiscBlank)
+{
+    BurnAll(true);
+    EXPECT_FALSE(drive_->LastImage().has_value());
+    EXPECT_TRUE(FilesEndingIn("").empty());
+    Bytes discInfo(34);
+    ASSERT_TRUE(RunIn(*drive_, Cdb({0x51, 0, 0, 0, 0, 0, 0, 0, 34, 0}), discInfo).Good());
+    EXPECT_EQ(discInfo[2] & 0x03, 0) << "blank";
+}
+
+TEST_F(SaoBurn, InterruptedBurnLeavesNothingThatLooksFinished)
+{
+    Prepare();
+    WriteLeadIn();
+    WritePregap();
+    WriteProgram(0, 200);
+    EXPECT_TRUE(FilesEndingIn(".bin").empty());
+    EXPECT_TRUE(FilesEndingIn(".cue").empty());
+    EXPECT_FALSE(FilesEndingIn(".part").empty()) << "the audio so far is kept under a temporary name";
+
+    ASSERT_TRUE(Run(*drive_, Cdb({0x1B, 0, 0, 0, 0x02, 0})).Good());  // the dialog ejects after a cancel
+    EXPECT_TRUE(FilesEndingIn("").empty());
+    EXPECT_FALSE(drive_->LastImage().has_value());
+}
+
+TEST_F(SaoBurn, DriveGoneInTheMiddleOfABurnLeavesNothing)
+{
+    Prepare();
+    WriteLeadIn();
+    WriteProgram(-150, 0);
+    drive_.reset();
+    EXPECT_TRUE(FilesEndingIn("").empty());
+}
+
+TEST_F(SaoBurn, CacheFlushBeforeTheLastSectorKeepsNoImage)
+{
+    Prepare();
+    WriteLeadIn();
+    WritePregap();
+    WriteProgram(0, 250);
+    const ScsiResult result = Synchronize();
+    EXPECT_EQ(result.status, ScsiStatus::CheckCondition);
+    EXPECT_EQ(result.sense.Code(), 0x2C);
+    EXPECT_TRUE(FilesEndingIn("").empty());
+    EXPECT_FALSE(drive_->LastProblem().empty());
+}
+
+}  // namespace
+}  // namespace velomar::drive::test

@@ -8,11 +8,11 @@
 namespace velomar::audio {
 
 struct MpegHeader {
-    std::int32_t sync;  // 1 for the 0xFFF sync word, 2 for 0xFFE (MPEG 2.5)
-    std::int32_t id;    // 1 = MPEG-1, 0 = MPEG-2 or MPEG 2.5
-    std::int32_t layer;  // kLayerI, kLayerII, kLayerIII; 0 is reserved
-    std::int32_t protection;  // 0 = a 16-bit CRC follows the header
-    std::int32_t bitrateIndex;  // 0 = free format, 15 = invalid
+    std::int32_t sync;             // 1 for the 0xFFF sync word, 2 for 0xFFE (MPEG 2.5)
+    std::int32_t id;               // 1 = MPEG-1, 0 = MPEG-2 or MPEG 2.5
+    std::int32_t layer;            // kLayerI, kLayerII, kLayerIII; 0 is reserved
+    std::int32_t protection;       // 0 = a 16-bit CRC follows the header
+    std::int32_t bitrateIndex;     // 0 = free format, 15 = invalid
     std::int32_t sampleRateIndex;  // 3 = reserved
     std::int32_t padding;
     std::int32_t private_;

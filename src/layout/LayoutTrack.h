@@ -16,6 +16,17 @@ enum class TrackKind : std::uint8_t {
 inline constexpr std::int64_t kCdBytesPerSecond = 176400;
 inline constexpr std::int64_t kCdBytesPerSector = 2352;
 
+// A probed length in CD bytes as the layout keeps it: rounded up to the next
+// whole second above, so a length of exactly N seconds becomes N + 1.
+constexpr std::int64_t NextWholeSecondAbove(std::int64_t cdBytes)
+{
+    return (cdBytes / kCdBytesPerSecond + 1) * kCdBytesPerSecond;
+}
+
+// The message (WM_USER + 210) that hands a new track, as its owned record,
+// to the main window.
+inline constexpr int kEntryReadyMessage = 0x400 + 210;
+
 struct LayoutTrack {
     // Texts are cut to 259 bytes at a character boundary; the path never is.
     std::string title;

@@ -18,17 +18,17 @@ SaoBurn::SaoBurn()
 
 void SaoBurn::Prepare(bool testWrite)
 {
-    ASSERT_TRUE(Run(*drive_, Cdb({0x00, 0, 0, 0, 0, 0})).Good());
+    ASSERT_TRUE(Send(*drive_, Cdb({0x00, 0, 0, 0, 0, 0})).Good());
     Bytes discInfo(34);
-    ASSERT_TRUE(RunIn(*drive_, Cdb({0x51, 0, 0, 0, 0, 0, 0, 0, 34, 0}), discInfo).Good());
-    ASSERT_TRUE(Run(*drive_, Cdb({0xBB, 0, 0xFF, 0xFF, 0x08, 0x4C, 0, 0, 0, 0, 0, 0})).Good());
+    ASSERT_TRUE(SendIn(*drive_, Cdb({0x51, 0, 0, 0, 0, 0, 0, 0, 34, 0}), discInfo).Good());
+    ASSERT_TRUE(Send(*drive_, Cdb({0xBB, 0, 0xFF, 0xFF, 0x08, 0x4C, 0, 0, 0, 0, 0, 0})).Good());
     ASSERT_TRUE(SetWriteParameters(*drive_, 2, 0, testWrite));
     if (!testWrite) {
-        ASSERT_TRUE(Run(*drive_, Cdb({0x54, 0x01, 0, 0, 0, 0, 0, 0, 0, 0})).Good());
+        ASSERT_TRUE(Send(*drive_, Cdb({0x54, 0x01, 0, 0, 0, 0, 0, 0, 0, 0})).Good());
     }
     Bytes trackInfo(16);
-    ASSERT_TRUE(RunIn(*drive_, Cdb({0x52, 0x01, 0, 0, 0, 0xFF, 0, 0, 16, 0}), trackInfo).Good());
-    ASSERT_TRUE(RunOut(*drive_, SendCueSheet(cueSheet_.size()), cueSheet_).Good());
+    ASSERT_TRUE(SendIn(*drive_, Cdb({0x52, 0x01, 0, 0, 0, 0xFF, 0, 0, 16, 0}), trackInfo).Good());
+    ASSERT_TRUE(SendOut(*drive_, SendCueSheet(cueSheet_.size()), cueSheet_).Good());
 }
 
 void SaoBurn::WriteLeadIn()
@@ -41,7 +41,7 @@ void SaoBurn::WriteLeadIn()
         for (std::size_t i = first; i < first + count; ++i) {
             data.insert(data.end(), sectors[i].begin(), sectors[i].end());
         }
-        ASSERT_TRUE(RunOut(*drive_, Write10(lba, static_cast<std::uint16_t>(count)), data).Good()) << lba;
+        ASSERT_TRUE(SendOut(*drive_, Write10(lba, static_cast<std::uint16_t>(count)), data).Good()) << lba;
         lba += static_cast<std::int32_t>(count);
     }
 }
@@ -49,7 +49,7 @@ void SaoBurn::WriteLeadIn()
 void SaoBurn::WritePregap()
 {
     for (std::int32_t lba = -150; lba < 0; lba += 10) {
-        ASSERT_TRUE(RunOut(*drive_, Write10(lba, 10), Bytes(23520)).Good()) << lba;
+        ASSERT_TRUE(SendOut(*drive_, Write10(lba, 10), Bytes(23520)).Good()) << lba;
     }
 }
 
@@ -61,7 +61,7 @@ void SaoBurn::WriteProgram(std::int32_t from, std::int32_t to)
             const Bytes bytes = PatternSector(sector);
             data.insert(data.end(), bytes.begin(), bytes.end());
         }
-        ASSERT_TRUE(RunOut(*drive_, Write10(lba, 25), data).Good()) << lba;
+        ASSERT_TRUE(SendOut(*drive_, Write10(lba, 25), data).Good()) << lba;
     }
 }
 
@@ -76,7 +76,7 @@ void SaoBurn::BurnAll(bool testWrite)
 
 ScsiResult SaoBurn::Synchronize()
 {
-    return Run(*drive_, Cdb({0x35, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    return Send(*drive_, Cdb({0x35, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 std::vector<std::filesystem::path> SaoBurn::FilesEndingIn(const std::string& extension) const

@@ -64,17 +64,17 @@ Bytes CueSheetBytes(const std::vector<CueEntry>& entries)
     return bytes;
 }
 
-ScsiResult Run(EmulatedDrive& drive, const Bytes& cdb, DataDirection direction, std::span<std::uint8_t> data)
+ScsiResult Send(EmulatedDrive& drive, const Bytes& cdb, DataDirection direction, std::span<std::uint8_t> data)
 {
     return drive.Execute(cdb, direction, data);
 }
 
-ScsiResult RunIn(EmulatedDrive& drive, const Bytes& cdb, Bytes& data)
+ScsiResult SendIn(EmulatedDrive& drive, const Bytes& cdb, Bytes& data)
 {
     return drive.Execute(cdb, DataDirection::In, data);
 }
 
-ScsiResult RunOut(EmulatedDrive& drive, const Bytes& cdb, Bytes data)
+ScsiResult SendOut(EmulatedDrive& drive, const Bytes& cdb, Bytes data)
 {
     return drive.Execute(cdb, DataDirection::Out, data);
 }
@@ -82,7 +82,7 @@ ScsiResult RunOut(EmulatedDrive& drive, const Bytes& cdb, Bytes data)
 bool SetWriteParameters(EmulatedDrive& drive, std::uint8_t writeType, std::uint8_t blockType, bool testWrite)
 {
     Bytes sense(8 + 56 + 108);
-    const ScsiResult result = RunIn(drive, ModeSense(0x05, static_cast<std::uint16_t>(sense.size())), sense);
+    const ScsiResult result = SendIn(drive, ModeSense(0x05, static_cast<std::uint16_t>(sense.size())), sense);
     if (!result.Good()) {
         return false;
     }
@@ -96,7 +96,7 @@ bool SetWriteParameters(EmulatedDrive& drive, std::uint8_t writeType, std::uint8
     cdb[0] = 0x55;
     cdb[1] = 0x10;
     PutBig(cdb, 7, 2, static_cast<std::uint32_t>(list.size()));
-    return RunOut(drive, cdb, list).Good();
+    return SendOut(drive, cdb, list).Good();
 }
 
 std::vector<emulated::CdTextPack> EncodeCdText(const std::vector<std::string>& titles,

@@ -100,10 +100,10 @@ struct CueEntry {
 Bytes CueSheetBytes(const std::vector<CueEntry>& entries);
 
 // Runs a command against the drive: data is read into for In, sent for Out.
-ScsiResult Run(EmulatedDrive& drive, const Bytes& cdb, DataDirection direction = DataDirection::None,
+ScsiResult Send(EmulatedDrive& drive, const Bytes& cdb, DataDirection direction = DataDirection::None,
                std::span<std::uint8_t> data = {});
-ScsiResult RunIn(EmulatedDrive& drive, const Bytes& cdb, Bytes& data);
-ScsiResult RunOut(EmulatedDrive& drive, const Bytes& cdb, Bytes data);
+ScsiResult SendIn(EmulatedDrive& drive, const Bytes& cdb, Bytes& data);
+ScsiResult SendOut(EmulatedDrive& drive, const Bytes& cdb, Bytes data);
 
 // Sets write type and data block type (and test write) through MODE SENSE and MODE SELECT.
 bool SetWriteParameters(EmulatedDrive& drive, std::uint8_t writeType, std::uint8_t blockType, bool testWrite);

@@ -1,0 +1,138 @@
+#include "drive/emulated/CdTextPacks.h"
+
+#include <algorithm>
+
+namespace velomar::drive::emulated {
+
+namespace {
+
+constexpr std::size_t kPackBytes = 18;
+constexpr std::size_t kPacksPerSector = 4;
+constexpr std::size_t kSymbolsPerPack = 24;
+constexpr std::size_t kTextBytesPerPack = 12;
+constexpr std::uint8_t kTitlePack = 0x80;
+constexpr std::uint8_t kPerformerPack = 0x81;
+
+std::uint16_t Crc16(std::span<const std::uint8_t> bytes)
+{
+    std::uint16_t crc = 0;
+    for (const std::uint8_t byte : bytes) {
+        crc = static_cast<std::uint16_t>(crc ^ (byte << 8));
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = static_cast<std::uint16_t>((crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1);
+        }
+    }
+    return crc;
+}
+
+int BlockOf(const CdTextPack& pack)
+{
+    return (pack[3] >> 4) & 0x07;
+}
+
+// Appends the text bytes of one pack type to the texts by track: each zero
+// byte ends a track's text, and the next text belongs to the next track.
+void CollectTexts(const std::vector<CdTextPack>& packs, std::uint8_t type, std::string& album,
+                  std::map<int, std::string>& tracks)
+{
+    std::optional<int> track;
+    std::string text;
+    for (const CdTextPack& pack : packs) {
+        if (pack[0] != type || BlockOf(pack) != 0) {
+            continue;
+        }
+        if (!track) {
+            track = pack[1];
+        }
+        for (std::size_t i = 4; i < 4 + kTextBytesPerPack; ++i) {
+            if (pack[i] != 0) {
+                text.push_back(static_cast<char>(pack[i]));
+                continue;
+            }
+            if (*track == 0) {
+                album = text;
+            } else {
+                tracks[*track] = text;
+            }
+            text.clear();
+            ++*track;
+        }
+    }
+}
+
+}  // namespace
+
+bool PackCrcValid(const CdTextPack& pack)
+{
+    const std::uint16_t crc = static_cast<std::uint16_t>(~Crc16(std::span(pack).first(16)));
+    return pack[16] == (crc >> 8) && pack[17] == (crc & 0xFF);
+}
+
+std::vector<CdTextPack> PacksOfLeadInSector(std::span<const std::uint8_t> sector)
+{
+    std::vector<CdTextPack> packs(kPacksPerSector);
+    for (std::size_t p = 0; p < kPacksPerSector && (p + 1) * kSymbolsPerPack <= sector.size(); ++p) {
+        const auto symbols = sector.subspan(p * kSymbolsPerPack, kSymbolsPerPack);
+        for (std::size_t group = 0; group < kPackBytes / 3; ++group) {
+            const auto s = [&](std::size_t i) { return static_cast<unsigned>(symbols[group * 4 + i] & 0x3F); };
+            packs[p][group * 3] = static_cast<std::uint8_t>((s(0) << 2) | (s(1) >> 4));
+            packs[p][group * 3 + 1] = static_cast<std::uint8_t>(((s(1) & 0x0F) << 4) | (s(2) >> 2));
+            packs[p][group * 3 + 2] = static_cast<std::uint8_t>(((s(2) & 0x03) << 6) | s(3));
+        }
+    }
+    return packs;
+}
+
+void CdTextCollector::AddLeadInSector(std::span<const std::uint8_t> sector)
+{
+    for (const CdTextPack& pack : PacksOfLeadInSector(sector)) {
+        if (PackCrcValid(pack) && pack[0] >= 0x80 && pack[0] <= 0x8F) {
+            packs_.try_emplace({BlockOf(pack), pack[2]}, pack);
+        }
+    }
+}
+
+std::vector<CdTextPack> CdTextCollector::Packs() const
+{
+    std::vector<CdTextPack> packs;
+    for (const auto& [key, pack] : packs_) {
+        packs.push_back(pack);
+    }
+    return packs;
+}
+
+CdTextTitles DecodeTitles(const std::vector<CdTextPack>& packs)
+{
+    CdTextTitles titles;
+    CollectTexts(packs, kTitlePack, titles.albumTitle, titles.trackTitles);
+    CollectTexts(packs, kPerformerPack, titles.albumPerformer, titles.trackPerformers);
+    return titles;
+}
+
+std::vector<std::uint8_t> CdTextFileBytes(const std::vector<CdTextPack>& packs)
+{
+    const std::size_t length = packs.size() * kPackBytes + 2;
+    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length), 0, 0};
+    for (const CdTextPack& pack : packs) {
+        bytes.insert(bytes.end(), pack.begin(), pack.end());
+    }
+    return bytes;
+}
+
+std::optional<std::vector<CdTextPack>> ParseCdTextFile(std::span<const std::uint8_t> bytes)
+{
+    // Some writers close the file with one zero byte after the packs.
+    std::size_t skip = 0;
+    if (bytes.size() % kPackBytes == 4 || bytes.size() % kPackBytes == 5) {
+        skip = 4;
+    } else if (bytes.size() % kPackBytes != 0) {
+        return std::nullopt;
+    }
+    std::vector<CdTextPack> packs((bytes.size() - skip) / kPackBytes);
+    for (std::size_t i = 0; i < packs.size(); ++i) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(skip + i * kPackBytes), kPackBytes, packs[i].begin());
+    }
+    return packs;
+}
+
+}  // namespace velomar::drive::emulated

@@ -1,0 +1,51 @@
+#pragma once
+// CD-Text packs as they arrive in the R-W subchannel of the lead-in, as a
+// disc keeps them (each once, in block and sequence order) and as a CD-Text
+// file lays them out: a 4-byte header whose first two bytes give the length
+// that follows, big-endian, then the 18-byte packs.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "drive/emulated/Disc.h"
+
+namespace velomar::drive::emulated {
+
+inline constexpr std::size_t kLeadInSectorBytes = 96;
+
+// CRC-16 (polynomial 1021h, initial 0) over bytes 0-15, stored inverted.
+bool PackCrcValid(const CdTextPack& pack);
+
+// The four packs that one 96-byte lead-in sector carries in its R-W bits.
+std::vector<CdTextPack> PacksOfLeadInSector(std::span<const std::uint8_t> sector);
+
+// Gathers the packs of a lead-in: every pack with a good CRC, each once.
+class CdTextCollector {
+public:
+    void AddLeadInSector(std::span<const std::uint8_t> sector);
+    // In block and sequence-number order.
+    std::vector<CdTextPack> Packs() const;
+
+private:
+    std::map<std::pair<int, int>, CdTextPack> packs_;  // by block and sequence number
+};
+
+struct CdTextTitles {
+    std::string albumTitle;
+    std::string albumPerformer;
+    std::map<int, std::string> trackTitles;
+    std::map<int, std::string> trackPerformers;
+};
+
+// The titles and performers of block 0.
+CdTextTitles DecodeTitles(const std::vector<CdTextPack>& packs);
+
+std::vector<std::uint8_t> CdTextFileBytes(const std::vector<CdTextPack>& packs);
+// Reads a CD-Text file with or without its 4-byte header; nullopt when its
+// length fits neither form.
+std::optional<std::vector<CdTextPack>> ParseCdTextFile(std::span<const std::uint8_t> bytes);
+
+}  // namespace velomar::drive::emulated

@@ -1,0 +1,52 @@
+#include "drive/emulated/Disc.h"
+
+namespace velomar::drive::emulated {
+
+namespace {
+
+constexpr std::int32_t kHundredMinutes = 100 * kFramesPerMinute;
+constexpr std::int32_t kEightyMinutes = 80 * kFramesPerMinute;
+constexpr std::int32_t kShortLeadIn = 4500;
+// The written CD-RW preset carries one minute of silence as its only track.
+constexpr std::int32_t kWrittenRwSectors = 60 * kFramesPerSecond;
+
+Disc WrittenRw()
+{
+    Disc disc;
+    disc.kind = MediumKind::CdRw;
+    disc.recorded = true;
+    disc.recording.tracks.push_back(TocTrack{1, 0, 0});
+    disc.recording.leadOutLba = kWrittenRwSectors;
+    disc.recording.sectors = SectorSource({SectorStretch{0, kWrittenRwSectors, {}, 0}});
+    return disc;
+}
+
+}  // namespace
+
+std::int32_t Disc::LeadInLength() const
+{
+    const std::int32_t start = leadInStart.Frames();
+    return start < kEightyMinutes ? kShortLeadIn : kHundredMinutes - start;
+}
+
+Disc MakeDisc(DiscPreset preset)
+{
+    Disc disc;
+    switch (preset) {
+        case DiscPreset::BlankCdR80:
+            break;
+        case DiscPreset::BlankCdR74:
+            disc.lastLeadOutStart = Msf{74, 45, 0};
+            break;
+        case DiscPreset::BlankCdRw:
+            disc.kind = MediumKind::CdRw;
+            break;
+        case DiscPreset::WrittenCdRw:
+            disc = WrittenRw();
+            break;
+    }
+    disc.preset = preset;
+    return disc;
+}
+
+}  // namespace velomar::drive::emulated

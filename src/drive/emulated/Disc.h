@@ -1,0 +1,52 @@
+#pragma once
+// The disc in the emulated drive: its kind and ATIP times, and once written
+// (or loaded from an image) its table of contents, sectors and CD-Text.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drive/emulated/Msf.h"
+#include "drive/emulated/SectorSource.h"
+
+namespace velomar::drive::emulated {
+
+enum class DiscPreset { BlankCdR80, BlankCdR74, BlankCdRw, WrittenCdRw };
+
+enum class MediumKind { CdR, CdRw, CdRom };
+
+using CdTextPack = std::array<std::uint8_t, 18>;
+
+struct TocTrack {
+    std::uint8_t number = 1;
+    std::uint8_t control = 0;  // 4-bit CONTROL: 0 for two-channel audio
+    std::int32_t startLba = 0; // INDEX 01
+};
+
+struct Recording {
+    std::vector<TocTrack> tracks;
+    std::int32_t leadOutLba = 0;
+    SectorSource sectors;
+    std::vector<CdTextPack> cdText;
+};
+
+struct Disc {
+    MediumKind kind = MediumKind::CdR;
+    Msf leadInStart{97, 26, 66};
+    Msf lastLeadOutStart{79, 59, 71};
+    bool recorded = false;
+    Recording recording;
+    DiscPreset preset = DiscPreset::BlankCdR80;
+
+    bool Writable() const { return kind != MediumKind::CdRom && !recorded; }
+    // The sectors a blank disc takes: last possible lead-out start minus 150.
+    std::int32_t Capacity() const { return lastLeadOutStart.Frames() - kLbaToDiscTime; }
+    // 450000 minus the lead-in start for a lead-in above 80 minutes, else 4500.
+    std::int32_t LeadInLength() const;
+    // The first lead-in LBA: -150 minus the lead-in length.
+    std::int32_t LeadInLba() const { return -kLbaToDiscTime - LeadInLength(); }
+};
+
+Disc MakeDisc(DiscPreset preset);
+
+}  // namespace velomar::drive::emulated

@@ -1,0 +1,273 @@
+#include "drive/emulated/EmulatedDrive.h"
+
+#include <algorithm>
+
+#include "drive/emulated/CueImage.h"
+
+namespace velomar::drive {
+
+using namespace emulated;
+
+namespace {
+
+struct Opcode {
+    std::uint8_t code;
+    std::size_t cdbLength;
+    ScsiResult (EmulatedDrive::*run)(const ScsiCommand&);
+};
+
+// Commands that a drive answers even while it is busy writing.
+bool AnsweredWhileBusy(std::uint8_t opcode)
+{
+    return opcode == 0x03 || opcode == 0x12 || opcode == 0x46;
+}
+
+}  // namespace
+
+EmulatedDrive::EmulatedDrive(std::filesystem::path imageFolder, DiscPreset preset, std::unique_ptr<WriteClock> clock)
+    : imageFolder_(std::move(imageFolder)),
+      disc_(MakeDisc(preset)),
+      lastPreset_(preset),
+      writeParameters_(DefaultWriteParameters()),
+      clock_(std::move(clock))
+{
+}
+
+EmulatedDrive::~EmulatedDrive() = default;
+
+ScsiResult EmulatedDrive::Execute(std::span<const std::uint8_t> cdb, DataDirection direction,
+                                  std::span<std::uint8_t> data)
+{
+    ScsiCommand command;
+    command.cdb = cdb;
+    command.direction = direction;
+    if (direction == DataDirection::In) {
+        command.dataIn = data;
+    } else if (direction == DataDirection::Out) {
+        command.dataOut = data;
+    }
+    return Execute(command);
+}
+
+ScsiResult EmulatedDrive::Execute(const ScsiCommand& command)
+{
+    std::lock_guard lock(mutex_);
+    ScsiResult result;
+    if (!command.cdb.empty() && faults_.longWriteCommands > 0 && !AnsweredWhileBusy(command.cdb[0])) {
+        --faults_.longWriteCommands;
+        result = Check(kLongWriteInProgress);
+    } else {
+        result = Dispatch(command);
+    }
+    LoggedCommand entry;
+    entry.cdb.assign(command.cdb.begin(), command.cdb.end());
+    entry.direction = command.direction;
+    entry.dataLength = command.DataLength();
+    entry.status = result.status;
+    if (result.status == ScsiStatus::CheckCondition) {
+        entry.sense = SenseCode{result.sense.Key(), result.sense.Code(), result.sense.Qualifier()};
+        entry.senseBytes = FixedFormat(entry.sense);
+    }
+    log_.push_back(std::move(entry));
+    return result;
+}
+
+ScsiResult EmulatedDrive::Dispatch(const ScsiCommand& command)
+{
+    static constexpr Opcode kOpcodes[] = {
+        {0x00, 6, &EmulatedDrive::TestUnitReady},
+        {0x03, 6, &EmulatedDrive::RequestSense},
+        {0x12, 6, &EmulatedDrive::Inquiry},
+        {0x1B, 6, &EmulatedDrive::StartStopUnit},
+        {0x1E, 6, &EmulatedDrive::PreventAllowRemoval},
+        {0x28, 10, &EmulatedDrive::Read10},
+        {0x2A, 10, &EmulatedDrive::Write10},
+        {0x35, 10, &EmulatedDrive::SynchronizeCache},
+        {0x43, 10, &EmulatedDrive::ReadToc},
+        {0x46, 10, &EmulatedDrive::GetConfiguration},
+        {0x51, 10, &EmulatedDrive::ReadDiscInformation},
+        {0x52, 10, &EmulatedDrive::ReadTrackInformation},
+        {0x54, 10, &EmulatedDrive::SendOpcInformation},
+        {0x55, 10, &EmulatedDrive::ModeSelect},
+        {0x5A, 10, &EmulatedDrive::ModeSense},
+        {0x5D, 10, &EmulatedDrive::SendCueSheet},
+        {0xA1, 12, &EmulatedDrive::Blank},
+        {0xA5, 12, &EmulatedDrive::PlayAudio},
+        {0xBB, 12, &EmulatedDrive::SetCdSpeed},
+        {0xBE, 12, &EmulatedDrive::ReadCd},
+        {0xD4, 10, &EmulatedDrive::Read10},
+        {0xD8, 12, &EmulatedDrive::ReadCdda},
+    };
+    if (command.cdb.empty()) {
+        return Check(kInvalidOpcode);
+    }
+    const auto* opcode = std::find_if(std::begin(kOpcodes), std::end(kOpcodes),
+                                      [&](const Opcode& entry) { return entry.code == command.cdb[0]; });
+    if (opcode == std::end(kOpcodes)) {
+        return Check(kInvalidOpcode);
+    }
+    if (command.cdb.size() < opcode->cdbLength) {
+        return Check(kInvalidFieldInCdb);
+    }
+    return (this->*opcode->run)(command);
+}
+
+std::optional<SenseCode> EmulatedDrive::MediumProblem() const
+{
+    if (trayOpen_) {
+        return kTrayOpen;
+    }
+    if (!disc_) {
+        return kMediumNotPresent;
+    }
+    return std::nullopt;
+}
+
+ScsiResult EmulatedDrive::Check(SenseCode sense)
+{
+    pendingSense_ = sense;
+    const FixedSense bytes = FixedFormat(sense);
+    ScsiResult result;
+    result.status = ScsiStatus::CheckCondition;
+    result.sense = SenseData::FromDevice(bytes);
+    return result;
+}
+
+ScsiResult EmulatedDrive::Reply(const ScsiCommand& command, std::span<const std::uint8_t> reply, std::size_t allocation)
+{
+    ScsiResult result;
+    result.status = ScsiStatus::Good;
+    if (command.direction == DataDirection::In) {
+        result.transferred = std::min({reply.size(), allocation, command.dataIn.size()});
+        std::copy_n(reply.begin(), result.transferred, command.dataIn.begin());
+    }
+    return result;
+}
+
+std::optional<std::span<const std::uint8_t>> EmulatedDrive::ParameterList(const ScsiCommand& command,
+                                                                          std::size_t length) const
+{
+    if (length == 0) {
+        return std::span<const std::uint8_t>();
+    }
+    if (command.direction != DataDirection::Out || command.dataOut.size() < length) {
+        return std::nullopt;
+    }
+    return command.dataOut.first(length);
+}
+
+void EmulatedDrive::InsertBlankDisc(DiscPreset preset)
+{
+    std::lock_guard lock(mutex_);
+    AbandonBurn();
+    disc_ = MakeDisc(preset);
+    lastPreset_ = preset;
+    finishedDiscEjected_ = false;
+}
+
+std::string EmulatedDrive::LoadImage(const std::filesystem::path& cueFile, bool rewritable)
+{
+    DiscLoad load = LoadCueImage(cueFile, rewritable ? MediumKind::CdRw : MediumKind::CdRom);
+    if (!load.disc) {
+        return load.error;
+    }
+    std::lock_guard lock(mutex_);
+    AbandonBurn();
+    disc_ = std::move(load.disc);
+    finishedDiscEjected_ = false;
+    return {};
+}
+
+void EmulatedDrive::RemoveMedium()
+{
+    std::lock_guard lock(mutex_);
+    AbandonBurn();
+    disc_.reset();
+}
+
+void EmulatedDrive::SetImageFolder(std::filesystem::path folder)
+{
+    std::lock_guard lock(mutex_);
+    imageFolder_ = std::move(folder);
+}
+
+void EmulatedDrive::SetImageName(std::string name)
+{
+    std::lock_guard lock(mutex_);
+    imageName_ = std::move(name);
+}
+
+std::optional<FinishedImage> EmulatedDrive::LastImage() const
+{
+    std::lock_guard lock(mutex_);
+    return lastImage_;
+}
+
+std::string EmulatedDrive::LastProblem() const
+{
+    std::lock_guard lock(mutex_);
+    return lastProblem_;
+}
+
+std::vector<LoggedCommand> EmulatedDrive::Log() const
+{
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+void EmulatedDrive::ClearLog()
+{
+    std::lock_guard lock(mutex_);
+    log_.clear();
+}
+
+void EmulatedDrive::FailWrite(std::uint64_t writeNumber, SenseCode sense)
+{
+    std::lock_guard lock(mutex_);
+    faults_.writesSeen = 0;
+    faults_.onWrite = WriteFault{writeNumber, sense};
+}
+
+void EmulatedDrive::FailWriteAt(std::int32_t lba, SenseCode sense)
+{
+    std::lock_guard lock(mutex_);
+    faults_.atLba = LbaFault{lba, sense};
+}
+
+void EmulatedDrive::ReportLongWrite(unsigned commands)
+{
+    std::lock_guard lock(mutex_);
+    faults_.longWriteCommands = commands;
+}
+
+void EmulatedDrive::ReportNotReady(unsigned testUnitReadies)
+{
+    std::lock_guard lock(mutex_);
+    faults_.notReadyTests = testUnitReadies;
+}
+
+void EmulatedDrive::SetThrottle(std::optional<unsigned> kilobytesPerSecond)
+{
+    std::lock_guard lock(mutex_);
+    throttle_ = kilobytesPerSecond && *kilobytesPerSecond > 0 ? kilobytesPerSecond : std::nullopt;
+    throttleDeadline_ = {};
+    interrupt_.Reset();
+}
+
+void EmulatedDrive::InterruptWaits()
+{
+    interrupt_.Set();
+}
+
+void EmulatedDrive::Throttle(std::size_t bytes)
+{
+    if (!throttle_ || interrupt_.IsSet()) {
+        return;
+    }
+    const auto duration = std::chrono::microseconds(bytes * 1000 / *throttle_);
+    throttleDeadline_ = std::max(throttleDeadline_, clock_->Now()) +
+                        std::chrono::duration_cast<WriteClock::TimePoint::duration>(duration);
+    clock_->WaitUntil(throttleDeadline_, interrupt_);
+}
+
+}  // namespace velomar::drive

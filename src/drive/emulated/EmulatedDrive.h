@@ -1,0 +1,143 @@
+#pragma once
+// The image recorder: an MMC CD recorder and reader inside the program. It
+// answers the commands a strict drive answers, with the sense a drive gives
+// for what it refuses; keeps a virtual disc (blank CD-R or CD-RW, or an
+// audio disc loaded from a BIN/CUE image); and turns a finished burn into
+// NAME.bin, NAME.cue, NAME.cdt (CD-Text) and NAME.sub (after a raw burn) in
+// its image folder. Every command is logged, and tests can inject faults.
+// One command runs at a time whatever thread sends it.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "drive/ScsiDevice.h"
+#include "drive/emulated/BurnSession.h"
+#include "drive/emulated/Disc.h"
+#include "drive/emulated/DriveIdentity.h"
+#include "drive/emulated/FaultPlan.h"
+#include "drive/emulated/ImageFiles.h"
+#include "drive/emulated/Sense.h"
+#include "drive/emulated/WriteClock.h"
+#include "platform/Event.h"
+
+namespace velomar::drive {
+
+struct LoggedCommand {
+    std::vector<std::uint8_t> cdb;
+    DataDirection direction = DataDirection::None;
+    std::size_t dataLength = 0;
+    ScsiStatus status = ScsiStatus::Good;
+    emulated::SenseCode sense;     // zero unless CHECK CONDITION
+    emulated::FixedSense senseBytes{};
+};
+
+class EmulatedDrive {
+public:
+    explicit EmulatedDrive(std::filesystem::path imageFolder,
+                           emulated::DiscPreset preset = emulated::DiscPreset::BlankCdR80,
+                           std::unique_ptr<emulated::WriteClock> clock = std::make_unique<emulated::SteadyWriteClock>());
+    ~EmulatedDrive();
+    EmulatedDrive(const EmulatedDrive&) = delete;
+    EmulatedDrive& operator=(const EmulatedDrive&) = delete;
+
+    ScsiResult Execute(const ScsiCommand& command);
+    // The same with one buffer: read into for In, sent from for Out.
+    ScsiResult Execute(std::span<const std::uint8_t> cdb, DataDirection direction, std::span<std::uint8_t> data);
+
+    // The disc. A burn in progress is abandoned, its files removed.
+    void InsertBlankDisc(emulated::DiscPreset preset);
+    // Loads an audio disc from a CUE file and its BIN files; the error in
+    // the program's words, empty on success (the disc is unchanged then).
+    std::string LoadImage(const std::filesystem::path& cueFile, bool rewritable = false);
+    // The medium vanishes as if pulled out: commands find no medium.
+    void RemoveMedium();
+
+    void SetImageFolder(std::filesystem::path folder);
+    // NAME of the next finished image; empty takes the album title received
+    // as CD-Text, else "Audio CD".
+    void SetImageName(std::string name);
+    std::optional<emulated::FinishedImage> LastImage() const;
+    // Why the last burn could not be finished or begun, for the user.
+    std::string LastProblem() const;
+
+    std::vector<LoggedCommand> Log() const;
+    void ClearLog();
+
+    // Faults.
+    void FailWrite(std::uint64_t writeNumber, emulated::SenseCode sense);
+    void FailWriteAt(std::int32_t lba, emulated::SenseCode sense);
+    void ReportLongWrite(unsigned commands);
+    void ReportNotReady(unsigned testUnitReadies);
+    // Writes take as long as they would at this speed (kB/s); nullopt: at once.
+    void SetThrottle(std::optional<unsigned> kilobytesPerSecond);
+    // Ends every throttled wait now and from now on, until SetThrottle.
+    void InterruptWaits();
+
+private:
+    ScsiResult Dispatch(const ScsiCommand& command);
+    std::optional<emulated::SenseCode> MediumProblem() const;
+
+    // Commands, one per opcode.
+    ScsiResult TestUnitReady(const ScsiCommand& command);
+    ScsiResult RequestSense(const ScsiCommand& command);
+    ScsiResult Inquiry(const ScsiCommand& command);
+    ScsiResult StartStopUnit(const ScsiCommand& command);
+    ScsiResult PreventAllowRemoval(const ScsiCommand& command);
+    ScsiResult ReadSectors(const ScsiCommand& command, std::int32_t lba, std::uint32_t count, std::size_t sectorBytes);
+    ScsiResult Read10(const ScsiCommand& command);
+    ScsiResult ReadCd(const ScsiCommand& command);
+    ScsiResult ReadCdda(const ScsiCommand& command);
+    ScsiResult Write10(const ScsiCommand& command);
+    ScsiResult SynchronizeCache(const ScsiCommand& command);
+    ScsiResult ReadToc(const ScsiCommand& command);
+    ScsiResult GetConfiguration(const ScsiCommand& command);
+    ScsiResult ReadDiscInformation(const ScsiCommand& command);
+    ScsiResult ReadTrackInformation(const ScsiCommand& command);
+    ScsiResult SendOpcInformation(const ScsiCommand& command);
+    ScsiResult ModeSelect(const ScsiCommand& command);
+    ScsiResult ModeSense(const ScsiCommand& command);
+    ScsiResult SendCueSheet(const ScsiCommand& command);
+    ScsiResult Blank(const ScsiCommand& command);
+    ScsiResult PlayAudio(const ScsiCommand& command);
+    ScsiResult SetCdSpeed(const ScsiCommand& command);
+
+    ScsiResult Check(emulated::SenseCode sense);
+    ScsiResult Reply(const ScsiCommand& command, std::span<const std::uint8_t> reply, std::size_t allocation);
+    // The parameter list of an Out command, nullopt when the host sent fewer bytes.
+    std::optional<std::span<const std::uint8_t>> ParameterList(const ScsiCommand& command, std::size_t length) const;
+    std::optional<emulated::SenseCode> StartRawSession();
+    void FinishBurn(emulated::BurnFinish finish);
+    void AbandonBurn();
+    void CloseTray();
+    void Throttle(std::size_t bytes);
+    std::string ImageBaseName() const;
+
+    mutable std::mutex mutex_;
+    std::filesystem::path imageFolder_;
+    std::string imageName_;
+    std::optional<emulated::Disc> disc_;
+    emulated::DiscPreset lastPreset_;
+    bool trayOpen_ = false;
+    bool removalPrevented_ = false;
+    bool finishedDiscEjected_ = false;
+    unsigned blankingTests_ = 0;  // TEST UNIT READY answers still busy after an immediate BLANK
+    std::optional<emulated::SenseCode> pendingSense_;
+    emulated::WriteParametersPage writeParameters_;
+    emulated::Speeds speeds_;
+    std::unique_ptr<emulated::BurnSession> session_;
+    std::optional<emulated::FinishedImage> lastImage_;
+    std::string lastProblem_;
+    std::vector<LoggedCommand> log_;
+    emulated::FaultPlan faults_;
+    std::unique_ptr<emulated::WriteClock> clock_;
+    platform::Event interrupt_;
+    std::optional<unsigned> throttle_;
+    emulated::WriteClock::TimePoint throttleDeadline_{};
+};
+
+}  // namespace velomar::drive

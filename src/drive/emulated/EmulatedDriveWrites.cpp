@@ -1,0 +1,278 @@
+// Commands that set up and carry a burn, and the mode pages that steer it.
+#include <algorithm>
+
+#include "drive/emulated/Bytes.h"
+#include "drive/emulated/EmulatedDrive.h"
+
+namespace velomar::drive {
+
+using namespace emulated;
+
+namespace {
+
+constexpr std::size_t kModeHeaderLength = 8;
+constexpr std::size_t kLongestCueSheet = 2400;
+constexpr std::uint16_t kSpeedMaximum = 0xFFFF;
+constexpr std::uint16_t kSingleSpeed = 176;
+constexpr std::size_t kLongestImageName = 200;
+
+std::vector<std::uint8_t> ModeHeader()
+{
+    return std::vector<std::uint8_t>(kModeHeaderLength);
+}
+
+// A file name from a title: no folder separators, no leading dot, no control characters.
+std::string FileNameOf(const std::string& title)
+{
+    std::string name;
+    for (const char c : title) {
+        const auto byte = static_cast<unsigned char>(c);
+        name.push_back(c == '/' || byte < 0x20 ? '_' : c);
+    }
+    name.erase(0, name.find_first_not_of(". "));
+    if (name.size() > kLongestImageName) {
+        name.resize(kLongestImageName);
+    }
+    return name;
+}
+
+}  // namespace
+
+ScsiResult EmulatedDrive::ModeSense(const ScsiCommand& command)
+{
+    const auto& cdb = command.cdb;
+    const int pageControl = cdb[2] >> 6;
+    const std::uint8_t page = cdb[2] & 0x3F;
+    if (pageControl == 3) {
+        return Check(kSavingNotSupported);
+    }
+    if (cdb[3] != 0 || (page != kWriteParametersPage && page != kCapabilitiesPage && page != 0x3F)) {
+        return Check(kInvalidFieldInCdb);
+    }
+    std::vector<std::uint8_t> reply = ModeHeader();
+    if (page == kWriteParametersPage || page == 0x3F) {
+        const auto bytes = WriteParametersFor(writeParameters_, pageControl);
+        reply.insert(reply.end(), bytes.begin(), bytes.end());
+    }
+    if (page == kCapabilitiesPage || page == 0x3F) {
+        const auto bytes = CapabilitiesPage(speeds_, removalPrevented_, pageControl);
+        reply.insert(reply.end(), bytes.begin(), bytes.end());
+    }
+    WriteBig(reply, 0, 2, static_cast<std::uint32_t>(reply.size() - 2));
+    return Reply(command, reply, ReadBig(cdb, 7, 2));
+}
+
+ScsiResult EmulatedDrive::ModeSelect(const ScsiCommand& command)
+{
+    const auto& cdb = command.cdb;
+    if ((cdb[1] & 0x10) == 0 || (cdb[1] & 0x01) != 0) {
+        return Check(kInvalidFieldInCdb);  // page format required, saving not offered
+    }
+    const auto list = ParameterList(command, ReadBig(cdb, 7, 2));
+    if (!list) {
+        return ScsiResult{};
+    }
+    if (list->empty()) {
+        return Reply(command, {}, 0);
+    }
+    if (list->size() < kModeHeaderLength + 2) {
+        return Check(kParameterListLengthError);
+    }
+    const std::size_t descriptors = ReadBig(*list, 6, 2);
+    if (descriptors != 0 && descriptors != 8) {
+        return Check(kInvalidFieldInParameterList);
+    }
+    const auto page = list->subspan(std::min(list->size(), kModeHeaderLength + descriptors));
+    if (page.size() < 2 || page.size() < std::size_t{page[1]} + 2) {
+        return Check(kParameterListLengthError);
+    }
+    if ((page[0] & 0x3F) != kWriteParametersPage) {
+        return Check(kInvalidFieldInParameterList);  // only the write parameters can be changed
+    }
+    if (const auto refused = CheckWriteParameters(page.first(std::size_t{page[1]} + 2))) {
+        return Check(*refused);
+    }
+    if (session_) {
+        return Check(kCommandSequenceError);  // not in the middle of a burn
+    }
+    std::copy(page.begin() + 2, page.begin() + 2 + page[1], writeParameters_.begin() + 2);
+    return Reply(command, {}, 0);
+}
+
+ScsiResult EmulatedDrive::SendCueSheet(const ScsiCommand& command)
+{
+    const auto& cdb = command.cdb;
+    if (const auto problem = MediumProblem()) {
+        return Check(*problem);
+    }
+    const std::size_t length = ReadBig(cdb, 6, 3);
+    if (length > kLongestCueSheet) {
+        return Check(kInvalidFieldInCdb);
+    }
+    const auto list = ParameterList(command, length);
+    if (!list) {
+        return ScsiResult{};
+    }
+    const WriteSettings settings = SettingsOf(writeParameters_);
+    if (settings.writeType != kWriteTypeSessionAtOnce || session_) {
+        return Check(kCommandSequenceError);
+    }
+    if (!disc_->Writable()) {
+        return Check(kCannotWriteMedium);
+    }
+    CueSheetCheck check = CheckCueSheet(*list);
+    if (!check.sheet) {
+        lastProblem_ = check.problem;
+        return Check(kInvalidFieldInParameterList);
+    }
+    if (check.sheet->leadOutLba > disc_->Capacity()) {
+        lastProblem_ = "The cue sheet does not fit the disc.";
+        return Check(kLbaOutOfRange);
+    }
+    session_ = BurnSession::ForCueSheet(std::move(*check.sheet), *disc_, BurnTarget{imageFolder_, settings.testWrite},
+                                        lastProblem_);
+    if (!session_) {
+        return Check(kWriteError);
+    }
+    return Reply(command, {}, 0);
+}
+
+std::optional<SenseCode> EmulatedDrive::StartRawSession()
+{
+    const WriteSettings settings = SettingsOf(writeParameters_);
+    if (settings.writeType != kWriteTypeRaw) {
+        return kCommandSequenceError;  // a cue-sheet burn needs its cue sheet first
+    }
+    session_ = BurnSession::ForRaw(settings.SubchannelBytes(), *disc_, BurnTarget{imageFolder_, settings.testWrite},
+                                   lastProblem_);
+    return session_ ? std::nullopt : std::optional(kWriteError);
+}
+
+ScsiResult EmulatedDrive::Write10(const ScsiCommand& command)
+{
+    const auto& cdb = command.cdb;
+    if ((cdb[1] & 0x01) != 0) {
+        return Check(kInvalidFieldInCdb);
+    }
+    if (const auto problem = MediumProblem()) {
+        return Check(*problem);
+    }
+    if (!disc_->Writable()) {
+        return Check(kCannotWriteMedium);
+    }
+    if (!session_) {
+        if (const auto refused = StartRawSession()) {
+            return Check(*refused);
+        }
+    }
+    const auto lba = static_cast<std::int32_t>(ReadBig(cdb, 2, 4));
+    const std::uint32_t count = ReadBig(cdb, 7, 2);
+    ++faults_.writesSeen;
+    if (faults_.onWrite && faults_.onWrite->writeNumber == faults_.writesSeen) {
+        return Check(faults_.onWrite->sense);
+    }
+    if (faults_.atLba && faults_.atLba->lba >= lba && faults_.atLba->lba < std::int64_t{lba} + count) {
+        return Check(faults_.atLba->sense);
+    }
+    if (count == 0) {
+        return Reply(command, {}, 0);
+    }
+    const auto data = ParameterList(command, session_->TransferBytes(lba, count));
+    if (!data) {
+        return ScsiResult{};
+    }
+    if (const auto refused = session_->Write(lba, count, *data)) {
+        return Check(*refused);
+    }
+    Throttle(data->size());
+    ScsiResult result = Reply(command, {}, 0);
+    result.transferred = data->size();
+    return result;
+}
+
+ScsiResult EmulatedDrive::SynchronizeCache(const ScsiCommand& command)
+{
+    if (const auto problem = MediumProblem()) {
+        return Check(*problem);
+    }
+    if (!session_) {
+        return Reply(command, {}, 0);
+    }
+    BurnFinish finish = session_->Finish(ImageBaseName());
+    session_.reset();
+    const std::optional<SenseCode> sense = finish.sense;
+    FinishBurn(std::move(finish));
+    return sense ? Check(*sense) : Reply(command, {}, 0);
+}
+
+void EmulatedDrive::FinishBurn(BurnFinish finish)
+{
+    lastProblem_ = finish.problem;
+    if (finish.image) {
+        lastImage_ = finish.image;
+    }
+    if (finish.recording) {
+        disc_->recorded = true;
+        disc_->recording = std::move(*finish.recording);
+    }
+}
+
+void EmulatedDrive::AbandonBurn()
+{
+    session_.reset();
+}
+
+std::string EmulatedDrive::ImageBaseName() const
+{
+    std::string name = FileNameOf(imageName_.empty() ? session_->AlbumTitle() : imageName_);
+    return name.empty() ? "Audio CD" : name;
+}
+
+ScsiResult EmulatedDrive::Blank(const ScsiCommand& command)
+{
+    const auto& cdb = command.cdb;
+    const std::uint8_t type = cdb[1] & 0x07;
+    if (type > 1) {
+        return Check(kInvalidFieldInCdb);  // only the whole disc or its table of contents
+    }
+    if (const auto problem = MediumProblem()) {
+        return Check(*problem);
+    }
+    if (disc_->kind != MediumKind::CdRw) {
+        return Check(kCannotWriteMedium);
+    }
+    AbandonBurn();
+    disc_->recorded = false;
+    disc_->recording = Recording{};
+    blankingTests_ = (cdb[1] & 0x10) != 0 ? 1 : 0;
+    return Reply(command, {}, 0);
+}
+
+ScsiResult EmulatedDrive::SendOpcInformation(const ScsiCommand& command)
+{
+    if (const auto problem = MediumProblem()) {
+        return Check(*problem);
+    }
+    const auto list = ParameterList(command, ReadBig(command.cdb, 7, 2));
+    if (!list) {
+        return ScsiResult{};
+    }
+    return Reply(command, {}, 0);
+}
+
+ScsiResult EmulatedDrive::SetCdSpeed(const ScsiCommand& command)
+{
+    const auto& cdb = command.cdb;
+    if ((cdb[1] & 0x03) > 1) {
+        return Check(kInvalidFieldInCdb);
+    }
+    const auto pick = [](std::uint32_t asked, std::uint16_t maximum) {
+        return asked == kSpeedMaximum ? maximum
+                                      : static_cast<std::uint16_t>(std::clamp<std::uint32_t>(asked, kSingleSpeed, maximum));
+    };
+    speeds_.currentRead = pick(ReadBig(cdb, 2, 2), speeds_.maximumRead);
+    speeds_.currentWrite = pick(ReadBig(cdb, 4, 2), speeds_.maximumWrite);
+    return Reply(command, {}, 0);
+}
+
+}  // namespace velomar::drive

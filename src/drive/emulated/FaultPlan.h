@@ -1,0 +1,28 @@
+#pragma once
+// Faults a test asks the image recorder to show.
+#include <cstdint>
+#include <optional>
+
+#include "drive/emulated/Sense.h"
+
+namespace velomar::drive::emulated {
+
+struct WriteFault {
+    std::uint64_t writeNumber = 0;  // counted from 1 over the WRITE commands since the fault was set
+    SenseCode sense;
+};
+
+struct LbaFault {
+    std::int32_t lba = 0;  // every WRITE that covers it fails
+    SenseCode sense;
+};
+
+struct FaultPlan {
+    std::optional<WriteFault> onWrite;
+    std::optional<LbaFault> atLba;
+    std::uint64_t writesSeen = 0;
+    unsigned longWriteCommands = 0;   // commands still answered with long write in progress
+    unsigned notReadyTests = 0;       // TEST UNIT READY commands still answered not ready
+};
+
+}  // namespace velomar::drive::emulated

@@ -1,0 +1,48 @@
+#pragma once
+// Every numbered message a worker sends to a window, in one place. The
+// numbers keep the classic window-message values (WM_USER + n).
+#include "platform/Messages.h"
+
+namespace velomar::platform {
+
+enum MessageId : int {
+    // Normalization pre-scan
+    WM_PRESCAN_PROGRESS = kUserMessageBase + 200,  // 1224
+    WM_PRESCAN_DONE = kUserMessageBase + 201,      // 1225
+    // Burn writer and producer
+    WM_BURN_WRITING = kUserMessageBase + 202,      // 1226
+    WM_PRODUCER_ERROR = kUserMessageBase + 203,    // 1227
+    WM_LEADIN_PROGRESS = kUserMessageBase + 204,   // 1228
+    WM_WRITE_PROGRESS = kUserMessageBase + 205,    // 1229
+    WM_FINISH_PROGRESS = kUserMessageBase + 206,   // 1230
+    WM_BURN_DONE = kUserMessageBase + 207,         // 1231
+    WM_DATA_DONE = kUserMessageBase + 208,         // 1232
+    // Layout: a new track is ready (the payload is the track)
+    WM_ENTRY_READY = kUserMessageBase + 210,       // 1234
+    WM_FLUSHING = kUserMessageBase + 213,          // 1237
+    WM_PLEASE_WAIT = kUserMessageBase + 214,       // 1238
+    // Extraction
+    WM_EXTRACTED_FILE = kUserMessageBase + 215,    // 1239
+    WM_EXTRACT_TRACK = kUserMessageBase + 216,     // 1240
+    WM_EXTRACT_DONE = kUserMessageBase + 217,      // 1241
+    WM_EXTRACT_PROGRESS = kUserMessageBase + 218,  // 1242
+    WM_EXTRACT_ERROR = kUserMessageBase + 219,     // 1243
+    // CDDB exchange
+    WM_CDDB_ERROR = kUserMessageBase + 600,        // 1624
+    WM_CDDB_STATUS = kUserMessageBase + 601,       // 1625
+    WM_CDDB_MATCHES = kUserMessageBase + 602,      // 1626
+    WM_CDDB_TITLES = kUserMessageBase + 603,       // 1627
+    // The status bar's device pane was double-clicked: open the options
+    WM_OPEN_OPTIONS = kUserMessageBase + 604,      // 1628
+    // A line for the log window
+    WM_LOG_TEXT = kUserMessageBase + 605,          // 1629
+    // Update check
+    WM_UPDATE_AVAILABLE = kUserMessageBase + 607,  // 1631
+    WM_UPDATE_LATEST = kUserMessageBase + 608,     // 1632
+    WM_UPDATE_ERROR = kUserMessageBase + 609,      // 1633
+    // Erasing
+    WM_ERASE_PROGRESS = kUserMessageBase + 611,    // 1635
+    WM_ERASE_DONE = kUserMessageBase + 612,        // 1636
+};
+
+}  // namespace velomar::platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "MpegFixtures.h"
@@ -140,7 +142,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ConformanceCase{"l2-fl13.bit", "Version 1\tLayer II\n", 32000, 1152},
                       ConformanceCase{"l2-test32.bit", "Version 2\tLayer II\n", 24000, 1152},
                       ConformanceCase{"l3-he_free.bit", "Version 1\tLayer III\n", 44100, 1152},
-                      ConformanceCase{"M2L3_bitrate_22_all.bit", "Version 2\tLayer III\n", 22050, 576}));
+                      ConformanceCase{"M2L3_bitrate_22_all.bit", "Version 2\tLayer III\n", 22050, 576}),
+    [](const auto& testCase) {
+        std::string name = std::filesystem::path(testCase.param.file).stem().string();
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return std::isalnum(c) == 0; }, '_');
+        return name;
+    });
+
+TEST_F(MeasureTest, DamagedAndUnusualStreamsMeasureOrFailWithAText)
+{
+    const auto data = test::SharedTestData();
+    if (data.empty()) {
+        GTEST_SKIP() << "shared test data absent";
+    }
+    int measuredFiles = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "mpeg")) {
+        const auto extension = entry.path().extension();
+        if (extension != ".bit" && extension != ".mp3") {
+            continue;
+        }
+        MpegMeasurement measured;
+        std::string error;
+        if (MeasureMpegFile(entry.path(), kDefaultWatchDog, measured, error)) {
+            EXPECT_TRUE(error.empty());
+            EXPECT_GE(measured.frames, 0);
+            EXPECT_FALSE(measured.formatText.empty());
+            ++measuredFiles;
+        } else {
+            EXPECT_NE(error.find(entry.path().string()), std::string::npos) << error;
+        }
+    }
+    EXPECT_GT(measuredFiles, 0);
+}
 
 TEST_F(MeasureTest, LayersIAndIIMeasureWithTheirOwnFrameSizes)
 {
@@ -186,6 +220,10 @@ TEST_F(MeasureTest, FailuresNameTheFile)
     MeasureBytes(std::string(1000, 'x'), false);
     EXPECT_EQ(lastError_,
               "File read error while decoding. (File: " + (folder_ / "stream.mp3").string() + ")\n");
+
+    Measure(folder_.Path(), false);
+    EXPECT_EQ(lastError_, "File read error while decoding. (File: " + folder_.Path().string() + ")\n")
+        << "a folder opens but cannot be read";
 }
 
 TEST(CdBytesForFramesTest, LongFilesDoNotWrapAround)

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <regex>
 
 #include "BurnFixture.h"
+#include "ToolOutput.h"
 
 namespace velomar::drive::test {
 namespace {
@@ -20,20 +18,6 @@ std::string ExpectedBin()
         bin.append(sector.begin(), sector.end());
     }
     return bin;
-}
-
-std::string RunTool(const std::string& command)
-{
-    std::string output;
-    struct Closer {
-        void operator()(std::FILE* pipe) const { pclose(pipe); }
-    };
-    std::unique_ptr<std::FILE, Closer> pipe(popen(command.c_str(), "r"));
-    std::array<char, 4096> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) {
-        output += buffer.data();
-    }
-    return output;
 }
 
 TEST_F(SaoBurn, FinishedDiscBecomesBinCueAndCdText)
@@ -99,7 +83,7 @@ TEST_F(SaoBurn, BurntDiscReadsBackItsTocAudioAndCdText)
 
 TEST_F(SaoBurn, CdInfoReadsTheImageAsBurnt)
 {
-    if (RunTool("command -v cd-info").empty()) {
+    if (!ToolInstalled("cd-info")) {
         GTEST_SKIP() << "cd-info (libcdio-utils) is not installed";
     }
     BurnAll();
@@ -107,7 +91,7 @@ TEST_F(SaoBurn, CdInfoReadsTheImageAsBurnt)
     ASSERT_TRUE(image.has_value());
 
     const std::string report =
-        RunTool("cd-info --no-header --no-device-info --no-disc-mode --cue-file='" + image->cue.string() + "' 2>&1");
+        ToolOutput("cd-info --no-header --no-device-info --no-disc-mode --cue-file='" + image->cue.string() + "' 2>&1");
     const std::regex row(R"(\n\s*(\d+): (\d\d:\d\d:\d\d)\s+(\d+) )");
     std::vector<std::pair<int, int>> tracks;
     for (auto it = std::sregex_iterator(report.begin(), report.end(), row); it != std::sregex_iterator(); ++it) {

@@ -1,0 +1,149 @@
+// An audio BIN made with sox and a two-track CUE written for it, read
+// through the recorder as a reader of each type reads it, and compared with
+// what cd-info reports for the same CUE file.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "DriveCommands.h"
+#include "ToolOutput.h"
+#include "support/TempFolder.h"
+
+namespace velomar::drive::test {
+namespace {
+
+using velomar::test::ReadFile;
+using velomar::test::TempFolder;
+using velomar::test::WriteFile;
+
+struct TocRow {
+    int track;
+    std::string msf;
+    std::int32_t lba;
+
+    friend bool operator==(const TocRow&, const TocRow&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TocRow& row)
+{
+    return out << row.track << " " << row.msf << " " << row.lba;
+}
+
+std::string TwoDigits(int value)
+{
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::vector<TocRow> CdInfoRows(const std::string& report)
+{
+    const std::regex row(R"(\n\s*(\d+): (\d\d:\d\d:\d\d)\s+(\d+) )");
+    std::vector<TocRow> rows;
+    for (auto it = std::sregex_iterator(report.begin(), report.end(), row); it != std::sregex_iterator(); ++it) {
+        rows.push_back(TocRow{std::stoi((*it)[1]), (*it)[2], std::stoi((*it)[3])});
+    }
+    return rows;
+}
+
+// Pairs the LBA and MSF answers of READ TOC into rows; the lead-out as 170.
+std::vector<TocRow> DriveRows(const Bytes& lbaToc, const Bytes& msfToc)
+{
+    std::vector<TocRow> rows;
+    const std::size_t length = lbaToc[0] * 256u + lbaToc[1] + 2;
+    for (std::size_t d = 4; d + 8 <= length; d += 8) {
+        const int track = lbaToc[d + 2] == 0xAA ? 170 : lbaToc[d + 2];
+        const auto lba = static_cast<std::int32_t>((lbaToc[d + 4] << 24) | (lbaToc[d + 5] << 16) |
+                                                   (lbaToc[d + 6] << 8) | lbaToc[d + 7]);
+        const std::string msf = TwoDigits(msfToc[d + 5]) + ":" + TwoDigits(msfToc[d + 6]) + ":" + TwoDigits(msfToc[d + 7]);
+        rows.push_back(TocRow{track, msf, lba});
+    }
+    return rows;
+}
+
+class SoxImage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ToolInstalled("sox")) {
+            GTEST_SKIP() << "sox is not installed";
+        }
+        const std::string bin = (temp_ / "x.bin").string();
+        ToolOutput("sox -n -r 44100 -c 2 -b 16 -e signed-integer -t raw '" + bin + "' synth 2 sine 440 2>&1");
+        bin_ = ReadFile(temp_ / "x.bin");
+        ASSERT_EQ(bin_.size(), 150u * 2352);
+        WriteFile(temp_ / "x.cue",
+                  "TITLE \"Tones\"\n"
+                  "FILE \"x.bin\" BINARY\n"
+                  "  TRACK 01 AUDIO\n"
+                  "    TITLE \"First\"\n"
+                  "    INDEX 01 00:00:00\n"
+                  "  TRACK 02 AUDIO\n"
+                  "    INDEX 00 00:01:00\n"
+                  "    INDEX 01 00:01:30\n");
+        ASSERT_EQ(drive_.LoadImage(temp_ / "x.cue"), "");
+    }
+
+    TempFolder temp_;
+    EmulatedDrive drive_{temp_ / "images"};
+    std::string bin_;
+};
+
+TEST_F(SoxImage, TableOfContentsInBothFormsMatchesCdInfo)
+{
+    Bytes lbaToc(804);
+    Bytes msfToc(804);
+    ASSERT_TRUE(SendIn(drive_, ReadToc(false), lbaToc).Good());
+    ASSERT_TRUE(SendIn(drive_, ReadToc(true), msfToc).Good());
+    const std::vector<TocRow> drive = DriveRows(lbaToc, msfToc);
+    EXPECT_EQ(drive, (std::vector<TocRow>{{1, "00:02:00", 0}, {2, "00:03:30", 105}, {170, "00:04:00", 150}}));
+
+    if (!ToolInstalled("cd-info")) {
+        GTEST_SKIP() << "cd-info (libcdio-utils) is not installed";
+    }
+    const std::string report = ToolOutput("cd-info --no-header --no-device-info --no-disc-mode -q --cue-file='" +
+                                          (temp_ / "x.cue").string() + "' 2>&1");
+    EXPECT_EQ(drive, CdInfoRows(report)) << report;
+}
+
+TEST_F(SoxImage, EveryReaderTypeReadsTheExactBytesOfTheBin)
+{
+    struct Reader {
+        const char* name;
+        Bytes cdb;
+    };
+    const Reader readers[] = {
+        {"READ CD", ReadCd(0, 150)},
+        {"READ(10)", Read10Style(0x28, 0, 150)},
+        {"D4h", Read10Style(0xD4, 0, 150)},
+        {"D8h", ReadD8(0, 150)},
+    };
+    for (const Reader& reader : readers) {
+        Bytes audio(150 * 2352);
+        const ScsiResult result = SendIn(drive_, reader.cdb, audio);
+        ASSERT_TRUE(result.Good()) << reader.name;
+        EXPECT_EQ(result.transferred, audio.size()) << reader.name;
+        EXPECT_TRUE(std::string(audio.begin(), audio.end()) == bin_) << reader.name;
+    }
+}
+
+TEST_F(SoxImage, ReadsOfTenSectorsAnywhereMatchTheBin)
+{
+    for (std::int32_t lba = 0; lba < 150; lba += 10) {
+        Bytes audio(10 * 2352);
+        ASSERT_TRUE(SendIn(drive_, ReadCd(lba, 10), audio).Good()) << lba;
+        EXPECT_TRUE(std::string(audio.begin(), audio.end()) ==
+                    bin_.substr(static_cast<std::size_t>(lba) * 2352, audio.size()))
+            << lba;
+    }
+}
+
+TEST_F(SoxImage, BufferShorterThanTheReadGetsOnlyWhatFits)
+{
+    Bytes audio(2352 + 100);
+    const ScsiResult result = SendIn(drive_, ReadCd(0, 5), audio);
+    ASSERT_TRUE(result.Good());
+    EXPECT_EQ(result.transferred, audio.size());
+    EXPECT_TRUE(std::string(audio.begin(), audio.end()) == bin_.substr(0, audio.size()));
+}
+
+}  // namespace
+}  // namespace velomar::drive::test

@@ -1,0 +1,63 @@
+#pragma once
+// Reads a byte range most significant bit first. Bits beyond the range read
+// as zero, so damaged lengths in a stream can never lead a read outside it.
+#include <cstddef>
+#include <cstdint>
+
+namespace velomar::audio::decoder {
+
+class BitReader {
+public:
+    BitReader(const std::uint8_t* data, std::size_t size, std::size_t startBit = 0)
+        : data_(data), size_(size), position_(startBit)
+    {
+    }
+
+    // The next `count` bits (0 to 25) as an unsigned number.
+    std::uint32_t ReadBits(int count)
+    {
+        const std::uint32_t value = PeekBits(count);
+        position_ += static_cast<std::size_t>(count);
+        return value;
+    }
+
+    bool ReadBit() { return ReadBits(1) != 0; }
+
+    // The next `count` bits (0 to 25) without consuming them.
+    std::uint32_t PeekBits(int count) const
+    {
+        if (count == 0) {
+            return 0;
+        }
+        const std::uint32_t window = LoadWindow(position_ / 8) << (position_ % 8);
+        return window >> (32 - count);
+    }
+
+    void SkipBits(std::size_t count) { position_ += count; }
+    std::size_t Position() const { return position_; }
+    void Seek(std::size_t bit) { position_ = bit; }
+
+private:
+    // Four bytes from `offset` as a big-endian number, zeros past the end.
+    std::uint32_t LoadWindow(std::size_t offset) const
+    {
+        std::uint32_t window = 0;
+        if (offset < size_ && size_ - offset >= 4) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                window = (window << 8) | data_[offset + i];
+            }
+            return window;
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::size_t at = offset + i;
+            window = (window << 8) | (at < size_ ? data_[at] : 0u);
+        }
+        return window;
+    }
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t position_;
+};
+
+}  // namespace velomar::audio::decoder

@@ -1,0 +1,91 @@
+#include "audio/decoder/LayerThreeHuffman.h"
+
+#include <algorithm>
+
+#include "audio/decoder/HuffmanTree.h"
+
+namespace velomar::audio::decoder {
+namespace {
+
+constexpr int kMaxBigValues = 288;
+
+int ReadSigned(BitReader& reader, int magnitude)
+{
+    return magnitude != 0 && reader.ReadBit() ? -magnitude : magnitude;
+}
+
+// Lines where regions 1 and 2 start.
+std::array<int, 2> RegionStarts(const GranuleChannel& info, const ScaleFactorBands& bands)
+{
+    if (info.windowSwitching) {
+        const int region1 =
+            info.blockType == 2 && !info.mixedBlock ? bands.shortStart[3] * 3 : bands.longStart[8];
+        return {region1, 576};
+    }
+    const auto region1Band = static_cast<std::size_t>(std::min(info.region0Count + 1, 22));
+    const auto region2Band =
+        static_cast<std::size_t>(std::min(info.region0Count + info.region1Count + 2, 22));
+    return {bands.longStart[region1Band], bands.longStart[region2Band]};
+}
+
+void DecodePair(BitReader& reader, int table, int* pair)
+{
+    const HuffmanTree* tree = PairTree(table);
+    if (tree == nullptr) {
+        pair[0] = 0;
+        pair[1] = 0;
+        return;
+    }
+    const int entry = tree->Decode(reader);
+    const int rowSize = PairCodeTable(table)->size;
+    const int linbits = PairTableLinbits(table);
+    int x = entry / rowSize;
+    int y = entry % rowSize;
+    if (linbits > 0 && x == 15) {
+        x += static_cast<int>(reader.ReadBits(linbits));
+    }
+    pair[0] = ReadSigned(reader, x);
+    if (linbits > 0 && y == 15) {
+        y += static_cast<int>(reader.ReadBits(linbits));
+    }
+    pair[1] = ReadSigned(reader, y);
+}
+
+}  // namespace
+
+int DecodeHuffmanBigValues(BitReader& reader, const GranuleChannel& info, const ScaleFactorBands& bands,
+                           QuantizedSpectrum& values)
+{
+    const int end = std::min(info.bigValues, kMaxBigValues) * 2;
+    const auto regionStarts = RegionStarts(info, bands);
+    for (int line = 0; line < end; line += 2) {
+        const std::size_t region = line < regionStarts[0] ? 0 : (line < regionStarts[1] ? 1 : 2);
+        DecodePair(reader, info.tableSelect[region], &values[static_cast<std::size_t>(line)]);
+    }
+    return end;
+}
+
+int DecodeHuffmanCount1(BitReader& reader, const GranuleChannel& info, int start, std::size_t endBit,
+                        QuantizedSpectrum& values)
+{
+    int line = start;
+    while (line + 4 <= 576 && reader.Position() < endBit) {
+        const int quad =
+            info.count1Table == 0 ? QuadTreeA().Decode(reader) : 15 - static_cast<int>(reader.ReadBits(4));
+        for (int shift = 3; shift >= 0; --shift) {
+            values[static_cast<std::size_t>(line++)] = ReadSigned(reader, (quad >> shift) & 1);
+        }
+    }
+    std::fill(values.begin() + line, values.end(), 0);
+    return line;
+}
+
+bool OverranGranule(std::size_t position, std::size_t endBit)
+{
+    // After a read the reader tops up to more than 24 bits, so the last byte
+    // loaded is the one holding bit position + 24.
+    const std::size_t lastLoadedByte = (position + 24) / 8;
+    return lastLoadedByte >= (endBit + 39) / 8;
+}
+
+}  // namespace velomar::audio::decoder

@@ -1,0 +1,26 @@
+#pragma once
+// The polyphase synthesis filterbank shared by all layers: 32 subband
+// samples in, 32 PCM samples out, per channel.
+#include <array>
+#include <cstdint>
+
+namespace velomar::audio::decoder {
+
+// Truncates toward zero, then clips to the 16-bit range (no rounding, no
+// dither). `value` is on the 16-bit scale.
+std::int16_t ToPcmSample(float value);
+
+class SynthesisFilterbank {
+public:
+    void Reset();
+
+    // One time slot: matrixes the 32 subband samples into the history,
+    // windows it and writes 32 samples to pcm[0], pcm[stride], ...
+    void SynthesizePolyphase(const float* subbands, std::int16_t* pcm, int stride);
+
+private:
+    std::array<float, 1024> history_{};  // the V vector, newest at offset_
+    std::size_t offset_ = 0;
+};
+
+}  // namespace velomar::audio::decoder

@@ -34,7 +34,9 @@ bool SampleRateConverter::Start(std::uint32_t sourceRate)
     if (sourceRate == 0 || sourceRate > kMaxSourceRate) {
         return false;
     }
-    const std::int64_t exactAdvance = std::int64_t{kOne} * sourceRate;  // in 1/44100 of position units
+    // The exact advance per output frame is 32 768 × rate ÷ 44 100 position
+    // units; kept here times 44 100, it stays a whole number.
+    const std::int64_t exactAdvance = std::int64_t{kOne} * sourceRate;
     step_ = static_cast<std::uint32_t>((2 * exactAdvance + kCdRate) / (2 * kCdRate));
     stepError_ = exactAdvance - std::int64_t{step_} * kCdRate;
 

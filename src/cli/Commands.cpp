@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/CommandTable.h"
 #include "platform/AppPaths.h"
 
 #include <cstdio>
@@ -26,7 +27,9 @@ struct Command {
 
 const std::map<std::string_view, Command>& Commands()
 {
-    static const std::map<std::string_view, Command> commands = {};
+    static const std::map<std::string_view, Command> commands = {
+        {"info", {"show what the CD layout would hold for each MP3 or WAV file", RunInfo}},
+    };
     return commands;
 }
 
@@ -52,14 +55,14 @@ void PrintUsage(std::FILE* out)
         out);
 }
 
+}  // namespace
+
 int UsageError(const std::string& what)
 {
     std::fprintf(stderr, "velomar-cli: %s\n", what.c_str());
     std::fputs("Try 'velomar-cli --help'.\n", stderr);
     return kExitUsage;
 }
-
-}  // namespace
 
 int Run(std::span<const std::string_view> args)
 {

@@ -1,0 +1,117 @@
+// velomar-cli as a user runs it: the real program, its output and exit codes.
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace velomar::test {
+namespace {
+
+std::string Cli(const TempFolder& home, const std::string& args)
+{
+    return ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted(home.Path().string()) + " " + args;
+}
+
+void PutLittleEndian(std::string& bytes, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFFU);
+    }
+}
+
+// A 16-bit PCM WAV file of the given length in seconds, all silence.
+std::string WavFile(std::uint32_t rate, std::uint16_t channels, std::uint32_t seconds)
+{
+    const std::uint32_t dataBytes = rate * channels * 2U * seconds;
+    std::string bytes = "RIFF";
+    PutLittleEndian(bytes, 36U + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    PutLittleEndian(bytes, 16, 4);
+    PutLittleEndian(bytes, 1, 2);
+    PutLittleEndian(bytes, channels, 2);
+    PutLittleEndian(bytes, rate, 4);
+    PutLittleEndian(bytes, rate * channels * 2U, 4);
+    PutLittleEndian(bytes, channels * 2U, 2);
+    PutLittleEndian(bytes, 16, 2);
+    bytes += "data";
+    PutLittleEndian(bytes, dataBytes, 4);
+    bytes.append(dataBytes, '\0');
+    return bytes;
+}
+
+struct ExitCase {
+    const char* args;
+    int exitCode;
+    const char* printed;
+};
+
+class CliExitCodes : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(CliExitCodes, AnswerTheCommandLine)
+{
+    TempFolder home;
+    const auto result = RunProgram(Cli(home, GetParam().args), true);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.output;
+    EXPECT_NE(result.output.find(GetParam().printed), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, CliExitCodes,
+    ::testing::Values(ExitCase{"--help", 0, "Usage: velomar-cli"}, ExitCase{"--version", 0, "velomar-cli "},
+                      ExitCase{"", 2, "Usage: velomar-cli"}, ExitCase{"frobnicate", 2, "unknown command"},
+                      ExitCase{"--bogus info", 2, "unknown option"}, ExitCase{"info", 2, "usage"},
+                      ExitCase{"info --loud x.mp3", 2, "usage"},
+                      ExitCase{"info /no/such/file.mp3", 1, "Can't open file /no/such/file.mp3."},
+                      ExitCase{"info /etc/hostname", 1, "is not supported"}));
+
+TEST(CliHome, WithoutHomeArgumentIsAUsageError)
+{
+    const auto result = RunProgram(ShellQuoted(VELOMAR_CLI_PATH) + " --home", true);
+    EXPECT_EQ(result.exitCode, 2);
+}
+
+TEST(CliInfo, JsonDescribesEachFileAsTheLayoutWouldHoldIt)
+{
+    TempFolder home;
+    WriteFile(home / "ten seconds.wav", WavFile(44100, 2, 10));
+    WriteFile(home / "mono.wav", WavFile(22050, 1, 10));
+
+    const auto result = RunProgram(
+        Cli(home, "info --json " + ShellQuoted((home / "ten seconds.wav").string()) + " " +
+                      ShellQuoted((home / "mono.wav").string())));
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const auto newline = result.output.find('\n');
+    ASSERT_NE(newline, std::string::npos);
+    const auto first = result.output.substr(0, newline);
+    const auto second = result.output.substr(newline + 1);
+
+    EXPECT_NE(first.find("\"title\": \"ten seconds\""), std::string::npos) << first;
+    EXPECT_NE(first.find("\"cdBytes\": 1940400"), std::string::npos) << first;
+    EXPECT_NE(first.find("\"length\": \"00:11\""), std::string::npos) << first;
+    EXPECT_NE(first.find("\"kind\": 2"), std::string::npos) << first;
+    EXPECT_NE(first.find("\"stereo\": true"), std::string::npos) << first;
+    EXPECT_NE(first.find("\"formatText\": \"44100hz, 16 Bits,  Stereo\""), std::string::npos) << first;
+
+    EXPECT_NE(second.find("\"stereo\": false"), std::string::npos) << second;
+    EXPECT_NE(second.find("\"sampleRate\": 22050"), std::string::npos) << second;
+    EXPECT_NE(second.find("\"cdBytes\": 1940400"), std::string::npos) << second;
+}
+
+TEST(CliInfo, ErrorsComeInTheChosenLanguage)
+{
+    TempFolder home;
+    WriteFile(home / "Language" / "lang_tst.ini", "[STRINGS]\n125=Format von %s wird nicht unterstuetzt.\n");
+    WriteFile(home / "Velomar.ini", "[MISC]\nLanguage=" + (home / "Language" / "lang_tst.ini").string() + "\n");
+    WriteFile(home / "notes.txt", "text");
+    const auto result = RunProgram(Cli(home, "info " + ShellQuoted((home / "notes.txt").string())), true);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("Format von " + (home / "notes.txt").string() + " wird nicht unterstuetzt."),
+              std::string::npos)
+        << result.output;
+}
+
+}  // namespace
+}  // namespace velomar::test

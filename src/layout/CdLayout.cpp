@@ -1,0 +1,94 @@
+#include "layout/CdLayout.h"
+
+#include "layout/TrackTexts.h"
+
+#include <utility>
+
+namespace velomar::layout {
+
+CdLayout::CdLayout(app::MessageBoxPresenter& presenter, TrackMeasurer measurer)
+    : presenter_(presenter), measurer_(std::move(measurer))
+{
+    UpdateTotals();
+}
+
+std::string CdLayout::ColumnText(std::size_t row, int column) const
+{
+    const auto& entry = rows_.at(row);
+    return column == kNumberColumn ? entry.numberText : TrackColumnText(*entry.track, column);
+}
+
+void CdLayout::SetSelected(std::size_t row, bool selected)
+{
+    rows_.at(row).selected = selected;
+    UpdateCommandState();
+}
+
+void CdLayout::SelectOnly(std::size_t row)
+{
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        rows_[index].selected = index == row;
+    }
+    UpdateCommandState();
+}
+
+std::optional<std::size_t> CdLayout::FirstSelected() const
+{
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        if (rows_[index].selected) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+void CdLayout::InsertTrack(std::unique_ptr<LayoutTrack> track)
+{
+    if (!track) {
+        return;
+    }
+    const bool checked = track->checked;
+    track->checked = false;
+    auto numberText = checked ? NumberText(CheckedRowCount() + 1) : std::string(kUncheckedNumberText);
+    rows_.push_back(Row{std::move(track), numberText, false});
+    if (checked) {
+        OnCheckChanged(rows_.size() - 1, true);
+    }
+    UpdateTotals();
+}
+
+void CdLayout::OnCheckChanged(std::size_t row, bool checked)
+{
+    auto& track = Track(row);
+    if (track.checked == checked) {
+        return;
+    }
+    track.checked = checked;
+    if (checked) {
+        MeasureIfEstimated(track);
+    } else {
+        rows_[row].numberText = std::string(kUncheckedNumberText);
+    }
+    SelectOnly(row);
+    UpdateTotals();
+    Renumber();
+}
+
+// A track checked with an estimated length gets its real one, so that the
+// totals and the burn use what the disc will hold. A track that cannot be
+// measured stays checked with its estimate.
+void CdLayout::MeasureIfEstimated(LayoutTrack& track)
+{
+    if (track.lengthExact) {
+        return;
+    }
+    LayoutTrack measured = track;
+    if (!measurer_ || !measurer_(measured)) {
+        presenter_.Show("File Error!", "Velomar", {app::MessageButtons::Ok, app::MessageIcon::Warning});
+        return;
+    }
+    measured.lengthExact = true;
+    track = std::move(measured);
+}
+
+}  // namespace velomar::layout

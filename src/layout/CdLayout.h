@@ -1,0 +1,126 @@
+#pragma once
+// The CD layout: the ordered tracks that become one disc, as the main window
+// shows them. Each row owns its track; only checked rows are numbered,
+// counted, copied and burned. The window mirrors the rows, the selection, the
+// totals and the command state, and calls these operations for its commands.
+#include "app/MessageBox.h"
+#include "layout/LayoutTrack.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velomar::layout {
+
+// Measures a track's length exactly by walking its whole stream: on success it
+// has set `cdBytes` (a multiple of a sector), `kind`, `stereo`, `sampleRate`
+// and `formatText`. It works on a copy, so a failure changes nothing.
+using TrackMeasurer = std::function<bool(LayoutTrack& track)>;
+
+struct LayoutTotals {
+    std::int64_t trackCount = 0;
+    // What the disc usage bar shows.
+    std::int64_t totalSeconds = 0;
+    // Status bar pane 1.
+    std::string statusText;
+};
+
+// Which toolbar commands are enabled, and the window's title.
+struct CommandState {
+    bool canDelete = false;
+    bool canPlay = false;
+    bool canShowProperties = false;
+    bool canMoveUp = false;
+    bool canMoveDown = false;
+    bool canBurn = false;
+    bool canSave = false;
+    std::string windowTitle;
+};
+
+// The rows the source check found and whether the user had them removed.
+struct SourceCheckResult {
+    std::vector<std::size_t> rows;
+    bool removed = false;
+};
+
+class CdLayout {
+public:
+    CdLayout(app::MessageBoxPresenter& presenter, TrackMeasurer measurer);
+
+    // Rows, in disc order.
+    std::size_t RowCount() const { return rows_.size(); }
+    const LayoutTrack& Track(std::size_t row) const { return *rows_.at(row).track; }
+    LayoutTrack& Track(std::size_t row) { return *rows_.at(row).track; }
+    bool IsChecked(std::size_t row) const { return Track(row).checked; }
+    std::string ColumnText(std::size_t row, int column) const;
+
+    // Selection: several rows may be selected; commands act on the first.
+    bool IsSelected(std::size_t row) const { return rows_.at(row).selected; }
+    void SetSelected(std::size_t row, bool selected);
+    void SelectOnly(std::size_t row);
+    std::optional<std::size_t> FirstSelected() const;
+
+    bool Modified() const { return modified_; }
+    const std::filesystem::path& LayoutPath() const { return layoutPath_; }
+    const LayoutTotals& Totals() const { return totals_; }
+    const CommandState& Commands() const { return commands_; }
+
+    // A track delivered by a probe or a search joins the end of the layout.
+    void InsertTrack(std::unique_ptr<LayoutTrack> track);
+    // The reaction to a click on a row's check box; nothing when the state
+    // does not change.
+    void OnCheckChanged(std::size_t row, bool checked);
+
+    void Renumber();
+    const LayoutTotals& UpdateTotals();
+    const CommandState& UpdateCommandState();
+
+    void DeleteSelected();
+    void DeleteAll();
+    void MoveUp();
+    void MoveDown();
+    void SetAllChecked(bool checked);
+
+    // The layout side of New and Open: every row goes, the layout is not
+    // modified and names `path` (empty for a new layout). Asking whether to
+    // save first is the document's part (LayoutDocument).
+    void NewLayout(const std::filesystem::path& path = {});
+    // After a successful save: not modified, named after the saved file.
+    void MarkSaved(const std::filesystem::path& path);
+
+    // The text "Copy TOC to Clipboard" puts on the clipboard.
+    std::string CopyTableOfContents() const;
+    // Lists the checked tracks that are not 44 100 Hz stereo and offers to
+    // remove them; the burn goes on either way.
+    SourceCheckResult CheckSourceFormats();
+
+    std::vector<const LayoutTrack*> CheckedTracks() const;
+    std::vector<LayoutTrack*> CheckedTracks();
+
+private:
+    struct Row {
+        std::unique_ptr<LayoutTrack> track;
+        std::string numberText;
+        bool selected = false;
+    };
+
+    void MeasureIfEstimated(LayoutTrack& track);
+    void RemoveRow(std::size_t row);
+    void ExchangeRows(std::size_t from, std::size_t to);
+    std::int64_t CheckedRowCount() const;
+
+    app::MessageBoxPresenter& presenter_;
+    TrackMeasurer measurer_;
+    std::vector<Row> rows_;
+    bool modified_ = false;
+    std::filesystem::path layoutPath_;
+    LayoutTotals totals_;
+    CommandState commands_;
+};
+
+}  // namespace velomar::layout

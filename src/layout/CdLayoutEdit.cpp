@@ -1,0 +1,88 @@
+// The editing commands of the layout. Each acts on the first selected row.
+#include "layout/CdLayout.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace velomar::layout {
+
+void CdLayout::RemoveRow(std::size_t row)
+{
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+}
+
+void CdLayout::DeleteSelected()
+{
+    const auto selected = FirstSelected();
+    if (!selected) {
+        return;
+    }
+    RemoveRow(*selected);
+    modified_ = true;
+    if (!rows_.empty()) {
+        SelectOnly(std::min(*selected, rows_.size() - 1));
+    }
+    UpdateTotals();
+    Renumber();
+}
+
+void CdLayout::DeleteAll()
+{
+    modified_ = true;
+    rows_.clear();
+    UpdateTotals();
+}
+
+void CdLayout::NewLayout(const std::filesystem::path& path)
+{
+    rows_.clear();
+    layoutPath_ = path;
+    modified_ = false;
+    UpdateTotals();
+}
+
+void CdLayout::MarkSaved(const std::filesystem::path& path)
+{
+    layoutPath_ = path;
+    modified_ = false;
+    UpdateCommandState();
+}
+
+// Rows change places whole: track, number text and selection; the moved row
+// is then the selected one.
+void CdLayout::ExchangeRows(std::size_t from, std::size_t to)
+{
+    std::swap(rows_.at(from), rows_.at(to));
+    SelectOnly(to);
+    modified_ = true;
+    UpdateCommandState();
+    Renumber();
+}
+
+void CdLayout::MoveUp()
+{
+    const auto selected = FirstSelected();
+    if (!selected || *selected == 0) {
+        return;
+    }
+    ExchangeRows(*selected, *selected - 1);
+}
+
+void CdLayout::MoveDown()
+{
+    const auto selected = FirstSelected();
+    if (!selected || *selected + 1 >= rows_.size()) {
+        return;
+    }
+    ExchangeRows(*selected, *selected + 1);
+}
+
+void CdLayout::SetAllChecked(bool checked)
+{
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        OnCheckChanged(row, checked);
+    }
+    UpdateTotals();
+}
+
+}  // namespace velomar::layout

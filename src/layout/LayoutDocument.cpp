@@ -1,0 +1,84 @@
+#include "layout/LayoutDocument.h"
+
+#include "layout/PlaylistKind.h"
+#include "layout/PlaylistReader.h"
+#include "layout/PlaylistWriter.h"
+
+namespace velomar::layout {
+namespace {
+
+constexpr int kMessageSaveChanges = 133;
+
+}  // namespace
+
+LayoutDocument::LayoutDocument(CdLayout& layout, PlaylistFileChooser& chooser,
+                               app::MessageBoxPresenter& presenter)
+    : layout_(layout), chooser_(chooser), presenter_(presenter)
+{
+}
+
+bool LayoutDocument::SaveLayout()
+{
+    if (layout_.LayoutPath().empty()) {
+        return SaveLayoutAs();
+    }
+    return WritePlaylist(layout_, layout_.LayoutPath(), presenter_);
+}
+
+bool LayoutDocument::SaveLayoutAs()
+{
+    const auto file = chooser_.ChooseSavePath();
+    return file && WritePlaylist(layout_, *file, presenter_);
+}
+
+bool LayoutDocument::AskToSaveChanges()
+{
+    if (!layout_.Modified()) {
+        return true;
+    }
+    switch (app::LangMessageBox(presenter_, kMessageSaveChanges,
+                                {app::MessageButtons::YesNoCancel, app::MessageIcon::Question})) {
+        case app::MessageAnswer::No:
+            return true;
+        case app::MessageAnswer::Yes:
+            return SaveLayout();
+        default:
+            return false;
+    }
+}
+
+bool LayoutDocument::NewLayout()
+{
+    if (!AskToSaveChanges()) {
+        return false;
+    }
+    layout_.NewLayout();
+    return true;
+}
+
+OpenResult LayoutDocument::OpenLayout()
+{
+    if (!AskToSaveChanges()) {
+        return {};
+    }
+    const auto file = chooser_.ChooseOpenPath();
+    if (!file) {
+        return {};
+    }
+    layout_.NewLayout(*file);
+    OpenResult result{true, {}};
+    switch (PlaylistKindOf(*file)) {
+        case PlaylistKind::M3u:
+            result.entries = ReadM3u(*file, presenter_);
+            break;
+        case PlaylistKind::Pls:
+            result.entries = ReadPls(*file, presenter_);
+            break;
+        case PlaylistKind::Unknown:
+            break;
+    }
+    layout_.UpdateTotals();
+    return result;
+}
+
+}  // namespace velomar::layout

@@ -1,0 +1,39 @@
+#pragma once
+// The folder search: walks a folder tree for MP3 files larger than
+// kSearchMinimumFileBytes that match the search text, and sends each to the
+// main window as an unchecked row with an estimated length.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stop_token>
+
+#include "layout/AddQueueProbes.h"
+#include "layout/FolderSearchMatch.h"
+#include "layout/FolderSearchThread.h"
+#include "platform/Messages.h"
+
+namespace velomar::layout {
+
+// The message (WM_USER + 221) a search run posts when it ends, stopped or
+// not: the number of files found as first parameter and the run's number as
+// second, so that the report of an earlier run is told apart.
+inline constexpr int kSearchFinishedMessage = platform::kUserMessageBase + 221;
+
+struct SearchParameters {
+    std::filesystem::path folder;
+    SearchQuery query;
+};
+
+// Searches the tree depth first, each folder's entries in name order, and
+// returns the number of files sent. Only regular files are looked at; a
+// folder reached twice (through a symbolic link, say) is searched once, so a
+// link that loops back ends. Stops at the next entry once asked.
+int SearchFolderTree(const SearchParameters& parameters, std::stop_token stop, SourceProbes& probes,
+                     platform::MessageTarget& mainWindow);
+
+// Runs SearchFolderTree on a thread of its own and then posts
+// kSearchFinishedMessage with `runNumber`.
+std::unique_ptr<FolderRun> StartFolderSearch(SearchParameters parameters, std::intptr_t runNumber,
+                                             SourceProbes& probes, platform::MessageTarget& mainWindow);
+
+}  // namespace velomar::layout

@@ -1,0 +1,57 @@
+#pragma once
+// Probes that stand in for the audio side: they deliver tracks the way the
+// real ones do (posted for adds, sent for estimates), remember what they were
+// asked, fail where told, and can hold a file until the test lets it go.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "layout/AddQueueProbes.h"
+#include "layout/LayoutTrack.h"
+#include "platform/Event.h"
+#include "platform/Messages.h"
+
+namespace velomar::layout::test {
+
+class FakeProbes final : public SourceProbes {
+public:
+    bool ProbeWav(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
+                  std::string& error) override;
+    bool ProbeMpeg(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
+                   std::string& error) override;
+    void EstimateMpeg(const std::filesystem::path& file, std::uintmax_t fileLength,
+                      platform::MessageTarget& mainWindow) override;
+    TrackTags ReadTags(const std::filesystem::path& file) override;
+
+    // Files whose name is this fail with "cannot probe <name>".
+    void FailFile(const std::string& name);
+    // Probing or estimating the file of this name signals `reached` and then
+    // waits until `release` is set.
+    void HoldFile(const std::string& name);
+    platform::Event reached;
+    platform::Event release;
+
+    void SetTags(const std::filesystem::path& file, TrackTags tags);
+
+    // "wav:<name>", "mp3:<name>" or "estimate:<name>", in call order.
+    std::vector<std::string> Calls() const;
+    std::vector<std::filesystem::path> TagReads() const;
+
+private:
+    bool Probe(const std::string& kind, const AddRequest& request, platform::MessageTarget& mainWindow,
+               int& delivered, std::string& error);
+    void Record(const std::string& call, const std::filesystem::path& file);
+
+    mutable std::mutex mutex_;
+    std::vector<std::string> calls_;
+    std::vector<std::filesystem::path> tagReads_;
+    std::map<std::filesystem::path, TrackTags> tags_;
+    std::string failing_;
+    std::string held_;
+};
+
+}  // namespace velomar::layout::test

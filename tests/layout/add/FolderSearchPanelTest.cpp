@@ -1,0 +1,239 @@
+#include "layout/FolderSearchPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "FakeProbes.h"
+#include "Receive.h"
+#include "app/Texts.h"
+#include "support/TempFolder.h"
+
+namespace velomar::layout::test {
+namespace {
+
+class RecordingPresenter final : public app::MessageBoxPresenter {
+public:
+    app::MessageAnswer Show(const std::string& text, const std::string&, app::MessageBoxStyle style) override
+    {
+        shown.push_back(text);
+        icons.push_back(style.icon);
+        return app::MessageAnswer::Ok;
+    }
+    std::vector<std::string> shown;
+    std::vector<app::MessageIcon> icons;
+};
+
+struct SearchReport {
+    std::intptr_t found = 0;
+    std::intptr_t runNumber = 0;
+};
+
+// The main window's side: rows, and the message handlers the panel relies on.
+class FakeMainWindow final : public SearchPanelWindow {
+public:
+    void RemoveUncheckedRows() override
+    {
+        std::erase_if(rows, [](const auto& row) { return !row->checked; });
+    }
+
+    void DispatchPending() override
+    {
+        while (auto received = target.TryNext()) {
+            Handle(std::move(received->message));
+        }
+    }
+
+    void Handle(platform::Message message)
+    {
+        if (message.id == kEntryReadyMessage) {
+            rows.push_back(message.record.Take<LayoutTrack>());
+        } else if (message.id == kSearchFinishedMessage) {
+            reports.push_back(SearchReport{message.wParam, message.lParam});
+        }
+    }
+
+    // Handles messages until a search reports its end; that report.
+    std::optional<SearchReport> RunUntilReport()
+    {
+        const auto before = reports.size();
+        while (reports.size() == before) {
+            auto message = NextMessage(target);
+            if (!message) {
+                return std::nullopt;
+            }
+            Handle(std::move(*message));
+        }
+        return reports.back();
+    }
+
+    std::vector<std::string> RowTitles() const { return Titles(rows); }
+
+    platform::QueueTarget target;
+    std::vector<std::unique_ptr<LayoutTrack>> rows;
+    std::vector<SearchReport> reports;
+};
+
+class FolderSearchPanelTest : public ::testing::Test {
+protected:
+    void Make(const std::filesystem::path& file, std::size_t bytes = 70000)
+    {
+        velomar::test::WriteFile(file, std::string(bytes, 'x'));
+    }
+
+    void AddRow(const std::string& title, bool checked)
+    {
+        auto track = std::make_unique<LayoutTrack>();
+        track->title = title;
+        track->checked = checked;
+        window.rows.push_back(std::move(track));
+    }
+
+    void Deliver(const SearchReport& report) { panel.OnSearchFinished(report.found, report.runNumber); }
+
+    velomar::test::TempFolder folder;
+    FakeProbes probes;
+    FakeMainWindow window;
+    platform::QueueTarget log;
+    RecordingPresenter presenter;
+    AddQueue addQueue{window.target, &log, probes};
+    FolderSearchPanel panel{window.target, probes, addQueue, window, presenter};
+};
+
+TEST_F(FolderSearchPanelTest, SearchWithoutAFolderAsksForOneAndStartsNothing)
+{
+    EXPECT_FALSE(panel.SearchNow({}, SearchQuery{}));
+
+    EXPECT_EQ(presenter.shown, std::vector<std::string>{app::LangString(267)});
+    EXPECT_EQ(presenter.icons, std::vector<app::MessageIcon>{app::MessageIcon::Information});
+    EXPECT_FALSE(panel.Searching());
+}
+
+TEST_F(FolderSearchPanelTest, SearchReplacesTheUncheckedRowsAndReportsWhatItFound)
+{
+    AddRow("chosen", true);
+    AddRow("earlier result", false);
+    Make(folder / "new.mp3");
+
+    ASSERT_TRUE(panel.SearchNow(folder.Path(), SearchQuery{}));
+    EXPECT_TRUE(panel.Searching());
+    const auto report = window.RunUntilReport();
+    ASSERT_TRUE(report);
+    Deliver(*report);
+
+    EXPECT_EQ(window.RowTitles(), (std::vector<std::string>{"chosen", "new"}));
+    EXPECT_EQ(report->found, 1);
+    EXPECT_FALSE(panel.Searching());
+    EXPECT_TRUE(presenter.shown.empty());
+}
+
+TEST_F(FolderSearchPanelTest, SearchDropsTheFilesStillQueuedForAdding)
+{
+    probes.HoldFile("first.wav");
+    addQueue.Append(
+        {AddRequest{folder / "first.wav", {}, {}, true}, AddRequest{folder / "second.wav", {}, {}, true}});
+    ASSERT_TRUE(probes.reached.WaitFor(kHangGuard));
+
+    ASSERT_TRUE(panel.SearchNow(folder.Path(), SearchQuery{}));
+    probes.release.Set();
+
+    EXPECT_EQ(addQueue.Pending(), 0u);
+    ASSERT_TRUE(window.RunUntilReport());
+    EXPECT_EQ(std::ranges::count(probes.Calls(), std::string("wav:second.wav")), 0);
+}
+
+TEST_F(FolderSearchPanelTest, AStoppedSearchThatFoundNothingStillSaysSo)
+{
+    Make(folder / "song.mp3");
+    ASSERT_TRUE(panel.SearchNow(folder.Path(), SearchQuery{"no such text", SearchField::All}));
+    panel.StopSearch();
+    EXPECT_FALSE(panel.Searching());
+
+    const auto report = window.RunUntilReport();
+    ASSERT_TRUE(report);
+    Deliver(*report);
+
+    EXPECT_EQ(presenter.shown, std::vector<std::string>{app::LangString(286)});
+}
+
+TEST_F(FolderSearchPanelTest, ALateReportOfAStoppedSearchNeitherStopsNorEndsTheNewOne)
+{
+    const auto empty = folder / "empty";
+    std::filesystem::create_directory(empty);
+    const auto album = folder / "album";
+    for (const auto* name : {"1.mp3", "2.mp3", "3.mp3"}) {
+        Make(album / name);
+    }
+    ASSERT_TRUE(panel.SearchNow(empty, SearchQuery{}));
+    panel.StopSearch();
+    // The new search holds at its first file while the old report comes in.
+    probes.HoldFile("1.mp3");
+    ASSERT_TRUE(panel.SearchNow(album, SearchQuery{}));
+    ASSERT_TRUE(probes.reached.WaitFor(kHangGuard));
+    // The old run has ended; its report may still wait in the queue.
+    window.DispatchPending();
+    ASSERT_EQ(window.reports.size(), 1u);
+    const auto oldReport = window.reports.front();
+
+    Deliver(oldReport);
+    EXPECT_TRUE(panel.Searching());
+    EXPECT_TRUE(presenter.shown.empty());
+    probes.release.Set();
+    const auto newReport = window.RunUntilReport();
+    ASSERT_TRUE(newReport);
+    Deliver(*newReport);
+
+    EXPECT_EQ(oldReport.found, 0);
+    EXPECT_NE(newReport->runNumber, oldReport.runNumber);
+    EXPECT_EQ(newReport->found, 3);
+    EXPECT_EQ(window.RowTitles(), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_FALSE(panel.Searching());
+    EXPECT_TRUE(presenter.shown.empty());
+}
+
+TEST_F(FolderSearchPanelTest, ListingAnotherFolderEndsTheListingWaitingOnTheWindowAndDropsItsRows)
+{
+    Make(folder / "one" / "a.mp3", 10);
+    Make(folder / "one" / "b.mp3", 10);
+    Make(folder / "two" / "c.mp3", 10);
+    AddRow("chosen", true);
+    probes.HoldFile("a.mp3");
+    probes.release.Set();
+
+    panel.ListFolder(folder / "one", true);
+    // The listing now waits for the window to take "a" while the window
+    // thread starts another listing: that must deliver it, not wait for ever.
+    ASSERT_TRUE(probes.reached.WaitFor(kHangGuard));
+    panel.ListFolder(folder / "two", true);
+    const auto next = TakeTracks(window.target, 1);
+
+    EXPECT_EQ(window.RowTitles(), std::vector<std::string>{"chosen"});
+    EXPECT_EQ(Titles(next), std::vector<std::string>{"c"});
+    EXPECT_EQ(std::ranges::count(probes.Calls(), std::string("estimate:b.mp3")), 0);
+}
+
+TEST_F(FolderSearchPanelTest, ListingIsOnlyDoneWhenTheSettingAsksForIt)
+{
+    Make(folder / "a.mp3", 10);
+    AddRow("earlier result", false);
+
+    panel.ListFolder(folder.Path(), false);
+    panel.StopListing();
+
+    EXPECT_EQ(window.RowTitles(), std::vector<std::string>{"earlier result"});
+    EXPECT_TRUE(probes.Calls().empty());
+}
+
+TEST_F(FolderSearchPanelTest, ClearSearchResultKeepsOnlyCheckedRows)
+{
+    AddRow("result", false);
+    AddRow("chosen", true);
+    AddRow("another result", false);
+
+    panel.ClearSearchResult();
+
+    EXPECT_EQ(window.RowTitles(), std::vector<std::string>{"chosen"});
+}
+
+}  // namespace
+}  // namespace velomar::layout::test

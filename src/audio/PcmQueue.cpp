@@ -4,7 +4,19 @@
 
 namespace velomar::audio {
 
-PcmQueue::PcmQueue(platform::Event& stop) : stop_(stop) {}
+PcmQueue::PcmQueue(platform::Event& stop)
+    : stop_(stop), stopWakesWaits_(stop.Subscribe([this] { WakeEveryWait(); }))
+{
+}
+
+void PcmQueue::WakeEveryWait()
+{
+    // Taking the lock orders this wake after a waiter's check of the event,
+    // so a waiter either sees the stop or is already waiting when notified.
+    { std::lock_guard lock(mutex_); }
+    roomFreed_.notify_all();
+    blockAdded_.notify_all();
+}
 
 bool PcmQueue::Append(std::unique_ptr<PcmBlock> block)
 {
@@ -36,8 +48,6 @@ void PcmQueue::Stop()
     stop_.Set();
     std::unique_lock lock(mutex_);
     ClearLocked(lock);
-    roomFreed_.notify_all();
-    blockAdded_.notify_all();
 }
 
 std::size_t PcmQueue::Count() const
@@ -57,12 +67,9 @@ template <typename Ready>
 bool PcmQueue::WaitUnlessStopped(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
                                  Ready ready)
 {
-    // The event cannot wake this condition variable itself, hence the period.
-    while (!stop_.IsSet()) {
-        if (ready()) {
-            return true;
-        }
-        changed.wait_for(lock, kStopCheckPeriod);
+    changed.wait(lock, [&] { return stop_.IsSet() || ready(); });
+    if (!stop_.IsSet()) {
+        return true;
     }
     ClearLocked(lock);
     return false;

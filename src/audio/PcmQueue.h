@@ -3,7 +3,6 @@
 // ahead, and its writer: at most 100 blocks (about 17 MB) wait in it. Built
 // for one producer and one consumer. Once the job's stop event is set the
 // queue is emptied and neither side waits any longer.
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -18,9 +17,6 @@ namespace velomar::audio {
 class PcmQueue {
 public:
     static constexpr std::size_t kCapacity = 100;
-    // A stop set through Stop() wakes every wait at once; one set straight on
-    // the event is seen within this period.
-    static constexpr std::chrono::milliseconds kStopCheckPeriod{50};
 
     // `stop` is the job's stop event and must outlive the queue.
     explicit PcmQueue(platform::Event& stop);
@@ -47,11 +43,15 @@ private:
     bool WaitUnlessStopped(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, Ready ready);
     void ClearLocked(std::unique_lock<std::mutex>& lock);
 
+    void WakeEveryWait();
+
     platform::Event& stop_;
     mutable std::mutex mutex_;
     std::condition_variable roomFreed_;
     std::condition_variable blockAdded_;
     std::deque<std::unique_ptr<PcmBlock>> blocks_;
+    // Last, so that it is cancelled before the members it wakes are gone.
+    platform::Event::Subscription stopWakesWaits_;
 };
 
 }  // namespace velomar::audio

@@ -8,7 +8,6 @@
 #include "audio/MpegStreamInfoText.h"
 #include "audio/MpegStreamTexts.h"
 #include "audio/MpegStreamWalk.h"
-#include "platform/TextUtil.h"
 #include "tags/Id3v2TagSize.h"
 
 namespace velomar::audio {

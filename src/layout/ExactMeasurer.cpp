@@ -1,0 +1,24 @@
+#include "layout/ExactMeasurer.h"
+
+#include "audio/MpegStreamMeasure.h"
+
+#include <string>
+
+namespace velomar::layout {
+
+TrackMeasurer MpegTrackMeasurer(std::uint32_t watchDog)
+{
+    return [watchDog](LayoutTrack& track) {
+        std::int64_t exactBytes = 0;
+        std::string error;
+        if (!audio::MeasureExact(track, exactBytes, error, watchDog)) {
+            return false;
+        }
+        // The layout keeps the measured length itself, whole sectors, not
+        // rounded up to seconds as a probe's length is.
+        track.cdBytes = exactBytes;
+        return true;
+    };
+}
+
+}  // namespace velomar::layout

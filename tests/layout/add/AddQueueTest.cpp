@@ -96,15 +96,14 @@ TEST_F(AddQueueTest, RefusesWhatItCannotUseWithoutOpeningItAndLogsOneLineEach)
     velomar::test::WriteFile(folder / "README", "text");
     velomar::test::WriteFile(folder / "song.mp3.bak", "old");
     std::filesystem::create_directory(folder / "album.mp3");
+    std::filesystem::create_directory(folder / "Dropped Folder");
     // Opening a FIFO blocks until a writer comes: the worker must not try.
     ASSERT_EQ(mkfifo((folder / "pipe.wav").c_str(), 0600), 0);
-    const std::vector<std::filesystem::path> refused{folder / "notes.txt", folder / "README",
+    const std::vector<std::filesystem::path> refused{folder / "notes.txt",    folder / "README",
                                                      folder / "song.mp3.bak", folder / "album.mp3",
-                                                     folder / "pipe.wav"};
+                                                     folder / "pipe.wav",     folder / "Dropped Folder"};
     AddQueue queue(mainWindow, &log, probes, &listener);
-    for (const auto& file : refused) {
-        queue.Append(Request(file));
-    }
+    QueueDroppedFiles(queue, refused);
 
     const auto lines = LogLines(refused.size());
 

@@ -30,33 +30,27 @@ int BlockOf(const CdTextPack& pack)
     return (pack[3] >> 4) & 0x07;
 }
 
-// Appends the text bytes of one pack type to the texts by track: each zero
-// byte ends a track's text, and the next text belongs to the next track.
+// The texts of one pack type, by track: each zero byte ends a track's text
+// and the next text belongs to the next track. The zeros that pad the last
+// pack end no text.
 void CollectTexts(const std::vector<CdTextPack>& packs, std::uint8_t type, std::string& album,
                   std::map<int, std::string>& tracks)
 {
-    std::optional<int> track;
-    std::string text;
+    std::optional<int> firstTrack;
+    std::string stream;
     for (const CdTextPack& pack : packs) {
-        if (pack[0] != type || BlockOf(pack) != 0) {
-            continue;
+        if (pack[0] == type && BlockOf(pack) == 0) {
+            firstTrack = firstTrack.value_or(pack[1]);
+            stream.append(pack.begin() + 4, pack.begin() + 4 + kTextBytesPerPack);
         }
-        if (!track) {
-            track = pack[1];
-        }
-        for (std::size_t i = 4; i < 4 + kTextBytesPerPack; ++i) {
-            if (pack[i] != 0) {
-                text.push_back(static_cast<char>(pack[i]));
-                continue;
-            }
-            if (*track == 0) {
-                album = text;
-            } else {
-                tracks[*track] = text;
-            }
-            text.clear();
-            ++*track;
-        }
+    }
+    const std::size_t lastText = stream.find_last_not_of('\0');
+    stream.resize(lastText == std::string::npos ? 0 : lastText + 2);
+    int track = firstTrack.value_or(0);
+    for (std::size_t start = 0; start < stream.size(); ++track) {
+        const std::size_t end = std::min(stream.find('\0', start), stream.size());
+        (track == 0 ? album : tracks[track]) = stream.substr(start, end - start);
+        start = end + 1;
     }
 }
 

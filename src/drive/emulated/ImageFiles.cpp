@@ -82,6 +82,17 @@ bool ImageFiles::AppendSubchannel(std::span<const std::uint8_t> bytes)
     return subchannel_ && std::fwrite(bytes.data(), 1, bytes.size(), subchannel_.get()) == bytes.size();
 }
 
+void ImageFiles::RemovePart(const std::string& extension)
+{
+    const auto part = std::find_if(parts_.begin(), parts_.end(),
+                                   [&extension](const Part& candidate) { return candidate.extension == extension; });
+    if (part != parts_.end()) {
+        std::error_code ignored;
+        std::filesystem::remove(part->temporary, ignored);
+        parts_.erase(part);
+    }
+}
+
 bool ImageFiles::WriteWholePart(const std::string& extension, std::span<const std::uint8_t> bytes)
 {
     File file;
@@ -104,16 +115,7 @@ std::optional<FinishedImage> ImageFiles::Commit(const std::string& baseName, con
     for (int number = 1; number <= kMostNumbers; ++number) {
         const std::string base = NumberedName(baseName, number);
         const std::string cue = cueText(base);
-        parts_.erase(std::remove_if(parts_.begin(), parts_.end(),
-                                    [this](const Part& part) {
-                                        if (part.extension != ".cue") {
-                                            return false;
-                                        }
-                                        std::error_code ignored;
-                                        std::filesystem::remove(part.temporary, ignored);
-                                        return true;
-                                    }),
-                     parts_.end());
+        RemovePart(".cue");  // written for the name tried before
         if (!WriteWholePart(".cue", std::span(reinterpret_cast<const std::uint8_t*>(cue.data()), cue.size()))) {
             error = "The cue sheet could not be written to \"" + folder_.string() + "\".";
             return std::nullopt;

@@ -57,6 +57,7 @@ private:
 
     ImageFiles(std::filesystem::path folder, std::string stem);
     bool OpenPart(const std::string& extension, File& file);
+    void RemovePart(const std::string& extension);
     bool WriteWholePart(const std::string& extension, std::span<const std::uint8_t> bytes);
     bool ClaimNames(const std::string& base);
 

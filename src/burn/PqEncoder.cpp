@@ -29,13 +29,19 @@ std::int32_t FloorMod(std::int32_t value, std::int32_t divisor)
     return rest < 0 ? rest + divisor : rest;
 }
 
-// Writes a time as three BCD bytes; times beyond the clock wrap round it.
-void WriteBcdTime(std::int32_t frames, std::uint8_t* out)
+using BcdTime = std::array<std::uint8_t, 3>;
+
+// A time as minute, second and frame in BCD; times beyond the clock wrap round it.
+BcdTime ToBcdTime(std::int32_t frames)
 {
     const Msf time = MsfFromFrames(FloorMod(frames, kClockFrames));
-    out[0] = ToBcd(time.minute);
-    out[1] = ToBcd(time.second);
-    out[2] = ToBcd(time.frame);
+    return {ToBcd(time.minute), ToBcd(time.second), ToBcd(time.frame)};
+}
+
+void PutTime(std::int32_t frames, SubchannelFrame& frame, std::size_t at)
+{
+    const BcdTime time = ToBcdTime(frames);
+    std::copy(time.begin(), time.end(), frame.q.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 std::uint8_t TrackByte(std::uint8_t track)
@@ -81,16 +87,14 @@ void PqEncoder::BuildToc()
     const Point* lastTrack = nullptr;
     for (const Point& point : points_) {
         if (point.cue.index == 1 && point.cue.track != kLeadOutTrack) {
-            std::uint8_t time[3];
-            WriteBcdTime(point.cue.discFrames, time);
+            const BcdTime time = ToBcdTime(point.cue.discFrames);
             toc_.push_back(TocPoint{point.cue.control, ToBcd(point.cue.track), time[0], time[1], time[2]});
             firstTrack = firstTrack != nullptr ? firstTrack : &point;
             lastTrack = &point;
         }
     }
     const Point& leadOut = points_.back();
-    std::uint8_t leadOutTime[3];
-    WriteBcdTime(leadOut.cue.discFrames, leadOutTime);
+    const BcdTime leadOutTime = ToBcdTime(leadOut.cue.discFrames);
     toc_.push_back(
         TocPoint{firstTrack->cue.control, 0xA0, ToBcd(sheet_.firstTrack), ToBcd(sheet_.discTypeCode), 0});
     toc_.push_back(TocPoint{lastTrack->cue.control, 0xA1, ToBcd(sheet_.lastTrack), 0, 0});
@@ -124,7 +128,7 @@ SubchannelFrame PqEncoder::LeadInFrame(std::int32_t lba) const
     frame.q[0] = static_cast<std::uint8_t>(point.control | kAdrPosition);
     frame.q[1] = 0;
     frame.q[2] = point.point;
-    WriteBcdTime(running, &frame.q[3]);
+    PutTime(running, frame, 3);
     frame.q[6] = 0;
     frame.q[7] = point.pmin;
     frame.q[8] = point.psec;
@@ -138,9 +142,9 @@ SubchannelFrame PqEncoder::PositionFrame(const Point& point, std::int32_t lba) c
     frame.q[0] = static_cast<std::uint8_t>(point.cue.control | kAdrPosition);
     frame.q[1] = TrackByte(point.cue.track);
     frame.q[2] = ToBcd(point.cue.index);
-    WriteBcdTime(std::abs(lba - point.index1Lba), &frame.q[3]);
+    PutTime(std::abs(lba - point.index1Lba), frame, 3);
     frame.q[6] = 0;
-    WriteBcdTime(lba + kLbaZeroFrames, &frame.q[7]);
+    PutTime(lba + kLbaZeroFrames, frame, 7);
     return frame;
 }
 

@@ -27,7 +27,8 @@ struct TocPoint {
 
 class PqEncoder {
 public:
-    // `leadInStartLba` is the first sector of the lead-in, as the disc gives it.
+    // `sheet` as CheckCueSheet accepted it; `leadInStartLba` is the first
+    // sector of the lead-in, as the disc gives it.
     PqEncoder(CheckedCueSheet sheet, std::int32_t leadInStartLba);
 
     SubchannelFrame FrameAt(std::int32_t lba) const;

@@ -1,10 +1,23 @@
 #include "layout/CdLayout.h"
 
 #include "layout/TrackTexts.h"
+#include "platform/TextUtil.h"
 
 #include <utility>
 
 namespace velomar::layout {
+namespace {
+
+// Whoever made the record, its texts keep the limit the columns and the
+// CD-Text are built for.
+void CutTextFields(LayoutTrack& track)
+{
+    for (auto* text : {&track.title, &track.artist, &track.album}) {
+        text->resize(platform::CutUtf8(*text, platform::kTextFieldLimit).size());
+    }
+}
+
+}  // namespace
 
 CdLayout::CdLayout(app::MessageBoxPresenter& presenter, TrackMeasurer measurer)
     : presenter_(presenter), measurer_(std::move(measurer))
@@ -20,7 +33,10 @@ std::string CdLayout::ColumnText(std::size_t row, int column) const
 
 void CdLayout::SetSelected(std::size_t row, bool selected)
 {
-    rows_.at(row).selected = selected;
+    if (row >= rows_.size()) {
+        return;
+    }
+    rows_[row].selected = selected;
     UpdateCommandState();
 }
 
@@ -47,6 +63,7 @@ void CdLayout::InsertTrack(std::unique_ptr<LayoutTrack> track)
     if (!track) {
         return;
     }
+    CutTextFields(*track);
     const bool checked = track->checked;
     track->checked = false;
     auto numberText = checked ? NumberText(CheckedRowCount() + 1) : std::string(kUncheckedNumberText);
@@ -59,7 +76,10 @@ void CdLayout::InsertTrack(std::unique_ptr<LayoutTrack> track)
 
 void CdLayout::OnCheckChanged(std::size_t row, bool checked)
 {
-    auto& track = Track(row);
+    if (row >= rows_.size()) {
+        return;
+    }
+    auto& track = *rows_[row].track;
     if (track.checked == checked) {
         return;
     }

@@ -52,11 +52,19 @@ std::string_view PlsEntryOf(std::string_view line)
 
 using EntryFinder = std::string_view (*)(std::string_view line);
 
+std::filesystem::path FullPath(const std::filesystem::path& file)
+{
+    std::error_code error;
+    auto full = std::filesystem::absolute(file, error);
+    return error ? file : full;
+}
+
 // Receives lines, collecting the entries they resolve to up to the limit.
 class EntryCollector {
 public:
+    // The playlist's full path is found once, not for every entry.
     EntryCollector(EntryFinder finder, const std::filesystem::path& playlist)
-        : finder_(finder), playlist_(playlist)
+        : finder_(finder), playlist_(FullPath(playlist))
     {
     }
 
@@ -74,7 +82,7 @@ public:
 
 private:
     EntryFinder finder_;
-    const std::filesystem::path& playlist_;
+    std::filesystem::path playlist_;
     std::vector<PlaylistEntry> entries_;
 };
 

@@ -375,10 +375,29 @@ TEST_F(CdLayoutTest, CheckedTracksAreTheCheckedRecordsInRowOrder)
     EXPECT_TRUE(layout_.Track(2).peakKnown);
 }
 
-TEST_F(CdLayoutTest, ANullTrackIsNotInserted)
+TEST_F(CdLayoutTest, ANullTrackIsNotInsertedAndRowsBeyondTheEndAreIgnored)
 {
     layout_.InsertTrack(nullptr);
     EXPECT_EQ(layout_.RowCount(), 0U);
+    layout_.OnCheckChanged(0, true);
+    layout_.SetSelected(3, true);
+    EXPECT_FALSE(layout_.Modified());
+}
+
+TEST_F(CdLayoutTest, TextsLongerThanTheFieldAreCutAtACharacterBoundary)
+{
+    std::string longText = "ab";
+    for (int i = 0; i < 200; ++i) {
+        longText += "\xE2\x82\xAC";  // three bytes each
+    }
+    auto track = MakeTrack({.title = longText, .artist = longText, .seconds = 1});
+    track->album = longText;
+    layout_.InsertTrack(std::move(track));
+
+    const auto cut = longText.substr(0, 257);  // "ab" and 85 whole characters of three bytes
+    for (const int column : {kTitleColumn, kArtistColumn, kAlbumColumn}) {
+        EXPECT_EQ(layout_.ColumnText(0, column), cut) << column;
+    }
 }
 
 }  // namespace

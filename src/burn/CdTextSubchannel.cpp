@@ -1,5 +1,7 @@
 #include "burn/CdTextSubchannel.h"
 
+#include <algorithm>
+
 namespace velomar::burn {
 namespace {
 
@@ -45,6 +47,21 @@ std::vector<CdTextSubchannelBlock> CdTextSubchannelBlocks(std::span<const CdText
         SpreadOverSymbols(bytes, block);
     }
     return blocks;
+}
+
+void FillCdTextLeadIn(std::span<const CdTextSubchannelBlock> blocks, std::size_t firstSector,
+                      std::span<std::uint8_t> out)
+{
+    std::fill(out.begin(), out.end(), 0);
+    if (blocks.empty()) {
+        return;
+    }
+    const std::size_t sectors = out.size() / kSubchannelBlockBytes;
+    for (std::size_t sector = 0; sector < sectors; ++sector) {
+        const CdTextSubchannelBlock& block = blocks[(firstSector + sector) % blocks.size()];
+        std::copy(block.begin(), block.end(),
+                  out.begin() + static_cast<std::ptrdiff_t>(sector * kSubchannelBlockBytes));
+    }
 }
 
 }  // namespace velomar::burn

@@ -19,4 +19,11 @@ using CdTextSubchannelBlock = std::array<std::uint8_t, kSubchannelBlockBytes>;
 // ends exactly at the last pack.
 std::vector<CdTextSubchannelBlock> CdTextSubchannelBlocks(std::span<const CdTextPack> packs);
 
+// Fills `out` with whole 96-byte sectors of the lead-in from sector
+// `firstSector` (counted from the lead-in's start) on: sector k carries
+// block k modulo the block count, so writes in chunks continue the cycle.
+// With no blocks the sectors are zero.
+void FillCdTextLeadIn(std::span<const CdTextSubchannelBlock> blocks, std::size_t firstSector,
+                      std::span<std::uint8_t> out);
+
 }  // namespace velomar::burn

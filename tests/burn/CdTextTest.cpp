@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,33 @@ TEST(CdText, BlockCountMakesEveryPackAppearEquallyOften)
         const std::vector<Bytes> lastBlock = PacksOfBlock(encoding.blocks.back());
         EXPECT_EQ(lastBlock.back(), Bytes18(encoding.packs.back())) << "the cycle ends with the last pack";
     }
+}
+
+TEST(CdText, LeadInRepeatsTheBlockCycleAcrossWrites)
+{
+    CdText text(1);
+    text.AddItem(0, 0, kPackTitle, std::string(50, 'a'));  // 8 packs, 2 blocks
+    const CdTextEncoding encoding = text.Encode();
+    ASSERT_EQ(encoding.blocks.size(), 2u);
+    // a lead-in of 5 sectors written as 3 sectors and then 2
+    Bytes first(3 * 96 + 17, 0xEE);
+    Bytes second(2 * 96, 0xEE);
+    FillCdTextLeadIn(encoding.blocks, 0, first);
+    FillCdTextLeadIn(encoding.blocks, 3, second);
+    const std::vector<std::size_t> expected{0, 1, 0, 1, 0};
+    for (std::size_t sector = 0; sector < 5; ++sector) {
+        const Bytes& chunk = sector < 3 ? first : second;
+        const std::size_t offset = (sector < 3 ? sector : sector - 3) * 96;
+        const CdTextSubchannelBlock& block = encoding.blocks[expected[sector]];
+        EXPECT_TRUE(
+            std::equal(block.begin(), block.end(), chunk.begin() + static_cast<std::ptrdiff_t>(offset)))
+            << "sector " << sector;
+    }
+    EXPECT_EQ(first.back(), 0x00);  // a part sector carries no block
+
+    Bytes silent(96, 0xEE);
+    FillCdTextLeadIn({}, 7, silent);
+    EXPECT_EQ(silent, Bytes(96, 0x00));
 }
 
 TEST(CdText, LongTitleRunsOverPacksWithCappedCharacterPosition)

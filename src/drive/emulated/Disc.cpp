@@ -45,7 +45,6 @@ Disc MakeDisc(DiscPreset preset)
             disc = WrittenRw();
             break;
     }
-    disc.preset = preset;
     return disc;
 }
 

@@ -3,7 +3,6 @@
 // (or loaded from an image) its table of contents, sectors and CD-Text.
 #include <array>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "drive/emulated/Msf.h"
@@ -36,7 +35,6 @@ struct Disc {
     Msf lastLeadOutStart{79, 59, 71};
     bool recorded = false;
     Recording recording;
-    DiscPreset preset = DiscPreset::BlankCdR80;
 
     bool Writable() const { return kind != MediumKind::CdRom && !recorded; }
     // The sectors a blank disc takes: last possible lead-out start minus 150.

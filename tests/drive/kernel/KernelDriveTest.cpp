@@ -1,0 +1,148 @@
+// The transports against a real kernel: this program runs itself inside a
+// small QEMU guest whose CD drive is emulated (virtio scsi-cd or ATAPI), once
+// with a data disc and once with an empty tray. The guest side only runs when
+// it is given --in-guest; the host side skips where QEMU is not installed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "drive/GenericScsiTransport.h"
+#include "drive/MmcOperations.h"
+#include "drive/PassThroughTransport.h"
+#include "drive/Toc.h"
+
+namespace velomar::drive {
+namespace {
+
+bool InGuest()
+{
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    std::string argument;
+    while (std::getline(file, argument, '\0')) {
+        if (argument == "--in-guest") {
+            return true;
+        }
+    }
+    return false;
+}
+
+class GuestOnly : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!InGuest()) {
+            GTEST_SKIP() << "runs inside the QEMU guest only";
+        }
+    }
+};
+
+class GuestWithDisc : public GuestOnly {};
+class GuestEmptyTray : public GuestOnly {};
+
+TEST_F(GuestWithDisc, FindsTheDriveAsAReaderNotAWriter)
+{
+    PassThroughTransport transport(TransportOptions{});
+    ASSERT_TRUE(transport.Init(0, false)) << transport.LastProblem();
+    ASSERT_GE(transport.AllDevices().size(), 1u);
+    const DeviceRecord& drive = transport.AllDevices()[0];
+    EXPECT_EQ(drive.path, "/dev/sr0");
+    EXPECT_NE(drive.vendor.find("QEMU"), std::string::npos) << drive.vendor;
+    EXPECT_NE(drive.product.find("QEMU"), std::string::npos) << drive.product;
+    EXPECT_EQ(drive.deviceType, 5);
+    EXPECT_FALSE(drive.writer);
+    EXPECT_TRUE(transport.Writers().empty());
+    EXPECT_FALSE(transport.Init(0, true));
+}
+
+TEST_F(GuestWithDisc, ReadsTheTableOfContents)
+{
+    PassThroughTransport transport(TransportOptions{});
+    ASSERT_TRUE(transport.Init(0, false));
+    EXPECT_EQ(TestReady(transport), ScsiStatus::Good);
+    for (const bool msf : {false, true}) {
+        std::array<std::uint8_t, kTocBufferLength> reply{};
+        ASSERT_TRUE(transport.ReadToc(reply, msf)) << msf;
+        const auto toc = ParseToc(reply, msf);
+        ASSERT_TRUE(toc) << msf;
+        ASSERT_EQ(toc->entries.size(), 2u);
+        EXPECT_EQ(toc->entries[0].track, 1);
+        EXPECT_EQ(toc->entries[0].lba, 0);
+        EXPECT_FALSE(toc->IsAudio(toc->entries[0]));
+        EXPECT_GT(toc->entries[1].lba, 0);
+    }
+}
+
+TEST_F(GuestWithDisc, GenericScsiTransportAddressesTheSameDrive)
+{
+    PassThroughTransport passThrough(TransportOptions{});
+    GenericScsiTransport generic(TransportOptions{}, nullptr);
+    ASSERT_TRUE(passThrough.Init(0, false));
+    ASSERT_TRUE(generic.Init(0, false));
+    const DeviceRecord& block = passThrough.AllDevices()[0];
+    const DeviceRecord& sg = generic.AllDevices()[0];
+    EXPECT_EQ(sg.path.rfind("/dev/sg", 0), 0u) << sg.path;
+    EXPECT_EQ(sg.product, block.product);
+    EXPECT_EQ(sg.hostAdapter, block.hostAdapter);
+    EXPECT_EQ(sg.target, block.target);
+    EXPECT_EQ(sg.lun, block.lun);
+}
+
+TEST_F(GuestEmptyTray, OpensAndReportsNotReady)
+{
+    PassThroughTransport transport(TransportOptions{2, ReaderType::Generic});
+    ASSERT_TRUE(transport.Init(0, false)) << transport.LastProblem();
+    // A first command may collect the media-change attention.
+    TestReady(transport);
+    EXPECT_EQ(TestReady(transport), ScsiStatus::CheckCondition);
+    const SenseData sense = transport.GetSense();
+    EXPECT_EQ(sense.Key(), 2);
+    EXPECT_EQ(sense.Code(), 0x3A);
+    std::array<std::uint8_t, kTocBufferLength> reply{};
+    EXPECT_FALSE(transport.ReadToc(reply, false));
+    EXPECT_FALSE(ReadDiscState(transport));
+}
+
+std::filesystem::path RunInGuest()
+{
+    return std::filesystem::path(VELOMAR_SOURCE_ROOT) / ".." / "shared" / "tools" / "qemu-sgio" / "run-in-guest";
+}
+
+bool QemuAvailable()
+{
+    return std::filesystem::exists(RunInGuest()) && std::system("command -v qemu-system-x86_64 >/dev/null") == 0 &&
+           std::filesystem::exists("/boot") && !InGuest();
+}
+
+int RunSelfInGuest(const std::string& options, const std::string& filter)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = RunInGuest().string() + " " + options + " --timeout 300 -- " + self +
+                                " --in-guest --gtest_filter=" + filter;
+    return std::system(command.c_str());
+}
+
+class QemuGuest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QemuGuest, DriveWithDisc)
+{
+    if (!QemuAvailable()) {
+        GTEST_SKIP() << "QEMU or run-in-guest is not installed";
+    }
+    EXPECT_EQ(RunSelfInGuest(std::string("--drive ") + GetParam(), "GuestWithDisc.*"), 0);
+}
+
+TEST_P(QemuGuest, EmptyTray)
+{
+    if (!QemuAvailable()) {
+        GTEST_SKIP() << "QEMU or run-in-guest is not installed";
+    }
+    EXPECT_EQ(RunSelfInGuest(std::string("--drive ") + GetParam() + " --empty", "GuestEmptyTray.*"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, QemuGuest, ::testing::Values("virtio", "ahci"));
+
+}  // namespace
+}  // namespace velomar::drive

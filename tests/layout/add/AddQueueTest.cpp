@@ -74,8 +74,8 @@ protected:
 TEST_F(AddQueueTest, ProbesFilesOneByOneInQueueOrderChosenByExtensionInAnyCase)
 {
     AddQueue queue(mainWindow, &log, probes, &listener);
-    queue.Append(AddRequest{folder / "b.wav", "Artist", "Album", false});
-    queue.Append({Request(folder / "a.MP3"), Request(folder / "c.Wav"), Request(folder / "d.mp3")});
+    queue.Append({AddRequest{folder / "b.wav", "Artist", "Album", false}, Request(folder / "a.MP3"),
+                  Request(folder / "c.Wav"), Request(folder / "d.mp3")});
 
     const auto tracks = TakeTracks(mainWindow, 4);
 

@@ -82,8 +82,11 @@ void DecodeStream(benchmark::State& state, const char* name)
     state.counters["frames/file"] = static_cast<double>(stream.frameOffsets.size());
 }
 
-BENCHMARK_CAPTURE(DecodeStream, layer3_44khz_stereo, "l3-he_44khz.bit")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(DecodeStream, layer3_mpeg2_22khz, "M2L3_bitrate_22_all.bit")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeStream, layer3_44khz_mono, "l3-he_44khz.bit")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeStream, layer3_44khz_joint_stereo, "l3-nonstandard-sin1k0db_lame_vbrtag.bit")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeStream, layer3_mpeg2_22khz_mono, "M2L3_bitrate_22_all.bit")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DecodeStream, layer2_stereo, "l2-fl10.bit")->Unit(benchmark::kMillisecond);
 
 }  // namespace

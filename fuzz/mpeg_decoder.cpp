@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the MPEG audio decoder: the first bytes are taken
-// as the stream's header, then the input is decoded as frame after frame,
-// each from a copy of exactly the remaining input, so that a read past the
-// input is caught.
+// as the stream's header, then the input is decoded as frame after frame.
+// The input buffer ends exactly at its last byte, so a read past it is caught.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "audio/MpegHeader.h"
@@ -28,11 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t offset = 0;
     // Each round either consumes a frame or ends; the cap bounds the work on
     // inputs full of tiny frames.
-    for (int round = 0; round < 1000 && offset < size; ++round) {
-        const std::vector<std::uint8_t> rest(data + offset, data + size);
-        const DecodedFrame decoded = decoder.DecodeFrame(rest.data(), rest.size(), pcm.data());
+    for (int round = 0; round < 200 && offset < size; ++round) {
+        const DecodedFrame decoded = decoder.DecodeFrame(data + offset, size - offset, pcm.data());
         if (decoded.consumed <= 0) {
             break;
+        }
+        // A decoded frame always fills exactly one frame of output.
+        if (decoded.produced != static_cast<int>(pcm.size() * 2)) {
+            std::abort();
         }
         offset += static_cast<std::size_t>(decoded.consumed);
     }

@@ -9,7 +9,7 @@ namespace velomar::audio::decoder {
 namespace {
 
 struct ImdctTables {
-    std::array<std::array<float, 18>, 36> longCos{};  // [output][input]
+    std::array<std::array<float, 36>, 18> longCos{};  // [input][output], so one input updates every output
     std::array<std::array<float, 6>, 12> shortCos{};
     std::array<std::array<float, 36>, 4> windows{};  // by block type
     std::array<float, 8> aliasCs{};
@@ -23,7 +23,7 @@ const ImdctTables& Tables()
         const double pi = std::numbers::pi;
         for (std::size_t i = 0; i < 36; ++i) {
             for (std::size_t k = 0; k < 18; ++k) {
-                tables.longCos[i][k] = static_cast<float>(
+                tables.longCos[k][i] = static_cast<float>(
                     std::cos(pi / 72.0 * static_cast<double>((2 * i + 1 + 18) * (2 * k + 1))));
             }
         }
@@ -76,12 +76,16 @@ const ImdctTables& Tables()
 void LongImdct(const float* input, const std::array<float, 36>& window, std::array<float, 36>& output)
 {
     const ImdctTables& tables = Tables();
-    for (std::size_t i = 0; i < 36; ++i) {
-        float sum = 0.0f;
-        for (std::size_t k = 0; k < 18; ++k) {
-            sum += input[k] * tables.longCos[i][k];
+    output.fill(0.0f);
+    for (std::size_t k = 0; k < 18; ++k) {
+        const float value = input[k];
+        const auto& column = tables.longCos[k];
+        for (std::size_t i = 0; i < 36; ++i) {
+            output[i] += value * column[i];
         }
-        output[i] = sum * window[i];
+    }
+    for (std::size_t i = 0; i < 36; ++i) {
+        output[i] *= window[i];
     }
 }
 
@@ -153,7 +157,10 @@ void ImdctAndOverlap(const GranuleChannel& info, const Spectrum& spectrum, Spect
         // whatever the block type.
         const bool longPart = info.windowSwitching && info.mixedBlock && subband < 2;
         const int blockType = info.windowSwitching && !longPart ? info.blockType : 0;
-        if (blockType == 2) {
+        if (std::all_of(input, input + 18, [](float value) { return value == 0.0f; })) {
+            // Most upper subbands are silent; their transform is all zeros.
+            output.fill(0.0f);
+        } else if (blockType == 2) {
             ShortImdct(input, output);
         } else {
             LongImdct(input, tables.windows[static_cast<std::size_t>(blockType)], output);

@@ -32,18 +32,24 @@ constexpr int kWindowHalf[257] = {
     -71420, -72169, -72835, -73415, -73908, -74313, -74630, -74856, -74992, 75038,
 };
 
+// Rows 0 to 48 of the matrix are needed; computing 56 lets the loop run in
+// whole vector widths.
+constexpr std::size_t kMatrixRows = 56;
+
 struct SynthesisTables {
-    std::array<std::array<float, 32>, 64> matrix{};  // cos((16 + i)(2k + 1) pi / 64)
-    std::array<float, 512> window{};                 // D, scaled to the 16-bit range
+    // cos((16 + i)(2k + 1) pi / 64), stored by k so that one subband sample
+    // updates all rows in a row.
+    std::array<std::array<float, kMatrixRows>, 32> matrixByInput{};
+    std::array<float, 512> window{};  // D, scaled to the 16-bit range
 };
 
 const SynthesisTables& Tables()
 {
     static const SynthesisTables kTables = [] {
         SynthesisTables tables;
-        for (std::size_t i = 0; i < 64; ++i) {
-            for (std::size_t k = 0; k < 32; ++k) {
-                tables.matrix[i][k] = static_cast<float>(
+        for (std::size_t k = 0; k < 32; ++k) {
+            for (std::size_t i = 0; i < kMatrixRows; ++i) {
+                tables.matrixByInput[k][i] = static_cast<float>(
                     std::cos(static_cast<double>((16 + i) * (2 * k + 1)) * std::numbers::pi / 64.0));
             }
         }
@@ -84,21 +90,53 @@ void SynthesisFilterbank::Reset()
 void SynthesisFilterbank::SynthesizePolyphase(const float* subbands, std::int16_t* pcm, int stride)
 {
     const SynthesisTables& tables = Tables();
-    offset_ = (offset_ + 1024 - 64) & 1023;
-    for (std::size_t i = 0; i < 64; ++i) {
-        float sum = 0.0f;
-        for (std::size_t k = 0; k < 32; ++k) {
-            sum += tables.matrix[i][k] * subbands[k];
+    // Matrixing into V. Rows mirror each other (row 32 - i is the negative
+    // of row i, row 96 - i equals row i), so rows 0 to 48 are computed, each
+    // summed over the subbands in order.
+    std::array<float, kMatrixRows> rows{};
+    for (std::size_t k = 0; k < 32; ++k) {
+        const float sample = subbands[k];
+        const auto& column = tables.matrixByInput[k];
+        for (std::size_t i = 0; i < kMatrixRows; ++i) {
+            rows[i] += column[i] * sample;
         }
-        history_[(offset_ + i) & 1023] = sum;
+    }
+    offset_ = (offset_ + 1024 - 64) & 1023;
+    // V is kept twice, 1024 values apart, so the window below reads it
+    // without wrapping.
+    const auto store = [&](std::size_t i, float value) {
+        const std::size_t at = (offset_ + i) & 1023;
+        history_[at] = value;
+        history_[at + 1024] = value;
+    };
+    for (std::size_t i = 0; i <= 16; ++i) {
+        store(i, rows[i]);
+    }
+    for (std::size_t i = 17; i <= 32; ++i) {
+        store(i, -rows[32 - i]);
+    }
+    for (std::size_t i = 33; i <= 48; ++i) {
+        store(i, rows[i]);
+    }
+    for (std::size_t i = 49; i < 64; ++i) {
+        store(i, rows[96 - i]);
+    }
+
+    // Windowing: each output sums 16 windowed values of V, in order.
+    std::array<float, 32> sums{};
+    const float* v = &history_[offset_];
+    for (std::size_t i = 0; i < 8; ++i) {
+        const float* early = v + i * 128;
+        const float* late = v + i * 128 + 96;
+        const float* earlyWindow = &tables.window[i * 64];
+        const float* lateWindow = &tables.window[i * 64 + 32];
+        for (std::size_t j = 0; j < 32; ++j) {
+            sums[j] += early[j] * earlyWindow[j];
+            sums[j] += late[j] * lateWindow[j];
+        }
     }
     for (std::size_t j = 0; j < 32; ++j) {
-        float sum = 0.0f;
-        for (std::size_t i = 0; i < 8; ++i) {
-            sum += history_[(offset_ + i * 128 + j) & 1023] * tables.window[i * 64 + j];
-            sum += history_[(offset_ + i * 128 + 96 + j) & 1023] * tables.window[i * 64 + 32 + j];
-        }
-        pcm[static_cast<std::ptrdiff_t>(j) * stride] = ToPcmSample(sum);
+        pcm[static_cast<std::ptrdiff_t>(j) * stride] = ToPcmSample(sums[j]);
     }
 }
 

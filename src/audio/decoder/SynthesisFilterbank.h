@@ -19,7 +19,8 @@ public:
     void SynthesizePolyphase(const float* subbands, std::int16_t* pcm, int stride);
 
 private:
-    std::array<float, 1024> history_{};  // the V vector, newest at offset_
+    // The V vector (1024 values, newest at offset_), and a copy of it behind.
+    std::array<float, 2048> history_{};
     std::size_t offset_ = 0;
 };
 

@@ -114,9 +114,6 @@ ScsiResult EmulatedDrive::Dispatch(const ScsiCommand& command)
 
 std::optional<SenseCode> EmulatedDrive::MediumProblem() const
 {
-    if (trayOpen_) {
-        return kTrayOpen;
-    }
     if (!disc_) {
         return kMediumNotPresent;
     }
@@ -162,7 +159,6 @@ void EmulatedDrive::InsertBlankDisc(DiscPreset preset)
     AbandonBurn();
     disc_ = MakeDisc(preset);
     lastPreset_ = preset;
-    finishedDiscEjected_ = false;
 }
 
 std::string EmulatedDrive::LoadImage(const std::filesystem::path& cueFile, bool rewritable)
@@ -174,7 +170,6 @@ std::string EmulatedDrive::LoadImage(const std::filesystem::path& cueFile, bool 
     std::lock_guard lock(mutex_);
     AbandonBurn();
     disc_ = std::move(load.disc);
-    finishedDiscEjected_ = false;
     return {};
 }
 

@@ -113,7 +113,6 @@ private:
     std::optional<emulated::SenseCode> StartRawSession();
     void FinishBurn(emulated::BurnFinish finish);
     void AbandonBurn();
-    void CloseTray();
     void Throttle(std::size_t bytes);
     std::string ImageBaseName() const;
 
@@ -122,9 +121,7 @@ private:
     std::string imageName_;
     std::optional<emulated::Disc> disc_;
     emulated::DiscPreset lastPreset_;
-    bool trayOpen_ = false;
     bool removalPrevented_ = false;
-    bool finishedDiscEjected_ = false;
     unsigned blankingTests_ = 0;  // TEST UNIT READY answers still busy after an immediate BLANK
     std::optional<emulated::SenseCode> pendingSense_;
     emulated::WriteParametersPage writeParameters_;

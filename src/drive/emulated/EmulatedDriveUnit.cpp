@@ -14,12 +14,6 @@ ScsiResult EmulatedDrive::TestUnitReady(const ScsiCommand& command)
         --faults_.notReadyTests;
         return Check(kBecomingReady);
     }
-    if (trayOpen_) {
-        // Nobody can push the tray of a virtual drive back in: it closes by
-        // itself once it has been seen open.
-        CloseTray();
-        return Check(kTrayOpen);
-    }
     if (const auto problem = MediumProblem()) {
         return Check(*problem);
     }
@@ -57,31 +51,23 @@ ScsiResult EmulatedDrive::StartStopUnit(const ScsiCommand& command)
     const std::uint8_t control = command.cdb[4];
     const bool loadEject = (control & 0x02) != 0;
     const bool start = (control & 0x01) != 0;
-    if ((control & 0xF0) != 0 || !loadEject) {
-        return Reply(command, {}, 0);  // power conditions and spinning need nothing of a virtual disc
-    }
-    if (!start) {
-        if (removalPrevented_) {
-            return Check(kRemovalPrevented);
-        }
-        AbandonBurn();
-        finishedDiscEjected_ = disc_ && disc_->recorded && disc_->kind == MediumKind::CdR;
-        trayOpen_ = true;
+    // Power conditions, spinning and loading need nothing of a virtual disc
+    // whose tray is always closed.
+    if ((control & 0xF0) != 0 || !loadEject || start) {
         return Reply(command, {}, 0);
     }
-    CloseTray();
-    return Reply(command, {}, 0);
-}
-
-// A finished CD-R taken out is replaced by a fresh blank one of its kind, so
-// that the next burn finds a disc to write.
-void EmulatedDrive::CloseTray()
-{
-    if (trayOpen_ && finishedDiscEjected_) {
+    if (removalPrevented_) {
+        return Check(kRemovalPrevented);
+    }
+    // Nobody can take a disc out of a virtual tray or push the tray back in:
+    // an eject hands the finished CD-R to the user and closes the tray on a
+    // fresh blank disc of its kind at once, so that the next burn finds a
+    // disc to write. Images and rewritable discs stay in.
+    AbandonBurn();
+    if (disc_ && disc_->recorded && disc_->kind == MediumKind::CdR) {
         disc_ = MakeDisc(lastPreset_);
     }
-    finishedDiscEjected_ = false;
-    trayOpen_ = false;
+    return Reply(command, {}, 0);
 }
 
 ScsiResult EmulatedDrive::PreventAllowRemoval(const ScsiCommand& command)

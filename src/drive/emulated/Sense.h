@@ -19,7 +19,6 @@ inline constexpr SenseCode kBecomingReady{0x02, 0x04, 0x01};
 inline constexpr SenseCode kOperationInProgress{0x02, 0x04, 0x07};
 inline constexpr SenseCode kLongWriteInProgress{0x02, 0x04, 0x08};
 inline constexpr SenseCode kMediumNotPresent{0x02, 0x3A, 0x00};
-inline constexpr SenseCode kTrayOpen{0x02, 0x3A, 0x02};
 inline constexpr SenseCode kWriteError{0x03, 0x0C, 0x00};
 inline constexpr SenseCode kReadError{0x03, 0x11, 0x00};
 inline constexpr SenseCode kParameterListLengthError{0x05, 0x1A, 0x00};

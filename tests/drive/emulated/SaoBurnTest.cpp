@@ -116,13 +116,10 @@ TEST_F(SaoBurn, SecondImageOfTheSameNameGetsANumber)
     EXPECT_EQ(ReadFile(first->bin), ExpectedBin());
 }
 
-TEST_F(SaoBurn, EjectedAndClosedTrayHoldsAFreshBlankDisc)
+TEST_F(SaoBurn, EjectingTheFinishedDiscLeavesAFreshBlankOneInTheDrive)
 {
     BurnAll();
     ASSERT_TRUE(Send(*drive_, Cdb({0x1B, 0, 0, 0, 0x02, 0})).Good());
-    const ScsiResult open = Send(*drive_, Cdb({0x00, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(open.sense.Key(), 2);
-    EXPECT_EQ(open.sense.Code(), 0x3A);
     ASSERT_TRUE(Send(*drive_, Cdb({0x00, 0, 0, 0, 0, 0})).Good());
     Bytes discInfo(34);
     ASSERT_TRUE(SendIn(*drive_, Cdb({0x51, 0, 0, 0, 0, 0, 0, 0, 34, 0}), discInfo).Good());

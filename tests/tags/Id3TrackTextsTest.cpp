@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,23 @@ TEST_F(Id3TrackTextsTest, Id3v1FillsWhatId3v2Lacks)
     EXPECT_EQ(onlyV1.title, "Café") << "Latin-1 read as UTF-8";
     EXPECT_EQ(onlyV1.artist, "Artist");
     EXPECT_TRUE(onlyV1.album.empty());
+}
+
+TEST_F(Id3TrackTextsTest, ReadsTheTagsAnEncoderWrites)
+{
+    const auto wav = folder_ / "tone.wav";
+    const auto mp3 = folder_ / "tone.mp3";
+    const std::string encode =
+        "sox -n -r 44100 -c 2 '" + wav.string() + "' synth 1 sine 440 2>/dev/null && " +
+        "LC_ALL=C.UTF-8 lame --quiet --id3v2-only --id3v2-latin1 --tt 'Caf\xC3\xA9 Song' --ta 'The Band' " +
+        "--tl 'First Album' '" + wav.string() + "' '" + mp3.string() + "' 2>/dev/null";
+    if (std::system(encode.c_str()) != 0) {
+        GTEST_SKIP() << "sox or lame is not installed";
+    }
+    const auto texts = ReadId3TrackTexts(mp3);
+    EXPECT_EQ(texts.title, "Café Song");
+    EXPECT_EQ(texts.artist, "The Band");
+    EXPECT_EQ(texts.album, "First Album");
 }
 
 TEST_F(Id3TrackTextsTest, TextsAreCutToTheirBufferAtACharacter)

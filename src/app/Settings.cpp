@@ -12,6 +12,8 @@ template <class... Visitors>
 struct Overloaded : Visitors... {
     using Visitors::operator()...;
 };
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 void ReadKey(const SettingKey& key, const platform::ProfileDocument& file, const platform::AppPaths& paths,
              Settings& settings)

@@ -54,15 +54,26 @@ std::filesystem::path FolderOf(const std::filesystem::path& file)
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
-// The permissions of the file being replaced; none for a new file, which
-// keeps what the umask gave it at creation.
-std::optional<mode_t> ExistingMode(const std::filesystem::path& target)
+// The owner and permissions of the file being replaced; none for a new
+// file, which keeps what the umask gave it at creation.
+std::optional<struct stat> ExistingFile(const std::filesystem::path& target)
 {
     struct stat status {};
     if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        return status.st_mode & 07777;
+        return status;
     }
     return std::nullopt;
+}
+
+// Owner first: changing the owner clears set-id bits that the mode restores.
+// Only root may give a file away, so a lost owner is no reason to fail.
+bool TakeOwnerAndMode(int fd, const std::optional<struct stat>& old)
+{
+    if (!old) {
+        return true;
+    }
+    [[maybe_unused]] const int ownerKept = ::fchown(fd, old->st_uid, old->st_gid);
+    return ::fchmod(fd, old->st_mode & 07777) == 0;
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -110,10 +121,10 @@ public:
 
     bool IsOpen() const { return fd_.IsOpen(); }
 
-    bool WriteAndClose(std::string_view bytes, std::optional<mode_t> mode)
+    bool WriteAndClose(std::string_view bytes, const std::optional<struct stat>& old)
     {
-        const bool written = WriteAll(fd_.Get(), bytes) && ::fsync(fd_.Get()) == 0 &&
-                             (!mode || ::fchmod(fd_.Get(), *mode) == 0);
+        const bool written = TakeOwnerAndMode(fd_.Get(), old) && WriteAll(fd_.Get(), bytes) &&
+                             ::fsync(fd_.Get()) == 0;
         const bool closed = fd_.Close();
         return written && closed;
     }
@@ -147,7 +158,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 {
     const auto file = ResolveTarget(target);
     TemporaryFile temporary(file);
-    if (!temporary.IsOpen() || !temporary.WriteAndClose(bytes, ExistingMode(file)) ||
+    if (!temporary.IsOpen() || !temporary.WriteAndClose(bytes, ExistingFile(file)) ||
         !temporary.RenameOver(file)) {
         return false;
     }

@@ -9,7 +9,8 @@ namespace velomar::platform {
 
 // Writes bytes to a new file in the target's folder, flushes it to disk and
 // renames it over the target. A symbolic link is followed, so the link stays
-// and its destination is replaced; an existing file's permissions are kept.
+// and its destination is replaced; an existing file's owner (where
+// allowed) and permissions are kept.
 // Returns false when anything fails; the target is then untouched and the new
 // file removed.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);

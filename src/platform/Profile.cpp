@@ -1,5 +1,7 @@
 #include "platform/Profile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <exception>
 
 #include "platform/ProfileFile.h"
@@ -211,7 +213,7 @@ bool ProfileDocument::Save(const std::filesystem::path& file) const
         return false;
     }
     try {
-        return profile::ReplaceFileAtomically(file, Text());
+        return WriteFileAtomically(file, Text());
     } catch (const std::exception&) {
         return false;
     }

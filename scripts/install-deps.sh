@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
   mpg123 lame sox libcdio-utils cdrskin
+  qemu-system-x86 linux-image-amd64 busybox-static cpio xorriso
 )
 
 missing=()

@@ -3,7 +3,6 @@
 // what cd-info reports for the same CUE file.
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "DriveCommands.h"
 #include "ToolOutput.h"
@@ -16,32 +15,11 @@ using velomar::test::ReadFile;
 using velomar::test::TempFolder;
 using velomar::test::WriteFile;
 
-struct TocRow {
-    int track;
-    std::string msf;
-    std::int32_t lba;
-
-    friend bool operator==(const TocRow&, const TocRow&) = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const TocRow& row)
-{
-    return out << row.track << " " << row.msf << " " << row.lba;
-}
+using TocRow = CdInfoTrack;
 
 std::string TwoDigits(int value)
 {
     return (value < 10 ? "0" : "") + std::to_string(value);
-}
-
-std::vector<TocRow> CdInfoRows(const std::string& report)
-{
-    const std::regex row(R"(\n\s*(\d+): (\d\d:\d\d:\d\d)\s+(\d+) )");
-    std::vector<TocRow> rows;
-    for (auto it = std::sregex_iterator(report.begin(), report.end(), row); it != std::sregex_iterator(); ++it) {
-        rows.push_back(TocRow{std::stoi((*it)[1]), (*it)[2], std::stoi((*it)[3])});
-    }
-    return rows;
 }
 
 // Pairs the LBA and MSF answers of READ TOC into rows; the lead-out as 170.
@@ -101,7 +79,7 @@ TEST_F(SoxImage, TableOfContentsInBothFormsMatchesCdInfo)
     }
     const std::string report = ToolOutput("cd-info --no-header --no-device-info --no-disc-mode -q --cue-file='" +
                                           (temp_ / "x.cue").string() + "' 2>&1");
-    EXPECT_EQ(drive, CdInfoRows(report)) << report;
+    EXPECT_EQ(drive, CdInfoTracks(report)) << report;
 }
 
 TEST_F(SoxImage, EveryReaderTypeReadsTheExactBytesOfTheBin)

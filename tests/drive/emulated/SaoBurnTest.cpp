@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "BurnFixture.h"
 #include "ToolOutput.h"
@@ -92,12 +91,9 @@ TEST_F(SaoBurn, CdInfoReadsTheImageAsBurnt)
 
     const std::string report =
         ToolOutput("cd-info --no-header --no-device-info --no-disc-mode --cue-file='" + image->cue.string() + "' 2>&1");
-    const std::regex row(R"(\n\s*(\d+): (\d\d:\d\d:\d\d)\s+(\d+) )");
-    std::vector<std::pair<int, int>> tracks;
-    for (auto it = std::sregex_iterator(report.begin(), report.end(), row); it != std::sregex_iterator(); ++it) {
-        tracks.emplace_back(std::stoi((*it)[1]), std::stoi((*it)[3]));
-    }
-    EXPECT_EQ(tracks, (std::vector<std::pair<int, int>>{{1, 0}, {2, 300}, {170, 500}})) << report;
+    EXPECT_EQ(CdInfoTracks(report),
+              (std::vector<CdInfoTrack>{{1, "00:02:00", 0}, {2, "00:06:00", 300}, {170, "00:08:50", 500}}))
+        << report;
 }
 
 TEST_F(SaoBurn, SecondImageOfTheSameNameGetsANumber)

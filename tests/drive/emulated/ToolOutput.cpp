@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 
 namespace velomar::drive::test {
 
@@ -23,6 +24,28 @@ std::string ToolOutput(const std::string& command)
 bool ToolInstalled(const std::string& name)
 {
     return !ToolOutput("command -v " + name).empty();
+}
+
+std::vector<CdInfoTrack> CdInfoTracks(const std::string& report)
+{
+    std::vector<CdInfoTrack> tracks;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        CdInfoTrack row;
+        char colon = 0;
+        std::string type;
+        if (fields >> row.track >> colon >> row.msf >> row.lsn >> type && colon == ':' && row.msf.size() == 8 &&
+            row.msf[2] == ':' && (type == "audio" || type == "leadout")) {
+            tracks.push_back(row);
+        }
+    }
+    return tracks;
+}
+
+std::ostream& operator<<(std::ostream& out, const CdInfoTrack& row)
+{
+    return out << row.track << " " << row.msf << " " << row.lsn;
 }
 
 }  // namespace velomar::drive::test

@@ -17,7 +17,10 @@ std::string FileName(const std::string& base, const char* extension)
 
 }  // namespace
 
-BurnSession::BurnSession(const Disc& disc, const BurnTarget& target) : target_(target), capacity_(disc.Capacity()) {}
+BurnSession::BurnSession(const Disc& disc, const BurnTarget& target)
+    : target_(target), capacity_(disc.Capacity())
+{
+}
 
 std::unique_ptr<BurnSession> BurnSession::ForCueSheet(ReceivedCueSheet sheet, const Disc& disc,
                                                       const BurnTarget& target, std::string& problem)
@@ -66,14 +69,16 @@ std::size_t BurnSession::TransferBytes(std::int32_t lba, std::uint32_t count) co
 {
     std::size_t bytes = 0;
     if (!RawMode() && lba < kPregapStart) {
-        const auto leadIn = static_cast<std::uint32_t>(std::min<std::int64_t>(count, kPregapStart - std::int64_t{lba}));
+        const auto leadIn =
+            static_cast<std::uint32_t>(std::min<std::int64_t>(count, kPregapStart - std::int64_t{lba}));
         bytes += leadIn * kLeadInSectorBytes;
         count -= leadIn;
     }
     return bytes + std::size_t{count} * BlockBytes(std::max(lba, kPregapStart));
 }
 
-std::optional<SenseCode> BurnSession::Write(std::int32_t lba, std::uint32_t count, std::span<const std::uint8_t> data)
+std::optional<SenseCode> BurnSession::Write(std::int32_t lba, std::uint32_t count,
+                                            std::span<const std::uint8_t> data)
 {
     if (lba != next_) {
         return kInvalidAddressForWrite;
@@ -144,7 +149,8 @@ BurnFinish BurnSession::Finish(const std::string& baseName)
 {
     const bool complete = RawMode() ? !rawTracks_.Tracks().empty() || target_.testWrite : next_ == EndLba();
     if (!complete) {
-        return BurnFinish{kCommandSequenceError, std::nullopt, std::nullopt, "The burn ended before the disc was complete."};
+        return BurnFinish{kCommandSequenceError, std::nullopt, std::nullopt,
+                          "The burn ended before the disc was complete."};
     }
     if (target_.testWrite) {
         return BurnFinish{};
@@ -161,8 +167,9 @@ BurnFinish BurnSession::Finish(const std::string& baseName)
         return CueFileText(named);
     };
     BurnFinish finish;
-    finish.image = files_->Commit(baseName, cueText, packs.empty() ? std::vector<std::uint8_t>() : CdTextFileBytes(packs),
-                                  finish.problem);
+    finish.image =
+        files_->Commit(baseName, cueText,
+                       packs.empty() ? std::vector<std::uint8_t>() : CdTextFileBytes(packs), finish.problem);
     if (!finish.image) {
         finish.sense = kWriteError;
         return finish;

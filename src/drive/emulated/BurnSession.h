@@ -28,7 +28,7 @@ struct BurnTarget {
 };
 
 struct BurnFinish {
-    std::optional<SenseCode> sense;  // the burn could not be finished
+    std::optional<SenseCode> sense;      // the burn could not be finished
     std::optional<Recording> recording;  // the disc as written (none after a test write)
     std::optional<FinishedImage> image;
     std::string problem;

@@ -15,7 +15,8 @@ inline std::uint32_t ReadBig(std::span<const std::uint8_t> bytes, std::size_t of
     return value;
 }
 
-inline void WriteBig(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t width, std::uint32_t value)
+inline void WriteBig(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t width,
+                     std::uint32_t value)
 {
     for (std::size_t i = 0; i < width; ++i) {
         bytes[offset + width - 1 - i] = static_cast<std::uint8_t>(value >> (8 * i));

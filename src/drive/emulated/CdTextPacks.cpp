@@ -68,7 +68,9 @@ std::vector<CdTextPack> PacksOfLeadInSector(std::span<const std::uint8_t> sector
     for (std::size_t p = 0; p < kPacksPerSector && (p + 1) * kSymbolsPerPack <= sector.size(); ++p) {
         const auto symbols = sector.subspan(p * kSymbolsPerPack, kSymbolsPerPack);
         for (std::size_t group = 0; group < kPackBytes / 3; ++group) {
-            const auto s = [&](std::size_t i) { return static_cast<unsigned>(symbols[group * 4 + i] & 0x3F); };
+            const auto s = [&](std::size_t i) {
+                return static_cast<unsigned>(symbols[group * 4 + i] & 0x3F);
+            };
             packs[p][group * 3] = static_cast<std::uint8_t>((s(0) << 2) | (s(1) >> 4));
             packs[p][group * 3 + 1] = static_cast<std::uint8_t>(((s(1) & 0x0F) << 4) | (s(2) >> 2));
             packs[p][group * 3 + 2] = static_cast<std::uint8_t>(((s(2) & 0x03) << 6) | s(3));
@@ -106,7 +108,8 @@ CdTextTitles DecodeTitles(const std::vector<CdTextPack>& packs)
 std::vector<std::uint8_t> CdTextFileBytes(const std::vector<CdTextPack>& packs)
 {
     const std::size_t length = packs.size() * kPackBytes + 2;
-    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length), 0, 0};
+    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length),
+                                    0, 0};
     for (const CdTextPack& pack : packs) {
         bytes.insert(bytes.end(), pack.begin(), pack.end());
     }
@@ -124,7 +127,8 @@ std::optional<std::vector<CdTextPack>> ParseCdTextFile(std::span<const std::uint
     }
     std::vector<CdTextPack> packs((bytes.size() - skip) / kPackBytes);
     for (std::size_t i = 0; i < packs.size(); ++i) {
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(skip + i * kPackBytes), kPackBytes, packs[i].begin());
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(skip + i * kPackBytes), kPackBytes,
+                    packs[i].begin());
     }
     return packs;
 }

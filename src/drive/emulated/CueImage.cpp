@@ -46,7 +46,8 @@ void DiscLayout::EmitFileUpTo(std::uint64_t sector)
 {
     if (sector > cursor_) {
         const auto count = static_cast<std::int32_t>(sector - cursor_);
-        stretches_.push_back(SectorStretch{static_cast<std::int32_t>(nextLba_), count, files_[file_], cursor_});
+        stretches_.push_back(
+            SectorStretch{static_cast<std::int32_t>(nextLba_), count, files_[file_], cursor_});
         nextLba_ += count;
         cursor_ = sector;
     }
@@ -81,7 +82,8 @@ bool DiscLayout::PlaceTrack(const CueTrack& track)
     EmitSilence(track.pregap);
     for (const CueIndex& index : track.indexes) {
         if (index.number == 1) {
-            const auto start = nextLba_ + static_cast<std::int64_t>(static_cast<std::uint64_t>(index.frames) - cursor_);
+            const auto start =
+                nextLba_ + static_cast<std::int64_t>(static_cast<std::uint64_t>(index.frames) - cursor_);
             toc_.push_back(TocTrack{static_cast<std::uint8_t>(track.number), track.control,
                                     static_cast<std::int32_t>(start)});
         }
@@ -159,7 +161,8 @@ DiscLoad LoadCueImage(const std::filesystem::path& cueFile, MediumKind kind)
         std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(bin, error);
         if (error || !std::filesystem::is_regular_file(bin, error)) {
-            return DiscLoad{std::nullopt, "The BIN file " + Quoted(bin) + " named by the cue sheet cannot be found."};
+            return DiscLoad{std::nullopt,
+                            "The BIN file " + Quoted(bin) + " named by the cue sheet cannot be found."};
         }
         files.push_back(bin);
         sectors.push_back((size + kSectorBytes - 1) / kSectorBytes);
@@ -173,9 +176,10 @@ DiscLoad LoadCueImage(const std::filesystem::path& cueFile, MediumKind kind)
     }
     const std::filesystem::path cdText = folder / parse.sheet->cdTextFile;
     const auto bytes = ReadSmallFile(cdText, kLargestCdTextFile);
-    const auto packs = bytes ? ParseCdTextFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()),
-                                                         bytes->size()))
-                             : std::nullopt;
+    const auto packs =
+        bytes
+            ? ParseCdTextFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))
+            : std::nullopt;
     if (!packs) {
         return DiscLoad{std::nullopt, "The CD-Text file " + Quoted(cdText) + " cannot be read."};
     }

@@ -128,7 +128,8 @@ CueParse CueReader::Read(std::string_view text)
 
 bool CueReader::Fail(const std::string& reason)
 {
-    error_ = lineNumber_ > 0 ? "Line " + std::to_string(lineNumber_) + " of the cue sheet: " + reason : reason;
+    error_ =
+        lineNumber_ > 0 ? "Line " + std::to_string(lineNumber_) + " of the cue sheet: " + reason : reason;
     return false;
 }
 
@@ -302,7 +303,8 @@ bool CueReader::ReadText(std::string_view rest, std::string CueSheetText::*disc,
     } else if (current == nullptr && disc != nullptr) {
         sheet_.*disc = *text;
     } else {
-        return Fail(current == nullptr ? "this command belongs inside a TRACK." : "this command belongs before the first TRACK.");
+        return Fail(current == nullptr ? "this command belongs inside a TRACK."
+                                       : "this command belongs before the first TRACK.");
     }
     return true;
 }
@@ -317,7 +319,8 @@ bool CueReader::CheckComplete()
         return Fail("The cue sheet's last file holds no track.");
     }
     const CueTrack& last = sheet_.tracks.back();
-    if (std::none_of(last.indexes.begin(), last.indexes.end(), [](const CueIndex& index) { return index.number == 1; })) {
+    if (std::none_of(last.indexes.begin(), last.indexes.end(),
+                     [](const CueIndex& index) { return index.number == 1; })) {
         return Fail("Track " + std::to_string(last.number) + " of the cue sheet has no INDEX 01.");
     }
     return true;

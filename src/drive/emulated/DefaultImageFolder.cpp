@@ -53,7 +53,8 @@ UserFolders CurrentUserFolders()
     UserFolders folders;
     folders.home = HomeFolder();
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    folders.configHome = config != nullptr && *config == '/' ? std::filesystem::path(config) : folders.home / ".config";
+    folders.configHome =
+        config != nullptr && *config == '/' ? std::filesystem::path(config) : folders.home / ".config";
     if (const char* music = std::getenv("XDG_MUSIC_DIR"); music != nullptr && *music != '\0') {
         folders.musicFromEnv = music;
     }
@@ -67,7 +68,8 @@ std::optional<std::filesystem::path> MusicFolder(const UserFolders& folders)
     if (!named) {
         return std::nullopt;
     }
-    const std::filesystem::path music = std::filesystem::path(ExpandHome(*named, folders.home)).lexically_normal();
+    const std::filesystem::path music =
+        std::filesystem::path(ExpandHome(*named, folders.home)).lexically_normal();
     if (!music.is_absolute() || music == folders.home.lexically_normal() ||
         music == (folders.home / "").lexically_normal()) {
         return std::nullopt;

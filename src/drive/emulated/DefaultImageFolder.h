@@ -10,7 +10,7 @@ namespace velomar::drive {
 
 struct UserFolders {
     std::filesystem::path home;
-    std::filesystem::path configHome;        // $XDG_CONFIG_HOME, else home/.config
+    std::filesystem::path configHome;         // $XDG_CONFIG_HOME, else home/.config
     std::optional<std::string> musicFromEnv;  // $XDG_MUSIC_DIR, which takes precedence
 };
 

@@ -18,8 +18,8 @@ using CdTextPack = std::array<std::uint8_t, 18>;
 
 struct TocTrack {
     std::uint8_t number = 1;
-    std::uint8_t control = 0;  // 4-bit CONTROL: 0 for two-channel audio
-    std::int32_t startLba = 0; // INDEX 01
+    std::uint8_t control = 0;   // 4-bit CONTROL: 0 for two-channel audio
+    std::int32_t startLba = 0;  // INDEX 01
 };
 
 struct Recording {

@@ -91,7 +91,8 @@ std::vector<std::uint8_t> DiscInformation(const Disc& disc)
     std::vector<std::uint8_t> reply(kDiscInformationLength);
     SetDataLength(reply);
     const bool erasable = disc.kind == MediumKind::CdRw;
-    const std::uint8_t state = disc.recorded ? 0x0E : 0x00;  // last session complete, disc complete; or empty, blank
+    const std::uint8_t state =
+        disc.recorded ? 0x0E : 0x00;  // last session complete, disc complete; or empty, blank
     reply[2] = static_cast<std::uint8_t>((erasable ? 0x10 : 0x00) | state);
     reply[3] = disc.recorded ? disc.recording.tracks.front().number : 1;
     reply[4] = 1;
@@ -109,7 +110,7 @@ std::vector<std::uint8_t> DiscInformation(const Disc& disc)
 }
 
 std::optional<std::vector<std::uint8_t>> TrackInformation(const Disc& disc, std::uint8_t addressType,
-                                                           std::uint32_t address, std::int32_t nextWritable)
+                                                          std::uint32_t address, std::int32_t nextWritable)
 {
     const auto& tracks = disc.recording.tracks;
     switch (addressType) {
@@ -128,8 +129,9 @@ std::optional<std::vector<std::uint8_t>> TrackInformation(const Disc& disc, std:
             return std::nullopt;
         case 1:
             if (!disc.recorded) {
-                return address == 1 || address == kInvisibleTrack ? std::optional(InvisibleTrack(disc, nextWritable))
-                                                                  : std::nullopt;
+                return address == 1 || address == kInvisibleTrack
+                           ? std::optional(InvisibleTrack(disc, nextWritable))
+                           : std::nullopt;
             }
             for (std::size_t i = 0; i < tracks.size(); ++i) {
                 if (tracks[i].number == address) {

@@ -14,7 +14,7 @@ std::vector<std::uint8_t> DiscInformation(const Disc& disc);
 // Address type 0 (LBA), 1 (track number, FFh the invisible track) or 2
 // (session); nullopt for an address the disc does not have.
 std::optional<std::vector<std::uint8_t>> TrackInformation(const Disc& disc, std::uint8_t addressType,
-                                                           std::uint32_t address, std::int32_t nextWritable);
+                                                          std::uint32_t address, std::int32_t nextWritable);
 
 // Format 0 from `startTrack` on (AAh: only the lead-out); nullopt when the
 // disc has no table of contents or no such track.

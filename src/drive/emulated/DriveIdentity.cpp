@@ -54,17 +54,20 @@ std::vector<Feature> Features(const std::optional<Disc>& disc)
     const bool blankWritable = disc && disc->Writable();
     std::vector<std::uint8_t> profiles;
     for (const std::uint16_t number : {kProfileCdRw, kProfileCdR, kProfileCdRom}) {
-        profiles.insert(profiles.end(), {static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number),
-                                         static_cast<std::uint8_t>(number == profile ? 1 : 0), 0});
+        profiles.insert(profiles.end(),
+                        {static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number),
+                         static_cast<std::uint8_t>(number == profile ? 1 : 0), 0});
     }
     return {
         {0x0000, true, profiles},
-        {0x0001, true, {0, 0, 0, 1, 0, 0, 0, 0}},            // core: SCSI interface
-        {0x0002, true, {0x02, 0, 0, 0}},                     // morphing: asynchronous events
-        {0x0003, true, {0x29, 0, 0, 0}},                     // removable medium: tray, eject, lock
-        {0x001E, disc.has_value(), {0x01, 0, 0, 0}},         // CD read, with CD-Text
-        {0x002E, blankWritable, {0x6F, 0x00, 0x09, 0x60}},   // CD mastering: BUF SAO raw test CD-RW R-W, cue sheet up to 2400 bytes
-        {0x0103, disc.has_value(), {0x03, 0, 0x01, 0x00}},   // CD external audio play
+        {0x0001, true, {0, 0, 0, 1, 0, 0, 0, 0}},     // core: SCSI interface
+        {0x0002, true, {0x02, 0, 0, 0}},              // morphing: asynchronous events
+        {0x0003, true, {0x29, 0, 0, 0}},              // removable medium: tray, eject, lock
+        {0x001E, disc.has_value(), {0x01, 0, 0, 0}},  // CD read, with CD-Text
+        {0x002E,
+         blankWritable,
+         {0x6F, 0x00, 0x09, 0x60}},  // CD mastering: BUF SAO raw test CD-RW R-W, cue sheet up to 2400 bytes
+        {0x0103, disc.has_value(), {0x03, 0, 0x01, 0x00}},  // CD external audio play
     };
 }
 
@@ -98,8 +101,8 @@ std::optional<SenseCode> CheckWriteParameters(std::span<const std::uint8_t> page
     const std::uint8_t blockType = page[4] & 0x0F;
     const std::uint8_t sessionFormat = page[8];
     const bool blockTypeFits = writeType == kWriteTypeSessionAtOnce ? blockType == 0
-                               : writeType == kWriteTypeRaw       ? blockType >= 1 && blockType <= 3
-                                                                  : false;
+                               : writeType == kWriteTypeRaw         ? blockType >= 1 && blockType <= 3
+                                                                    : false;
     if (!blockTypeFits || (sessionFormat != 0x00 && sessionFormat != 0x10 && sessionFormat != 0x20)) {
         return kInvalidFieldInParameterList;
     }
@@ -132,10 +135,11 @@ std::vector<std::uint8_t> CapabilitiesPage(const Speeds& speeds, bool locked, in
     page[3] = 0x07;  // writes CD-R and CD-RW, test write
     page[4] = 0x41;  // audio play, multi-session
     page[5] = 0x13;  // CD-DA commands, accurate streaming, R-W supported
-    page[6] = static_cast<std::uint8_t>(0x29 | (locked && pageControl == 0 ? 0x02 : 0x00));  // tray, eject, lock
+    page[6] =
+        static_cast<std::uint8_t>(0x29 | (locked && pageControl == 0 ? 0x02 : 0x00));  // tray, eject, lock
     page[7] = 0x03;  // separate volume and mute
     WriteBig(page, 8, 2, speeds.maximumRead);
-    WriteBig(page, 10, 2, 256);  // volume levels
+    WriteBig(page, 10, 2, 256);   // volume levels
     WriteBig(page, 12, 2, 2048);  // buffer, kB
     WriteBig(page, 14, 2, pageControl == 0 ? speeds.currentRead : speeds.maximumRead);
     WriteBig(page, 18, 2, speeds.maximumWrite);
@@ -156,7 +160,8 @@ std::vector<std::uint8_t> WriteParametersFor(const WriteParametersPage& current,
     return std::vector<std::uint8_t>(page.begin(), page.end());
 }
 
-std::vector<std::uint8_t> Configuration(const std::optional<Disc>& disc, std::uint8_t requestType, std::uint16_t start)
+std::vector<std::uint8_t> Configuration(const std::optional<Disc>& disc, std::uint8_t requestType,
+                                        std::uint16_t start)
 {
     std::vector<std::uint8_t> reply(8);
     WriteBig(reply, 6, 2, CurrentProfile(disc));
@@ -168,8 +173,9 @@ std::vector<std::uint8_t> Configuration(const std::optional<Disc>& disc, std::ui
         }
         const std::uint8_t flags = static_cast<std::uint8_t>((feature.code == 0x0001 ? 0x08 : 0x00) | 0x02 |
                                                              (feature.current ? 0x01 : 0x00));
-        reply.insert(reply.end(), {static_cast<std::uint8_t>(feature.code >> 8), static_cast<std::uint8_t>(feature.code),
-                                   flags, static_cast<std::uint8_t>(feature.body.size())});
+        reply.insert(reply.end(),
+                     {static_cast<std::uint8_t>(feature.code >> 8), static_cast<std::uint8_t>(feature.code),
+                      flags, static_cast<std::uint8_t>(feature.body.size())});
         reply.insert(reply.end(), feature.body.begin(), feature.body.end());
     }
     WriteBig(reply, 0, 4, static_cast<std::uint32_t>(reply.size() - 4));

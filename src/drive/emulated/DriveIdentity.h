@@ -41,7 +41,7 @@ std::optional<SenseCode> CheckWriteParameters(std::span<const std::uint8_t> page
 std::vector<std::uint8_t> InquiryData();
 
 struct Speeds {
-    std::uint16_t maximumRead = 7056;   // kB/s, 40x
+    std::uint16_t maximumRead = 7056;  // kB/s, 40x
     std::uint16_t maximumWrite = 7056;
     std::uint16_t currentRead = 7056;
     std::uint16_t currentWrite = 7056;

@@ -24,7 +24,8 @@ bool AnsweredWhileBusy(std::uint8_t opcode)
 
 }  // namespace
 
-EmulatedDrive::EmulatedDrive(std::filesystem::path imageFolder, DiscPreset preset, std::unique_ptr<WriteClock> clock)
+EmulatedDrive::EmulatedDrive(std::filesystem::path imageFolder, DiscPreset preset,
+                             std::unique_ptr<WriteClock> clock)
     : imageFolder_(std::move(imageFolder)),
       disc_(MakeDisc(preset)),
       lastPreset_(preset),
@@ -130,7 +131,8 @@ ScsiResult EmulatedDrive::Check(SenseCode sense)
     return result;
 }
 
-ScsiResult EmulatedDrive::Reply(const ScsiCommand& command, std::span<const std::uint8_t> reply, std::size_t allocation)
+ScsiResult EmulatedDrive::Reply(const ScsiCommand& command, std::span<const std::uint8_t> reply,
+                                std::size_t allocation)
 {
     ScsiResult result;
     result.status = ScsiStatus::Good;

@@ -32,22 +32,23 @@ struct LoggedCommand {
     DataDirection direction = DataDirection::None;
     std::size_t dataLength = 0;
     ScsiStatus status = ScsiStatus::Good;
-    emulated::SenseCode sense;     // zero unless CHECK CONDITION
+    emulated::SenseCode sense;  // zero unless CHECK CONDITION
     emulated::FixedSense senseBytes{};
 };
 
 class EmulatedDrive {
 public:
-    explicit EmulatedDrive(std::filesystem::path imageFolder,
-                           emulated::DiscPreset preset = emulated::DiscPreset::BlankCdR80,
-                           std::unique_ptr<emulated::WriteClock> clock = std::make_unique<emulated::SteadyWriteClock>());
+    explicit EmulatedDrive(
+        std::filesystem::path imageFolder, emulated::DiscPreset preset = emulated::DiscPreset::BlankCdR80,
+        std::unique_ptr<emulated::WriteClock> clock = std::make_unique<emulated::SteadyWriteClock>());
     ~EmulatedDrive();
     EmulatedDrive(const EmulatedDrive&) = delete;
     EmulatedDrive& operator=(const EmulatedDrive&) = delete;
 
     ScsiResult Execute(const ScsiCommand& command);
     // The same with one buffer: read into for In, sent from for Out.
-    ScsiResult Execute(std::span<const std::uint8_t> cdb, DataDirection direction, std::span<std::uint8_t> data);
+    ScsiResult Execute(std::span<const std::uint8_t> cdb, DataDirection direction,
+                       std::span<std::uint8_t> data);
 
     // The disc. A burn in progress is abandoned, its files removed.
     void InsertBlankDisc(emulated::DiscPreset preset);
@@ -88,7 +89,8 @@ private:
     ScsiResult Inquiry(const ScsiCommand& command);
     ScsiResult StartStopUnit(const ScsiCommand& command);
     ScsiResult PreventAllowRemoval(const ScsiCommand& command);
-    ScsiResult ReadSectors(const ScsiCommand& command, std::int32_t lba, std::uint32_t count, std::size_t sectorBytes);
+    ScsiResult ReadSectors(const ScsiCommand& command, std::int32_t lba, std::uint32_t count,
+                           std::size_t sectorBytes);
     ScsiResult Read10(const ScsiCommand& command);
     ScsiResult ReadCd(const ScsiCommand& command);
     ScsiResult ReadCdda(const ScsiCommand& command);
@@ -109,7 +111,8 @@ private:
     ScsiResult Check(emulated::SenseCode sense);
     ScsiResult Reply(const ScsiCommand& command, std::span<const std::uint8_t> reply, std::size_t allocation);
     // The parameter list of an Out command, nullopt when the host sent fewer bytes.
-    std::optional<std::span<const std::uint8_t>> ParameterList(const ScsiCommand& command, std::size_t length) const;
+    std::optional<std::span<const std::uint8_t>> ParameterList(const ScsiCommand& command,
+                                                               std::size_t length) const;
     std::optional<emulated::SenseCode> StartRawSession();
     void FinishBurn(emulated::BurnFinish finish);
     void AbandonBurn();

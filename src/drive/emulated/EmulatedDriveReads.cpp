@@ -37,7 +37,8 @@ ScsiResult EmulatedDrive::ReadSectors(const ScsiCommand& command, std::int32_t l
         return Reply(command, {}, 0);
     }
     // Only the sectors that fit the host's buffer are read.
-    const std::size_t room = command.dataIn.size() / kSectorBytes + (command.dataIn.size() % kSectorBytes != 0);
+    const std::size_t room =
+        command.dataIn.size() / kSectorBytes + (command.dataIn.size() % kSectorBytes != 0);
     const auto sectors = static_cast<std::uint32_t>(std::min<std::size_t>(count, room));
     std::vector<std::uint8_t> data(std::size_t{sectors} * kSectorBytes);
     if (!disc_->recording.sectors.Read(lba, sectors, data)) {

@@ -129,8 +129,8 @@ ScsiResult EmulatedDrive::SendCueSheet(const ScsiCommand& command)
         lastProblem_ = "The cue sheet does not fit the disc.";
         return Check(kLbaOutOfRange);
     }
-    session_ = BurnSession::ForCueSheet(std::move(*check.sheet), *disc_, BurnTarget{imageFolder_, settings.testWrite},
-                                        lastProblem_);
+    session_ = BurnSession::ForCueSheet(std::move(*check.sheet), *disc_,
+                                        BurnTarget{imageFolder_, settings.testWrite}, lastProblem_);
     if (!session_) {
         return Check(kWriteError);
     }
@@ -143,8 +143,8 @@ std::optional<SenseCode> EmulatedDrive::StartRawSession()
     if (settings.writeType != kWriteTypeRaw) {
         return kCommandSequenceError;  // a cue-sheet burn needs its cue sheet first
     }
-    session_ = BurnSession::ForRaw(settings.SubchannelBytes(), *disc_, BurnTarget{imageFolder_, settings.testWrite},
-                                   lastProblem_);
+    session_ = BurnSession::ForRaw(settings.SubchannelBytes(), *disc_,
+                                   BurnTarget{imageFolder_, settings.testWrite}, lastProblem_);
     return session_ ? std::nullopt : std::optional(kWriteError);
 }
 
@@ -267,8 +267,9 @@ ScsiResult EmulatedDrive::SetCdSpeed(const ScsiCommand& command)
         return Check(kInvalidFieldInCdb);
     }
     const auto pick = [](std::uint32_t asked, std::uint16_t maximum) {
-        return asked == kSpeedMaximum ? maximum
-                                      : static_cast<std::uint16_t>(std::clamp<std::uint32_t>(asked, kSingleSpeed, maximum));
+        return asked == kSpeedMaximum
+                   ? maximum
+                   : static_cast<std::uint16_t>(std::clamp<std::uint32_t>(asked, kSingleSpeed, maximum));
     };
     speeds_.currentRead = pick(ReadBig(cdb, 2, 2), speeds_.maximumRead);
     speeds_.currentWrite = pick(ReadBig(cdb, 4, 2), speeds_.maximumWrite);

@@ -21,8 +21,8 @@ struct FaultPlan {
     std::optional<WriteFault> onWrite;
     std::optional<LbaFault> atLba;
     std::uint64_t writesSeen = 0;
-    unsigned longWriteCommands = 0;   // commands still answered with long write in progress
-    unsigned notReadyTests = 0;       // TEST UNIT READY commands still answered not ready
+    unsigned longWriteCommands = 0;  // commands still answered with long write in progress
+    unsigned notReadyTests = 0;      // TEST UNIT READY commands still answered not ready
 };
 
 }  // namespace velomar::drive::emulated

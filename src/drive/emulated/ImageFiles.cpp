@@ -84,8 +84,9 @@ bool ImageFiles::AppendSubchannel(std::span<const std::uint8_t> bytes)
 
 void ImageFiles::RemovePart(const std::string& extension)
 {
-    const auto part = std::find_if(parts_.begin(), parts_.end(),
-                                   [&extension](const Part& candidate) { return candidate.extension == extension; });
+    const auto part = std::find_if(parts_.begin(), parts_.end(), [&extension](const Part& candidate) {
+        return candidate.extension == extension;
+    });
     if (part != parts_.end()) {
         std::error_code ignored;
         std::filesystem::remove(part->temporary, ignored);
@@ -116,7 +117,8 @@ std::optional<FinishedImage> ImageFiles::Commit(const std::string& baseName, con
         const std::string base = NumberedName(baseName, number);
         const std::string cue = cueText(base);
         RemovePart(".cue");  // written for the name tried before
-        if (!WriteWholePart(".cue", std::span(reinterpret_cast<const std::uint8_t*>(cue.data()), cue.size()))) {
+        if (!WriteWholePart(".cue",
+                            std::span(reinterpret_cast<const std::uint8_t*>(cue.data()), cue.size()))) {
             error = "The cue sheet could not be written to \"" + folder_.string() + "\".";
             return std::nullopt;
         }

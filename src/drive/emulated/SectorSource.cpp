@@ -13,7 +13,8 @@ bool SectorSource::Read(std::int32_t lba, std::uint32_t count, std::span<std::ui
     const std::int64_t end = std::int64_t{lba} + count;
     for (const SectorStretch& stretch : stretches_) {
         const std::int64_t first = std::max<std::int64_t>(lba, stretch.firstLba);
-        const std::int64_t last = std::min<std::int64_t>(end, std::int64_t{stretch.firstLba} + stretch.sectors);
+        const std::int64_t last =
+            std::min<std::int64_t>(end, std::int64_t{stretch.firstLba} + stretch.sectors);
         if (first >= last || stretch.file.empty()) {
             continue;
         }

@@ -13,8 +13,8 @@ inline constexpr std::size_t kSectorBytes = 2352;
 struct SectorStretch {
     std::int32_t firstLba = 0;
     std::int32_t sectors = 0;
-    std::filesystem::path file;     // empty for silence
-    std::uint64_t fileSector = 0;   // the file's sector at firstLba
+    std::filesystem::path file;    // empty for silence
+    std::uint64_t fileSector = 0;  // the file's sector at firstLba
 };
 
 class SectorSource {

@@ -41,7 +41,8 @@ TEST(CdTextPacks, CrcOfAllZeroBytesIsFFFF)
 
 TEST(CdTextPacks, TitlesSpanningPacksAreDecodedByTrack)
 {
-    const auto packs = EncodeCdText({"A long album title of thirty c", "Second", "Third"}, {"Band", "", "Guest"});
+    const auto packs =
+        EncodeCdText({"A long album title of thirty c", "Second", "Third"}, {"Band", "", "Guest"});
     const CdTextTitles titles = DecodeTitles(packs);
     EXPECT_EQ(titles.albumTitle, "A long album title of thirty c");
     EXPECT_EQ(titles.albumPerformer, "Band");

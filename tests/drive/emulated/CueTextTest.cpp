@@ -78,14 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "Line 1 of the cue sheet: only BINARY files of CD audio can be read, not \"WAVE\"."},
         Malformed{"DataTrack", "FILE \"a.bin\" BINARY\nTRACK 01 MODE1/2352\n",
                   "Line 2 of the cue sheet: only AUDIO tracks can be read, not \"MODE1/2352\"."},
-        Malformed{"TrackBeforeFile", "TRACK 01 AUDIO\n", "Line 1 of the cue sheet: TRACK comes before any FILE."},
+        Malformed{"TrackBeforeFile", "TRACK 01 AUDIO\n",
+                  "Line 1 of the cue sheet: TRACK comes before any FILE."},
         Malformed{"TrackZero", "FILE \"a.bin\" BINARY\nTRACK 00 AUDIO\n",
                   "Line 2 of the cue sheet: the track number must lie between 1 and 99."},
         Malformed{"TrackHundred", "FILE \"a.bin\" BINARY\nTRACK 100 AUDIO\n",
                   "Line 2 of the cue sheet: the track number must lie between 1 and 99."},
-        Malformed{"TrackSkipped",
-                  "FILE \"a.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 03 AUDIO\nINDEX 01 00:01:00\n",
-                  "Line 4 of the cue sheet: track numbers must follow one another."},
+        Malformed{
+            "TrackSkipped",
+            "FILE \"a.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 03 AUDIO\nINDEX 01 00:01:00\n",
+            "Line 4 of the cue sheet: track numbers must follow one another."},
         Malformed{"NoIndexOne", "FILE \"a.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 00 00:00:00\nTRACK 02 AUDIO\n",
                   "Line 4 of the cue sheet: track 1 has no INDEX 01."},
         Malformed{"LastTrackWithoutIndex", "FILE \"a.bin\" BINARY\nTRACK 01 AUDIO\n",
@@ -98,10 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Line 3 of the cue sheet: INDEX needs a number from 0 to 99 and a time mm:ss:ff."},
         Malformed{"IndexTwoFirst", "FILE \"a.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 02 00:00:00\n",
                   "Line 3 of the cue sheet: index numbers must start at 0 or 1 and follow one another."},
-        Malformed{"TimeBackwards",
-                  "FILE \"a.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:05:00\nTRACK 02 AUDIO\nINDEX 01 00:04:00\n",
-                  "Line 5 of the cue sheet: index times must increase."},
-        Malformed{"PregapAfterIndex", "FILE \"a.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nPREGAP 00:02:00\n",
+        Malformed{
+            "TimeBackwards",
+            "FILE \"a.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:05:00\nTRACK 02 AUDIO\nINDEX 01 00:04:00\n",
+            "Line 5 of the cue sheet: index times must increase."},
+        Malformed{"PregapAfterIndex",
+                  "FILE \"a.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nPREGAP 00:02:00\n",
                   "Line 4 of the cue sheet: PREGAP must come before the track's first INDEX."},
         Malformed{"UnknownCommand", "FILE \"a.bin\" BINARY\nTRACK 01 AUDIO\nJUMP 3\n",
                   "Line 3 of the cue sheet: unknown command \"JUMP\"."},
@@ -173,7 +177,8 @@ TEST(CueLayout, MissingOrShortFilesAreRefusedByName)
     EXPECT_NE(noCue.error.find("cannot be read"), std::string::npos) << noCue.error;
 
     WriteFile(temp / "text.bin", std::string(2352, '\0'));
-    WriteFile(temp / "text.cue", "CDTEXTFILE \"text.cdt\"\nFILE \"text.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
+    WriteFile(temp / "text.cue",
+              "CDTEXTFILE \"text.cdt\"\nFILE \"text.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
     EXPECT_NE(LoadCueImage(temp / "text.cue", MediumKind::CdRom).error.find("text.cdt"), std::string::npos);
 }
 
@@ -183,7 +188,8 @@ TEST(CueLayout, DriveKeepsItsDiscWhenAnImageIsRefused)
     velomar::drive::EmulatedDrive drive(temp / "images");
     WriteFile(temp / "bad.cue", "FILE \"a.wav\" WAVE\n");
     const std::string error = drive.LoadImage(temp / "bad.cue");
-    EXPECT_EQ(error, "bad.cue: Line 1 of the cue sheet: only BINARY files of CD audio can be read, not \"WAVE\".");
+    EXPECT_EQ(error,
+              "bad.cue: Line 1 of the cue sheet: only BINARY files of CD audio can be read, not \"WAVE\".");
     std::vector<std::uint8_t> cdb{0x00, 0, 0, 0, 0, 0};
     EXPECT_TRUE(drive.Execute(cdb, velomar::drive::DataDirection::None, {}).Good());
 }

@@ -35,8 +35,8 @@ TEST_P(ImageFolderDefault, IsVelomarInTheMusicFolderElseInHome)
 INSTANTIATE_TEST_SUITE_P(
     Desktops, ImageFolderDefault,
     ::testing::Values(
-        FolderCase{"Named", "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n", nullptr,
-                   "Musik/Velomar"},
+        FolderCase{"Named", "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n",
+                   nullptr, "Musik/Velomar"},
         FolderCase{"NoFile", nullptr, nullptr, "Velomar"},
         FolderCase{"NoMusicLine", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", nullptr, "Velomar"},
         FolderCase{"MusicIsHome", "XDG_MUSIC_DIR=\"$HOME/\"\n", nullptr, "Velomar"},

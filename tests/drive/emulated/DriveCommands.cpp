@@ -25,7 +25,8 @@ void SealPack(emulated::CdTextPack& pack)
     pack[17] = static_cast<std::uint8_t>(crc);
 }
 
-void PackTexts(std::vector<emulated::CdTextPack>& packs, std::uint8_t type, const std::vector<std::string>& texts)
+void PackTexts(std::vector<emulated::CdTextPack>& packs, std::uint8_t type,
+               const std::vector<std::string>& texts)
 {
     std::vector<std::pair<int, std::uint8_t>> bytes;  // track and byte
     std::vector<int> positions;                       // characters of the item before each byte

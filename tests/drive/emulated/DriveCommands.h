@@ -101,7 +101,7 @@ Bytes CueSheetBytes(const std::vector<CueEntry>& entries);
 
 // Runs a command against the drive: data is read into for In, sent for Out.
 ScsiResult Send(EmulatedDrive& drive, const Bytes& cdb, DataDirection direction = DataDirection::None,
-               std::span<std::uint8_t> data = {});
+                std::span<std::uint8_t> data = {});
 ScsiResult SendIn(EmulatedDrive& drive, const Bytes& cdb, Bytes& data);
 ScsiResult SendOut(EmulatedDrive& drive, const Bytes& cdb, Bytes data);
 

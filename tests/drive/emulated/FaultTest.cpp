@@ -91,7 +91,8 @@ TEST_F(SaoBurn, EveryCommandIsLogged)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().cdb, Cdb({0x00, 0, 0, 0, 0, 0}));
     EXPECT_EQ(log.back().cdb[0], 0x35);
-    const auto cueSheet = std::find_if(log.begin(), log.end(), [](const LoggedCommand& c) { return c.cdb[0] == 0x5D; });
+    const auto cueSheet =
+        std::find_if(log.begin(), log.end(), [](const LoggedCommand& c) { return c.cdb[0] == 0x5D; });
     ASSERT_NE(cueSheet, log.end());
     EXPECT_EQ(cueSheet->dataLength, cueSheet_.size());
     EXPECT_EQ(cueSheet->direction, DataDirection::Out);

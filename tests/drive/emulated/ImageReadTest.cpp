@@ -3,7 +3,6 @@
 // what cd-info reports for the same CUE file.
 #include <gtest/gtest.h>
 
-
 #include "DriveCommands.h"
 #include "ToolOutput.h"
 #include "support/TempFolder.h"
@@ -31,7 +30,8 @@ std::vector<TocRow> DriveRows(const Bytes& lbaToc, const Bytes& msfToc)
         const int track = lbaToc[d + 2] == 0xAA ? 170 : lbaToc[d + 2];
         const auto lba = static_cast<std::int32_t>((lbaToc[d + 4] << 24) | (lbaToc[d + 5] << 16) |
                                                    (lbaToc[d + 6] << 8) | lbaToc[d + 7]);
-        const std::string msf = TwoDigits(msfToc[d + 5]) + ":" + TwoDigits(msfToc[d + 6]) + ":" + TwoDigits(msfToc[d + 7]);
+        const std::string msf =
+            TwoDigits(msfToc[d + 5]) + ":" + TwoDigits(msfToc[d + 6]) + ":" + TwoDigits(msfToc[d + 7]);
         rows.push_back(TocRow{track, msf, lba});
     }
     return rows;
@@ -77,8 +77,9 @@ TEST_F(SoxImage, TableOfContentsInBothFormsMatchesCdInfo)
     if (!ToolInstalled("cd-info")) {
         GTEST_SKIP() << "cd-info (libcdio-utils) is not installed";
     }
-    const std::string report = ToolOutput("cd-info --no-header --no-device-info --no-disc-mode -q --cue-file='" +
-                                          (temp_ / "x.cue").string() + "' 2>&1");
+    const std::string report =
+        ToolOutput("cd-info --no-header --no-device-info --no-disc-mode -q --cue-file='" +
+                   (temp_ / "x.cue").string() + "' 2>&1");
     EXPECT_EQ(drive, CdInfoTracks(report)) << report;
 }
 

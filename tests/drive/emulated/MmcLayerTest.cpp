@@ -92,7 +92,8 @@ TEST_F(RecorderBehindTransport, EveryReaderTypeReadsTheImageThroughTheTransport)
         transport_->SetOptions(options);
         std::vector<std::uint8_t> audio(10 * 2352);
         ASSERT_TRUE(transport_->ReadAudio(ReadRequest{20, 10, audio})) << "reader type " << type;
-        EXPECT_TRUE(std::string(audio.begin(), audio.end()) == bin.substr(20 * 2352)) << "reader type " << type;
+        EXPECT_TRUE(std::string(audio.begin(), audio.end()) == bin.substr(20 * 2352))
+            << "reader type " << type;
     }
 }
 
@@ -100,7 +101,8 @@ TEST_F(RecorderBehindTransport, QuickEraseBlanksAWrittenCdRw)
 {
     Attach(emulated::DiscPreset::WrittenCdRw);
     ASSERT_FALSE(ReadDiscState(*transport_)->blank);
-    ASSERT_TRUE(transport_->Execute(ScsiCommand::NoData(Cdb({0xA1, 0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))).Good());
+    ASSERT_TRUE(
+        transport_->Execute(ScsiCommand::NoData(Cdb({0xA1, 0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))).Good());
     // The immediate BLANK keeps the drive busy for one TEST UNIT READY, as the erase loop expects.
     EXPECT_EQ(TestReady(*transport_), ScsiStatus::CheckCondition);
     EXPECT_EQ(TestReady(*transport_), ScsiStatus::Good);

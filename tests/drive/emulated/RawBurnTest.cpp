@@ -39,8 +39,16 @@ std::array<std::uint8_t, 12> QOf(std::int32_t lba)
     const int track = lba >= kEnd ? 0xAA : lba >= kTrack2Pregap ? 2 : 1;
     const int index = lba >= kEnd ? 1 : (lba >= kTrack2Pregap && lba < kTrack2Start) ? 0 : 1;
     const int absolute = lba + 150;
-    std::array<std::uint8_t, 12> q{0x01, track == 0xAA ? std::uint8_t{0xAA} : Bcd(track), Bcd(index), 0, 0, 0, 0,
-                                   Bcd(absolute / 4500), Bcd(absolute / 75 % 60), Bcd(absolute % 75)};
+    std::array<std::uint8_t, 12> q{0x01,
+                                   track == 0xAA ? std::uint8_t{0xAA} : Bcd(track),
+                                   Bcd(index),
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   Bcd(absolute / 4500),
+                                   Bcd(absolute / 75 % 60),
+                                   Bcd(absolute % 75)};
     const std::uint16_t crc = Crc16(q.data(), 10);
     q[10] = static_cast<std::uint8_t>(crc >> 8);
     q[11] = static_cast<std::uint8_t>(crc);

@@ -34,9 +34,9 @@ TEST_P(Refusals, AnswerCheckConditionWithTheDrivesSense)
 {
     const Refusal& refusal = GetParam();
     velomar::test::TempFolder temp;
-    EmulatedDrive drive(temp / "images",
-                        refusal.medium == Medium::BlankCdRw ? emulated::DiscPreset::BlankCdRw
-                                                            : emulated::DiscPreset::BlankCdR80);
+    EmulatedDrive drive(temp / "images", refusal.medium == Medium::BlankCdRw
+                                             ? emulated::DiscPreset::BlankCdRw
+                                             : emulated::DiscPreset::BlankCdR80);
     if (refusal.medium == Medium::None) {
         drive.RemoveMedium();
     } else if (refusal.medium == Medium::AudioImage) {
@@ -74,57 +74,63 @@ constexpr DataDirection kNone = DataDirection::None;
 INSTANTIATE_TEST_SUITE_P(
     Cdbs, Refusals,
     ::testing::Values(
-        Refusal{"ReadCapacity", Medium::BlankCdR, Cdb({0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}), kIn, 8, kInvalidOpcode},
-        Refusal{"UnknownVendorCommand", Medium::BlankCdR, Cdb({0xFF, 0, 0, 0, 0, 0}), kNone, 0, kInvalidOpcode},
+        Refusal{"ReadCapacity", Medium::BlankCdR, Cdb({0x25, 0, 0, 0, 0, 0, 0, 0, 0, 0}), kIn, 8,
+                kInvalidOpcode},
+        Refusal{"UnknownVendorCommand", Medium::BlankCdR, Cdb({0xFF, 0, 0, 0, 0, 0}), kNone, 0,
+                kInvalidOpcode},
         Refusal{"EmptyCdb", Medium::BlankCdR, Bytes{}, kNone, 0, kInvalidOpcode},
         Refusal{"ShortWriteCdb", Medium::BlankCdR, Cdb({0x2A, 0, 0, 0, 0, 0}), kOut, 2352, kInvalidField},
-        Refusal{"InquiryVitalData", Medium::BlankCdR, Cdb({0x12, 0x01, 0x80, 0, 96, 0}), kIn, 96, kInvalidField},
-        Refusal{"RequestSenseDescriptors", Medium::BlankCdR, Cdb({0x03, 0x01, 0, 0, 18, 0}), kIn, 18, kInvalidField},
+        Refusal{"InquiryVitalData", Medium::BlankCdR, Cdb({0x12, 0x01, 0x80, 0, 96, 0}), kIn, 96,
+                kInvalidField},
+        Refusal{"RequestSenseDescriptors", Medium::BlankCdR, Cdb({0x03, 0x01, 0, 0, 18, 0}), kIn, 18,
+                kInvalidField},
         Refusal{"ModeSenseUnknownPage", Medium::BlankCdR, Cdb({0x5A, 0, 0x01, 0, 0, 0, 0, 0, 64, 0}), kIn, 64,
                 kInvalidField},
         Refusal{"ModeSenseSavedValues", Medium::BlankCdR, Cdb({0x5A, 0, 0xC5, 0, 0, 0, 0, 0, 64, 0}), kIn, 64,
                 SenseCode{5, 0x39, 0}},
-        Refusal{"ModeSelectWithoutPageFormat", Medium::BlankCdR, Cdb({0x55, 0, 0, 0, 0, 0, 0, 0, 60, 0}), kOut, 60,
-                kInvalidField},
+        Refusal{"ModeSelectWithoutPageFormat", Medium::BlankCdR, Cdb({0x55, 0, 0, 0, 0, 0, 0, 0, 60, 0}),
+                kOut, 60, kInvalidField},
         Refusal{"ReadTocOfBlankDisc", Medium::BlankCdR, ReadToc(false), kIn, 804, kInvalidField},
         Refusal{"ReadTocFullTocFormat", Medium::AudioImage, ReadToc(false, 2), kIn, 804, kInvalidField},
-        Refusal{"ReadTocPastTheLastTrack", Medium::AudioImage, Cdb({0x43, 0, 0, 0, 0, 0, 2, 0x03, 0x24, 0}), kIn,
-                804, kInvalidField},
+        Refusal{"ReadTocPastTheLastTrack", Medium::AudioImage, Cdb({0x43, 0, 0, 0, 0, 0, 2, 0x03, 0x24, 0}),
+                kIn, 804, kInvalidField},
         Refusal{"ReadCdOfBlankDisc", Medium::BlankCdR, ReadCd(0, 1), kIn, 2352, kOutOfRange},
         Refusal{"ReadCdPastTheLeadOut", Medium::AudioImage, ReadCd(99, 2), kIn, 4704, kOutOfRange},
         Refusal{"ReadCdBeforeTheProgramArea", Medium::AudioImage, ReadCd(-1, 1), kIn, 2352, kOutOfRange},
-        Refusal{"ReadCdWithC2Errors", Medium::AudioImage, Cdb({0xBE, 0, 0, 0, 0, 0, 0, 0, 1, 0x12, 0, 0}), kIn,
-                2646, kInvalidField},
-        Refusal{"ReadCdWithSubchannel", Medium::AudioImage, Cdb({0xBE, 0, 0, 0, 0, 0, 0, 0, 1, 0x10, 1, 0}), kIn,
-                2448, kInvalidField},
-        Refusal{"ReadCdOfMode1Sectors", Medium::AudioImage, Cdb({0xBE, 0x08, 0, 0, 0, 0, 0, 0, 1, 0x10, 0, 0}),
-                kIn, 2048, SenseCode{5, 0x64, 0}},
-        Refusal{"Read10RelativeAddress", Medium::AudioImage, Cdb({0x28, 0x01, 0, 0, 0, 0, 0, 0, 1, 0}), kIn, 2352,
-                kInvalidField},
+        Refusal{"ReadCdWithC2Errors", Medium::AudioImage, Cdb({0xBE, 0, 0, 0, 0, 0, 0, 0, 1, 0x12, 0, 0}),
+                kIn, 2646, kInvalidField},
+        Refusal{"ReadCdWithSubchannel", Medium::AudioImage, Cdb({0xBE, 0, 0, 0, 0, 0, 0, 0, 1, 0x10, 1, 0}),
+                kIn, 2448, kInvalidField},
+        Refusal{"ReadCdOfMode1Sectors", Medium::AudioImage,
+                Cdb({0xBE, 0x08, 0, 0, 0, 0, 0, 0, 1, 0x10, 0, 0}), kIn, 2048, SenseCode{5, 0x64, 0}},
+        Refusal{"Read10RelativeAddress", Medium::AudioImage, Cdb({0x28, 0x01, 0, 0, 0, 0, 0, 0, 1, 0}), kIn,
+                2352, kInvalidField},
         Refusal{"ReadD8WithSubcode", Medium::AudioImage, Cdb({0xD8, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0x01, 0}), kIn,
                 2368, kInvalidField},
-        Refusal{"ReadD4PastTheLeadOut", Medium::AudioImage, Read10Style(0xD4, 100, 1), kIn, 2352, kOutOfRange},
-        Refusal{"PlayPastTheLeadOut", Medium::AudioImage, Cdb({0xA5, 0, 0, 0, 0, 50, 0, 0, 0, 51, 0, 0}), kNone,
-                0, kOutOfRange},
-        Refusal{"WriteWithoutCueSheet", Medium::BlankCdR, Write10(-150, 1), kOut, 2352, SenseCode{5, 0x2C, 0}},
-        Refusal{"WriteToPressedDisc", Medium::AudioImage, Write10(0, 1), kOut, 2352, SenseCode{5, 0x30, 0x05}},
+        Refusal{"ReadD4PastTheLeadOut", Medium::AudioImage, Read10Style(0xD4, 100, 1), kIn, 2352,
+                kOutOfRange},
+        Refusal{"PlayPastTheLeadOut", Medium::AudioImage, Cdb({0xA5, 0, 0, 0, 0, 50, 0, 0, 0, 51, 0, 0}),
+                kNone, 0, kOutOfRange},
+        Refusal{"WriteWithoutCueSheet", Medium::BlankCdR, Write10(-150, 1), kOut, 2352,
+                SenseCode{5, 0x2C, 0}},
+        Refusal{"WriteToPressedDisc", Medium::AudioImage, Write10(0, 1), kOut, 2352,
+                SenseCode{5, 0x30, 0x05}},
         Refusal{"BlankCdR", Medium::BlankCdR, Cdb({0xA1, 0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), kNone, 0,
                 SenseCode{5, 0x30, 0x05}},
-        Refusal{"BlankTrackTail", Medium::BlankCdRw, Cdb({0xA1, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), kNone, 0,
-                kInvalidField},
-        Refusal{"SetSpeedUnknownRotation", Medium::BlankCdR, Cdb({0xBB, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0,
-                                                                  0, 0}),
-                kNone, 0, kInvalidField},
-        Refusal{"GetConfigurationReservedType", Medium::BlankCdR, Cdb({0x46, 0x03, 0, 0, 0, 0, 0, 0, 64, 0}), kIn,
-                64, kInvalidField},
-        Refusal{"DiscInformationOfTrackResources", Medium::BlankCdR, Cdb({0x51, 0x01, 0, 0, 0, 0, 0, 0, 12, 0}),
-                kIn, 12, kInvalidField},
-        Refusal{"TrackInformationOfMissingTrack", Medium::BlankCdR, Cdb({0x52, 0x01, 0, 0, 0, 5, 0, 0, 36, 0}),
-                kIn, 36, kInvalidField},
+        Refusal{"BlankTrackTail", Medium::BlankCdRw, Cdb({0xA1, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), kNone,
+                0, kInvalidField},
+        Refusal{"SetSpeedUnknownRotation", Medium::BlankCdR,
+                Cdb({0xBB, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0}), kNone, 0, kInvalidField},
+        Refusal{"GetConfigurationReservedType", Medium::BlankCdR, Cdb({0x46, 0x03, 0, 0, 0, 0, 0, 0, 64, 0}),
+                kIn, 64, kInvalidField},
+        Refusal{"DiscInformationOfTrackResources", Medium::BlankCdR,
+                Cdb({0x51, 0x01, 0, 0, 0, 0, 0, 0, 12, 0}), kIn, 12, kInvalidField},
+        Refusal{"TrackInformationOfMissingTrack", Medium::BlankCdR,
+                Cdb({0x52, 0x01, 0, 0, 0, 5, 0, 0, 36, 0}), kIn, 36, kInvalidField},
         Refusal{"TestUnitReadyWithoutMedium", Medium::None, Cdb({0x00, 0, 0, 0, 0, 0}), kNone, 0, kNoMedium},
         Refusal{"ReadTocWithoutMedium", Medium::None, ReadToc(true), kIn, 804, kNoMedium},
-        Refusal{"DiscInformationWithoutMedium", Medium::None, Cdb({0x51, 0, 0, 0, 0, 0, 0, 0, 34, 0}), kIn, 34,
-                kNoMedium},
+        Refusal{"DiscInformationWithoutMedium", Medium::None, Cdb({0x51, 0, 0, 0, 0, 0, 0, 0, 34, 0}), kIn,
+                34, kNoMedium},
         Refusal{"WriteWithoutMedium", Medium::None, Write10(-150, 1), kOut, 2352, kNoMedium},
         Refusal{"CueSheetWithoutMedium", Medium::None, SendCueSheet(8), kOut, 8, kNoMedium},
         Refusal{"ReadCdWithoutMedium", Medium::None, ReadCd(0, 1), kIn, 2352, kNoMedium}),
@@ -154,14 +160,13 @@ TEST(RefusedParameters, CueSheetsThatBreakTheRulesAreRefusedAndNothingIsWritten)
     velomar::test::TempFolder temp;
     EmulatedDrive drive(temp / "images");
     // Track 1 twice at the same time.
-    const Bytes broken = CueSheetBytes({{0x01, 0, 0, 0x01, 0},
-                                        {0x01, 1, 0, 0, 0},
-                                        {0x01, 1, 1, 0, 0},
-                                        {0x01, 0xAA, 1, 0x01, 450}});
+    const Bytes broken = CueSheetBytes(
+        {{0x01, 0, 0, 0x01, 0}, {0x01, 1, 0, 0, 0}, {0x01, 1, 1, 0, 0}, {0x01, 0xAA, 1, 0x01, 450}});
     const ScsiResult result = SendOut(drive, SendCueSheet(broken.size()), broken);
     EXPECT_EQ(result.sense.Key(), 5);
     EXPECT_EQ(result.sense.Code(), 0x26);
-    EXPECT_NE(drive.LastProblem().find("Time field does not increase"), std::string::npos) << drive.LastProblem();
+    EXPECT_NE(drive.LastProblem().find("Time field does not increase"), std::string::npos)
+        << drive.LastProblem();
     EXPECT_FALSE(std::filesystem::exists(temp / "images"));
 
     // Longer than the disc.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "BurnFixture.h"
 #include "ToolOutput.h"
 
@@ -51,7 +50,8 @@ TEST_F(SaoBurn, FinishedDiscBecomesBinCueAndCdText)
     ASSERT_EQ(cdt.size(), length + 2);
     EXPECT_EQ(static_cast<unsigned char>(cdt[0]) * 256 + static_cast<unsigned char>(cdt[1]), length);
     for (std::size_t i = 0; i < packs_.size(); ++i) {
-        EXPECT_EQ(cdt.substr(4 + i * 18, 18), std::string(packs_[i].begin(), packs_[i].end())) << "pack " << i;
+        EXPECT_EQ(cdt.substr(4 + i * 18, 18), std::string(packs_[i].begin(), packs_[i].end()))
+            << "pack " << i;
     }
 }
 
@@ -62,8 +62,8 @@ TEST_F(SaoBurn, BurntDiscReadsBackItsTocAudioAndCdText)
     Bytes toc(804);
     ASSERT_TRUE(SendIn(*drive_, ReadToc(false), toc).Good());
     EXPECT_EQ(Bytes(toc.begin(), toc.begin() + 28),
-              (Bytes{0, 26, 1, 2, 0, 0x10, 1, 0, 0, 0, 0, 0, 0, 0x10, 2, 0, 0, 0, 0x01, 0x2C,
-                     0, 0x10, 0xAA, 0, 0, 0, 0x01, 0xF4}));
+              (Bytes{0, 26, 1, 2, 0,    0x10, 1, 0,    0,    0, 0, 0, 0,    0x10,
+                     2, 0,  0, 0, 0x01, 0x2C, 0, 0x10, 0xAA, 0, 0, 0, 0x01, 0xF4}));
     Bytes audio(kProgramSectors * 2352);
     ASSERT_TRUE(SendIn(*drive_, ReadCd(0, kProgramSectors), audio).Good());
     EXPECT_EQ(std::string(audio.begin(), audio.end()), ExpectedBin());
@@ -89,8 +89,8 @@ TEST_F(SaoBurn, CdInfoReadsTheImageAsBurnt)
     const auto image = drive_->LastImage();
     ASSERT_TRUE(image.has_value());
 
-    const std::string report =
-        ToolOutput("cd-info --no-header --no-device-info --no-disc-mode --cue-file='" + image->cue.string() + "' 2>&1");
+    const std::string report = ToolOutput("cd-info --no-header --no-device-info --no-disc-mode --cue-file='" +
+                                          image->cue.string() + "' 2>&1");
     EXPECT_EQ(CdInfoTracks(report),
               (std::vector<CdInfoTrack>{{1, "00:02:00", 0}, {2, "00:06:00", 300}, {170, "00:08:50", 500}}))
         << report;

@@ -35,8 +35,8 @@ std::vector<CdInfoTrack> CdInfoTracks(const std::string& report)
         CdInfoTrack row;
         char colon = 0;
         std::string type;
-        if (fields >> row.track >> colon >> row.msf >> row.lsn >> type && colon == ':' && row.msf.size() == 8 &&
-            row.msf[2] == ':' && (type == "audio" || type == "leadout")) {
+        if (fields >> row.track >> colon >> row.msf >> row.lsn >> type && colon == ':' &&
+            row.msf.size() == 8 && row.msf[2] == ':' && (type == "audio" || type == "leadout")) {
             tracks.push_back(row);
         }
     }

@@ -4,6 +4,7 @@
 
 #include "platform/TextUtil.h"
 #include "tags/Id3TrackTexts.h"
+#include "platform/MessageIds.h"
 
 namespace velomar::audio {
 
@@ -29,7 +30,7 @@ std::unique_ptr<layout::LayoutTrack> NewMpegEntry(const std::filesystem::path& p
 
 platform::Message EntryReadyMessage(std::unique_ptr<layout::LayoutTrack> track)
 {
-    return platform::Message{layout::kEntryReadyMessage, 0, 0, {}, platform::Payload::Of(std::move(track))};
+    return platform::Message{platform::WM_ENTRY_READY, 0, 0, {}, platform::Payload::Of(std::move(track))};
 }
 
 }  // namespace velomar::audio

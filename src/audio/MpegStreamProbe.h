@@ -11,7 +11,7 @@
 namespace velomar::audio {
 
 // Measures the file and posts its new track, checked as asked, to the main
-// window (kEntryReadyMessage); counts the delivery. On failure returns false
+// window (platform::WM_ENTRY_READY); counts the delivery. On failure returns false
 // with the localized error text and delivers nothing.
 bool ProbeMpegFile(const std::filesystem::path& path, bool checked, platform::MessageTarget& mainWindow,
                    int& delivered, std::uint32_t watchDog, std::string& error);

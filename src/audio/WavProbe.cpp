@@ -7,6 +7,7 @@
 #include "audio/WavChunks.h"
 #include "layout/LayoutTrack.h"
 #include "platform/TextUtil.h"
+#include "platform/MessageIds.h"
 
 namespace velomar::audio {
 
@@ -77,7 +78,7 @@ bool ProbeWavFile(const std::filesystem::path& path, std::string_view artist, st
     track->album = FieldText(album);
     track->checked = checked;
     mainWindow.Post(
-        platform::Message{layout::kEntryReadyMessage, 0, 0, {}, platform::Payload::Of(std::move(track))});
+        platform::Message{platform::WM_ENTRY_READY, 0, 0, {}, platform::Payload::Of(std::move(track))});
     ++delivered;
     return true;
 }

@@ -22,7 +22,7 @@ class SourceProbes {
 public:
     virtual ~SourceProbes() = default;
 
-    // Each probe posts the new track to the main window (kEntryReadyMessage)
+    // Each probe posts the new track to the main window (platform::WM_ENTRY_READY)
     // and counts it in `delivered`, or returns false with the localized error
     // text and delivers nothing.
     virtual bool ProbeWav(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "layout/FolderSearchEntries.h"
+#include "platform/MessageIds.h"
 
 namespace velomar::layout {
 
@@ -78,7 +79,7 @@ std::unique_ptr<FolderRun> StartFolderSearch(SearchParameters parameters, std::i
     return std::make_unique<FolderRun>(
         [parameters = std::move(parameters), runNumber, &probes, &mainWindow](std::stop_token stop) {
             const int found = SearchFolderTree(parameters, std::move(stop), probes, mainWindow);
-            mainWindow.Post(platform::Message{kSearchFinishedMessage, found, runNumber, {}, {}});
+            mainWindow.Post(platform::Message{platform::WM_SEARCH_FINISHED, found, runNumber, {}, {}});
         });
 }
 

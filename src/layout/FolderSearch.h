@@ -10,14 +10,10 @@
 #include "layout/AddQueueProbes.h"
 #include "layout/FolderSearchMatch.h"
 #include "layout/FolderSearchThread.h"
+#include "platform/MessageIds.h"
 #include "platform/Messages.h"
 
 namespace velomar::layout {
-
-// The message (WM_USER + 221) a search run posts when it ends, stopped or
-// not: the number of files found as first parameter and the run's number as
-// second, so that the report of an earlier run is told apart.
-inline constexpr int kSearchFinishedMessage = platform::kUserMessageBase + 221;
 
 struct SearchParameters {
     std::filesystem::path folder;
@@ -32,7 +28,7 @@ int SearchFolderTree(const SearchParameters& parameters, std::stop_token stop, S
                      platform::MessageTarget& mainWindow);
 
 // Runs SearchFolderTree on a thread of its own and then posts
-// kSearchFinishedMessage with `runNumber`.
+// platform::WM_SEARCH_FINISHED with `runNumber`.
 std::unique_ptr<FolderRun> StartFolderSearch(SearchParameters parameters, std::intptr_t runNumber,
                                              SourceProbes& probes, platform::MessageTarget& mainWindow);
 

@@ -48,7 +48,7 @@ public:
     bool SearchNow(const std::filesystem::path& folder, const SearchQuery& query);
     // Asks the search to stop; it still reports its end.
     void StopSearch();
-    // The handler of kSearchFinishedMessage: ends the searching state and,
+    // The handler of platform::WM_SEARCH_FINISHED: ends the searching state and,
     // when nothing was found, shows message 286. The report of a run other
     // than the latest is ignored.
     void OnSearchFinished(std::intptr_t found, std::intptr_t runNumber);

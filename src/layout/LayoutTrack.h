@@ -23,10 +23,6 @@ constexpr std::int64_t NextWholeSecondAbove(std::int64_t cdBytes)
     return (cdBytes / kCdBytesPerSecond + 1) * kCdBytesPerSecond;
 }
 
-// The message (WM_USER + 210) that hands a new track, as its owned record,
-// to the main window.
-inline constexpr int kEntryReadyMessage = 0x400 + 210;
-
 struct LayoutTrack {
     // Texts are cut to 259 bytes at a character boundary; the path never is.
     std::string title;

@@ -27,6 +27,9 @@ enum MessageId : int {
     WM_EXTRACT_DONE = kUserMessageBase + 217,      // 1241
     WM_EXTRACT_PROGRESS = kUserMessageBase + 218,  // 1242
     WM_EXTRACT_ERROR = kUserMessageBase + 219,     // 1243
+    // A folder search ended, stopped or not: the number of files found and
+    // the run's number, so that the report of an earlier run is told apart
+    WM_SEARCH_FINISHED = kUserMessageBase + 221,   // 1245
     // CDDB exchange
     WM_CDDB_ERROR = kUserMessageBase + 600,        // 1624
     WM_CDDB_STATUS = kUserMessageBase + 601,       // 1625

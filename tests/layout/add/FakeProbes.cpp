@@ -1,4 +1,5 @@
 #include "FakeProbes.h"
+#include "platform/MessageIds.h"
 
 #include <chrono>
 
@@ -11,7 +12,7 @@ constexpr std::chrono::seconds kHoldLimit{10};
 
 platform::Message EntryReady(std::unique_ptr<LayoutTrack> track)
 {
-    return platform::Message{kEntryReadyMessage, 0, 0, {}, platform::Payload::Of(std::move(track))};
+    return platform::Message{platform::WM_ENTRY_READY, 0, 0, {}, platform::Payload::Of(std::move(track))};
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Receive.h"
 #include "app/Texts.h"
 #include "support/TempFolder.h"
+#include "platform/MessageIds.h"
 
 namespace velomar::layout::test {
 namespace {
@@ -46,9 +47,9 @@ public:
 
     void Handle(platform::Message message)
     {
-        if (message.id == kEntryReadyMessage) {
+        if (message.id == platform::WM_ENTRY_READY) {
             rows.push_back(message.record.Take<LayoutTrack>());
-        } else if (message.id == kSearchFinishedMessage) {
+        } else if (message.id == platform::WM_SEARCH_FINISHED) {
             reports.push_back(SearchReport{message.wParam, message.lParam});
         }
     }

@@ -7,6 +7,7 @@
 #include "Receive.h"
 #include "layout/FolderListing.h"
 #include "support/TempFolder.h"
+#include "platform/MessageIds.h"
 
 namespace velomar::layout::test {
 namespace {
@@ -42,11 +43,11 @@ protected:
         }
         SearchOutcome outcome;
         while (auto message = NextMessage(mainWindow)) {
-            if (message->id == kEntryReadyMessage) {
+            if (message->id == platform::WM_ENTRY_READY) {
                 const auto track = message->record.Take<LayoutTrack>();
                 outcome.files.push_back(Relative(track->path));
                 outcome.lengths.push_back(track->cdBytes);
-            } else if (message->id == kSearchFinishedMessage) {
+            } else if (message->id == platform::WM_SEARCH_FINISHED) {
                 outcome.found = message->wParam;
                 outcome.runNumber = message->lParam;
                 break;
@@ -160,7 +161,7 @@ TEST_F(FolderSearchTest, AFolderThatCannotBeReadFindsNothing)
     const auto report = NextMessage(mainWindow);
 
     ASSERT_TRUE(report);
-    EXPECT_EQ(report->id, kSearchFinishedMessage);
+    EXPECT_EQ(report->id, platform::WM_SEARCH_FINISHED);
     EXPECT_EQ(report->wParam, 0);
 }
 

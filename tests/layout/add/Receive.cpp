@@ -1,4 +1,5 @@
 #include "Receive.h"
+#include "platform/MessageIds.h"
 
 #include <utility>
 
@@ -22,7 +23,7 @@ std::vector<std::unique_ptr<LayoutTrack>> TakeTracks(platform::QueueTarget& targ
         if (!message) {
             break;
         }
-        if (message->id == kEntryReadyMessage) {
+        if (message->id == platform::WM_ENTRY_READY) {
             tracks.push_back(message->record.Take<LayoutTrack>());
         } else if (others != nullptr) {
             others->push_back(std::move(*message));

@@ -69,6 +69,9 @@ ScsiResult EmulatedDrive::Execute(const ScsiCommand& command)
         entry.sense = SenseCode{result.sense.Key(), result.sense.Code(), result.sense.Qualifier()};
         entry.senseBytes = FixedFormat(entry.sense);
     }
+    if (log_.size() == kLogLength) {
+        log_.pop_front();
+    }
     log_.push_back(std::move(entry));
     return result;
 }
@@ -209,7 +212,7 @@ std::string EmulatedDrive::LastProblem() const
 std::vector<LoggedCommand> EmulatedDrive::Log() const
 {
     std::lock_guard lock(mutex_);
-    return log_;
+    return std::vector<LoggedCommand>(log_.begin(), log_.end());
 }
 
 void EmulatedDrive::ClearLog()

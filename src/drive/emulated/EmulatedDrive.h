@@ -7,6 +7,7 @@
 // its image folder. Every command is logged, and tests can inject faults.
 // One command runs at a time whatever thread sends it.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -66,6 +67,9 @@ public:
     // Why the last burn could not be finished or begun, for the user.
     std::string LastProblem() const;
 
+    // The commands since the log was cleared, oldest first; a drive that runs
+    // for days keeps only the newest kLogLength.
+    static constexpr std::size_t kLogLength = 1 << 17;
     std::vector<LoggedCommand> Log() const;
     void ClearLog();
 
@@ -132,7 +136,7 @@ private:
     std::unique_ptr<emulated::BurnSession> session_;
     std::optional<emulated::FinishedImage> lastImage_;
     std::string lastProblem_;
-    std::vector<LoggedCommand> log_;
+    std::deque<LoggedCommand> log_;  // the newest kLogLength commands
     emulated::FaultPlan faults_;
     std::unique_ptr<emulated::WriteClock> clock_;
     platform::Event interrupt_;

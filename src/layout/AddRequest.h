@@ -13,6 +13,8 @@ struct AddRequest {
     std::string album;
     // The new track's check state.
     bool checked = true;
+
+    bool operator==(const AddRequest&) const = default;
 };
 
 }  // namespace velomar::layout

@@ -1,18 +1,10 @@
 #pragma once
-// A file named by a layout file, on its way to the add queue, which probes it
-// like any other file the user adds.
-#include <filesystem>
-#include <string>
+// A file named by a layout file is on its way to the add queue, which probes
+// it like any other file the user adds.
+#include "layout/AddRequest.h"
 
 namespace velomar::layout {
 
-struct PlaylistEntry {
-    std::filesystem::path path;
-    std::string artist;
-    std::string album;
-    bool checked = true;
-
-    bool operator==(const PlaylistEntry&) const = default;
-};
+using PlaylistEntry = AddRequest;
 
 }  // namespace velomar::layout

@@ -85,6 +85,9 @@ public:
     void MoveUp();
     void MoveDown();
     void SetAllChecked(bool checked);
+    // Clearing a search result: every unchecked row goes, checked rows stay.
+    // Unchecked rows count nowhere, so the layout is not changed by it.
+    void RemoveUncheckedRows();
 
     // The layout side of New and Open: every row goes, the layout is not
     // modified and names `path` (empty for a new layout). Asking whether to

@@ -26,6 +26,11 @@ void CdLayout::DeleteSelected()
     Renumber();
 }
 
+void CdLayout::RemoveUncheckedRows()
+{
+    std::erase_if(rows_, [](const Row& row) { return !row.track->checked; });
+}
+
 void CdLayout::DeleteAll()
 {
     modified_ = true;

@@ -274,6 +274,20 @@ TEST_F(CdLayoutTest, DeleteAllAndNewLayoutEmptyTheLayout)
     EXPECT_EQ(layout_.Commands().windowTitle, "Velomar - [New CD Layout]");
 }
 
+TEST_F(CdLayoutTest, ClearingASearchResultRemovesOnlyUncheckedRows)
+{
+    Add({.title = "Kept", .seconds = 60, .path = "/x/kept.mp3"});
+    Add({.title = "Found", .seconds = 60, .path = "/x/found.mp3", .checked = false, .lengthExact = false});
+    Add({.title = "Also kept", .seconds = 60, .path = "/x/also.mp3"});
+    Add({.title = "Found too", .seconds = 60, .path = "/x/too.mp3", .checked = false, .lengthExact = false});
+    const auto totals = layout_.Totals().statusText;
+
+    layout_.RemoveUncheckedRows();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Kept", "Also kept"}));
+    EXPECT_EQ(Column(kNumberColumn), (std::vector<std::string>{" 1", " 2"}));
+    EXPECT_EQ(layout_.Totals().statusText, totals);
+}
+
 TEST_F(CdLayoutTest, SetAllCheckedRunsTheCheckReactionOnEveryRow)
 {
     Add({.title = "A", .seconds = 10});

@@ -30,7 +30,7 @@ std::int32_t Big32(std::span<const std::uint8_t> bytes, std::size_t at)
     return static_cast<std::int32_t>(value);
 }
 
-// A reply is usable up to the end of `field` only when that many bytes came.
+// A reply is usable up to byte `bytesNeeded` only when that many bytes came.
 bool Covers(const ScsiResult& result, std::size_t bytesNeeded)
 {
     return result.Good() && result.transferred >= bytesNeeded;
@@ -88,8 +88,8 @@ std::optional<LeadIn> ReadLeadIn(CommandChannel& channel)
     }
     LeadIn leadIn;
     leadIn.start = MsfAt(reply, 17);
-    // A lead-in start below 80:00:00 is not a real ATIP start time (a disc
-    // without one reports 0): take the shortest lead-in a drive accepts.
+    // A lead-in start below 80:00:00 is no real start time (a drive without
+    // one reports 0): fall back to the standard lead-in and lead-out.
     if (leadIn.start.TotalFrames() < kEightyMinutes) {
         leadIn.leadInSectors = 4500;
         leadIn.leadOutSectors = 2250;
@@ -188,7 +188,7 @@ bool SetWriteParameters(CommandChannel& channel, const WriteParameters& paramete
     auto& bytes = page->page;
     const bool raw = parameters.mode == WriteMode::Raw;
     bytes[0] &= 0x7F;  // PS is reserved for MODE SELECT
-    std::uint8_t writeType = raw ? 3 : 2;
+    const std::uint8_t writeType = raw ? 3 : 2;
     std::uint8_t byte2 = static_cast<std::uint8_t>((bytes[2] & 0xE0) | writeType);
     if (parameters.simulate) {
         byte2 |= 0x10;  // test write

@@ -10,8 +10,7 @@ class DeviceHandle {
 public:
     DeviceHandle() = default;
     DeviceHandle(SystemCalls& system, int fd) : system_(&system), fd_(fd) {}
-    DeviceHandle(DeviceHandle&& other) noexcept
-        : system_(other.system_), fd_(std::exchange(other.fd_, -1)) {}
+    DeviceHandle(DeviceHandle&& other) noexcept : system_(other.system_), fd_(std::exchange(other.fd_, -1)) {}
     DeviceHandle& operator=(DeviceHandle&& other) noexcept
     {
         if (this != &other) {

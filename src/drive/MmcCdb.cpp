@@ -41,8 +41,8 @@ std::uint8_t LunBits(std::uint8_t lun)
 Cdb AudioRead(std::uint8_t opcode, std::size_t length, std::int32_t lba, std::uint8_t lun)
 {
     Cdb cdb = Blank(opcode, length);
-    cdb.bytes[1] = LunBits(lun);                                   // LUN x 32
-    cdb.bytes[2] = 0;                                              // LBA bits 31-24 always 0
+    cdb.bytes[1] = LunBits(lun);                                    // LUN x 32
+    cdb.bytes[2] = 0;                                               // LBA bits 31-24 always 0
     PutBig24(cdb, 3, static_cast<std::uint32_t>(lba) & 0xFFFFFFu);  // bytes 3-5: LBA
     return cdb;
 }
@@ -56,28 +56,28 @@ Cdb TestUnitReadyCdb()
 
 Cdb RequestSenseCdb()
 {
-    Cdb cdb = Blank(0x03, 6);                                 // byte 0: REQUEST SENSE
+    Cdb cdb = Blank(0x03, 6);                                       // byte 0: REQUEST SENSE
     cdb.bytes[4] = static_cast<std::uint8_t>(kRequestSenseLength);  // byte 4: allocation length
     return cdb;
 }
 
 Cdb InquiryCdb()
 {
-    Cdb cdb = Blank(0x12, 6);     // byte 0: INQUIRY
+    Cdb cdb = Blank(0x12, 6);       // byte 0: INQUIRY
     cdb.bytes[4] = kInquiryLength;  // byte 4: allocation length
     return cdb;
 }
 
 Cdb StartStopUnitCdb(StartStopAction action)
 {
-    Cdb cdb = Blank(0x1B, 6);                         // byte 0: START STOP UNIT
+    Cdb cdb = Blank(0x1B, 6);                          // byte 0: START STOP UNIT
     cdb.bytes[4] = static_cast<std::uint8_t>(action);  // byte 4: LoEj (bit 1) and Start (bit 0)
     return cdb;
 }
 
 Cdb PreventAllowMediumRemovalCdb(bool prevent)
 {
-    Cdb cdb = Blank(0x1E, 6);          // byte 0: PREVENT ALLOW MEDIUM REMOVAL
+    Cdb cdb = Blank(0x1E, 6);              // byte 0: PREVENT ALLOW MEDIUM REMOVAL
     cdb.bytes[4] = prevent ? 0x01 : 0x00;  // byte 4: Prevent bit
     return cdb;
 }
@@ -136,39 +136,39 @@ Cdb ModeSelect10Cdb(std::uint16_t parameterListLength)
 
 Cdb ModeSense10Cdb(std::uint8_t pageCode, std::uint16_t allocationLength)
 {
-    Cdb cdb = Blank(0x5A, 10);                               // byte 0: MODE SENSE(10)
+    Cdb cdb = Blank(0x5A, 10);                                  // byte 0: MODE SENSE(10)
     cdb.bytes[2] = static_cast<std::uint8_t>(pageCode & 0x3F);  // byte 2: page code, current values
-    PutBig16(cdb, 7, allocationLength);                      // bytes 7-8: allocation length
+    PutBig16(cdb, 7, allocationLength);                         // bytes 7-8: allocation length
     return cdb;
 }
 
 Cdb SendCueSheetCdb(std::uint32_t cueSheetLength)
 {
-    Cdb cdb = Blank(0x5D, 10);                       // byte 0: SEND CUE SHEET
-    PutBig24(cdb, 6, cueSheetLength & 0xFFFFFFu);    // bytes 6-8: cue sheet size
+    Cdb cdb = Blank(0x5D, 10);                     // byte 0: SEND CUE SHEET
+    PutBig24(cdb, 6, cueSheetLength & 0xFFFFFFu);  // bytes 6-8: cue sheet size
     return cdb;
 }
 
 Cdb BlankCdb(BlankType type)
 {
-    Cdb cdb = Blank(0xA1, 12);                                       // byte 0: BLANK
+    Cdb cdb = Blank(0xA1, 12);                                                         // byte 0: BLANK
     cdb.bytes[1] = static_cast<std::uint8_t>(0x10 | static_cast<std::uint8_t>(type));  // byte 1: Immed, type
     return cdb;
 }
 
 Cdb PlayAudio12Cdb(std::int32_t startLba, std::uint32_t length)
 {
-    Cdb cdb = Blank(0xA5, 12);                          // byte 0: PLAY AUDIO(12)
-    PutBig32(cdb, 2, startLba);                         // bytes 2-5: starting LBA
+    Cdb cdb = Blank(0xA5, 12);                            // byte 0: PLAY AUDIO(12)
+    PutBig32(cdb, 2, startLba);                           // bytes 2-5: starting LBA
     PutBig32(cdb, 6, static_cast<std::int32_t>(length));  // bytes 6-9: play length in blocks
     return cdb;
 }
 
 Cdb SetCdSpeedCdb(std::uint16_t writeSpeedKbPerSecond)
 {
-    Cdb cdb = Blank(0xBB, 12);                  // byte 0: SET CD SPEED
-    PutBig16(cdb, 2, kMaximumSpeed);            // bytes 2-3: read speed, the drive's maximum
-    PutBig16(cdb, 4, writeSpeedKbPerSecond);    // bytes 4-5: write speed in kB/s
+    Cdb cdb = Blank(0xBB, 12);                // byte 0: SET CD SPEED
+    PutBig16(cdb, 2, kMaximumSpeed);          // bytes 2-3: read speed, the drive's maximum
+    PutBig16(cdb, 4, writeSpeedKbPerSecond);  // bytes 4-5: write speed in kB/s
     return cdb;
 }
 

@@ -70,8 +70,7 @@ ScsiResult ReadTocCommand(CommandChannel& channel, bool msf, std::span<std::uint
     return SendIn(channel, ReadTocCdb(msf), reply);
 }
 
-ScsiResult ReadDiscInformation(CommandChannel& channel,
-                               std::span<std::uint8_t, kDiscInformationLength> reply)
+ScsiResult ReadDiscInformation(CommandChannel& channel, std::span<std::uint8_t, kDiscInformationLength> reply)
 {
     return SendIn(channel, ReadDiscInformationCdb(), reply);
 }

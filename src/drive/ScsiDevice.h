@@ -44,8 +44,8 @@ struct SenseData {
 
 struct ScsiResult {
     ScsiStatus status = ScsiStatus::Failed;
-    SenseData sense;             // filled for CheckCondition only
-    std::size_t transferred = 0; // data bytes moved: the length asked for minus the residue
+    SenseData sense;              // filled for CheckCondition only
+    std::size_t transferred = 0;  // data bytes moved: the length asked for minus the residue
 
     bool Good() const { return status == ScsiStatus::Good; }
 };
@@ -95,7 +95,6 @@ public:
 
 class ScsiDevice : public CommandChannel {
 public:
-
     // The name the user sees: a device node ("/dev/sr0") or the recorder's name.
     virtual std::string Path() const = 0;
 

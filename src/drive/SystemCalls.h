@@ -25,8 +25,8 @@ struct ScsiIdLun {
 
 // Who owns a device node, for the message that explains a refused open.
 struct NodeOwnership {
-    std::string group;          // name of the owning group, or its number
-    bool userInGroup = false;   // the process has that group
+    std::string group;         // name of the owning group, or its number
+    bool userInGroup = false;  // the process has that group
     bool groupMayWrite = false;
 };
 

@@ -59,7 +59,8 @@ std::optional<Toc> ParseToc(std::span<const std::uint8_t> reply, bool msf)
     toc.firstTrack = reply[2];
     toc.lastTrack = reply[3];
     for (std::size_t i = 0; i < count; ++i) {
-        toc.entries.push_back(ReadDescriptor(reply.subspan(kHeaderLength + i * kDescriptorLength, kDescriptorLength), msf));
+        toc.entries.push_back(
+            ReadDescriptor(reply.subspan(kHeaderLength + i * kDescriptorLength, kDescriptorLength), msf));
     }
     if (!InOrder(toc)) {
         return std::nullopt;

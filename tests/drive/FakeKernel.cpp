@@ -137,9 +137,8 @@ SystemResult FakeKernel::SgIo(int fd, sg_io_hdr& header)
     if (given > 0) {
         std::copy_n(reply.data.begin(), given, static_cast<std::uint8_t*>(header.dxferp));
     }
-    const int defaultResid = header.dxfer_direction == SG_DXFER_FROM_DEV
-                                 ? static_cast<int>(header.dxfer_len - given)
-                                 : 0;
+    const int defaultResid =
+        header.dxfer_direction == SG_DXFER_FROM_DEV ? static_cast<int>(header.dxfer_len - given) : 0;
     header.resid = reply.resid.value_or(defaultResid);
     const std::size_t senseWritten = std::min<std::size_t>(header.mx_sb_len, reply.sense.size());
     std::copy_n(reply.sense.begin(), senseWritten, header.sbp);

@@ -217,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, SetWriteParametersCases,
     ::testing::Values(
         WriteParameterCase{"SessionAtOnce", {WriteMode::SessionAtOnce, 0, false, false}, 0xE2, 0x04, 0x00},
-        WriteParameterCase{"SessionAtOnceSimulated", {WriteMode::SessionAtOnce, 0, true, false}, 0xF2, 0x04,
-                           0x00},
+        WriteParameterCase{
+            "SessionAtOnceSimulated", {WriteMode::SessionAtOnce, 0, true, false}, 0xF2, 0x04, 0x00},
         WriteParameterCase{"RawWithUnderrunProtection", {WriteMode::Raw, 3, false, true}, 0xE3, 0x00, 0x03},
         WriteParameterCase{"RawSimulated", {WriteMode::Raw, 2, true, false}, 0xF3, 0x00, 0x02}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
@@ -287,8 +287,8 @@ TEST(NextWritableAddress, ValidOnlyForABlankOpenTrack)
     ScriptedChannel channel;
     channel.Answer({ScsiStatus::Good, TrackInformation(0x40, 0x01, -11484), {}});
     EXPECT_EQ(NextWritableAddress(channel), -11484);
-    for (const std::uint8_t byte6 : {std::uint8_t{0x00}, std::uint8_t{0xC0}, std::uint8_t{0x60},
-                                     std::uint8_t{0x50}}) {
+    for (const std::uint8_t byte6 :
+         {std::uint8_t{0x00}, std::uint8_t{0xC0}, std::uint8_t{0x60}, std::uint8_t{0x50}}) {
         channel.Answer({ScsiStatus::Good, TrackInformation(byte6, 0x01, 0), {}});
         EXPECT_FALSE(NextWritableAddress(channel)) << int{byte6};
     }

@@ -24,7 +24,8 @@ class ScriptedChannel final : public CommandChannel {
 public:
     ScsiResult Execute(const ScsiCommand& command) override
     {
-        SentCommand sent{{command.cdb.begin(), command.cdb.end()}, command.direction, command.DataLength(), {}};
+        SentCommand sent{
+            {command.cdb.begin(), command.cdb.end()}, command.direction, command.DataLength(), {}};
         sent.dataOut.assign(command.dataOut.begin(), command.dataOut.end());
         sentCommands.push_back(sent);
         ScriptedAnswer answer;

@@ -61,18 +61,16 @@ class LongWriteInProgress : public ::testing::TestWithParam<LongWriteCase> {};
 TEST_P(LongWriteInProgress, FollowsTheRule)
 {
     const auto c = GetParam();
-    EXPECT_EQ(SenseData::FromDevice(Sense(c.key, c.additionalLength, c.code, c.qualifier))
-                  .IsLongWriteInProgress(),
-              c.expected);
+    EXPECT_EQ(
+        SenseData::FromDevice(Sense(c.key, c.additionalLength, c.code, c.qualifier)).IsLongWriteInProgress(),
+        c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LongWriteInProgress,
-                         ::testing::Values(LongWriteCase{2, 10, 0x04, 0x07, true},
-                                           LongWriteCase{2, 6, 0x04, 0x08, true},
-                                           LongWriteCase{2, 5, 0x04, 0x08, false},
-                                           LongWriteCase{3, 10, 0x04, 0x08, false},
-                                           LongWriteCase{2, 10, 0x04, 0x01, false},
-                                           LongWriteCase{2, 10, 0x3A, 0x07, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongWriteInProgress,
+    ::testing::Values(LongWriteCase{2, 10, 0x04, 0x07, true}, LongWriteCase{2, 6, 0x04, 0x08, true},
+                      LongWriteCase{2, 5, 0x04, 0x08, false}, LongWriteCase{3, 10, 0x04, 0x08, false},
+                      LongWriteCase{2, 10, 0x04, 0x01, false}, LongWriteCase{2, 10, 0x3A, 0x07, false}));
 
 }  // namespace
 }  // namespace velomar::drive

@@ -110,13 +110,12 @@ TEST_P(InitIndex, SelectsWithinTheAddressedList)
     EXPECT_EQ(kernel.calls[0].path, c.path);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, InitIndex,
-                         ::testing::Values(IndexCase{0, true, 0, "/dev/sr1"}, IndexCase{1, true, 1, "/dev/sr2"},
-                                           // An index valid among all drives but not among the writers.
-                                           IndexCase{2, true, 0, "/dev/sr1"},
-                                           IndexCase{-1, true, 0, "/dev/sr1"},
-                                           IndexCase{2, false, 2, "/dev/sr2"},
-                                           IndexCase{3, false, 0, "/dev/sr0"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rules, InitIndex,
+    ::testing::Values(IndexCase{0, true, 0, "/dev/sr1"}, IndexCase{1, true, 1, "/dev/sr2"},
+                      // An index valid among all drives but not among the writers.
+                      IndexCase{2, true, 0, "/dev/sr1"}, IndexCase{-1, true, 0, "/dev/sr1"},
+                      IndexCase{2, false, 2, "/dev/sr2"}, IndexCase{3, false, 0, "/dev/sr0"}));
 
 TEST_F(PassThrough, InitFailsWithoutWriters)
 {
@@ -136,8 +135,10 @@ TEST_F(PassThrough, OpensReadOnlyWhenWritingIsRefusedAndSaysWhy)
     PassThroughTransport transport = Make();
     ASSERT_TRUE(transport.Init(0, true));
 
-    const auto readWrite = std::count(kernel.opens.begin(), kernel.opens.end(), std::pair<std::string, bool>{"/dev/sr0", true});
-    const auto readOnly = std::count(kernel.opens.begin(), kernel.opens.end(), std::pair<std::string, bool>{"/dev/sr0", false});
+    const auto readWrite =
+        std::count(kernel.opens.begin(), kernel.opens.end(), std::pair<std::string, bool>{"/dev/sr0", true});
+    const auto readOnly =
+        std::count(kernel.opens.begin(), kernel.opens.end(), std::pair<std::string, bool>{"/dev/sr0", false});
     EXPECT_GE(readWrite, 1);
     EXPECT_GE(readOnly, 1);
     const std::string& problem = transport.Writers()[0].problem;
@@ -296,9 +297,9 @@ TEST_F(Reads, ReadAudioRefusesABufferTooSmall)
 
 std::vector<std::uint8_t> TocOfTwoTracks()
 {
-    return {0x00, 0x1A, 1, 2,                      // 26 bytes follow, tracks 1-2
-            0x10, 1, 0, 0, 0x00, 0x00, 0x00, 0x00,  // track 1 at LBA 0
-            0x10, 2, 0, 0, 0x00, 0x00, 0x40, 0x00,  // track 2
+    return {0x00, 0x1A, 1, 2,                          // 26 bytes follow, tracks 1-2
+            0x10, 1,    0, 0, 0x00, 0x00, 0x00, 0x00,  // track 1 at LBA 0
+            0x10, 2,    0, 0, 0x00, 0x00, 0x40, 0x00,  // track 2
             0x10, 0xAA, 0, 0, 0x00, 0x00, 0x80, 0x00};
 }
 

@@ -107,13 +107,15 @@ TEST_F(GuestEmptyTray, OpensAndReportsNotReady)
 
 std::filesystem::path RunInGuest()
 {
-    return std::filesystem::path(VELOMAR_SOURCE_ROOT) / ".." / "shared" / "tools" / "qemu-sgio" / "run-in-guest";
+    return std::filesystem::path(VELOMAR_SOURCE_ROOT) / ".." / "shared" / "tools" / "qemu-sgio" /
+           "run-in-guest";
 }
 
 bool QemuAvailable()
 {
-    return std::filesystem::exists(RunInGuest()) && std::system("command -v qemu-system-x86_64 >/dev/null") == 0 &&
-           std::filesystem::exists("/boot") && !InGuest();
+    return std::filesystem::exists(RunInGuest()) &&
+           std::system("command -v qemu-system-x86_64 >/dev/null") == 0 && std::filesystem::exists("/boot") &&
+           !InGuest();
 }
 
 int RunSelfInGuest(const std::string& options, const std::string& filter)

@@ -1,13 +1,13 @@
 #include "burn/CdTextPack.h"
 
-#include "burn/SubchannelCrc.h"
+#include "drive/SubchannelCrc.h"
 
 namespace velomar::burn {
 namespace {
 
 std::uint16_t InvertedCrc(const std::array<std::uint8_t, kCdTextPackBytes>& bytes)
 {
-    return static_cast<std::uint16_t>(~Crc16Ccitt(std::span(bytes).first<16>()));
+    return static_cast<std::uint16_t>(~drive::Crc16Ccitt(std::span(bytes).first<16>()));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ void WritePw96(const SubchannelFrame& frame, std::span<std::uint8_t> out)
 {
     const auto q = QWithCrc(frame, true);
     for (std::size_t symbol = 0; symbol < kPwBytes; ++symbol) {
-        const bool qBit = (q[symbol / 8] >> (7 - symbol % 8) & 1U) != 0;
+        const bool qBit = ((static_cast<unsigned>(q[symbol / 8]) >> (7U - symbol % 8U)) & 1U) != 0;
         out[symbol] = static_cast<std::uint8_t>((frame.p ? kPBit : 0U) | (qBit ? kQBit : 0U));
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "drive/SubchannelCrc.h"
+
 namespace velomar::drive::emulated {
 
 namespace {
@@ -12,18 +14,6 @@ constexpr std::size_t kSymbolsPerPack = 24;
 constexpr std::size_t kTextBytesPerPack = 12;
 constexpr std::uint8_t kTitlePack = 0x80;
 constexpr std::uint8_t kPerformerPack = 0x81;
-
-std::uint16_t Crc16(std::span<const std::uint8_t> bytes)
-{
-    std::uint16_t crc = 0;
-    for (const std::uint8_t byte : bytes) {
-        crc = static_cast<std::uint16_t>(crc ^ (byte << 8));
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = static_cast<std::uint16_t>((crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1);
-        }
-    }
-    return crc;
-}
 
 int BlockOf(const CdTextPack& pack)
 {
@@ -58,7 +48,7 @@ void CollectTexts(const std::vector<CdTextPack>& packs, std::uint8_t type, std::
 
 bool PackCrcValid(const CdTextPack& pack)
 {
-    const std::uint16_t crc = static_cast<std::uint16_t>(~Crc16(std::span(pack).first(16)));
+    const std::uint16_t crc = static_cast<std::uint16_t>(~drive::Crc16Ccitt(std::span(pack).first(16)));
     return pack[16] == (crc >> 8) && pack[17] == (crc & 0xFF);
 }
 

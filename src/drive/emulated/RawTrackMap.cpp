@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "drive/SubchannelCrc.h"
+
 namespace velomar::drive::emulated {
 
 namespace {
@@ -10,18 +12,6 @@ constexpr std::size_t kPqBlockBytes = 16;
 constexpr std::size_t kPwBlockBytes = 96;
 constexpr std::size_t kQBytes = 12;
 constexpr std::uint8_t kLeadOutTrack = 0xAA;
-
-std::uint16_t Crc16(std::span<const std::uint8_t> bytes)
-{
-    std::uint16_t crc = 0;
-    for (const std::uint8_t byte : bytes) {
-        crc = static_cast<std::uint16_t>(crc ^ (byte << 8));
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = static_cast<std::uint16_t>((crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1);
-        }
-    }
-    return crc;
-}
 
 std::optional<std::uint8_t> FromBcd(std::uint8_t value)
 {
@@ -48,7 +38,7 @@ std::optional<QPosition> QPositionOf(std::span<const std::uint8_t> subchannel)
     } else {
         return std::nullopt;
     }
-    if (Crc16(std::span<const std::uint8_t>(q, 10)) != stored || (q[0] & 0x0F) != 1) {
+    if (drive::Crc16Ccitt(std::span<const std::uint8_t>(q, 10)) != stored || (q[0] & 0x0F) != 1) {
         return std::nullopt;
     }
     const auto track = q[1] == kLeadOutTrack ? std::optional<std::uint8_t>(kLeadOutTrack) : FromBcd(q[1]);

@@ -1,4 +1,5 @@
 #include "DriveCommands.h"
+#include "burn/IndependentCrc.h"
 
 #include <algorithm>
 
@@ -6,21 +7,9 @@ namespace velomar::drive::test {
 
 namespace {
 
-std::uint16_t Crc16(std::span<const std::uint8_t> bytes)
-{
-    std::uint16_t crc = 0;
-    for (const std::uint8_t byte : bytes) {
-        crc = static_cast<std::uint16_t>(crc ^ (byte << 8));
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = static_cast<std::uint16_t>((crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1);
-        }
-    }
-    return crc;
-}
-
 void SealPack(emulated::CdTextPack& pack)
 {
-    const auto crc = static_cast<std::uint16_t>(~Crc16(std::span(pack).first(16)));
+    const auto crc = static_cast<std::uint16_t>(~burn::test::BitwiseCrc16(std::span(pack).first(16)));
     pack[16] = static_cast<std::uint8_t>(crc >> 8);
     pack[17] = static_cast<std::uint8_t>(crc);
 }

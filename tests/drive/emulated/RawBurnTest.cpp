@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DriveCommands.h"
+#include "burn/IndependentCrc.h"
 #include "support/TempFolder.h"
 
 namespace velomar::drive::test {
@@ -21,18 +22,6 @@ std::uint8_t Bcd(int value)
     return static_cast<std::uint8_t>((value / 10) << 4 | (value % 10));
 }
 
-std::uint16_t Crc16(const std::uint8_t* bytes, std::size_t length)
-{
-    std::uint16_t crc = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        crc = static_cast<std::uint16_t>(crc ^ (bytes[i] << 8));
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = static_cast<std::uint16_t>((crc & 0x8000) != 0 ? (crc << 1) ^ 0x1021 : crc << 1);
-        }
-    }
-    return crc;
-}
-
 // Mode-1 Q of a program-area or lead-out sector (relative time left at 0).
 std::array<std::uint8_t, 12> QOf(std::int32_t lba)
 {
@@ -49,7 +38,7 @@ std::array<std::uint8_t, 12> QOf(std::int32_t lba)
                                    Bcd(absolute / 4500),
                                    Bcd(absolute / 75 % 60),
                                    Bcd(absolute % 75)};
-    const std::uint16_t crc = Crc16(q.data(), 10);
+    const std::uint16_t crc = burn::test::BitwiseCrc16(std::span<const std::uint8_t>(q.data(), 10));
     q[10] = static_cast<std::uint8_t>(crc >> 8);
     q[11] = static_cast<std::uint8_t>(crc);
     return q;

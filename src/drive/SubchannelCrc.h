@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-namespace velomar::burn {
+namespace velomar::drive {
 
 std::uint16_t Crc16Ccitt(std::span<const std::uint8_t> bytes);
 
-}  // namespace velomar::burn
+}  // namespace velomar::drive

@@ -1,8 +1,8 @@
-#include "burn/SubchannelCrc.h"
+#include "drive/SubchannelCrc.h"
 
 #include <array>
 
-namespace velomar::burn {
+namespace velomar::drive {
 namespace {
 
 constexpr std::uint16_t kPolynomial = 0x1021;
@@ -33,4 +33,4 @@ std::uint16_t Crc16Ccitt(std::span<const std::uint8_t> bytes)
     return static_cast<std::uint16_t>(crc);
 }
 
-}  // namespace velomar::burn
+}  // namespace velomar::drive

@@ -68,7 +68,12 @@ std::filesystem::path ExecutableFolder()
 
 AppPaths ResolveAppPaths(const std::optional<std::filesystem::path>& home)
 {
-    const auto executableFolder = ExecutableFolder();
+    return ResolveAppPathsFor(home, ExecutableFolder());
+}
+
+AppPaths ResolveAppPathsFor(const std::optional<std::filesystem::path>& home,
+                            const std::filesystem::path& executableFolder)
+{
     const auto explicitHome = home ? *home : FromEnvironment("VELOMAR_HOME");
     AppPaths paths;
     if (!explicitHome.empty()) {

@@ -29,6 +29,9 @@ struct AppPaths {
 // Works the folders out from the environment; home, when given (the command
 // line's --home), takes the place of $VELOMAR_HOME.
 AppPaths ResolveAppPaths(const std::optional<std::filesystem::path>& home = std::nullopt);
+// The same for a program installed in `executableFolder`.
+AppPaths ResolveAppPathsFor(const std::optional<std::filesystem::path>& home,
+                            const std::filesystem::path& executableFolder);
 
 // The process-wide folders: resolved on first use unless set before.
 AppPaths CurrentAppPaths();

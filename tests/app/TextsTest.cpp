@@ -1,6 +1,7 @@
 #include "app/BuiltinStrings.h"
 #include "app/LanguageFile.h"
 #include "app/Languages.h"
+#include "app/Localize.h"
 #include "app/MessageBox.h"
 #include "app/Texts.h"
 #include "support/TempFolder.h"
@@ -142,6 +143,24 @@ TEST_F(TextsTest, StartupLanguageComesFromTheSettingsFile)
     test::WriteFile(paths_.SettingsFile(), "[MISC]\nLanguage=" + german.string() + "\n");
     SelectStartupLanguage(paths_);
     EXPECT_EQ(LangString(115), "Fehler");
+}
+
+TEST_F(TextsTest, WindowsAndMenusFindTheirLabelsByIdentifierAndPosition)
+{
+    const auto file = WriteLanguage("lang_tst.ini",
+                                    "[BurnNow_DIALOG]\nTitle=CD brennen\n1011=Bren\\nnen\n"
+                                    "[MAIN_MENU]\nitem_01=&Datei\nitem_10=&Hilfe\n32815=&Englisch\n"
+                                    "[POPUP_MENU]\n32771=Abspielen\n");
+    SelectLanguageFile(file, paths_);
+    EXPECT_EQ(LocalizedCaption("BurnNow_DIALOG"), "CD brennen");
+    EXPECT_EQ(LocalizedControlLabel("BurnNow_DIALOG", 1011), "Bren\nnen");
+    EXPECT_EQ(LocalizedControlLabel("BurnNow_DIALOG", 1013), "");
+    EXPECT_EQ(LocalizedMenuBarEntry(0), "&Datei");
+    EXPECT_EQ(LocalizedMenuBarEntry(9), "&Hilfe");
+    EXPECT_EQ(LocalizedMenuBarEntry(1), "");
+    EXPECT_EQ(LocalizedMenuCommand(kMainMenuSection, 32815), "&Englisch");
+    EXPECT_EQ(LocalizedMenuCommand(kPopupMenuSection, 32771), "Abspielen");
+    EXPECT_EQ(LocalizedCaption("ERASE_DIALOG"), "");
 }
 
 struct RecordingPresenter final : MessageBoxPresenter {

@@ -54,17 +54,17 @@ bool ReadConversion(std::string_view format, std::size_t& at, Conversion& conver
     return true;
 }
 
-std::string Spec(const Conversion& conversion, std::string_view lengthAndType)
+std::string PrintfFormat(const Conversion& conversion, std::string_view lengthAndType)
 {
-    std::string spec = "%" + conversion.flags;
+    std::string format = "%" + conversion.flags;
     if (conversion.width >= 0) {
-        spec += std::to_string(conversion.width);
+        format += std::to_string(conversion.width);
     }
     if (conversion.precision >= 0) {
-        spec += "." + std::to_string(conversion.precision);
+        format += "." + std::to_string(conversion.precision);
     }
-    spec += lengthAndType;
-    return spec;
+    format += lengthAndType;
+    return format;
 }
 
 // The format handed to snprintf is built above from parsed flags, numbers
@@ -72,10 +72,10 @@ std::string Spec(const Conversion& conversion, std::string_view lengthAndType)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 template <class Value>
-std::string Print(const std::string& spec, Value value)
+std::string Print(const std::string& format, Value value)
 {
     char buffer[2 * kFieldLimit + 64];
-    const int written = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    const int written = std::snprintf(buffer, sizeof buffer, format.c_str(), value);
     return written < 0 ? std::string() : std::string(buffer, std::min(sizeof buffer - 1, static_cast<std::size_t>(written)));
 }
 #pragma GCC diagnostic pop
@@ -118,22 +118,22 @@ std::string Convert(const Conversion& conversion, const FormatArg& arg)
     switch (conversion.type) {
     case 'd':
     case 'i':
-        return Print(Spec(conversion, "lld"), static_cast<long long>(AsInteger(arg)));
+        return Print(PrintfFormat(conversion, "lld"), static_cast<long long>(AsInteger(arg)));
     case 'u':
     case 'x':
     case 'X':
     case 'o':
-        return Print(Spec(conversion, std::string("ll") + conversion.type),
+        return Print(PrintfFormat(conversion, std::string("ll") + conversion.type),
                      static_cast<unsigned long long>(AsInteger(arg)));
     case 'c':
-        return Print(Spec(conversion, "c"), static_cast<int>(static_cast<unsigned char>(AsInteger(arg))));
+        return Print(PrintfFormat(conversion, "c"), static_cast<int>(static_cast<unsigned char>(AsInteger(arg))));
     case 'f':
     case 'F':
     case 'e':
     case 'E':
     case 'g':
     case 'G':
-        return Print(Spec(conversion, std::string(1, conversion.type)), AsReal(arg));
+        return Print(PrintfFormat(conversion, std::string(1, conversion.type)), AsReal(arg));
     case 's':
     default: {
         std::string text = AsText(arg);

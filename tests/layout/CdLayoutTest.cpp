@@ -32,7 +32,7 @@ protected:
     {
     }
 
-    void Add(const TrackSpec& spec) { layout_.InsertTrack(MakeTrack(spec)); }
+    void Add(const TrackSpec& wanted) { layout_.InsertTrack(MakeTrack(wanted)); }
 
     std::vector<std::string> Column(int column) const
     {

@@ -52,18 +52,18 @@ struct TrackSpec {
     std::uint32_t sampleRate = 44100;
 };
 
-inline std::unique_ptr<LayoutTrack> MakeTrack(const TrackSpec& spec)
+inline std::unique_ptr<LayoutTrack> MakeTrack(const TrackSpec& wanted)
 {
     auto track = std::make_unique<LayoutTrack>();
-    track->title = spec.title;
-    track->artist = spec.artist;
-    track->cdBytes = spec.seconds * kCdBytesPerSecond;
-    track->path = spec.path;
-    track->kind = spec.lengthExact ? TrackKind::Mpeg : TrackKind::UnprobedMpeg;
-    track->checked = spec.checked;
-    track->lengthExact = spec.lengthExact;
-    track->stereo = spec.stereo;
-    track->sampleRate = spec.sampleRate;
+    track->title = wanted.title;
+    track->artist = wanted.artist;
+    track->cdBytes = wanted.seconds * kCdBytesPerSecond;
+    track->path = wanted.path;
+    track->kind = wanted.lengthExact ? TrackKind::Mpeg : TrackKind::UnprobedMpeg;
+    track->checked = wanted.checked;
+    track->lengthExact = wanted.lengthExact;
+    track->stereo = wanted.stereo;
+    track->sampleRate = wanted.sampleRate;
     return track;
 }
 

@@ -7,29 +7,13 @@
 #include <vector>
 
 #include "support/TempFolder.h"
+#include "support/Id3v2Tag.h"
 
 namespace velomar::tags {
 namespace {
 
-std::string SyncSafe(std::size_t value)
-{
-    std::string bytes(4, '\0');
-    for (int i = 3; i >= 0; --i) {
-        bytes[static_cast<std::size_t>(i)] = static_cast<char>(value & 0x7F);
-        value >>= 7;
-    }
-    return bytes;
-}
-
-// An ID3v2.4 tag of UTF-8 text frames.
-std::string Id3v2Tag(const std::vector<std::pair<std::string, std::string>>& frames)
-{
-    std::string body;
-    for (const auto& [id, text] : frames) {
-        body += id + SyncSafe(text.size() + 1) + std::string(2, '\0') + '\x03' + text;
-    }
-    return std::string("ID3\x04\x00\x00", 6) + SyncSafe(body.size()) + body;
-}
+using test::Id3v2Tag;
+using test::SyncSafe;
 
 std::string Field(const std::string& text, std::size_t width)
 {

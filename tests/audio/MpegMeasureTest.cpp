@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tags/Id3TrackTexts.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -75,6 +77,9 @@ TEST_P(EncodedFileTest, CountsTheFramesAReferenceDecoderDecodes)
     }
     const MpegMeasurement measured = Measure(mp3);
     EXPECT_EQ(measured.frames * c.samplesPerFrame, *samples);
+    if (std::string(c.lameOptions).find("--tt Title") != std::string::npos) {
+        EXPECT_EQ(tags::ReadId3TrackTexts(mp3).title, "Title") << "the tag lame wrote reads back";
+    }
     EXPECT_EQ(measured.exactBytes, ExpectedCdBytes(*samples, c.rate));
     EXPECT_EQ(measured.sampleRate, static_cast<std::uint32_t>(c.rate));
     EXPECT_EQ(measured.stereo, c.channels == 2);
@@ -103,7 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodedCase{"Mpeg2Stereo24000", 24000, 2, "-t -b 96 -m s", "Version 2\tLayer III",
                                   "96kbit\t\t", "stereo", 576},
                       EncodedCase{"Mpeg25Mono8000", 8000, 1, "-t -b 16 -m m", "Version 2.5\tLayer III",
-                                  "16kbit\t\t", "Single channel", 576}),
+                                  "16kbit\t\t", "Single channel", 576},
+                      EncodedCase{"Id3v2TagAtTheHead", 44100, 2, "-t -b 128 --id3v2-only --tt Title --ta Artist",
+                                  "Version 1\tLayer III", "128kbit\t\t", "Joint stereo", 1152},
+                      EncodedCase{"Id3v1TagAtTheEnd", 44100, 2, "-t -b 128 --id3v1-only --tt Title --ta Artist",
+                                  "Version 1\tLayer III", "128kbit\t\t", "Joint stereo", 1152},
+                      EncodedCase{"BothTagsAndAXingFrame", 44100, 2, "-V 4 --add-id3v2 --tt Title --tl Album",
+                                  "Version 1\tLayer III", "", "Joint stereo", 1152}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct ConformanceCase {

@@ -146,16 +146,29 @@ SystemResult FakeKernel::SgIo(int fd, sg_io_hdr& header)
     return {0, 0};
 }
 
-SystemResult FakeKernel::GetScsiId(int fd, sg_scsi_id& id)
+const FakeNode* FakeKernel::AddressableNode(int fd, int& error) const
 {
     const auto handle = open_.find(fd);
     if (handle == open_.end()) {
-        return {-1, EBADF};
+        error = EBADF;
+        return nullptr;
     }
     const FakeNode& node = nodes_.at(handle->second);
     if (node.addressFails) {
-        return {-1, EINVAL};
+        error = EINVAL;
+        return nullptr;
     }
+    return &node;
+}
+
+SystemResult FakeKernel::GetScsiId(int fd, sg_scsi_id& id)
+{
+    int error = 0;
+    const FakeNode* found = AddressableNode(fd, error);
+    if (found == nullptr) {
+        return {-1, error};
+    }
+    const FakeNode& node = *found;
     id.host_no = node.host;
     id.channel = node.channel;
     id.scsi_id = node.target;
@@ -166,14 +179,12 @@ SystemResult FakeKernel::GetScsiId(int fd, sg_scsi_id& id)
 
 SystemResult FakeKernel::GetIdLun(int fd, ScsiIdLun& idLun)
 {
-    const auto handle = open_.find(fd);
-    if (handle == open_.end()) {
-        return {-1, EBADF};
+    int error = 0;
+    const FakeNode* found = AddressableNode(fd, error);
+    if (found == nullptr) {
+        return {-1, error};
     }
-    const FakeNode& node = nodes_.at(handle->second);
-    if (node.addressFails) {
-        return {-1, EINVAL};
-    }
+    const FakeNode& node = *found;
     idLun.fourInOne = node.target | (node.lun << 8) | (node.channel << 16) | (node.host << 24);
     return {0, 0};
 }

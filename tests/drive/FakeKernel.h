@@ -80,6 +80,10 @@ public:
     void ForgetCalls() { calls.clear(); }
 
 private:
+    // The node behind an open descriptor that answers address queries; else
+    // null, with the error the kernel would give.
+    const FakeNode* AddressableNode(int fd, int& error) const;
+
     std::map<std::string, FakeNode> nodes_;
     std::vector<std::string> order_;
     std::map<int, std::string> open_;

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <map>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,16 +20,9 @@ struct GlobalOptions {
     bool version = false;
 };
 
-struct Command {
-    const char* summary;
-    std::function<int(std::span<const std::string_view>)> run;
-};
-
-const std::map<std::string_view, Command>& Commands()
+std::map<std::string_view, Command>& CommandMap()
 {
-    static const std::map<std::string_view, Command> commands = {
-        {"info", {"show what the CD layout would hold for each MP3 or WAV file", RunInfo}},
-    };
+    static std::map<std::string_view, Command> commands;
     return commands;
 }
 
@@ -46,7 +39,7 @@ void PrintUsage(std::FILE* out)
         "\n"
         "Commands:\n",
         out);
-    for (const auto& [name, command] : Commands()) {
+    for (const auto& [name, command] : RegisteredCommands()) {
         std::fprintf(out, "  %-10s %s\n", std::string(name).c_str(), command.summary);
     }
     std::fputs(
@@ -56,6 +49,16 @@ void PrintUsage(std::FILE* out)
 }
 
 }  // namespace
+
+const std::map<std::string_view, Command>& RegisteredCommands()
+{
+    return CommandMap();
+}
+
+CommandRegistration::CommandRegistration(std::string_view name, const char* summary, CommandFunction run)
+{
+    CommandMap().emplace(name, Command{summary, std::move(run)});
+}
 
 int UsageError(const std::string& what)
 {
@@ -97,8 +100,8 @@ int Run(std::span<const std::string_view> args)
     }
     platform::SetCurrentAppPaths(platform::ResolveAppPaths(options.home));
 
-    const auto found = Commands().find(args[next]);
-    if (found == Commands().end()) {
+    const auto found = RegisteredCommands().find(args[next]);
+    if (found == RegisteredCommands().end()) {
         return UsageError("unknown command '" + std::string(args[next]) + "'");
     }
     return found->second.run(args.subspan(next + 1));

@@ -175,8 +175,6 @@ std::optional<InfoOptions> ParseInfoOptions(std::span<const std::string_view> ar
     return options;
 }
 
-}  // namespace
-
 int RunInfo(std::span<const std::string_view> args)
 {
     const auto options = ParseInfoOptions(args);
@@ -193,4 +191,7 @@ int RunInfo(std::span<const std::string_view> args)
     return failures == 0 ? kExitSuccess : kExitFailure;
 }
 
+const CommandRegistration kInfo{"info", "show what the CD layout would hold for each MP3 or WAV file", RunInfo};
+
+}  // namespace
 }  // namespace velomar::cli

@@ -9,7 +9,7 @@ packages=(
   libtag1-dev libasound2-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
-  mpg123 lame sox libcdio-utils cdrskin
+  mpg123 lame sox libcdio-utils cdrskin libdiscid-dev
   qemu-system-x86 linux-image-amd64 busybox-static cpio xorriso
 )
 

@@ -1,0 +1,49 @@
+#pragma once
+// Normalization: a track of a burn is scaled so that its loudest sample
+// reaches a chosen share of full scale. Each track on its own, never across
+// the disc. The peak found by the pre-scan is kept with the layout's track;
+// whether to scale is decided again from the current settings at every burn.
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "app/Settings.h"
+#include "layout/LayoutTrack.h"
+
+namespace velomar::audio {
+
+struct NormalizeSettings {
+    bool enabled = true;       // "bNormalize"
+    int normalizeRatio = 97;   // the target peak, in percent of 32 767
+    int minRatio = 90;         // the band, in percent of 32 767, in which a
+    int maxRatio = 99;         // peak is left alone ...
+    int normalizeAdvance = 1;  // ... when this is non-zero; 0 scales every track
+};
+
+NormalizeSettings NormalizeSettingsFrom(const app::Settings& settings);
+
+// A track's scanValue: scale it, or leave it as it is.
+inline constexpr std::int32_t kScaleTrack = 0;
+inline constexpr std::int32_t kLeaveTrack = 1;
+
+// The largest sample magnitude as a track keeps it: 1 to 32 767. A silent
+// track and one whose loudest sample is -32 768 both count as 32 767.
+std::int32_t PeakFromExtremes(std::int32_t smallest, std::int32_t largest);
+
+// kScaleTrack when the peak lies outside the band (or always, when
+// normalizeAdvance is 0), else kLeaveTrack.
+std::int32_t DecideScanValue(std::int32_t peak, const NormalizeSettings& settings);
+
+// The factor that brings `peak` to normalizeRatio percent of 32 767.
+double TrackGain(std::int32_t peak, int normalizeRatio);
+
+// The factor the producer multiplies the track's samples by; none when
+// normalization is off, the track's peak is not known, or the decision
+// leaves the track as it is.
+std::optional<double> TrackScale(const layout::LayoutTrack& track, const NormalizeSettings& settings);
+
+// Each sample becomes s × gain + 0.5, truncated toward zero and held to
+// -32 768 ... 32 767, so a gain that overshoots clips instead of wrapping.
+void ScaleSamples(std::span<std::int16_t> samples, double gain);
+
+}  // namespace velomar::audio

@@ -1,0 +1,49 @@
+#pragma once
+// The level pre-scan that runs on its own thread before a normalized burn:
+// it finds the peak of every track whose peak is not known yet and decides
+// for every track whether the producer scales it.
+//
+// Messages to the burn dialog: WM_PRESCAN_PROGRESS (1224) with the bytes
+// scanned so far and `totalBytes`; WM_PRESCAN_DONE (1225) when every track is
+// done; WM_PRODUCER_ERROR (1227) with the text of a failure, after which the
+// stop event is set and no WM_PRESCAN_DONE follows.
+#include <cstdint>
+#include <span>
+
+#include "audio/MpegStreamWalk.h"
+#include "audio/normalize/Normalization.h"
+#include "layout/LayoutTrack.h"
+#include "platform/Event.h"
+#include "platform/Messages.h"
+
+namespace velomar::audio {
+
+struct PrescanJob {
+    // The burn's tracks. The scan sets peak and peakKnown of those it
+    // measures and scanValue of every one; the dialog reads them back after
+    // WM_PRESCAN_DONE.
+    std::span<layout::LayoutTrack> tracks;
+    NormalizeSettings settings;
+    // Progress is counted in CD bytes (44 100 Hz stereo): PrescanTotalBytes
+    // of the same tracks is the figure at which it is complete.
+    std::int64_t totalBytes = 0;
+    std::uint32_t watchDog = kDefaultWatchDog;
+    platform::Event& stop;
+    platform::MessageTarget& dialog;
+};
+
+enum class PrescanResult {
+    Done,     // every track decided; WM_PRESCAN_DONE was posted
+    Failed,   // a track failed; its text went out and the stop event is set
+    Stopped,  // the stop event ended the scan; nothing was posted
+};
+
+// The thread procedure. Tracks other than ".mp3" and ".wav" files (by the
+// name's ending, any case) are passed over.
+PrescanResult PrescanLevels(const PrescanJob& job);
+
+// The CD bytes the pre-scan will go through: the lengths of the tracks
+// whose peak is not known yet.
+std::int64_t PrescanTotalBytes(std::span<const layout::LayoutTrack> tracks);
+
+}  // namespace velomar::audio

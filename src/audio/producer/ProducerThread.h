@@ -1,0 +1,62 @@
+#pragma once
+// The burn's producer: decodes the tracks one after another into one-second
+// blocks of CD audio for the writer. Every track ends with exactly one block
+// of type LastOfTrack; after the last track one EndOfJob block follows.
+//
+// Messages: a failure's text goes to the burn dialog as WM_PRODUCER_ERROR
+// (1227, lParam 0); a WAV file that cannot be opened or whose header is
+// unreadable or unsupported goes to the log window as well, as WM_LOG_TEXT
+// (1629, lParam 1). After a failure the producer sets the job's stop event,
+// so the writer stops too, and delivers nothing more.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "audio/MpegStreamWalk.h"
+#include "audio/PcmQueue.h"
+#include "audio/normalize/Normalization.h"
+#include "layout/LayoutTrack.h"
+#include "platform/Event.h"
+#include "platform/Messages.h"
+
+namespace velomar::audio {
+
+struct ProducerTrack {
+    std::filesystem::path path;
+    // What every sample is multiplied by; none leaves the track as it is.
+    std::optional<double> gain;
+};
+
+// The producer's tracks for a burn of `tracks`, each with the scaling the
+// current normalization settings give it (TrackScale).
+std::vector<ProducerTrack> ProducerTracksFor(std::span<const layout::LayoutTrack> tracks,
+                                             const NormalizeSettings& settings);
+
+struct ProducerJob {
+    std::vector<ProducerTrack> tracks;
+    // The queue to the writer; built on `stop`, which it wakes.
+    PcmQueue& queue;
+    // The job's stop event: set by a cancel, by the writer's failure, or by
+    // the producer's own.
+    platform::Event& stop;
+    // The burn dialog; and the log window, which may be absent.
+    platform::MessageTarget& dialog;
+    platform::MessageTarget* log = nullptr;
+    // "MP3DecoderWatchDog": the most bytes passed over in a row without a frame.
+    std::uint32_t watchDog = kDefaultWatchDog;
+};
+
+enum class ProducerResult {
+    Finished,  // every track and the EndOfJob block are in the queue
+    Failed,    // a track failed: its text went out, the stop event is set
+    Stopped,   // the stop event ended the work; nothing was said
+};
+
+// The thread procedure: run it on the job's producer thread. Tracks other
+// than ".wav" and ".mp3" files (by the name's ending, any case) produce
+// nothing. The job must outlive the call.
+ProducerResult RunProducer(const ProducerJob& job);
+
+}  // namespace velomar::audio

@@ -293,6 +293,7 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {416, "Dual channel"},
     {417, "Single channel"},
     {418, "File Error!"},
+    {450, "CD-Text is written only in the SCSI-3 MMC writing mode; this burn goes without it."},
 });
 
 constexpr bool NumbersAscendStrictly()

@@ -73,6 +73,10 @@ struct Settings {
     std::filesystem::path helpFile;
     std::string albumTitle = "Made with Velomar";
     std::string albumArtist = "Velomar";
+    // The image recorder: listed after the real drives while on; its
+    // finished images go to the image folder (empty: the default folder).
+    int imageRecorder = 1;
+    std::filesystem::path imageFolder;
 };
 
 inline constexpr int kMinimumWatchDog = 409600;

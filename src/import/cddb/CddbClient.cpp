@@ -1,0 +1,121 @@
+#include "import/cddb/CddbClient.h"
+
+#include <cerrno>
+#include <new>
+
+#include "app/Texts.h"
+#include "import/cddb/CddbBodies.h"
+#include "import/cddb/CddbWorker.h"
+#include "platform/MessageIds.h"
+
+namespace velomar::import::cddb {
+
+namespace {
+
+// Sets the finished event however the worker ends.
+class FinishedOnExit {
+public:
+    explicit FinishedOnExit(platform::Event& finished) : finished_(finished) {}
+    FinishedOnExit(const FinishedOnExit&) = delete;
+    FinishedOnExit& operator=(const FinishedOnExit&) = delete;
+    ~FinishedOnExit() { finished_.Set(); }
+
+private:
+    platform::Event& finished_;
+};
+
+void RunGuarded(const CddbJob& job, platform::MessageTarget& receiver, const platform::Event& cancel)
+{
+    try {
+        RunCddbExchange(job, receiver, cancel);
+    } catch (const std::bad_alloc&) {
+        platform::Message message;
+        message.id = platform::WM_CDDB_ERROR;
+        message.wParam = static_cast<std::intptr_t>(job.ticket);
+        message.text = app::LangFormat(236, {std::int64_t{ENOMEM}});
+        receiver.Post(std::move(message));
+    }
+}
+
+}  // namespace
+
+CddbClient::CddbClient(platform::MessageTarget& receiver)
+    : receiver_(receiver),
+      cancel_(std::make_unique<platform::Event>(false)),
+      finished_(std::make_unique<platform::Event>(true))
+{
+}
+
+CddbClient::~CddbClient()
+{
+    EndRunningExchange();
+}
+
+void CddbClient::StartQuery(const CddbServer& server, const CddbDiscId& disc)
+{
+    Start(server, BuildQueryBody(disc, server.email), CddbMode::Query);
+}
+
+bool CddbClient::StartRead(const CddbServer& server, std::string_view matchLine)
+{
+    auto body = BuildReadBody(matchLine, server.email);
+    if (!body) {
+        return false;
+    }
+    Start(server, std::move(*body), CddbMode::Read);
+    return true;
+}
+
+void CddbClient::Start(const CddbServer& server, std::string body, CddbMode mode)
+{
+    EndRunningExchange();
+    cancel_->Reset();
+    finished_->Reset();
+    worker_ = std::jthread([job = CddbJob{server, std::move(body), mode, ticket_}, &receiver = receiver_,
+                            cancel = cancel_.get(), finished = finished_.get()] {
+        const FinishedOnExit signal(*finished);
+        RunGuarded(job, receiver, *cancel);
+    });
+}
+
+void CddbClient::Cancel()
+{
+    cancel_->Set();
+}
+
+void CddbClient::EndRunningExchange()
+{
+    if (worker_.joinable()) {
+        cancel_->Set();
+        worker_.join();
+    }
+}
+
+void CddbClient::DiscChanged()
+{
+    ++ticket_;
+    Cancel();
+}
+
+bool CddbClient::IsCurrent(const platform::Message& message) const
+{
+    return static_cast<std::uint64_t>(message.wParam) == ticket_;
+}
+
+std::unique_ptr<CddbQueryResult> CddbClient::TakeMatches(platform::Message& message) const
+{
+    if (message.id != platform::WM_CDDB_MATCHES || !IsCurrent(message)) {
+        return nullptr;
+    }
+    return message.record.Take<CddbQueryResult>();
+}
+
+std::unique_ptr<CddbReadResult> CddbClient::TakeTitles(platform::Message& message) const
+{
+    if (message.id != platform::WM_CDDB_TITLES || !IsCurrent(message)) {
+        return nullptr;
+    }
+    return message.record.Take<CddbReadResult>();
+}
+
+}  // namespace velomar::import::cddb

@@ -1,0 +1,38 @@
+#pragma once
+// Where the CDDB requests go: the server's settings as one record.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/Settings.h"
+
+namespace velomar::import::cddb {
+
+inline constexpr int kHttpPort = 80;
+
+struct CddbServer {
+    std::string host;
+    int port = kHttpPort;
+    std::string script = "/~cddb/cddb.cgi";
+    std::string email;
+    bool useProxy = false;
+    std::string proxyHost;
+    int proxyPort = kHttpPort;
+    // How long one wait on the network may last without progress, and the
+    // whole exchange at most: a server that never answers ends in an error.
+    std::chrono::milliseconds idleTimeout{std::chrono::seconds(60)};
+    std::chrono::milliseconds exchangeTimeout{std::chrono::minutes(3)};
+};
+
+// The server setting may name a port ("host:8880"); without one it is 80.
+CddbServer CddbServerFromSettings(const app::Settings& settings);
+
+struct HostAndPort {
+    std::string host;
+    int port = kHttpPort;
+};
+// "host" or "host:port" (port 1 to 65535); empty when the text is neither.
+std::optional<HostAndPort> ParseHostAndPort(std::string_view text);
+
+}  // namespace velomar::import::cddb

@@ -1,0 +1,31 @@
+#pragma once
+// The body of the CDDB worker thread: one exchange, reported by messages (see
+// CddbClient.h for what each carries).
+#include <cstdint>
+#include <string>
+
+#include "import/cddb/CddbServer.h"
+#include "platform/Event.h"
+#include "platform/Messages.h"
+
+namespace velomar::import::cddb {
+
+enum class CddbMode { Query, Read };
+
+struct CddbJob {
+    CddbServer server;
+    std::string body;
+    CddbMode mode = CddbMode::Query;
+    std::uint64_t ticket = 0;
+};
+
+// Message numbers beyond the classic ones, for the failures a classic client
+// never had.
+inline constexpr int kNoAnswerInTime = 470;
+inline constexpr int kHttpError = 471;
+inline constexpr int kReplyTooLarge = 472;
+inline constexpr int kHostNotFound = 473;
+
+void RunCddbExchange(const CddbJob& job, platform::MessageTarget& receiver, const platform::Event& cancel);
+
+}  // namespace velomar::import::cddb

@@ -294,6 +294,10 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {417, "Single channel"},
     {418, "File Error!"},
     {450, "CD-Text is written only in the SCSI-3 MMC writing mode; this burn goes without it."},
+    {470, "The CDDB server did not answer within %d seconds."},
+    {471, "The CDDB server answered with the HTTP error %d %s."},
+    {472, "The CDDB server's reply is larger than %d KB and is not read."},
+    {473, "The host %s cannot be found."},
 });
 
 constexpr bool NumbersAscendStrictly()

@@ -1,0 +1,201 @@
+#include "audio/producer/MpegDecodeLoop.h"
+
+#include <array>
+#include <new>
+#include <optional>
+#include <utility>
+
+#include "app/Texts.h"
+#include "audio/MpegHeader.h"
+#include "audio/MpegStreamBuffer.h"
+#include "audio/MpegStreamStart.h"
+#include "audio/decoder/MpegDecoder.h"
+#include "audio/producer/ProducerTexts.h"
+#include "tags/Id3v2TagSize.h"
+
+namespace velomar::audio {
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 4;
+// The longest frame a header can describe (Layer II at 160 kbit/s and
+// 8 000 Hz, padding included): the buffer is topped up to this much before
+// each frame, so a whole frame is in it unless the file ends.
+constexpr std::size_t kLongestFrameBytes = 2881;
+// The most samples one frame decodes to: 1 152 per channel, two channels.
+constexpr std::size_t kMostFrameSamples = 2 * 1152;
+
+struct FirstFrame {
+    MpegHeader header{};
+    int length = 0;
+};
+
+bool SameStream(const MpegHeader& first, const MpegHeader& other)
+{
+    return first.sync == other.sync && first.id == other.id && first.layer == other.layer &&
+           first.sampleRateIndex == other.sampleRateIndex;
+}
+
+// The length, without padding, of the frame at `bytes` when it belongs to the
+// stream that `first` began; else 0. Frames of a free-format stream all have
+// the first frame's length, as the decoder takes them.
+int StreamFrameLength(const std::uint8_t* bytes, std::size_t available, const FirstFrame& first,
+                      MpegHeader& header)
+{
+    if (available < kHeaderBytes || !IsHeaderCandidate(bytes)) {
+        return 0;
+    }
+    const int length = ParseFrameHeader(bytes, kHeaderBytes, header);
+    if (!SameStream(first.header, header) || header.layer == 0 || header.bitrateIndex == 15) {
+        return 0;
+    }
+    if (header.bitrateIndex == 0) {
+        return first.header.bitrateIndex == 0 ? first.length : 0;
+    }
+    return length;
+}
+
+// The search for the first frame, which the watchdog bounds.
+std::optional<FirstFrame> FindFirstFrame(MpegReadBuffer& buffer, std::uint32_t watchDog)
+{
+    for (std::uint64_t tries = 0; tries <= watchDog; ++tries) {
+        if (!buffer.Refill() || buffer.Available() < kHeaderBytes) {
+            return std::nullopt;
+        }
+        FirstFrame first;
+        first.length = ParseFrameHeader(buffer.Data(), buffer.Available(), first.header);
+        if (first.length > 0) {
+            return first;
+        }
+        buffer.Advance(1);
+    }
+    return std::nullopt;
+}
+
+class DecodeLoop {
+public:
+    DecodeLoop(MpegReadBuffer buffer, const FirstFrame& first, std::uint32_t watchDog)
+        : buffer_(std::move(buffer)), first_(first), lastLength_(first.length), watchDog_(watchDog)
+    {
+    }
+
+    MpegDecodeEnd Run(const platform::Event& stop, MpegPcmReceiver& receiver)
+    {
+        if (!decoder_.Init(first_.header, first_.length)) {
+            return MpegDecodeEnd::InitFailed;
+        }
+        const MpegStreamInfo info = decoder_.GetInfo();
+        if (!receiver.Begin({static_cast<std::uint32_t>(info.sampleRate), info.channels})) {
+            return MpegDecodeEnd::InitFailed;
+        }
+        std::array<std::int16_t, kMostFrameSamples> pcm{};
+        std::uint64_t skipped = 0;
+        while (true) {
+            if (stop.IsSet()) {
+                return MpegDecodeEnd::Stopped;
+            }
+            if (!buffer_.Refill(kLongestFrameBytes)) {
+                return MpegDecodeEnd::ReadFailed;
+            }
+            const int produced = DecodeNextFrame(pcm.data());
+            if (produced >= 0) {
+                skipped = 0;
+                const auto samples = static_cast<std::size_t>(produced) / sizeof(std::int16_t);
+                if (!receiver.Receive(std::span<const std::int16_t>(pcm.data(), samples))) {
+                    return MpegDecodeEnd::Stopped;
+                }
+                continue;
+            }
+            // Fewer bytes than a frame left, and no whole frame in them: what
+            // remains is a trailing tag or the rest of a cut frame.
+            if (buffer_.Available() < static_cast<std::size_t>(lastLength_)) {
+                return MpegDecodeEnd::Ended;
+            }
+            buffer_.Advance(1);
+            if (++skipped > watchDog_) {
+                return MpegDecodeEnd::ReadFailed;
+            }
+        }
+    }
+
+private:
+    // Decodes the frame at the read position; the bytes of PCM it gave, or
+    // -1 when no frame of the stream starts there or the decoder refused it.
+    int DecodeNextFrame(std::int16_t* pcm)
+    {
+        const std::size_t available = buffer_.Available();
+        MpegHeader header{};
+        const int length = StreamFrameLength(buffer_.Data(), available, first_, header);
+        if (length <= 0 || static_cast<std::size_t>(length + PaddingBytes(header)) > available) {
+            return -1;
+        }
+        const DecodedFrame decoded = decoder_.DecodeFrame(buffer_.Data(), available, pcm);
+        if (decoded.consumed < 1) {
+            return -1;
+        }
+        buffer_.Advance(static_cast<std::size_t>(decoded.consumed));
+        lastLength_ = length;
+        return decoded.produced;
+    }
+
+    MpegReadBuffer buffer_;
+    FirstFrame first_;
+    int lastLength_;
+    std::uint32_t watchDog_;
+    MpegDecoder decoder_;
+};
+
+MpegDecodeEnd DecodeOpenFile(FileHandle file, std::uint64_t audioStart, std::uint32_t watchDog,
+                             const platform::Event& stop, MpegPcmReceiver& receiver)
+{
+    if (std::fseek(file.get(), static_cast<long>(audioStart), SEEK_SET) != 0 ||
+        !LocateFirstFrame(file.get())) {
+        return MpegDecodeEnd::ReadFailed;
+    }
+    MpegReadBuffer buffer(std::move(file));
+    const auto first = FindFirstFrame(buffer, watchDog);
+    if (!first) {
+        return MpegDecodeEnd::ReadFailed;
+    }
+    DecodeLoop loop(std::move(buffer), *first, watchDog);
+    return loop.Run(stop, receiver);
+}
+
+}  // namespace
+
+MpegDecodeEnd DecodeMpegFile(const std::filesystem::path& path, std::uint32_t watchDog,
+                             const platform::Event& stop, MpegPcmReceiver& receiver)
+{
+    FileHandle file = OpenForReading(path);
+    if (!file) {
+        return MpegDecodeEnd::OpenFailed;
+    }
+    try {
+        return DecodeOpenFile(std::move(file), tags::Id3v2TagSize(path), watchDog, stop, receiver);
+    } catch (const std::bad_alloc&) {
+        return MpegDecodeEnd::OutOfMemory;
+    }
+}
+
+std::string MpegFailureText(MpegDecodeEnd end, const std::filesystem::path& path)
+{
+    const auto withFile = [&](int reason) {
+        return app::LangString(reason) + app::LangFormat(kTextFileSuffix, {path.string()});
+    };
+    switch (end) {
+        case MpegDecodeEnd::OpenFailed:
+            return app::LangFormat(kTextCantOpenFile, {path.string()});
+        case MpegDecodeEnd::ReadFailed:
+            return withFile(kTextReadErrorWhileDecoding);
+        case MpegDecodeEnd::InitFailed:
+            return withFile(kTextInitializingDecoder);
+        case MpegDecodeEnd::OutOfMemory:
+            return withFile(kTextCantAllocMemory);
+        case MpegDecodeEnd::Ended:
+        case MpegDecodeEnd::Stopped:
+            break;
+    }
+    return {};
+}
+
+}  // namespace velomar::audio

@@ -1,0 +1,74 @@
+#include <new>
+#include <vector>
+
+#include "app/Texts.h"
+#include "audio/producer/CdBlockBuilder.h"
+#include "audio/producer/ProducerTexts.h"
+#include "audio/producer/TrackProduction.h"
+#include "audio/producer/WavSampleReader.h"
+
+namespace velomar::audio {
+
+namespace {
+
+// Frames read between two looks at the stop event: a little over a tenth of
+// a second at 44 100 Hz.
+constexpr std::size_t kFramesPerRead = 4608;
+
+TrackResult HeaderFailure(std::string text)
+{
+    return {TrackOutcome::Failed, std::move(text), true};
+}
+
+TrackResult Stopped()
+{
+    return {TrackOutcome::Stopped, {}, false};
+}
+
+TrackResult ProduceSamples(WavSampleReader& reader, CdBlockBuilder& builder, const ProducerTrack& track,
+                           const TrackWork& work)
+{
+    std::vector<std::int16_t> samples(kFramesPerRead * static_cast<std::size_t>(reader.Channels()));
+    while (true) {
+        if (work.stop.IsSet()) {
+            return Stopped();
+        }
+        const auto frames = reader.Read(samples);
+        if (!frames) {
+            return {TrackOutcome::Failed, WavReadFailureText(track.path), false};
+        }
+        if (*frames == 0) {
+            return builder.Finish() ? TrackResult{} : Stopped();
+        }
+        const auto read = std::span<const std::int16_t>(samples).first(
+            *frames * static_cast<std::size_t>(reader.Channels()));
+        if (!builder.Add(read)) {
+            return Stopped();
+        }
+    }
+}
+
+}  // namespace
+
+TrackResult ProduceWavTrack(const ProducerTrack& track, const TrackWork& work)
+{
+    try {
+        WavSampleReader reader;
+        const WavOpenResult opened = reader.Open(track.path);
+        if (opened != WavOpenResult::Ok) {
+            return HeaderFailure(WavOpenFailureText(opened, track.path));
+        }
+        CdBlockBuilder builder(work.sink);
+        if (!builder.Start(reader.SampleRate(), reader.Channels(), track.gain)) {
+            return HeaderFailure(WavOpenFailureText(WavOpenResult::Unsupported, track.path));
+        }
+        if (!reader.Skip(SourceFramesBefore(work.startOffset, reader.SampleRate()))) {
+            return {TrackOutcome::Failed, WavReadFailureText(track.path), false};
+        }
+        return ProduceSamples(reader, builder, track, work);
+    } catch (const std::bad_alloc&) {
+        return {TrackOutcome::Failed, app::LangString(kTextCantAllocMemory), false};
+    }
+}
+
+}  // namespace velomar::audio

@@ -1,0 +1,109 @@
+#include "audio/producer/ProducerThread.h"
+
+#include <new>
+
+#include "app/Texts.h"
+#include "audio/producer/ProducerTexts.h"
+#include "audio/producer/TrackProduction.h"
+#include "platform/MessageIds.h"
+#include "platform/TextUtil.h"
+
+namespace velomar::audio {
+
+namespace {
+
+// The second parameter of WM_LOG_TEXT for a failure.
+constexpr std::intptr_t kLogLineError = 1;
+
+// The burn queue as the tracks' sink.
+class QueueSink final : public BlockSink {
+public:
+    explicit QueueSink(PcmQueue& queue) : queue_(queue) {}
+    bool Deliver(std::unique_ptr<PcmBlock> block, std::uint32_t) override
+    {
+        return queue_.Append(std::move(block));
+    }
+
+private:
+    PcmQueue& queue_;
+};
+
+enum class TrackFormat { Wav, Mpeg, Other };
+
+// By the last four characters of the name, in any case.
+TrackFormat FormatOf(const std::filesystem::path& path)
+{
+    const std::string name = platform::ToLowerAscii(path.filename().string());
+    if (name.ends_with(".wav")) {
+        return TrackFormat::Wav;
+    }
+    if (name.ends_with(".mp3")) {
+        return TrackFormat::Mpeg;
+    }
+    return TrackFormat::Other;
+}
+
+TrackResult ProduceTrack(const ProducerTrack& track, const TrackWork& work)
+{
+    switch (FormatOf(track.path)) {
+        case TrackFormat::Wav:
+            return ProduceWavTrack(track, work);
+        case TrackFormat::Mpeg:
+            return ProduceMpegTrack(track, work);
+        case TrackFormat::Other:
+            break;
+    }
+    return {};
+}
+
+// A WAV file's header failure goes to the log window too, but the burn dialog
+// must always hear of a failure: the writer it waits for is stopped.
+void ReportFailure(const ProducerJob& job, const TrackResult& result)
+{
+    if (result.headerError && job.log != nullptr) {
+        job.log->Post(platform::Message{platform::WM_LOG_TEXT, 0, kLogLineError, result.error, {}});
+    }
+    job.dialog.Post(platform::Message{platform::WM_PRODUCER_ERROR, 0, 0, result.error, {}});
+}
+
+}  // namespace
+
+std::vector<ProducerTrack> ProducerTracksFor(std::span<const layout::LayoutTrack> tracks,
+                                             const NormalizeSettings& settings)
+{
+    std::vector<ProducerTrack> produced;
+    produced.reserve(tracks.size());
+    for (const layout::LayoutTrack& track : tracks) {
+        produced.push_back({track.path, TrackScale(track, settings)});
+    }
+    return produced;
+}
+
+ProducerResult RunProducer(const ProducerJob& job)
+{
+    QueueSink sink(job.queue);
+    const TrackWork work{job.stop, sink, job.watchDog};
+    for (const ProducerTrack& track : job.tracks) {
+        const TrackResult result = ProduceTrack(track, work);
+        if (result.outcome == TrackOutcome::Failed) {
+            ReportFailure(job, result);
+            job.stop.Set();
+            return ProducerResult::Failed;
+        }
+        if (result.outcome == TrackOutcome::Stopped) {
+            return ProducerResult::Stopped;
+        }
+    }
+    try {
+        if (!job.queue.Append(MakeEndOfJobBlock())) {
+            return ProducerResult::Stopped;
+        }
+    } catch (const std::bad_alloc&) {
+        ReportFailure(job, {TrackOutcome::Failed, app::LangString(kTextCantAllocMemory), false});
+        job.stop.Set();
+        return ProducerResult::Failed;
+    }
+    return ProducerResult::Finished;
+}
+
+}  // namespace velomar::audio

@@ -1,0 +1,46 @@
+#pragma once
+// Producing one track: its file decoded or read, widened to stereo,
+// converted to 44 100 Hz and scaled, into one-second blocks, the last of type
+// LastOfTrack. The burn producer, the player and the convert command share
+// these; each says itself where the blocks go and what a failure does.
+#include <cstdint>
+#include <string>
+
+#include "audio/producer/BlockSink.h"
+#include "audio/producer/ProducerThread.h"
+#include "platform/Event.h"
+
+namespace velomar::audio {
+
+struct TrackWork {
+    const platform::Event& stop;
+    BlockSink& sink;
+    std::uint32_t watchDog = kDefaultWatchDog;
+    // Where to start, in CD bytes from the track's start: the player's seek.
+    std::int64_t startOffset = 0;
+};
+
+// The source frames before `startOffset` CD bytes of a track at `sourceRate`
+// Hz. Counted in whole frames, so that a start never falls between the
+// channels of a frame.
+std::uint64_t SourceFramesBefore(std::int64_t startOffset, std::uint32_t sourceRate);
+
+enum class TrackOutcome {
+    Done,     // every block of the track was delivered
+    Stopped,  // the stop event, or the sink, ended the track
+    Failed,
+};
+
+struct TrackResult {
+    TrackOutcome outcome = TrackOutcome::Done;
+    // The localized text of a failure, naming the file.
+    std::string error;
+    // A WAV file that could not be opened or whose header is unreadable or
+    // unsupported: the log window hears of it too.
+    bool headerError = false;
+};
+
+TrackResult ProduceMpegTrack(const ProducerTrack& track, const TrackWork& work);
+TrackResult ProduceWavTrack(const ProducerTrack& track, const TrackWork& work);
+
+}  // namespace velomar::audio

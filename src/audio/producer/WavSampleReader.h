@@ -1,0 +1,61 @@
+#pragma once
+// Reading the samples of a WAV file for producing and scanning: the chunk
+// walk finds the format and the data chunks, then the data is read in order
+// across its chunks. Files of more than two channels give their first two;
+// a header rate of 0 reads as 44 100 Hz, as the layout measures such a file.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "audio/WavChunks.h"
+
+namespace velomar::audio {
+
+enum class WavOpenResult {
+    Ok,
+    OpenFailed,   // "Can't open file %s."
+    ReadFailed,   // "Error while reading wave header of file %s."
+    Unsupported,  // "Not supported wave format of file %s. ..."
+};
+
+class WavSampleReader {
+public:
+    WavOpenResult Open(const std::filesystem::path& path);
+
+    // The rate the samples are played at, and the channels delivered (1 or 2).
+    std::uint32_t SampleRate() const { return sampleRate_; }
+    int Channels() const { return static_cast<int>(deliveredChannels_); }
+    // Bytes of all data chunks, as the file holds them.
+    std::uint64_t DataBytes() const { return layout_.DataBytes(); }
+
+    // Reads the next whole frames into `samples`, as many as fit; 0 at the
+    // end of the data; empty on a read error.
+    std::optional<std::size_t> Read(std::span<std::int16_t> samples);
+
+    // Passes over up to `frames` frames; false on a read error.
+    bool Skip(std::uint64_t frames);
+
+private:
+    std::size_t FileChannels() const { return layout_.format.channels; }
+    std::uint64_t FramesLeftInChunk() const;
+    bool SeekToData();
+
+    std::ifstream file_;
+    WavLayout layout_;
+    std::uint32_t sampleRate_ = 0;
+    std::size_t deliveredChannels_ = 0;
+    std::size_t chunk_ = 0;
+    std::uint64_t chunkOffset_ = 0;  // bytes of the current chunk already read
+    std::vector<char> raw_;
+};
+
+// The localized text for a failed open, naming the file.
+std::string WavOpenFailureText(WavOpenResult result, const std::filesystem::path& path);
+// The text of a read error inside the data.
+std::string WavReadFailureText(const std::filesystem::path& path);
+
+}  // namespace velomar::audio

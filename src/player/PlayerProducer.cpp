@@ -1,0 +1,69 @@
+#include "player/PlayerProducer.h"
+
+#include "audio/producer/TrackProduction.h"
+#include "platform/MessageIds.h"
+#include "platform/TextUtil.h"
+
+namespace velomar::player {
+
+namespace {
+
+class BlockListSink final : public audio::BlockSink {
+public:
+    explicit BlockListSink(PlayerBlockList& blocks) : blocks_(blocks) {}
+    bool Deliver(std::unique_ptr<audio::PcmBlock> block, std::uint32_t) override
+    {
+        return blocks_.Append(std::move(block));
+    }
+
+private:
+    PlayerBlockList& blocks_;
+};
+
+// Sets the finished event however the producer ends.
+class FinishedOnExit {
+public:
+    explicit FinishedOnExit(platform::Event& finished) : finished_(finished) {}
+    ~FinishedOnExit() { finished_.Set(); }
+    FinishedOnExit(const FinishedOnExit&) = delete;
+    FinishedOnExit& operator=(const FinishedOnExit&) = delete;
+
+private:
+    platform::Event& finished_;
+};
+
+audio::TrackResult PlayTrack(const std::filesystem::path& path, const audio::TrackWork& work)
+{
+    const audio::ProducerTrack track{path, std::nullopt};
+    const std::string name = platform::ToLowerAscii(path.filename().string());
+    if (name.ends_with(".mp3")) {
+        return audio::ProduceMpegTrack(track, work);
+    }
+    if (name.ends_with(".wav")) {
+        return audio::ProduceWavTrack(track, work);
+    }
+    return {};
+}
+
+}  // namespace
+
+PlayerProducerResult RunPlayerProducer(const PlayerProducerJob& job)
+{
+    const FinishedOnExit finished(job.finished);
+    BlockListSink sink(job.blocks);
+    const audio::TrackWork work{job.stop, sink, job.watchDog, job.startOffset};
+    const audio::TrackResult result = PlayTrack(job.path, work);
+    switch (result.outcome) {
+        case audio::TrackOutcome::Done:
+            return PlayerProducerResult::Finished;
+        case audio::TrackOutcome::Stopped:
+            return PlayerProducerResult::Stopped;
+        case audio::TrackOutcome::Failed:
+            break;
+    }
+    job.window.Post(platform::Message{platform::WM_PRODUCER_ERROR, 0, 0, result.error, {}});
+    job.stop.Set();
+    return PlayerProducerResult::Failed;
+}
+
+}  // namespace velomar::player

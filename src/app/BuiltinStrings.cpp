@@ -293,6 +293,8 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {416, "Dual channel"},
     {417, "Single channel"},
     {418, "File Error!"},
+    {420, "The file %s cannot be written."},
+    {421, "The audio of %s is too long for one WAV file."},
     {450, "CD-Text is written only in the SCSI-3 MMC writing mode; this burn goes without it."},
     {470, "The CDDB server did not answer within %d seconds."},
     {471, "The CDDB server answered with the HTTP error %d %s."},

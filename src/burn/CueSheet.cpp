@@ -1,6 +1,6 @@
 #include "burn/CueSheet.h"
 
-#include "burn/Msf.h"
+#include "drive/Msf.h"
 
 namespace velomar::burn {
 namespace {
@@ -11,7 +11,7 @@ constexpr std::uint8_t kAdrIsrc = 3;
 
 CueEntry PositionEntry(std::uint8_t control, int track, int index, DataForm form, std::int32_t discFrames)
 {
-    const Msf time = MsfFromFrames(discFrames);
+    const drive::Msf time = drive::Msf::FromFrames(discFrames);
     return CueEntry{static_cast<std::uint8_t>(control | kAdrPosition),
                     static_cast<std::uint8_t>(track),
                     static_cast<std::uint8_t>(index),
@@ -87,7 +87,7 @@ std::string ModelFault(const DiscModel& model)
             previous = offset;
         }
     }
-    if (LeadOutLba(model) + kLbaZeroFrames >= kClockFrames) {
+    if (LeadOutLba(model) + drive::kLbaZeroFrames >= drive::kClockFrames) {
         return "The disc is longer than 99:59:74.";
     }
     return {};
@@ -134,7 +134,7 @@ CueSheetBuild BuildMmcCueSheet(const DiscModel& model, LeadInContent leadIn)
         const DiscTrack& track = model.tracks[i];
         const int number = static_cast<int>(i) + 1;
         const std::uint8_t control = ControlBits(track);
-        const std::int32_t startFrames = starts[i] + kLbaZeroFrames;
+        const std::int32_t startFrames = starts[i] + drive::kLbaZeroFrames;
         if (track.isrc && !track.data) {
             AppendIsrcEntries(*track.isrc, control, number, sheet);
         }
@@ -151,7 +151,7 @@ CueSheetBuild BuildMmcCueSheet(const DiscModel& model, LeadInContent leadIn)
                 PositionEntry(control, number, index++, DataForm::HostAudio, startFrames + offset));
         }
     }
-    sheet.push_back(LeadOutEntry(LeadOutLba(model) + kLbaZeroFrames));
+    sheet.push_back(LeadOutEntry(LeadOutLba(model) + drive::kLbaZeroFrames));
     return {std::move(sheet), {}};
 }
 
@@ -175,10 +175,10 @@ CueSheetBuild BuildRawCueSheet(std::span<const RawTrack> tracks)
     CueSheet sheet;
     sheet.push_back(LeadInEntry(0, DataForm::NoHostData));
     sheet.push_back(PositionEntry(0, 1, 0, DataForm::HostAudio, 0));
-    sheet.push_back(PositionEntry(0, 1, 1, DataForm::HostAudio, kLbaZeroFrames));
+    sheet.push_back(PositionEntry(0, 1, 1, DataForm::HostAudio, drive::kLbaZeroFrames));
     // The audio is one contiguous stream: each track starts where the previous
     // one's audio ends, and its pre-gap is the tail of that audio.
-    std::int32_t trackEnd = kLbaZeroFrames + tracks[0].lengthSectors;
+    std::int32_t trackEnd = drive::kLbaZeroFrames + tracks[0].lengthSectors;
     for (std::size_t i = 1; i < tracks.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         if (tracks[i].preGapSectors > 0) {

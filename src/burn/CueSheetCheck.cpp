@@ -2,7 +2,7 @@
 
 #include "burn/CueSheet.h"
 #include "burn/DiscModel.h"
-#include "burn/Msf.h"
+#include "drive/Msf.h"
 
 namespace velomar::burn {
 namespace {
@@ -101,7 +101,7 @@ private:
         if (entry.index > 99) {
             return Refuse(AtEntry("Illegal index at cue sheet entry: ", i));
         }
-        const std::int32_t time = FramesFromMsf(Msf{entry.minute, entry.second, entry.frame});
+        const std::int32_t time = drive::Msf{entry.minute, entry.second, entry.frame}.TotalFrames();
         if (entry.track == kLeadInTrack) {
             return TakeLeadIn(i);
         }

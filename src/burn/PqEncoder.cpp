@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "burn/CueSheet.h"
-#include "burn/Msf.h"
+#include "drive/Msf.h"
 
 namespace velomar::burn {
 namespace {
@@ -34,8 +34,8 @@ using BcdTime = std::array<std::uint8_t, 3>;
 // A time as minute, second and frame in BCD; times beyond the clock wrap round it.
 BcdTime ToBcdTime(std::int32_t frames)
 {
-    const Msf time = MsfFromFrames(FloorMod(frames, kClockFrames));
-    return {ToBcd(time.minute), ToBcd(time.second), ToBcd(time.frame)};
+    const drive::Msf time = drive::Msf::FromFrames(FloorMod(frames, drive::kClockFrames));
+    return {drive::ToBcd(time.minute), drive::ToBcd(time.second), drive::ToBcd(time.frame)};
 }
 
 void PutTime(std::int32_t frames, SubchannelFrame& frame, std::size_t at)
@@ -46,7 +46,7 @@ void PutTime(std::int32_t frames, SubchannelFrame& frame, std::size_t at)
 
 std::uint8_t TrackByte(std::uint8_t track)
 {
-    return track == kLeadOutTrack ? track : ToBcd(track);
+    return track == kLeadOutTrack ? track : drive::ToBcd(track);
 }
 
 // ISRC letters and digits in the 6-bit code of the Q subchannel.
@@ -65,7 +65,7 @@ PqEncoder::PqEncoder(CheckedCueSheet sheet, std::int32_t leadInStartLba)
 {
     std::array<std::int32_t, 100> index1Lbas{};
     for (const CuePoint& cue : sheet_.points) {
-        const std::int32_t lba = cue.discFrames - kLbaZeroFrames;
+        const std::int32_t lba = cue.discFrames - drive::kLbaZeroFrames;
         if (cue.track == kLeadOutTrack) {
             leadOutLba_ = lba;
             trackStarts_.push_back(lba);
@@ -75,7 +75,7 @@ PqEncoder::PqEncoder(CheckedCueSheet sheet, std::int32_t leadInStartLba)
         }
     }
     for (const CuePoint& cue : sheet_.points) {
-        const std::int32_t lba = cue.discFrames - kLbaZeroFrames;
+        const std::int32_t lba = cue.discFrames - drive::kLbaZeroFrames;
         points_.push_back(Point{cue, lba, cue.track == kLeadOutTrack ? leadOutLba_ : index1Lbas[cue.track]});
     }
     BuildToc();
@@ -88,7 +88,7 @@ void PqEncoder::BuildToc()
     for (const Point& point : points_) {
         if (point.cue.index == 1 && point.cue.track != kLeadOutTrack) {
             const BcdTime time = ToBcdTime(point.cue.discFrames);
-            toc_.push_back(TocPoint{point.cue.control, ToBcd(point.cue.track), time[0], time[1], time[2]});
+            toc_.push_back(TocPoint{point.cue.control, drive::ToBcd(point.cue.track), time[0], time[1], time[2]});
             firstTrack = firstTrack != nullptr ? firstTrack : &point;
             lastTrack = &point;
         }
@@ -96,8 +96,8 @@ void PqEncoder::BuildToc()
     const Point& leadOut = points_.back();
     const BcdTime leadOutTime = ToBcdTime(leadOut.cue.discFrames);
     toc_.push_back(
-        TocPoint{firstTrack->cue.control, 0xA0, ToBcd(sheet_.firstTrack), ToBcd(sheet_.discTypeCode), 0});
-    toc_.push_back(TocPoint{lastTrack->cue.control, 0xA1, ToBcd(sheet_.lastTrack), 0, 0});
+        TocPoint{firstTrack->cue.control, 0xA0, drive::ToBcd(sheet_.firstTrack), drive::ToBcd(sheet_.discTypeCode), 0});
+    toc_.push_back(TocPoint{lastTrack->cue.control, 0xA1, drive::ToBcd(sheet_.lastTrack), 0, 0});
     toc_.push_back(TocPoint{leadOut.cue.control, 0xA2, leadOutTime[0], leadOutTime[1], leadOutTime[2]});
 }
 
@@ -141,10 +141,10 @@ SubchannelFrame PqEncoder::PositionFrame(const Point& point, std::int32_t lba) c
     SubchannelFrame frame;
     frame.q[0] = static_cast<std::uint8_t>(point.cue.control | kAdrPosition);
     frame.q[1] = TrackByte(point.cue.track);
-    frame.q[2] = ToBcd(point.cue.index);
+    frame.q[2] = drive::ToBcd(point.cue.index);
     PutTime(std::abs(lba - point.index1Lba), frame, 3);
     frame.q[6] = 0;
-    PutTime(lba + kLbaZeroFrames, frame, 7);
+    PutTime(lba + drive::kLbaZeroFrames, frame, 7);
     return frame;
 }
 
@@ -157,7 +157,7 @@ SubchannelFrame PqEncoder::CatalogFrame(const Point& point, std::int32_t lba) co
         const auto digit = static_cast<unsigned>(digits[i] - '0');
         frame.q[1 + i / 2] |= static_cast<std::uint8_t>(i % 2 == 0 ? digit << 4 : digit);
     }
-    frame.q[9] = ToBcd(FloorMod(lba + kLbaZeroFrames, kFramesPerSecond));
+    frame.q[9] = drive::ToBcd(FloorMod(lba + drive::kLbaZeroFrames, drive::kFramesPerSecond));
     return frame;
 }
 
@@ -180,7 +180,7 @@ SubchannelFrame PqEncoder::IsrcFrame(const Point& point, std::int32_t lba) const
         const auto digit = static_cast<unsigned>(isrc[5 + i] - '0');
         frame.q[5 + i / 2] |= static_cast<std::uint8_t>(i % 2 == 0 ? digit << 4 : digit);
     }
-    frame.q[9] = ToBcd(FloorMod(lba + kLbaZeroFrames, kFramesPerSecond));
+    frame.q[9] = drive::ToBcd(FloorMod(lba + drive::kLbaZeroFrames, drive::kFramesPerSecond));
     return frame;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "drive/Msf.h"
 #include "drive/ScsiDevice.h"
 
 namespace velomar::platform {
@@ -28,14 +29,6 @@ struct DiscState {
     std::uint32_t capacitySectors = 0;  // 0 when the drive does not know
 };
 std::optional<DiscState> ReadDiscState(CommandChannel& channel);
-
-struct Msf {
-    int minute = 0;
-    int second = 0;
-    int frame = 0;
-
-    std::int32_t TotalFrames() const { return (minute * 60 + second) * 75 + frame; }
-};
 
 struct LeadIn {
     Msf start;

@@ -15,7 +15,7 @@ TocEntry ReadDescriptor(std::span<const std::uint8_t> bytes, bool msf)
     entry.track = bytes[2];
     if (msf) {
         entry.msf = Msf{bytes[5], bytes[6], bytes[7]};
-        entry.lba = entry.msf.TotalFrames() - 150;
+        entry.lba = entry.msf.TotalFrames() - kLbaZeroFrames;
     } else {
         const auto value = (std::uint32_t{bytes[4]} << 24) | (std::uint32_t{bytes[5]} << 16) |
                            (std::uint32_t{bytes[6]} << 8) | std::uint32_t{bytes[7]};

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "drive/MmcOperations.h"
+#include "drive/Msf.h"
 
 namespace velomar::drive {
 

@@ -4,7 +4,7 @@
 
 #include "IndependentCrc.h"
 #include "burn/CueSheet.h"
-#include "burn/Msf.h"
+#include "drive/Msf.h"
 #include "burn/PqEncoder.h"
 #include "burn/RawBlock.h"
 
@@ -122,8 +122,8 @@ TEST(PqEncoder, PreGapOfTrack2CountsDownWithPSet)
         const std::int32_t remaining = 1000 - lba;
         EXPECT_EQ(frame.q[1], 0x02);
         EXPECT_EQ(frame.q[2], 0x00);
-        EXPECT_EQ(frame.q[4], ToBcd(remaining / 75)) << lba;
-        EXPECT_EQ(frame.q[5], ToBcd(remaining % 75)) << lba;
+        EXPECT_EQ(frame.q[4], drive::ToBcd(remaining / 75)) << lba;
+        EXPECT_EQ(frame.q[5], drive::ToBcd(remaining % 75)) << lba;
         EXPECT_TRUE(frame.p) << lba;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "drive/emulated/Msf.h"
+#include "drive/Msf.h"
 
 namespace velomar::drive::emulated {
 

@@ -25,7 +25,7 @@ Disc WrittenRw()
 
 std::int32_t Disc::LeadInLength() const
 {
-    const std::int32_t start = leadInStart.Frames();
+    const std::int32_t start = leadInStart.TotalFrames();
     return start < kEightyMinutes ? kShortLeadIn : kHundredMinutes - start;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "drive/emulated/Msf.h"
+#include "drive/Msf.h"
 #include "drive/emulated/SectorSource.h"
 
 namespace velomar::drive::emulated {
@@ -38,11 +38,11 @@ struct Disc {
 
     bool Writable() const { return kind != MediumKind::CdRom && !recorded; }
     // The sectors a blank disc takes: last possible lead-out start minus 150.
-    std::int32_t Capacity() const { return lastLeadOutStart.Frames() - kLbaToDiscTime; }
+    std::int32_t Capacity() const { return lastLeadOutStart.TotalFrames() - kLbaZeroFrames; }
     // 450000 minus the lead-in start for a lead-in above 80 minutes, else 4500.
     std::int32_t LeadInLength() const;
     // The first lead-in LBA: -150 minus the lead-in length.
-    std::int32_t LeadInLba() const { return -kLbaToDiscTime - LeadInLength(); }
+    std::int32_t LeadInLba() const { return -kLbaZeroFrames - LeadInLength(); }
 };
 
 Disc MakeDisc(DiscPreset preset);

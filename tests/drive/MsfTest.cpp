@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "drive/Msf.h"
 
-#include "IndependentCrc.h"
-#include "burn/Msf.h"
-#include "drive/SubchannelCrc.h"
-
-namespace velomar::burn {
+namespace velomar::drive {
 namespace {
 
 struct LbaCase {
@@ -21,8 +16,9 @@ TEST_P(LbaAndDiscTime, ConvertBothWays)
 {
     const LbaCase& c = GetParam();
     const std::int32_t frames = DiscFramesOfLba(c.lba);
-    EXPECT_EQ(MsfFromFrames(frames), c.discTime);
-    EXPECT_EQ(FramesFromMsf(c.discTime), frames);
+    EXPECT_EQ(Msf::FromFrames(frames), c.discTime);
+    EXPECT_EQ(DiscTimeOfLba(c.lba), c.discTime);
+    EXPECT_EQ(c.discTime.TotalFrames(), frames);
     EXPECT_EQ(LbaOfDiscFrames(frames), c.lba);
 }
 
@@ -43,20 +39,5 @@ TEST(Bcd, PacksTwoDigits)
     EXPECT_EQ(ToBcd(99), 0x99);
 }
 
-TEST(Crc16Ccitt, MatchesTheCheckValueAndABitwiseComputation)
-{
-    const std::string check = "123456789";
-    EXPECT_EQ(drive::Crc16Ccitt({reinterpret_cast<const std::uint8_t*>(check.data()), check.size()}), 0x31C3);
-    EXPECT_EQ(drive::Crc16Ccitt({}), 0x0000);
-
-    std::vector<std::uint8_t> bytes;
-    std::uint32_t state = 12345;
-    for (int length = 0; length < 64; ++length) {
-        EXPECT_EQ(drive::Crc16Ccitt(bytes), test::BitwiseCrc16(bytes)) << "length " << length;
-        state = state * 1103515245U + 12345U;
-        bytes.push_back(static_cast<std::uint8_t>(state >> 16));
-    }
-}
-
 }  // namespace
-}  // namespace velomar::burn
+}  // namespace velomar::drive

@@ -1,0 +1,142 @@
+#pragma once
+// The recorder driver (`CDRDriver`): the four steps of a disc-at-once burn,
+// Prepare, Start, WriteBlocks and Finish, over the recorder's transport.
+// The burn job fills it with the tracks, the album texts and the options,
+// then runs the steps on its writer thread. A driver owns nothing but those
+// settings and what it builds from them; the transport is the main window's.
+//
+// MmcDriver (drive/recorder/MmcDriver.h) writes with a cue sheet and lets the
+// recorder make the subchannel; RawDriver (drive/recorder/RawDriver.h)
+// writes raw sectors with the subchannel the program encodes.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drive/Msf.h"
+
+namespace velomar::platform {
+class Event;
+class MessageTarget;
+}  // namespace velomar::platform
+
+namespace velomar::drive {
+
+class ScsiTransport;
+
+// A driver holds room for this many tracks; a disc carries at most 99.
+inline constexpr int kDriverTrackRoom = 100;
+inline constexpr std::int32_t kTrackPreGapSectors = 150;
+
+struct RecorderTrack {
+    std::int32_t lengthSectors = 0;
+    std::int32_t preGapSectors = kTrackPreGapSectors;
+    std::string title;
+    std::string performer;
+};
+
+struct RecorderOptions {
+    bool simulate = false;             // bSimulate: test write, the disc stays blank
+    bool underrunProtection = false;   // BurnProof
+    bool checkBufferCapacity = false;  // CheckBufferCapacity
+    bool cdText = false;               // write CD-Text into the lead-in
+    int burnSpeed = 0;                 // BurnSpeed, 0..5
+};
+
+// Where a step reports: the burn dialog (progress, please-wait, flushing),
+// the log window when one is open (sense lines), and the job's stop event.
+struct DriverContext {
+    platform::MessageTarget& window;
+    platform::MessageTarget* log = nullptr;
+    const platform::Event& stop;
+};
+
+// The recorder's buffer as READ BUFFER CAPACITY reports it.
+struct BufferFill {
+    std::uint32_t bufferBytes = 0;
+    std::uint32_t freeBytes = 0;
+
+    // Percent of the buffer holding data not yet written, 0 to 100.
+    int PercentFull() const;
+};
+
+class BaseDriver {
+public:
+    // `cdTextListed`: the recorder is in the CD-Text model list.
+    explicit BaseDriver(ScsiTransport& transport, bool cdTextListed = false);
+    virtual ~BaseDriver();
+    BaseDriver(const BaseDriver&) = delete;
+    BaseDriver& operator=(const BaseDriver&) = delete;
+
+    virtual std::string_view Name() const { return "BaseDriver"; }
+
+    // The steps; each returns true on success. Prepare, Start and Finish
+    // leave the user's text in `errorText` on failure (it may stay empty:
+    // the sense line in the log then says what the recorder refused);
+    // WriteBlocks leaves the text to the burn job. `audio` is whole CD-DA
+    // sectors of 2352 bytes.
+    virtual bool Finish(const DriverContext& context, std::string& errorText);
+    virtual bool WriteBlocks(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> audio);
+    virtual bool Start(const DriverContext& context, std::string& errorText);
+    virtual bool Prepare(const DriverContext& context, std::string& errorText);
+
+    // Whether this driver puts CD-Text on the disc when asked to.
+    virtual bool WritesCdText() const { return false; }
+
+    // Filled by the burn job before Prepare. At most kDriverTrackRoom tracks
+    // are kept.
+    void SetTracks(std::vector<RecorderTrack> tracks);
+    void SetAlbum(std::string title, std::string performer);
+    void SetOptions(const RecorderOptions& options);
+    // The LBA after the last data sector, recorded when the data is done.
+    void SetEndLba(std::int32_t lba) { endLba_ = lba; }
+
+    const std::vector<RecorderTrack>& Tracks() const { return tracks_; }
+    int TrackCount() const { return static_cast<int>(tracks_.size()); }
+    const RecorderOptions& Options() const { return options_; }
+    bool CdTextListed() const { return cdTextListed_; }
+    std::int32_t FirstDataLba() const { return firstDataLba_; }
+    std::int32_t EndLba() const { return endLba_; }
+    ScsiTransport& Transport() { return transport_; }
+
+    // READ BUFFER CAPACITY, when CheckBufferCapacity is set and the recorder
+    // answers it; a recorder that refuses it once is not asked again.
+    std::optional<BufferFill> CheckBufferCapacity();
+
+protected:
+    // The write speed multiple of BurnSpeed: 1, 2, 4, 8, 12 or 0 (maximum);
+    // a value outside 0..5 is stored back as 0.
+    int SpeedMultiple();
+
+    // WRITE(10) of whole sectors of `sectorBytes` each, repeated every
+    // 100 ms while the recorder reports a long write in progress, until the
+    // stop event is set. Any other refusal logs its sense line.
+    bool WriteSectors(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> data,
+                      std::size_t sectorBytes);
+    // Waits while TEST UNIT READY answers not ready, once a second, calling
+    // `onWait` after each second; false when the stop event ends the wait.
+    bool WaitWhileNotReady(const DriverContext& context, const std::function<void()>& onWait);
+
+    ScsiTransport& transport_;
+    RecorderOptions options_;
+    std::vector<RecorderTrack> tracks_;
+    std::string albumTitle_;
+    std::string albumPerformer_;
+    Msf leadInStart_;
+    std::int32_t leadInSectors_ = 0;
+    std::int32_t leadOutSectors_ = 0;
+    std::int32_t firstDataLba_ = 0;
+    std::int32_t endLba_ = 0;
+    bool cdTextListed_ = false;
+
+private:
+    bool bufferCapacityRefused_ = false;
+};
+
+// Posts one of the burn dialog's messages.
+void PostToWindow(const DriverContext& context, int messageId, std::intptr_t first = 0, std::intptr_t second = 0);
+
+}  // namespace velomar::drive

@@ -1,0 +1,225 @@
+#include "cli/DriveChoice.h"
+
+#include "app/MessageBox.h"
+#include "app/Settings.h"
+#include "app/Texts.h"
+#include "drive/discovery/DisplayName.h"
+#include "drive/discovery/DriveTransport.h"
+#include "platform/TextUtil.h"
+
+#include <charconv>
+#include <cstdio>
+#include <system_error>
+
+namespace velomar::cli {
+namespace {
+
+constexpr int kMessageNoWriterForCommand = 178;
+constexpr int kMessageNoSuchDrive = 430;
+constexpr int kMessageDriveCannotWrite = 431;
+constexpr int kMessageNoDrive = 432;
+constexpr int kMessageImageNeedsName = 433;
+
+using drive::emulated::DiscPreset;
+
+// The transport's start-up messages, on the terminal.
+class TerminalMessages final : public app::MessageBoxPresenter {
+public:
+    app::MessageAnswer Show(const std::string& text, const std::string& /*caption*/,
+                            app::MessageBoxStyle style) override
+    {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        switch (style.buttons) {
+        case app::MessageButtons::Ok:
+            return app::MessageAnswer::Ok;
+        case app::MessageButtons::YesNo:
+            return app::MessageAnswer::No;
+        default:
+            return app::MessageAnswer::Cancel;
+        }
+    }
+};
+
+std::optional<int> DeviceNumber(std::string_view text)
+{
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size() || number < 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::optional<DiscPreset> MediaKind(std::string_view text)
+{
+    if (text == "cdr80") {
+        return DiscPreset::BlankCdR80;
+    }
+    if (text == "cdr74") {
+        return DiscPreset::BlankCdR74;
+    }
+    if (text == "cdrw") {
+        return DiscPreset::BlankCdRw;
+    }
+    if (text == "cdrw-written") {
+        return DiscPreset::WrittenCdRw;
+    }
+    return std::nullopt;
+}
+
+// Reads the value of one drive option into the choice; the complaint when
+// the value is not one.
+std::string TakeValue(std::string_view option, std::string_view value, DriveChoice& choice)
+{
+    if (option == "--device") {
+        choice.device = DeviceNumber(value);
+        return choice.device ? "" : "--device needs a drive number from 'velomar-cli devices'";
+    }
+    if (option == "--image") {
+        choice.image = std::filesystem::path(value);
+        return value.empty() ? "--image needs a file name" : "";
+    }
+    choice.media = MediaKind(value);
+    return choice.media ? "" : "--media takes cdr80, cdr74, cdrw or cdrw-written";
+}
+
+struct ImageTarget {
+    std::filesystem::path folder;
+    std::string name;
+};
+
+// PATH names NAME.bin and its companions; any of their extensions may be given.
+ImageTarget ImageTargetOf(const std::filesystem::path& path)
+{
+    const std::string extension = platform::ToLowerAscii(path.extension().string());
+    const bool companion = extension == ".bin" || extension == ".cue" || extension == ".cdt" || extension == ".sub";
+    ImageTarget target{path.parent_path(), companion ? path.stem().string() : path.filename().string()};
+    std::error_code ignored;
+    target.folder = std::filesystem::absolute(target.folder.empty() ? "." : target.folder, ignored);
+    return target;
+}
+
+std::string WithProblem(std::string text, const std::string& problem)
+{
+    return problem.empty() ? text : text + "\n" + problem;
+}
+
+OpenedDrive Failed(std::string error)
+{
+    OpenedDrive opened;
+    opened.error = std::move(error);
+    return opened;
+}
+
+OpenedDrive OpenImage(const DriveChoice& choice, DriveUse use, const app::Settings& settings)
+{
+    auto recorder = drive::discovery::MakeImageRecorder(settings, choice.media.value_or(DiscPreset::BlankCdR80));
+    if (use == DriveUse::Burn) {
+        const ImageTarget target = ImageTargetOf(*choice.image);
+        if (target.name.empty() || target.name == "." || target.name == "..") {
+            return Failed(app::LangFormat(kMessageImageNeedsName, {choice.image->string()}));
+        }
+        recorder->SetImageFolder(target.folder);
+        recorder->SetImageName(target.name);
+    } else {
+        if (choice.media) {
+            return Failed("--media chooses a blank disc; it cannot go with an image to read");
+        }
+        const std::string problem = recorder->LoadImage(*choice.image);
+        if (!problem.empty()) {
+            return Failed(problem);
+        }
+    }
+    OpenedDrive opened;
+    opened.transport = drive::discovery::MakeImageRecorderTransport(settings, recorder);
+    if (!opened.transport->Init(0, use == DriveUse::Burn)) {
+        return Failed(WithProblem(app::LangString(kMessageNoDrive), opened.transport->LastProblem()));
+    }
+    opened.imageRecorder = std::move(recorder);
+    return opened;
+}
+
+// The index within the writer list of drive `number` of the list of all.
+int WriterIndexOf(const std::vector<drive::DeviceRecord>& all, std::size_t number)
+{
+    int index = 0;
+    for (std::size_t i = 0; i < number; ++i) {
+        index += all[i].writer ? 1 : 0;
+    }
+    return index;
+}
+
+std::string NothingToOpen(const drive::ScsiTransport& transport, DriveUse use)
+{
+    const bool noDrive = use == DriveUse::Burn ? transport.Writers().empty() : transport.AllDevices().empty();
+    if (noDrive) {
+        return WithProblem(app::LangString(use == DriveUse::Burn ? kMessageNoWriterForCommand : kMessageNoDrive),
+                           transport.LastProblem());
+    }
+    return transport.LastProblem().empty() ? app::LangString(kMessageNoDrive) : transport.LastProblem();
+}
+
+OpenedDrive OpenListedDrive(const DriveChoice& choice, DriveUse use, const app::Settings& settings)
+{
+    const bool writers = use == DriveUse::Burn;
+    auto recorder = settings.imageRecorder != 0
+                        ? drive::discovery::MakeImageRecorder(settings, choice.media.value_or(DiscPreset::BlankCdR80))
+                        : nullptr;
+    TerminalMessages messages;
+    OpenedDrive opened;
+    opened.transport = drive::discovery::MakeDriveTransport(settings, recorder, &messages);
+    auto& transport = *opened.transport;
+    const int index = writers ? settings.recorder : settings.cdReader;
+    bool selected = transport.Init(choice.device ? 0 : index, writers);
+    if (choice.device) {
+        const auto& all = transport.AllDevices();
+        const auto number = static_cast<std::size_t>(*choice.device);
+        if (number >= all.size()) {
+            return Failed(app::LangFormat(kMessageNoSuchDrive, {static_cast<std::int64_t>(number)}));
+        }
+        if (writers && !all[number].writer) {
+            return Failed(app::LangFormat(kMessageDriveCannotWrite,
+                                          {static_cast<std::int64_t>(number), drive::discovery::ShortName(all[number])}));
+        }
+        selected = transport.Select(writers ? WriterIndexOf(all, number) : *choice.device);
+    }
+    if (!selected) {
+        return Failed(NothingToOpen(transport, use));
+    }
+    const bool onImageRecorder = drive::discovery::IsImageRecorder(opened.Record());
+    if (choice.media && !onImageRecorder) {
+        return Failed("--media chooses the disc of the image recorder, and the chosen drive is not it");
+    }
+    if (onImageRecorder) {
+        opened.imageRecorder = std::move(recorder);
+    }
+    return opened;
+}
+
+}  // namespace
+
+DriveArguments TakeDriveArguments(std::span<const std::string_view> args)
+{
+    DriveArguments taken;
+    for (std::size_t i = 0; i < args.size() && taken.error.empty(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg != "--device" && arg != "--image" && arg != "--media") {
+            taken.rest.push_back(arg);
+        } else if (i + 1 >= args.size()) {
+            taken.error = std::string(arg) + " needs a value";
+        } else {
+            taken.error = TakeValue(arg, args[++i], taken.choice);
+        }
+    }
+    if (taken.error.empty() && taken.choice.device && taken.choice.image) {
+        taken.error = "--device and --image exclude each other";
+    }
+    return taken;
+}
+
+OpenedDrive OpenDrive(const DriveChoice& choice, DriveUse use, const app::Settings& settings)
+{
+    return choice.image ? OpenImage(choice, use, settings) : OpenListedDrive(choice, use, settings);
+}
+
+}  // namespace velomar::cli

@@ -1,0 +1,58 @@
+#pragma once
+// The burn dialog's options page: simulate or write, speed, normalize and
+// CD-Text, taken from the settings when the dialog opens and stored back
+// when the page is left and when a burn starts.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/Settings.h"
+
+namespace velomar::burn {
+
+// "BurnSpeed" indexes this list; the last entry is the drive's maximum.
+inline constexpr std::array<std::string_view, 6> kSpeedTexts{
+    "1x  (150 kb/s)", "2x  (300 kb/s)", "4x  (600 kb/s)", "8x  (1200 kb/s)", "12x(1800 kb/s)", "Max. Speed"};
+inline constexpr int kMaxSpeedIndex = 5;
+
+// What the recorder can do with CD-Text.
+struct CdTextAbility {
+    bool recorderInCdTextList = false;  // the model list says it writes CD-Text
+    bool forceCdText = false;           // "ForceCDText"
+    bool rawDriver = false;             // the raw-mode driver writes no CD-Text
+};
+
+struct BurnChoices {
+    bool simulate = false;
+    bool normalize = false;
+    int speedIndex = 0;
+    bool writeCdText = false;
+};
+
+class BurnOptionsPage {
+public:
+    BurnOptionsPage(const app::Settings& settings, CdTextAbility ability);
+
+    // What the page shows and the user changes.
+    BurnChoices choices;
+
+    bool CdTextEnabled() const { return cdTextEnabled_; }
+    // Why the CD-Text box is off although the recorder could write it;
+    // empty otherwise.
+    const std::string& CdTextNote() const { return cdTextNote_; }
+
+    // Leaving the page: "bSimulate", and the CD-Text box into the working
+    // "bWriteCDText" when it is enabled, else 0.
+    void Leave(app::Settings& settings) const;
+    // A burn starts: "bNormalize", "bSimulate" and "BurnSpeed" as chosen.
+    void StoreForBurn(app::Settings& settings) const;
+
+    // The CD-Text choice that reaches the driver.
+    bool WritesCdText() const { return cdTextEnabled_ && choices.writeCdText; }
+
+private:
+    bool cdTextEnabled_ = false;
+    std::string cdTextNote_;
+};
+
+}  // namespace velomar::burn

@@ -1,0 +1,166 @@
+#include "burn/session/BurnSession.h"
+
+#include "app/Texts.h"
+#include "drive/MmcOperations.h"
+
+namespace velomar::burn {
+namespace {
+
+constexpr int kMessageClose = 156;
+constexpr int kMessageSendingCueSheet = 167;
+constexpr int kMessageSimulation = 318;
+constexpr int kMessageSimulateQuestion = 332;
+constexpr int kMessageDriverNotReady = 159;
+
+constexpr const char* kMmcDriverName = "MMC";
+
+std::array<std::string, kStageCount> StageLabels(const std::string& driverName)
+{
+    return {"Normalizing audio data",
+            driverName == kMmcDriverName ? app::LangString(kMessageSendingCueSheet) : "Writing table of content",
+            "Burning track data", "Closing CD"};
+}
+
+}  // namespace
+
+std::string BurnDialogTitle(const std::string& title, bool simulating)
+{
+    return simulating ? app::FormatText("%s [%s]", {title, app::LangString(kMessageSimulation)}) : title;
+}
+
+BurnSession::BurnSession(BurnSessionParts parts)
+    : settings_(parts.settings),
+      presenter_(parts.presenter),
+      recorder_(std::move(parts.recorder)),
+      layout_(parts.layout),
+      makeWork_(std::move(parts.makeWork)),
+      eject_(parts.eject),
+      log_(parts.log),
+      now_(std::move(parts.now)),
+      options_(parts.settings, recorder_.cdText)
+{
+    view_.stageLabels = StageLabels(recorder_.driverName);
+    view_.cancelCaption = "Cancel";
+}
+
+BurnSession::~BurnSession()
+{
+    if (work_) {
+        work_->StopAndJoin();
+    }
+}
+
+std::chrono::steady_clock::duration BurnSession::Elapsed() const
+{
+    return state_ == BurnState::Options ? std::chrono::steady_clock::duration{} : now_() - started_;
+}
+
+void BurnSession::LeaveOptions()
+{
+    options_.Leave(settings_);
+}
+
+bool BurnSession::Burn()
+{
+    if (state_ != BurnState::Options) {
+        return false;
+    }
+    options_.StoreForBurn(settings_);
+    if (options_.choices.simulate && !AskToSimulate()) {
+        return false;
+    }
+    if (!recorder_.driverReady || recorder_.transport == nullptr) {
+        // Without a driver every check after this would fail; stop here.
+        app::LangMessageBox(presenter_, kMessageDriverNotReady, {app::MessageButtons::Ok, app::MessageIcon::Stop});
+        return false;
+    }
+    if (!CheckDisc()) {
+        return false;
+    }
+    work_ = makeWork_(options_.choices, options_.WritesCdText());
+    BeginProgress();
+    if (options_.choices.normalize) {
+        SetStage(BurnStage::Normalizing, StageMark::Current);
+        if (!work_->StartPrescan()) {
+            OnFailure({});
+        }
+    } else {
+        StartBurning();
+    }
+    Changed();
+    return true;
+}
+
+bool BurnSession::AskToSimulate()
+{
+    return app::LangMessageBox(presenter_, kMessageSimulateQuestion,
+                               {app::MessageButtons::YesNo, app::MessageIcon::Question}) == app::MessageAnswer::Yes;
+}
+
+void BurnSession::BeginProgress()
+{
+    view_.page = BurnPage::Progress;
+    view_.simulating = options_.choices.simulate;
+    view_.okEnabled = false;
+    state_ = BurnState::Preparing;
+    started_ = now_();
+}
+
+void BurnSession::StartBurning()
+{
+    SetStage(BurnStage::Normalizing, StageMark::Done);
+    SetStage(BurnStage::TableOfContents, StageMark::Current);
+    if (work_->StartBurn()) {
+        state_ = BurnState::Burning;
+    }
+}
+
+std::optional<DialogResult> BurnSession::Ok()
+{
+    if (state_ == BurnState::Failed || state_ == BurnState::Succeeded) {
+        return DialogResult::Closed;
+    }
+    return std::nullopt;
+}
+
+std::optional<DialogResult> BurnSession::Cancel()
+{
+    if (state_ == BurnState::Preparing || state_ == BurnState::Burning) {
+        const bool wasBurning = state_ == BurnState::Burning;
+        StopWork(wasBurning);
+        view_.page = BurnPage::Cancelled;
+        view_.cancelCaption = app::LangString(kMessageClose);
+        state_ = BurnState::Cancelled;
+        Changed();
+        return std::nullopt;
+    }
+    return state_ == BurnState::Succeeded ? DialogResult::Succeeded : DialogResult::Closed;
+}
+
+// Every thread is stopped and joined before the queue is emptied and the
+// disc ejected, so no block of this burn is left for the next one and the
+// eject never meets a writer still talking to the drive.
+void BurnSession::StopWork(bool ejectAfter)
+{
+    if (work_) {
+        work_->StopAndJoin();
+    }
+    if (ejectAfter) {
+        auto* transport = recorder_.transport;
+        eject_.Start([transport] { return drive::EjectAndRelease(*transport); });
+    }
+}
+
+void BurnSession::SetStage(BurnStage stage, StageMark mark)
+{
+    view_.marks[static_cast<std::size_t>(stage)] = mark;
+}
+
+void BurnSession::Changed()
+{
+    if (onChanged_) {
+        onChanged_();
+    }
+}
+
+}  // namespace velomar::burn

@@ -1,0 +1,64 @@
+// The checks before a burn: a ready drive with a blank disc, and a layout
+// that fits it.
+#include "app/Texts.h"
+#include "burn/session/BurnSession.h"
+#include "burn/session/CapacityRule.h"
+#include "drive/MmcOperations.h"
+#include "drive/ScsiTransport.h"
+
+namespace velomar::burn {
+namespace {
+
+constexpr int kMessageDiscInfoFailed = 157;
+constexpr int kMessageInsertBlank = 158;
+constexpr int kMessageNotReady = 160;
+constexpr int kMessageDiscTooSmall = 213;
+constexpr int kMessageOverBurn = 214;
+
+constexpr app::MessageBoxStyle kRetryStyle{app::MessageButtons::RetryCancel, app::MessageIcon::Warning};
+constexpr app::MessageBoxStyle kStopStyle{app::MessageButtons::Ok, app::MessageIcon::Stop};
+
+}  // namespace
+
+bool BurnSession::CheckDisc()
+{
+    auto& transport = *recorder_.transport;
+    for (;;) {
+        if (drive::TestReady(transport) == drive::ScsiStatus::CheckCondition) {
+            if (app::LangMessageBox(presenter_, kMessageNotReady, kRetryStyle) != app::MessageAnswer::Retry) {
+                return false;
+            }
+            continue;
+        }
+        const auto disc = drive::ReadDiscState(transport);
+        if (!disc) {
+            app::LangMessageBox(presenter_, kMessageDiscInfoFailed, kStopStyle);
+            return false;
+        }
+        if (disc->blank) {
+            return CheckCapacity(disc->capacitySectors);
+        }
+        drive::EjectAndRelease(transport);
+        if (app::LangMessageBox(presenter_, kMessageInsertBlank, kRetryStyle) != app::MessageAnswer::Retry) {
+            return false;
+        }
+    }
+}
+
+bool BurnSession::CheckCapacity(std::int64_t discSectors)
+{
+    switch (JudgeCapacity(layout_.totalBytes, discSectors)) {
+        case CapacityVerdict::Refuse:
+            app::LangMessageBox(presenter_, kMessageDiscTooSmall, kStopStyle);
+            return false;
+        case CapacityVerdict::AskOverBurn:
+            return app::LangMessageBox(presenter_, kMessageOverBurn,
+                                       {app::MessageButtons::YesNo, app::MessageIcon::Question}) ==
+                   app::MessageAnswer::Yes;
+        case CapacityVerdict::Go:
+            return true;
+    }
+    return false;
+}
+
+}  // namespace velomar::burn

@@ -1,0 +1,149 @@
+// The burn session's answers to the workers' messages. Each state takes only
+// the messages that belong to it: one that arrives late (a progress after a
+// cancel, a second failure) or early changes nothing on the page showing.
+#include "app/Texts.h"
+#include "burn/session/BurnSession.h"
+#include "burn/session/ProgressText.h"
+#include "platform/MessageIds.h"
+
+namespace velomar::burn {
+namespace {
+
+constexpr int kMessageClose = 156;
+constexpr int kMessageTotals = 164;
+constexpr int kMessageFlushing = 166;
+constexpr int kMessagePleaseWait = 169;
+constexpr int kMessageBurned = 172;
+constexpr int kMessageTestPassed = 173;
+
+constexpr std::int64_t kCdBytesPerSecond = 176400;
+
+}  // namespace
+
+void BurnSession::Handle(platform::Message message)
+{
+    if (message.id == platform::WM_LOG_TEXT) {
+        if (log_ != nullptr) {
+            log_->Take(message);
+        }
+        return;
+    }
+    const bool handled = state_ == BurnState::Preparing ? HandlePreparing(message)
+                         : state_ == BurnState::Burning ? HandleBurning(message)
+                                                        : false;
+    if (handled) {
+        Changed();
+    }
+}
+
+// The normalization pass runs; the burn has not started.
+bool BurnSession::HandlePreparing(const platform::Message& message)
+{
+    using namespace platform;
+    switch (message.id) {
+        case WM_PRESCAN_PROGRESS:
+            OnProgress(message);
+            return true;
+        case WM_PRESCAN_DONE:
+            work_->StoreLevelsInLayout();
+            StartBurning();
+            return true;
+        case WM_PRODUCER_ERROR:
+            OnFailure(message.text);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool BurnSession::HandleBurning(const platform::Message& message)
+{
+    using namespace platform;
+    switch (message.id) {
+        case WM_LEADIN_PROGRESS:
+        case WM_WRITE_PROGRESS:
+        case WM_FINISH_PROGRESS:
+            OnProgress(message);
+            return true;
+        case WM_BURN_WRITING:
+            OnBurnWriting();
+            return true;
+        case WM_PRODUCER_ERROR:
+            OnFailure(message.text);
+            return true;
+        case WM_BURN_DONE:
+            OnSuccess();
+            return true;
+        case WM_DATA_DONE:
+            OnDataDone();
+            return true;
+        case WM_FLUSHING:
+            SetProgressText(app::LangString(kMessageFlushing));
+            return true;
+        case WM_PLEASE_WAIT:
+            SetProgressText(app::LangString(kMessagePleaseWait));
+            return true;
+        default:
+            return false;
+    }
+}
+
+void BurnSession::OnProgress(const platform::Message& message)
+{
+    SetProgress(ProgressTenths(message.wParam, message.lParam));
+}
+
+void BurnSession::SetProgress(int tenths)
+{
+    view_.barPosition = ProgressBarPosition(tenths);
+    view_.progressText = ProgressText(tenths);
+}
+
+void BurnSession::SetProgressText(std::string text)
+{
+    view_.progressText = std::move(text);
+}
+
+void BurnSession::OnBurnWriting()
+{
+    SetStage(BurnStage::TableOfContents, StageMark::Done);
+    SetStage(BurnStage::TrackData, StageMark::Current);
+}
+
+void BurnSession::OnDataDone()
+{
+    view_.barPosition = 0;
+    view_.progressText = "0%";
+    SetStage(BurnStage::TrackData, StageMark::Done);
+    SetStage(BurnStage::Closing, StageMark::Current);
+}
+
+void BurnSession::OnFailure(const std::string& text)
+{
+    const bool wasBurning = state_ == BurnState::Burning;
+    view_.page = BurnPage::Error;
+    view_.errorText = text;
+    if (log_ != nullptr) {
+        log_->Append(text, LogKind::Error);
+        log_->Show();
+    }
+    view_.cancelCaption = app::LangString(kMessageClose);
+    StopWork(wasBurning);
+    state_ = BurnState::Failed;
+}
+
+void BurnSession::OnSuccess()
+{
+    SetStage(BurnStage::Closing, StageMark::Done);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Elapsed()).count();
+    const auto totalSeconds = layout_.totalBytes / kCdBytesPerSecond;
+    view_.totalsText = app::LangFormat(kMessageTotals, {layout_.trackCount, totalSeconds / 60, totalSeconds % 60,
+                                                        std::int64_t{elapsed / 60}, std::int64_t{elapsed % 60}});
+    view_.successText = app::LangString(options_.choices.simulate ? kMessageTestPassed : kMessageBurned);
+    view_.page = BurnPage::Success;
+    view_.cancelCaption = app::LangString(kMessageClose);
+    work_->Join();
+    state_ = BurnState::Succeeded;
+}
+
+}  // namespace velomar::burn

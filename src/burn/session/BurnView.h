@@ -1,0 +1,39 @@
+#pragma once
+// What the burn dialog shows at any moment, kept by the burn session: the
+// window draws it, the command line prints the parts it has room for.
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace velomar::burn {
+
+enum class BurnState : int { Options = 0, Preparing = 1, Burning = 2, Failed = 3, Succeeded = 4, Cancelled = 5 };
+
+enum class BurnPage { Options, Progress, Error, Success, Cancelled };
+
+// The four steps on the progress page, in their order.
+enum class BurnStage : std::size_t { Normalizing = 0, TableOfContents = 1, TrackData = 2, Closing = 3 };
+inline constexpr std::size_t kStageCount = 4;
+
+enum class StageMark { None, Current, Done };
+
+struct BurnView {
+    BurnPage page = BurnPage::Options;
+    std::array<std::string, kStageCount> stageLabels;
+    std::array<StageMark, kStageCount> marks{};
+    int barPosition = 0;  // 0 to 100
+    std::string progressText;
+    std::string errorText;
+    std::string successText;  // message 172, or 173 after a simulation
+    std::string totalsText;   // message 164
+    std::string cancelCaption;
+    bool okEnabled = true;
+    bool simulating = false;  // the title carries "[Simulation]"
+
+    StageMark Mark(BurnStage stage) const { return marks[static_cast<std::size_t>(stage)]; }
+};
+
+// "%s [%s]" of the dialog's title and message 318 while a simulation runs.
+std::string BurnDialogTitle(const std::string& title, bool simulating);
+
+}  // namespace velomar::burn

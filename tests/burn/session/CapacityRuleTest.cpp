@@ -1,0 +1,58 @@
+#include "burn/session/CapacityRule.h"
+
+#include <gtest/gtest.h>
+
+namespace velomar::burn {
+namespace {
+
+struct CapacityCase {
+    const char* name;
+    std::int64_t layoutBytes;
+    std::int64_t discSectors;
+    CapacityVerdict verdict;
+};
+
+constexpr std::int64_t Sectors(std::int64_t count)
+{
+    return count * kSectorBytes;
+}
+
+TEST(CapacityRule, JudgesTheLayoutAgainstTheDiscAndItsStandard)
+{
+    const CapacityCase cases[] = {
+        {"74-minute disc, layout below its standard", Sectors(332000), 333000, CapacityVerdict::Go},
+        {"74-minute disc, layout filling it exactly", Sectors(333000), 333000, CapacityVerdict::Go},
+        {"74-minute disc, one byte beyond it", Sectors(333000) + 1, 333000, CapacityVerdict::Refuse},
+        {"80-minute disc, layout beyond the disc", Sectors(359900), 359846, CapacityVerdict::Refuse},
+        {"80-minute disc, 78 minutes need no question", Sectors(351000), 359846, CapacityVerdict::Go},
+        {"80-minute disc, filled to its last sector", Sectors(359846), 359846, CapacityVerdict::Go},
+        {"a disc just above 333000 sectors is an 80-minute one", Sectors(334000), 335000, CapacityVerdict::Go},
+        {"a disc larger than 80 minutes, beyond the standard", Sectors(365000), 370000,
+         CapacityVerdict::AskOverBurn},
+        {"a disc larger than 80 minutes, beyond itself", Sectors(370001), 370000, CapacityVerdict::Refuse},
+        {"unknown capacity, within 74 minutes", Sectors(330000), 0, CapacityVerdict::Go},
+        {"unknown capacity, beyond 74 minutes", Sectors(340000), 0, CapacityVerdict::AskOverBurn},
+        {"unknown capacity, far beyond any disc", Sectors(900000), 0, CapacityVerdict::AskOverBurn},
+        {"empty layout", 0, 333000, CapacityVerdict::Go},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JudgeCapacity(c.layoutBytes, c.discSectors), c.verdict) << c.name;
+    }
+}
+
+TEST(CapacityRule, StandardIs74MinutesUpTo333000SectorsAnd80Above)
+{
+    EXPECT_EQ(StandardCapacityBytes(0), 783216000);
+    EXPECT_EQ(StandardCapacityBytes(333000), 783216000);
+    EXPECT_EQ(StandardCapacityBytes(333001), 846720000);
+    EXPECT_EQ(StandardCapacityBytes(359846), 846720000);
+}
+
+TEST(CapacityRule, HoursOfAudioDoNotWrapRoundToAFittingTotal)
+{
+    const std::int64_t fortyHours = 40LL * 3600 * 176400;
+    EXPECT_EQ(JudgeCapacity(fortyHours, 359846), CapacityVerdict::Refuse);
+}
+
+}  // namespace
+}  // namespace velomar::burn

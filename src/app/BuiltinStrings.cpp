@@ -301,6 +301,7 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {433, "The image to write needs a file name: %s"},
     {434, "%s, line %d, is not a recorder model line and is ignored."},
     {435, "The recorder model list %s cannot be read; Auto Detect chooses the SCSI-3 MMC mode for every recorder."},
+    {436, "The CD-Writer %s cannot be used now; the recorder stays as it was."},
     {450, "CD-Text is written only in the SCSI-3 MMC writing mode; this burn goes without it."},
     {470, "The CDDB server did not answer within %d seconds."},
     {471, "The CDDB server answered with the HTTP error %d %s."},

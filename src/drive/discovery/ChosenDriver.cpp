@@ -1,0 +1,44 @@
+#include "drive/discovery/ChosenDriver.h"
+
+#include "app/Texts.h"
+
+namespace velomar::drive::discovery {
+
+namespace {
+
+constexpr int kMessageMmcMode = 307;
+constexpr int kMessageRawMode = 308;
+
+}  // namespace
+
+int ValidDriverSetting(int driver)
+{
+    return driver < static_cast<int>(WriterMode::AutoDetect) || driver > static_cast<int>(WriterMode::Raw)
+               ? static_cast<int>(WriterMode::AutoDetect)
+               : driver;
+}
+
+ChosenDriver ChooseDriver(int driverSetting, std::string_view product, const RecorderModels& models,
+                          bool reportsCdText)
+{
+    const ModelMatch match = models.FindModel(product);
+    ChosenDriver chosen{match.kind, match.cdText || reportsCdText};
+    switch (static_cast<WriterMode>(ValidDriverSetting(driverSetting))) {
+    case WriterMode::Mmc:
+        chosen.kind = DriverKind::Mmc;
+        break;
+    case WriterMode::Raw:
+        chosen.kind = DriverKind::Raw;
+        break;
+    case WriterMode::AutoDetect:
+        break;
+    }
+    return chosen;
+}
+
+std::string WriterModeName(DriverKind kind)
+{
+    return app::LangString(kind == DriverKind::Raw ? kMessageRawMode : kMessageMmcMode);
+}
+
+}  // namespace velomar::drive::discovery

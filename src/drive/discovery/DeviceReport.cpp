@@ -1,0 +1,57 @@
+#include "drive/discovery/DeviceReport.h"
+
+#include <string>
+
+#include "app/Texts.h"
+#include "drive/discovery/DisplayName.h"
+#include "platform/Profile.h"
+
+namespace velomar::drive::discovery {
+
+namespace {
+
+constexpr int kMessageVersion = 266;
+
+bool IsReportSection(const std::string& section)
+{
+    return section.starts_with("Device ") || section == "Current" || section == "Version";
+}
+
+// What the file holds besides the report, section by section.
+void CopyOtherSections(const platform::ProfileDocument& from, platform::ProfileDocument& to)
+{
+    for (const std::string& section : from.Sections()) {
+        if (IsReportSection(section)) {
+            continue;
+        }
+        for (const std::string& key : from.Keys(section)) {
+            to.Set(section, key, from.String(section, key, ""));
+        }
+    }
+}
+
+}  // namespace
+
+bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<DeviceRecord>& writers, int recorder,
+                       int driver)
+{
+    platform::ProfileDocument report = platform::ProfileDocument::Parse("");
+    int number = 0;
+    for (const DeviceRecord& writer : writers) {
+        const std::string section = "Device " + std::to_string(++number);
+        report.Set(section, "Vendor", WithoutTrailingBlanks(writer.vendor));
+        report.Set(section, "Product", WithoutTrailingBlanks(writer.product));
+        report.Set(section, "Revision", WithoutTrailingBlanks(writer.revision));
+    }
+    report.SetInt("Current", "Device", recorder + 1);
+    report.SetInt("Current", "Driver", driver + 1);
+    report.Set("Version", "Misc", app::LangString(kMessageVersion));
+    const auto previous = platform::ProfileDocument::Load(file);
+    if (!previous.Complete()) {
+        return false;
+    }
+    CopyOtherSections(previous, report);
+    return report.Save(file);
+}
+
+}  // namespace velomar::drive::discovery

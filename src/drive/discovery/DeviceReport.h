@@ -1,0 +1,20 @@
+#pragma once
+// "device.txt" in the program folder: the writers found and the current
+// choice, for whoever helps the user with a recorder problem.
+//   [Device 1] ... one section per writer: Vendor, Product, Revision
+//   [Current]  Device = recorder + 1, Driver = driver + 1
+//   [Version]  Misc = the program's version text (message 266)
+// Sections the file holds for other purposes (the system language) are kept;
+// sections of writers no longer found are dropped.
+#include <filesystem>
+#include <vector>
+
+#include "drive/ScsiTransport.h"
+
+namespace velomar::drive::discovery {
+
+// False when the file could not be written.
+bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<DeviceRecord>& writers, int recorder,
+                       int driver);
+
+}  // namespace velomar::drive::discovery

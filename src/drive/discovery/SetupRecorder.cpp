@@ -1,0 +1,166 @@
+#include "drive/discovery/SetupRecorder.h"
+
+#include "app/MessageBox.h"
+#include "app/Settings.h"
+#include "app/Texts.h"
+#include "drive/discovery/CdTextFeature.h"
+#include "drive/discovery/DeviceReport.h"
+#include "drive/discovery/DisplayName.h"
+#include "drive/discovery/DriveTransport.h"
+#include "drive/TransportFactory.h"
+
+namespace velomar::drive::discovery {
+
+namespace {
+
+constexpr int kMessageTransportNotMade = 143;
+constexpr int kMessageDriverNotMade = 144;
+constexpr int kMessageTotals = 175;
+constexpr int kMessageDevice = 176;
+constexpr int kMessageNoWriter = 177;
+constexpr int kMessageWriterUnusable = 436;
+
+constexpr int kDevicePane = 0;
+constexpr int kTotalsPane = 1;
+
+std::string EmptyTotals()
+{
+    return app::LangFormat(kMessageTotals, {std::int64_t{0}, std::int64_t{0}, std::int64_t{0}});
+}
+
+bool TransportSettingsChanged(const app::Settings& before, const app::Settings& after)
+{
+    return before.useAspiManager != after.useAspiManager || before.imageRecorder != after.imageRecorder;
+}
+
+}  // namespace
+
+TransportMaker SystemTransportMaker(app::MessageBoxPresenter& presenter)
+{
+    return [&presenter](const app::Settings& settings, std::shared_ptr<EmulatedDrive> imageRecorder) {
+        return MakeDriveTransport(settings, std::move(imageRecorder), &presenter);
+    };
+}
+
+Recorder::Recorder(RecorderServices services) : services_(std::move(services)) {}
+
+Recorder::~Recorder()
+{
+    Drop();
+}
+
+void Recorder::Drop()
+{
+    // The driver sends its commands through the transport: it goes first.
+    driver_.reset();
+    chosen_.reset();
+    transport_.reset();
+    imageRecorder_.reset();
+}
+
+bool Recorder::Setup(app::Settings& settings)
+{
+    Drop();
+    if (settings.imageRecorder != 0) {
+        imageRecorder_ = MakeImageRecorder(settings);
+    }
+    transport_ = services_.makeTransport(settings, imageRecorder_);
+    if (!transport_) {
+        Inform(kMessageTransportNotMade);
+        return false;
+    }
+    if (settings.recorder < 0) {
+        settings.recorder = 0;
+    }
+    if (!transport_->Init(settings.recorder, true)) {
+        ShowNoWriter();
+        return false;
+    }
+    const auto& writers = transport_->Writers();
+    if (static_cast<std::size_t>(settings.recorder) >= writers.size()) {
+        settings.recorder = 0;
+    }
+    std::vector<std::string> names;
+    for (const DeviceRecord& writer : writers) {
+        names.push_back(DisplayName(writer));
+    }
+    services_.view.SetRecorderList(names);
+    const bool driverMade = MakeDriver(settings);
+    ShowDevice(*transport_->SelectedRecord());
+    services_.view.SetStatusPane(kTotalsPane, EmptyTotals());
+    WriteDeviceReport(services_.paths.DeviceFile(), writers, settings.recorder, settings.driver);
+    return driverMade;
+}
+
+bool Recorder::ApplyOptions(const app::Settings& before, app::Settings& after)
+{
+    if (TransportSettingsChanged(before, after)) {
+        return Setup(after);
+    }
+    if (transport_) {
+        transport_->SetOptions(TransportOptionsFrom(after));
+    }
+    if (imageRecorder_ && before.imageFolder != after.imageFolder) {
+        imageRecorder_->SetImageFolder(ImageFolderFrom(after));
+    }
+    const bool newRecorder = before.recorder != after.recorder;
+    if (!transport_ || transport_->Writers().empty() || (!newRecorder && before.driver == after.driver)) {
+        return transport_ != nullptr && !transport_->Writers().empty();
+    }
+    bool selected = true;
+    if (newRecorder) {
+        if (after.recorder < 0 || static_cast<std::size_t>(after.recorder) >= transport_->Writers().size()) {
+            after.recorder = 0;
+        }
+        selected = transport_->Select(after.recorder);
+        if (!selected) {
+            const std::string problem = transport_->LastProblem();
+            const std::string name = DisplayName(transport_->Writers()[static_cast<std::size_t>(after.recorder)]);
+            services_.presenter.Show(
+                app::LangFormat(kMessageWriterUnusable, {name}) + (problem.empty() ? "" : "\n" + problem), "",
+                {app::MessageButtons::Ok, app::MessageIcon::Warning});
+            after.recorder = transport_->SelectedIndex();
+        }
+    }
+    const bool driverMade = MakeDriver(after);
+    ShowDevice(*transport_->SelectedRecord());
+    WriteDeviceReport(services_.paths.DeviceFile(), transport_->Writers(), after.recorder, after.driver);
+    return selected && driverMade;
+}
+
+bool Recorder::MakeDriver(app::Settings& settings)
+{
+    driver_.reset();
+    settings.driver = ValidDriverSetting(settings.driver);
+    const DeviceRecord& writer = *transport_->SelectedRecord();
+    chosen_ = ChooseDriver(settings.driver, writer.product, services_.models, ReportsCdTextWriting(*transport_));
+    if (!services_.makeDriver) {
+        return true;
+    }
+    driver_ = services_.makeDriver(*chosen_, *transport_);
+    if (!driver_) {
+        Inform(kMessageDriverNotMade);
+        return false;
+    }
+    return true;
+}
+
+void Recorder::ShowNoWriter()
+{
+    services_.view.SetRecorderList({});
+    services_.view.SetStatusPane(kDevicePane, app::LangString(kMessageNoWriter));
+    services_.view.SetStatusPane(kTotalsPane, EmptyTotals());
+}
+
+void Recorder::ShowDevice(const DeviceRecord& writer)
+{
+    services_.view.SetStatusPane(kDevicePane, app::LangFormat(kMessageDevice, {WithoutTrailingBlanks(writer.vendor),
+                                                                               WithoutTrailingBlanks(writer.product)}));
+}
+
+void Recorder::Inform(int message)
+{
+    app::LangMessageBox(services_.presenter, message, {app::MessageButtons::Ok, app::MessageIcon::Information});
+}
+
+}  // namespace velomar::drive::discovery

@@ -1,0 +1,98 @@
+#pragma once
+// The main window's recorder: the transport with the writers found, the image
+// recorder among them while it is on, and the driver made for the chosen
+// writer. Set up at start-up and again when the options change the
+// transport; the options' other recorder changes reselect the writer or
+// remake the driver.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drive/ScsiTransport.h"
+#include "drive/discovery/ChosenDriver.h"
+#include "drive/discovery/RecorderModels.h"
+#include "drive/emulated/EmulatedDrive.h"
+#include "platform/AppPaths.h"
+
+namespace velomar::app {
+class MessageBoxPresenter;
+struct Settings;
+}  // namespace velomar::app
+
+namespace velomar::drive {
+class BaseDriver;
+}
+
+namespace velomar::drive::discovery {
+
+// What the main window shows of the recorder: its status bar panes (0 the
+// device, 1 the totals) and the list of writers to choose from.
+class RecorderView {
+public:
+    virtual ~RecorderView() = default;
+    virtual void SetStatusPane(int pane, const std::string& text) = 0;
+    virtual void SetRecorderList(const std::vector<std::string>& displayNames) = 0;
+};
+
+// Makes the transport for the settings, with the image recorder given; null
+// when it cannot be made.
+using TransportMaker =
+    std::function<std::unique_ptr<ScsiTransport>(const app::Settings&, std::shared_ptr<EmulatedDrive>)>;
+// Makes the driver of the choice over the transport; null when it cannot be made.
+using DriverMaker = std::function<std::shared_ptr<BaseDriver>(const ChosenDriver&, ScsiTransport&)>;
+
+struct RecorderServices {
+    app::MessageBoxPresenter& presenter;
+    RecorderView& view;
+    const RecorderModels& models;
+    platform::AppPaths paths;
+    TransportMaker makeTransport;
+    // Empty where only the choice is wanted (the command line's listing).
+    DriverMaker makeDriver;
+};
+
+// The transport made from the settings over the real system.
+TransportMaker SystemTransportMaker(app::MessageBoxPresenter& presenter);
+
+class Recorder {
+public:
+    explicit Recorder(RecorderServices services);
+    ~Recorder();
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // SetupRecorder. Puts a negative `recorder`, a `recorder` beyond the
+    // writers and a `driver` outside 0..2 back to 0 in the settings. False
+    // when no writer is ready for use.
+    bool Setup(app::Settings& settings);
+
+    // The options closed: `before` were the settings when they opened. A new
+    // transport, image recorder setting or image folder sets the recorder up
+    // again; a new `recorder` selects that writer; a new `recorder` or
+    // `driver` makes the driver again. False when the writer could not be
+    // selected or the driver not made.
+    bool ApplyOptions(const app::Settings& before, app::Settings& after);
+
+    ScsiTransport* Transport() const { return transport_.get(); }
+    const std::shared_ptr<BaseDriver>& Driver() const { return driver_; }
+    // The driver the settings ask for; empty while no writer is selected.
+    const std::optional<ChosenDriver>& Chosen() const { return chosen_; }
+    const std::shared_ptr<EmulatedDrive>& ImageRecorder() const { return imageRecorder_; }
+
+private:
+    void Drop();
+    bool MakeDriver(app::Settings& settings);
+    void ShowNoWriter();
+    void ShowDevice(const DeviceRecord& writer);
+    void Inform(int message);
+
+    RecorderServices services_;
+    std::shared_ptr<EmulatedDrive> imageRecorder_;
+    std::unique_ptr<ScsiTransport> transport_;
+    std::optional<ChosenDriver> chosen_;
+    std::shared_ptr<BaseDriver> driver_;
+};
+
+}  // namespace velomar::drive::discovery

@@ -1,0 +1,177 @@
+#include "import/extract/ExtractWorker.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <system_error>
+
+#include "drive/ScsiTransport.h"
+#include "import/extract/CdWavHeader.h"
+#include "import/extract/ExtractProgress.h"
+#include "import/extract/WavFileWriter.h"
+#include "platform/MessageIds.h"
+
+namespace velomar::import {
+namespace {
+
+constexpr std::uint32_t kSectorsPerRead = 10;
+constexpr std::size_t kSectorBytes = drive::kCdDaSectorBytes;
+
+constexpr int kAllocationFailed = 247;  // "Error while alloc memory."
+constexpr int kCannotCreateFile = 248;  // "Can't create file."
+constexpr int kReadFailed = 249;        // "Error while ripping CD audio"
+constexpr int kNotEnoughSpace = 250;    // "... in driver %c:"
+
+// Sets the finished event however the worker leaves.
+class FinishedOnExit {
+public:
+    explicit FinishedOnExit(platform::Event& finished) : finished_(finished) {}
+    ~FinishedOnExit() { finished_.Set(); }
+    FinishedOnExit(const FinishedOnExit&) = delete;
+    FinishedOnExit& operator=(const FinishedOnExit&) = delete;
+
+private:
+    platform::Event& finished_;
+};
+
+std::int64_t SectorsOf(const ExtractTrack& track)
+{
+    return std::max<std::int64_t>(track.Sectors(), 0);
+}
+
+}  // namespace
+
+ExtractWorker::ExtractWorker(Inputs inputs) : in_(std::move(inputs)) {}
+
+void ExtractWorker::Run()
+{
+    FinishedOnExit finishedOnExit(in_.finished);
+    if (!AllocateBuffer()) {
+        ReportError(kAllocationFailed);
+        return;
+    }
+    for (const ExtractTrack& track : in_.tracks) {
+        totalSectors_ += SectorsOf(track);
+    }
+    started_ = std::chrono::steady_clock::now();
+    if (!EnoughFreeSpace()) {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(in_.folder, ignored);
+    TrackFileNames names(in_.place.replacement, FileNameLimit(in_.folder.string()));
+    for (const ExtractTrack& track : in_.tracks) {
+        if (ExtractOne(track, names) != Outcome::Done) {
+            return;
+        }
+    }
+    in_.progressWindow.Post(platform::Message{platform::WM_EXTRACT_DONE, 0, 0, {}, {}});
+}
+
+bool ExtractWorker::AllocateBuffer()
+{
+    try {
+        buffer_.resize(std::size_t{kSectorsPerRead} * kSectorBytes);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Refuses a job whose files would not fit before any of them is written; an
+// exact fit counts as too little.
+bool ExtractWorker::EnoughFreeSpace()
+{
+    const auto needed =
+        static_cast<std::uint64_t>(totalSectors_) * kSectorBytes + in_.tracks.size() * kCdWavHeaderLength;
+    const std::optional<std::uint64_t> free = in_.place.freeSpace(in_.place.tempFolder);
+    if (!free || *free > needed) {
+        return true;
+    }
+    const std::string folder = in_.place.tempFolder.string();
+    ReportError(kNotEnoughSpace, {std::int64_t{folder.empty() ? ' ' : folder.front()}});
+    return false;
+}
+
+ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, TrackFileNames& names)
+{
+    in_.progressWindow.Post(platform::Message{platform::WM_EXTRACT_TRACK, 0, track.index, track.name, {}});
+    const std::filesystem::path path = in_.folder / names.Next(track.name, track.index);
+    WavFileWriter file(path);
+    if (!file.Ok()) {
+        ReportError(kCannotCreateFile);
+        return Outcome::Failed;
+    }
+    if (!RunUpRead(track)) {
+        ReportError(kReadFailed);
+        return Outcome::Failed;
+    }
+    for (std::int32_t current = track.startSector; current < track.endSector;) {
+        if (in_.cancel.IsSet()) {
+            return Outcome::Cancelled;
+        }
+        const auto count = static_cast<std::uint32_t>(
+            std::min<std::int64_t>(kSectorsPerRead, std::int64_t{track.endSector} - current));
+        if (!ReadSectors(current, count)) {
+            ReportError(kReadFailed);
+            return Outcome::Failed;
+        }
+        if (!file.Append(std::span(buffer_).first(count * kSectorBytes))) {
+            ReportError(kCannotCreateFile);
+            return Outcome::Failed;
+        }
+        current += static_cast<std::int32_t>(count);
+        ReportProgress(count);
+    }
+    if (!file.Finish()) {
+        ReportError(kCannotCreateFile);
+        return Outcome::Failed;
+    }
+    auto notice = std::make_unique<ExtractedFileNotice>(ExtractedFileNotice{path, track.artist, track.album});
+    in_.ownerWindow.Post(
+        platform::Message{platform::WM_EXTRACTED_FILE, 0, 0, {}, platform::Payload::Of(std::move(notice))});
+    return Outcome::Done;
+}
+
+// The drive settles on the track by reading the ten sectors before it (from
+// sector 0 near the start of the disc); the data is not kept.
+bool ExtractWorker::RunUpRead(const ExtractTrack& track)
+{
+    if (track.endSector <= track.startSector) {
+        return true;
+    }
+    if (track.startSector > static_cast<std::int32_t>(kSectorsPerRead)) {
+        return ReadSectors(track.startSector - static_cast<std::int32_t>(kSectorsPerRead), kSectorsPerRead);
+    }
+    // From sector 0, never past the end of the track, so that a disc shorter
+    // than ten sectors is still read.
+    const auto count = static_cast<std::uint32_t>(std::min<std::int32_t>(track.endSector, kSectorsPerRead));
+    return ReadSectors(0, count);
+}
+
+bool ExtractWorker::ReadSectors(std::int32_t lba, std::uint32_t count)
+{
+    std::fill(buffer_.begin(), buffer_.end(), std::uint8_t{0});
+    const drive::ReadRequest request{lba, count, std::span(buffer_).first(count * kSectorBytes)};
+    return in_.transport.ReadAudio(request);
+}
+
+void ExtractWorker::ReportProgress(std::uint32_t sectors)
+{
+    sectorsDone_ += sectors;
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+    in_.progressWindow.Post(platform::Message{platform::WM_EXTRACT_PROGRESS,
+                                              PerMille(sectorsDone_, totalSectors_),
+                                              static_cast<std::intptr_t>(elapsed.count()),
+                                              {},
+                                              {}});
+}
+
+void ExtractWorker::ReportError(int message, std::initializer_list<app::FormatArg> args)
+{
+    in_.progressWindow.Post(
+        platform::Message{platform::WM_EXTRACT_ERROR, 0, 0, app::LangFormat(message, args), {}});
+}
+
+}  // namespace velomar::import

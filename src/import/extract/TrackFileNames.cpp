@@ -1,0 +1,86 @@
+#include "import/extract/TrackFileNames.h"
+
+#include <unistd.h>
+
+#include <string_view>
+
+#include "app/Texts.h"
+#include "platform/TextUtil.h"
+
+namespace velomar::import {
+namespace {
+
+constexpr int kTrackNumberName = 219;  // "Track %02d"
+constexpr std::string_view kExtension = ".wav";
+constexpr std::string_view kReplacedCharacters = "*:?\"|/\\<>";
+constexpr std::size_t kDefaultNameLimit = 255;
+
+bool IsUnsafe(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || kReplacedCharacters.find(c) != std::string_view::npos;
+}
+
+std::string WithoutUnsafe(std::string_view text)
+{
+    std::string kept;
+    for (const char c : text) {
+        if (!IsUnsafe(c)) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
+std::string ReplaceUnsafeCharacters(std::string_view title, std::string_view replacement)
+{
+    const std::string safeReplacement = WithoutUnsafe(replacement);
+    std::string name;
+    for (const char c : title) {
+        if (IsUnsafe(c)) {
+            name += safeReplacement;
+        } else {
+            name += c;
+        }
+    }
+    return name;
+}
+
+TrackFileNames::TrackFileNames(std::string replacement, std::size_t nameLimit)
+    : replacement_(std::move(replacement)), nameLimit_(nameLimit)
+{
+}
+
+std::string TrackFileNames::Next(std::string_view title, int index)
+{
+    std::string base = ReplaceUnsafeCharacters(title, replacement_);
+    if (base.empty()) {
+        base = app::LangFormat(kTrackNumberName, {std::int64_t{index} + 1});
+    }
+    std::string name = Fitted(base, "");
+    for (int copy = 2; given_.contains(name); ++copy) {
+        name = Fitted(base, " (" + std::to_string(copy) + ")");
+    }
+    given_.insert(name);
+    return name;
+}
+
+std::string TrackFileNames::Fitted(std::string_view base, std::string_view suffix) const
+{
+    const std::size_t tail = suffix.size() + kExtension.size();
+    const std::size_t room = nameLimit_ > tail ? nameLimit_ - tail : 0;
+    std::string name(platform::CutUtf8(base, room));
+    name += suffix;
+    name += kExtension;
+    return name;
+}
+
+std::size_t FileNameLimit(const std::string& folder)
+{
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : kDefaultNameLimit;
+}
+
+}  // namespace velomar::import

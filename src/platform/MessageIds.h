@@ -27,6 +27,9 @@ enum MessageId : int {
     WM_EXTRACT_DONE = kUserMessageBase + 217,      // 1241
     WM_EXTRACT_PROGRESS = kUserMessageBase + 218,  // 1242
     WM_EXTRACT_ERROR = kUserMessageBase + 219,     // 1243
+    // The import dialog's reader found a disc inserted (first parameter 1)
+    // or removed (0)
+    WM_MEDIA_CHANGED = kUserMessageBase + 460,     // 1484
     // A folder search ended, stopped or not: the number of files found and
     // the run's number, so that the report of an earlier run is told apart
     WM_SEARCH_FINISHED = kUserMessageBase + 221,   // 1245

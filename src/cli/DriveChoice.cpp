@@ -40,6 +40,14 @@ public:
     }
 };
 
+// The transports keep their presenter for later enumerations: it lives as
+// long as the program.
+app::MessageBoxPresenter& Terminal()
+{
+    static TerminalMessages messages;
+    return messages;
+}
+
 std::optional<int> DeviceNumber(std::string_view text)
 {
     int number = 0;
@@ -165,9 +173,8 @@ OpenedDrive OpenListedDrive(const DriveChoice& choice, DriveUse use, const app::
     auto recorder = settings.imageRecorder != 0
                         ? drive::discovery::MakeImageRecorder(settings, choice.media.value_or(DiscPreset::BlankCdR80))
                         : nullptr;
-    TerminalMessages messages;
     OpenedDrive opened;
-    opened.transport = drive::discovery::MakeDriveTransport(settings, recorder, &messages);
+    opened.transport = drive::discovery::MakeDriveTransport(settings, recorder, &Terminal());
     auto& transport = *opened.transport;
     const int index = writers ? settings.recorder : settings.cdReader;
     bool selected = transport.Init(choice.device ? 0 : index, writers);
@@ -220,6 +227,17 @@ DriveArguments TakeDriveArguments(std::span<const std::string_view> args)
 OpenedDrive OpenDrive(const DriveChoice& choice, DriveUse use, const app::Settings& settings)
 {
     return choice.image ? OpenImage(choice, use, settings) : OpenListedDrive(choice, use, settings);
+}
+
+ListedDrives ListDrives(const app::Settings& settings)
+{
+    ListedDrives listed;
+    if (settings.imageRecorder != 0) {
+        listed.imageRecorder = drive::discovery::MakeImageRecorder(settings);
+    }
+    listed.transport = drive::discovery::MakeDriveTransport(settings, listed.imageRecorder, &Terminal());
+    listed.transport->Init(0, false);
+    return listed;
 }
 
 }  // namespace velomar::cli

@@ -63,4 +63,12 @@ struct OpenedDrive {
 // Enumerates the drives and selects the chosen one.
 OpenedDrive OpenDrive(const DriveChoice& choice, DriveUse use, const app::Settings& settings);
 
+struct ListedDrives {
+    std::unique_ptr<drive::ScsiTransport> transport;  // addressing the list of all drives
+    std::shared_ptr<drive::EmulatedDrive> imageRecorder;  // while the setting lists it
+};
+
+// Every drive found, the image recorder last while it is on.
+ListedDrives ListDrives(const app::Settings& settings);
+
 }  // namespace velomar::cli

@@ -1,0 +1,109 @@
+// velomar-cli toc: the table of contents of the disc in a drive or of an
+// audio BIN/CUE image.
+#include "cli/CommandTable.h"
+#include "cli/Commands.h"
+#include "cli/DriveChoice.h"
+#include "cli/Session.h"
+
+#include "app/Texts.h"
+#include "drive/Msf.h"
+#include "drive/MmcOperations.h"
+#include "drive/Toc.h"
+#include "drive/discovery/DisplayName.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace velomar::cli {
+namespace {
+
+constexpr int kMessageNoDisc = 437;
+constexpr int kMessageTocUnreadable = 438;
+constexpr int kMessageBlankDisc = 439;
+
+constexpr std::uint8_t kNotReady = 0x02;
+constexpr std::uint8_t kMediumNotPresent = 0x3A;
+
+std::string MsfText(std::int32_t lba)
+{
+    const std::int32_t frames = drive::DiscFramesOfLba(lba);
+    if (frames < 0 || frames >= drive::kClockFrames) {
+        return "--:--:--";
+    }
+    const drive::Msf msf = drive::Msf::FromFrames(frames);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", msf.minute, msf.second, msf.frame);
+    return text;
+}
+
+std::optional<drive::Toc> ReadTableOfContents(drive::ScsiTransport& transport)
+{
+    std::array<std::uint8_t, drive::kTocBufferLength> reply{};
+    if (!transport.ReadToc(reply, false)) {
+        return std::nullopt;
+    }
+    return drive::ParseToc(reply, false);
+}
+
+// Why the table of contents could not be read, as far as the drive tells.
+std::string TocFailure(drive::ScsiTransport& transport, const std::string& driveName)
+{
+    if (drive::TestReady(transport) == drive::ScsiStatus::CheckCondition) {
+        const drive::SenseData sense = transport.GetSense();
+        if (sense.Key() == kNotReady && sense.Code() == kMediumNotPresent) {
+            return app::LangFormat(kMessageNoDisc, {driveName});
+        }
+    }
+    const auto state = drive::ReadDiscState(transport);
+    if (state && state->blank) {
+        return app::LangFormat(kMessageBlankDisc, {driveName});
+    }
+    return app::LangFormat(kMessageTocUnreadable, {driveName});
+}
+
+void PrintToc(const drive::Toc& toc)
+{
+    std::printf("First track: %d\n", toc.firstTrack);
+    std::printf("Last track:  %d\n", toc.lastTrack);
+    for (const drive::TocEntry& entry : toc.entries) {
+        const std::string start = std::to_string(entry.lba);
+        if (entry.track == drive::kLeadOutTrack) {
+            std::printf("Lead-out  LBA %7s  MSF %s\n", start.c_str(), MsfText(entry.lba).c_str());
+        } else {
+            std::printf("Track %2d  LBA %7s  MSF %s  %s\n", entry.track, start.c_str(), MsfText(entry.lba).c_str(),
+                        toc.IsAudio(entry) ? "audio" : "data");
+        }
+    }
+}
+
+int RunToc(std::span<const std::string_view> args)
+{
+    const DriveArguments taken = TakeDriveArguments(args);
+    if (!taken.error.empty() || !taken.rest.empty()) {
+        return UsageError(taken.error.empty() ? std::string("usage: velomar-cli toc ") + kDriveOptionsUsage
+                                              : taken.error);
+    }
+    const auto session = StartSession();
+    const OpenedDrive opened = OpenDrive(taken.choice, DriveUse::Read, session.settings);
+    if (!opened) {
+        std::fprintf(stderr, "%s\n", opened.error.c_str());
+        return kExitFailure;
+    }
+    const std::string driveName = drive::discovery::ShortName(opened.Record());
+    const auto toc = ReadTableOfContents(*opened.transport);
+    if (!toc) {
+        std::fprintf(stderr, "%s\n", TocFailure(*opened.transport, driveName).c_str());
+        return kExitFailure;
+    }
+    std::printf("Drive: %s\n", driveName.c_str());
+    PrintToc(*toc);
+    return kExitSuccess;
+}
+
+const CommandRegistration kToc{"toc", "show the table of contents of the disc in a drive or of a BIN/CUE image",
+                               RunToc};
+
+}  // namespace
+}  // namespace velomar::cli

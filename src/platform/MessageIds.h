@@ -49,6 +49,8 @@ enum MessageId : int {
     // Erasing
     WM_ERASE_PROGRESS = kUserMessageBase + 611,    // 1635
     WM_ERASE_DONE = kUserMessageBase + 612,        // 1636
+    // The erase failed: the text says why
+    WM_ERASE_FAILED = kUserMessageBase + 613,      // 1637
 };
 
 }  // namespace velomar::platform

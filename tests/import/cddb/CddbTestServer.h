@@ -68,6 +68,16 @@ public:
         return std::filesystem::exists(file) ? ReadFile(file) : std::string();
     }
 
+    // How many requests the server has received so far.
+    int RequestCount() const
+    {
+        int count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(log_.Path())) {
+            ++count;
+        }
+        return count;
+    }
+
 private:
     void ReadPort(int fd)
     {

@@ -1,0 +1,74 @@
+#include "import/session/ImportRows.h"
+
+#include "app/Texts.h"
+
+namespace velomar::import {
+namespace {
+
+constexpr int kTrackNumberName = 219;  // "Track %02d"
+constexpr int kTracksSelected = 245;   // "Total %d tracks selected, Length : %02d:%02d:%2d"
+constexpr int kNoTracksSelected = 246;
+constexpr int kNoAudioCd = 265;
+constexpr std::int32_t kSectorsPerSecond = 75;
+
+std::int32_t EndOf(const drive::Toc& toc, std::size_t track)
+{
+    const drive::TocEntry& entry = toc.entries[track];
+    const drive::TocEntry& next = toc.entries[track + 1];
+    const bool dataFollows = next.track != drive::kLeadOutTrack && !toc.IsAudio(next);
+    if (toc.IsAudio(entry) && dataFollows && next.lba - kSessionGapSectors > entry.lba) {
+        return next.lba - kSessionGapSectors;
+    }
+    return next.lba;
+}
+
+}  // namespace
+
+std::string ImportRow::NumberText() const
+{
+    return app::FormatText("%02d", {std::int64_t{index} + 1});
+}
+
+std::string ImportRow::LengthText() const
+{
+    const std::int64_t seconds = Sectors() / kSectorsPerSecond;
+    return app::FormatText("%02d:%02d", {seconds / 60, seconds % 60});
+}
+
+std::vector<ImportRow> RowsOf(const drive::Toc& lbaToc)
+{
+    std::vector<ImportRow> rows;
+    for (std::size_t track = 0; track + 1 < lbaToc.entries.size(); ++track) {
+        ImportRow row;
+        row.index = static_cast<int>(track);
+        row.title = app::LangFormat(kTrackNumberName, {std::int64_t{row.index} + 1});
+        row.startSector = lbaToc.entries[track].lba;
+        row.endSector = EndOf(lbaToc, track);
+        row.audio = lbaToc.IsAudio(lbaToc.entries[track]);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string SelectionTotals(const std::vector<ImportRow>& rows)
+{
+    if (rows.empty()) {
+        return app::LangString(kNoAudioCd);
+    }
+    std::int64_t ticked = 0;
+    std::int64_t sectors = 0;
+    for (const ImportRow& row : rows) {
+        if (row.checked) {
+            ++ticked;
+            sectors += row.Sectors();
+        }
+    }
+    if (ticked == 0 || sectors == 0) {
+        return app::LangString(kNoTracksSelected);
+    }
+    return app::LangFormat(kTracksSelected,
+                           {ticked, sectors / kSectorsPerSecond / 60, (sectors / kSectorsPerSecond) % 60,
+                            sectors % kSectorsPerSecond});
+}
+
+}  // namespace velomar::import

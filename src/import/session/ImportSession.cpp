@@ -1,0 +1,396 @@
+#include "import/session/ImportSession.h"
+
+#include "app/Texts.h"
+#include "import/cddb/CddbDiscId.h"
+#include "import/cddb/CddbServer.h"
+#include "import/cddb/MatchChoice.h"
+#include "platform/MessageIds.h"
+
+namespace velomar::import {
+namespace {
+
+constexpr int kTransportNotMade = 143;  // "Error while new SCSIDriver98"
+constexpr int kSelectTrack = 220;       // "Please select at least one track."
+constexpr int kRetrieving = 228;        // "Retrieve CD information..."
+constexpr int kCaptionWithDisc = 229;   // "Import Audio CD Tracks - (%s)"
+constexpr int kCaption = 230;           // "Import Audio CD Tracks"
+constexpr int kNoItem = 264;            // "No item found, please insert an Audio CD or refresh TOC."
+constexpr int kNoMatch = 288;           // "No Match Found!"
+
+std::string ReaderName(const drive::DeviceRecord& record)
+{
+    const std::string address = app::FormatText(
+        "(%d:%d:%d)",
+        {std::int64_t{record.hostAdapter}, std::int64_t{record.target}, std::int64_t{record.lun}});
+    return app::FormatText("%s%s%s", {record.vendor, record.product, address});
+}
+
+std::optional<drive::Toc> ReadToc(drive::ScsiTransport& transport, bool msf)
+{
+    std::array<std::uint8_t, drive::kTocBufferLength> buffer{};
+    if (!transport.ReadToc(buffer, msf)) {
+        return std::nullopt;
+    }
+    return drive::ParseToc(buffer, msf);
+}
+
+}  // namespace
+
+ImportSession::ImportSession(ImportSessionParts parts)
+    : settings_(parts.settings),
+      presenter_(parts.presenter),
+      dialog_(parts.dialog),
+      owner_(parts.owner),
+      transport_(std::move(parts.transport)),
+      discDatabase_(std::move(parts.discDatabase)),
+      chooseMatch_(std::move(parts.chooseMatch)),
+      mediaPollInterval_(parts.mediaPollInterval),
+      caption_(app::LangString(kCaption)),
+      status_(SelectionTotals({})),
+      cddb_(parts.dialog)
+{
+}
+
+ImportSession::~ImportSession()
+{
+    mediaWatcher_.reset();
+    Close();
+}
+
+void ImportSession::Open()
+{
+    if (!transport_) {
+        ShowError(kTransportNotMade, app::MessageIcon::Information);
+        return;
+    }
+    InitReader(settings_.cdReader);
+    FillReaderNames();
+    Refresh();
+}
+
+int ImportSession::SelectedReader() const
+{
+    return driveReady_ ? transport_->SelectedIndex() : -1;
+}
+
+void ImportSession::ChooseReader(int index)
+{
+    if (!transport_) {
+        return;
+    }
+    settings_.cdReader = index;
+    InitReader(index);
+    if (driveReady_) {
+        Refresh();
+    }
+}
+
+// The watcher is stopped while the transport enumerates: nothing else may
+// use it then.
+void ImportSession::InitReader(int index)
+{
+    mediaWatcher_.reset();
+    driveReady_ = transport_->Init(index, false);
+    if (!driveReady_ && !transport_->LastProblem().empty()) {
+        presenter_.Show(transport_->LastProblem(), caption_,
+                        {app::MessageButtons::Ok, app::MessageIcon::Stop});
+    }
+}
+
+void ImportSession::FillReaderNames()
+{
+    readerNames_.clear();
+    for (const drive::DeviceRecord& record : transport_->AllDevices()) {
+        readerNames_.push_back(ReaderName(record));
+    }
+}
+
+void ImportSession::Refresh()
+{
+    if (!driveReady_) {
+        return;
+    }
+    mediaWatcher_.reset();
+    ClearDisc();
+    cddb_.DiscChanged();
+    // Asked before the disc is read, so that a disc coming or going while it
+    // is read is still noticed.
+    const bool mediumPresent = MediumPresent(*transport_);
+    if (ReadTables()) {
+        rows_ = RowsOf(*lbaToc_);
+        if (!rows_.empty()) {
+            rows_.front().selected = true;
+        }
+        discKey_ = localdb::ComputeLocalDiscKey(*msfToc_);
+        LoadStoredNames();
+    }
+    UpdateTotals();
+    WatchMedia(mediumPresent);
+}
+
+void ImportSession::ClearDisc()
+{
+    caption_ = app::LangString(kCaption);
+    rows_.clear();
+    artist_.clear();
+    album_.clear();
+    lbaToc_.reset();
+    msfToc_.reset();
+    discKey_ = 0;
+}
+
+bool ImportSession::ReadTables()
+{
+    lbaToc_ = ReadToc(*transport_, false);
+    if (lbaToc_) {
+        msfToc_ = ReadToc(*transport_, true);
+    }
+    return lbaToc_ && msfToc_;
+}
+
+void ImportSession::LoadStoredNames()
+{
+    const localdb::StoredDiscNames stored =
+        discDatabase_.LoadDiscNames(discKey_, static_cast<int>(rows_.size()));
+    if (stored.artist) {
+        artist_ = *stored.artist;
+    }
+    if (stored.title) {
+        album_ = *stored.title;
+        caption_ = app::LangFormat(kCaptionWithDisc, {artist_ + " / " + album_});
+    }
+    for (const auto& [row, title] : stored.trackTitles) {
+        if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {
+            rows_[static_cast<std::size_t>(row)].title = title;
+        }
+    }
+}
+
+void ImportSession::UpdateTotals()
+{
+    status_ = SelectionTotals(rows_);
+}
+
+void ImportSession::WatchMedia(bool mediumPresent)
+{
+    mediaWatcher_ = std::make_unique<MediaWatcher>(*transport_, dialog_, mediumPresent, mediaPollInterval_);
+}
+
+std::string ImportSession::ColumnText(std::size_t row, int column) const
+{
+    if (row >= rows_.size()) {
+        return {};
+    }
+    switch (column) {
+        case 0:
+            return rows_[row].NumberText();
+        case 1:
+            return rows_[row].title;
+        case 2:
+            return rows_[row].LengthText();
+        default:
+            return {};
+    }
+}
+
+bool ImportSession::SetChecked(std::size_t row, bool checked)
+{
+    if (row >= rows_.size() || (checked && !rows_[row].audio)) {
+        return false;
+    }
+    rows_[row].checked = checked;
+    UpdateTotals();
+    return true;
+}
+
+void ImportSession::SetSelected(std::size_t row, bool selected)
+{
+    if (row < rows_.size()) {
+        rows_[row].selected = selected;
+    }
+}
+
+void ImportSession::Play()
+{
+    if (!driveReady_) {
+        return;
+    }
+    for (const ImportRow& row : rows_) {
+        if (row.selected && row.audio) {
+            transport_->PlayAudio(row.startSector, row.endSector);
+        }
+    }
+}
+
+void ImportSession::Stop()
+{
+    if (driveReady_) {
+        transport_->StopUnit();
+    }
+}
+
+void ImportSession::Eject()
+{
+    if (!driveReady_) {
+        return;
+    }
+    transport_->Eject();
+    Refresh();
+}
+
+std::optional<std::vector<ExtractTrack>> ImportSession::PrepareExtract()
+{
+    if (rows_.empty()) {
+        ShowError(kNoItem, app::MessageIcon::Information);
+        return std::nullopt;
+    }
+    transport_->StopUnit();
+    std::vector<ExtractTrack> tracks;
+    for (const ImportRow& row : rows_) {
+        if (row.checked && row.audio) {
+            tracks.push_back(
+                ExtractTrack{row.index, row.startSector, row.endSector, row.title, artist_, album_});
+        }
+    }
+    if (tracks.empty()) {
+        ShowError(kSelectTrack, app::MessageIcon::Information);
+        return std::nullopt;
+    }
+    return tracks;
+}
+
+std::unique_ptr<ExtractJob> ImportSession::StartExtract(std::vector<ExtractTrack> tracks,
+                                                        platform::MessageTarget& progressWindow)
+{
+    auto job = std::make_unique<ExtractJob>(*transport_, progressWindow, owner_, std::move(tracks), discKey_,
+                                            ExtractPlace{settings_.tempDir, settings_.replaceStr1, {}});
+    job->Start();
+    return job;
+}
+
+void ImportSession::QueryCddb()
+{
+    if (!msfToc_ || rows_.empty()) {
+        ShowError(kNoItem, app::MessageIcon::Information);
+        return;
+    }
+    const auto discId = cddb::ComputeCddbDiscId(*msfToc_);
+    if (!discId) {
+        ShowError(kNoItem, app::MessageIcon::Information);
+        return;
+    }
+    EnableControls(false);
+    cddb_.StartQuery(cddb::CddbServerFromSettings(settings_), *discId);
+}
+
+void ImportSession::ApplyCddbRead(const cddb::CddbDiscTitles& titles)
+{
+    artist_.clear();
+    album_.clear();
+    if (!titles.discTitle && titles.tracks.empty()) {
+        ShowError(kNoMatch, app::MessageIcon::Information);
+        EnableControls(true);
+        return;
+    }
+    localdb::DiscNamesToStore toStore;
+    if (titles.discTitle) {
+        caption_ = app::LangFormat(kCaptionWithDisc, {*titles.discTitle});
+        const cddb::ArtistAndAlbum names = cddb::SplitDiscTitle(*titles.discTitle);
+        artist_ = names.artist;
+        album_ = names.album;
+        toStore.artist = artist_;
+        toStore.title = album_;
+    }
+    for (const cddb::CddbTrackTitle& track : titles.tracks) {
+        if (track.number >= 0 && static_cast<std::size_t>(track.number) < rows_.size()) {
+            rows_[static_cast<std::size_t>(track.number)].title = track.title;
+        }
+    }
+    toStore.tracks = titles.tracks;
+    discDatabase_.StoreDiscNames(discKey_, toStore);
+    EnableControls(true);
+}
+
+void ImportSession::EnableControls(bool enabled)
+{
+    controls_ = ImportControls{enabled, enabled, enabled, enabled, enabled, enabled, enabled, true};
+    if (enabled) {
+        UpdateTotals();
+    }
+}
+
+bool ImportSession::HandleMessage(platform::Message& message)
+{
+    switch (message.id) {
+        case platform::WM_MEDIA_CHANGED:
+            Refresh();
+            return true;
+        case platform::WM_CDDB_STATUS:
+            if (cddb_.IsCurrent(message)) {
+                status_ = message.text;
+            }
+            return true;
+        case platform::WM_CDDB_ERROR:
+            if (cddb_.IsCurrent(message)) {
+                presenter_.Show(message.text, caption_, {app::MessageButtons::Ok, app::MessageIcon::Stop});
+                EnableControls(true);
+            }
+            return true;
+        case platform::WM_CDDB_MATCHES:
+            if (const auto result = cddb_.TakeMatches(message)) {
+                OnCddbMatches(*result);
+            }
+            return true;
+        case platform::WM_CDDB_TITLES:
+            if (const auto result = cddb_.TakeTitles(message)) {
+                ApplyCddbRead(result->titles);
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ImportSession::OnCddbMatches(const cddb::CddbQueryResult& result)
+{
+    switch (cddb::ChooseMatch(result.matches)) {
+        case cddb::MatchChoice::NoMatch:
+            ShowError(kNoMatch, app::MessageIcon::Information);
+            EnableControls(true);
+            return;
+        case cddb::MatchChoice::ReadFirst:
+            StartRead(result.matches.front().line);
+            return;
+        case cddb::MatchChoice::AskUser: {
+            const auto chosen = chooseMatch_ ? chooseMatch_(result.matches) : std::nullopt;
+            if (!chosen || *chosen >= result.matches.size()) {
+                EnableControls(true);
+                return;
+            }
+            StartRead(result.matches[*chosen].line);
+            return;
+        }
+    }
+}
+
+void ImportSession::StartRead(const std::string& matchLine)
+{
+    status_ = app::LangString(kRetrieving);
+    if (!cddb_.StartRead(cddb::CddbServerFromSettings(settings_), matchLine)) {
+        ShowError(kNoMatch, app::MessageIcon::Information);
+        EnableControls(true);
+    }
+}
+
+void ImportSession::Close()
+{
+    cddb_.Cancel();
+    cddb_.Finished().Wait();
+}
+
+void ImportSession::ShowError(int message, app::MessageIcon icon)
+{
+    presenter_.Show(app::LangString(message), caption_, {app::MessageButtons::Ok, icon});
+}
+
+}  // namespace velomar::import

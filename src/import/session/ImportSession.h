@@ -1,0 +1,162 @@
+#pragma once
+// The import dialog without its pixels: the reader and its own transport,
+// the disc's two tables of contents, the rows and their texts, the selection
+// totals, the drive buttons, extraction, the CDDB exchange and what it
+// names, and media arrival and removal. The window shows what this holds and
+// hands it its clicks and the messages that reach the dialog (HandleMessage).
+//
+// Threads: everything here runs on the dialog's thread. The media watcher
+// and the CDDB worker run on their own and only post to the dialog.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/MessageBox.h"
+#include "app/Settings.h"
+#include "drive/ScsiTransport.h"
+#include "drive/Toc.h"
+#include "import/cddb/CddbClient.h"
+#include "import/cddb/CddbRecords.h"
+#include "import/extract/ExtractJob.h"
+#include "import/localdb/LocalDiscDatabase.h"
+#include "import/session/ImportRows.h"
+#include "import/session/MediaWatcher.h"
+#include "platform/Messages.h"
+
+namespace velomar::import {
+
+// Which controls can be used: all but Close are off while a CDDB exchange
+// runs.
+struct ImportControls {
+    bool extract = true;
+    bool queryCddb = true;
+    bool refresh = true;
+    bool play = true;
+    bool stop = true;
+    bool eject = true;
+    bool readerChoice = true;
+    bool close = true;
+};
+
+// Picks one of several CDDB matches: the index, or nothing when cancelled.
+using MatchChooser = std::function<std::optional<std::size_t>(const std::vector<cddb::CddbMatch>&)>;
+
+struct ImportSessionParts {
+    app::Settings& settings;  // nCDReader changes with the reader choice
+    app::MessageBoxPresenter& presenter;
+    platform::MessageTarget& dialog;  // receives the media and CDDB messages
+    platform::MessageTarget& owner;   // the main window: receives the finished files
+    // The dialog's own transport, not yet enumerated; null when it could not be made.
+    std::unique_ptr<drive::ScsiTransport> transport;
+    localdb::LocalDiscDatabase discDatabase;
+    MatchChooser chooseMatch;
+    std::chrono::milliseconds mediaPollInterval = MediaWatcher::kDefaultInterval;
+};
+
+class ImportSession {
+public:
+    explicit ImportSession(ImportSessionParts parts);
+    // Cancels a CDDB exchange and stops watching the drive.
+    ~ImportSession();
+    ImportSession(const ImportSession&) = delete;
+    ImportSession& operator=(const ImportSession&) = delete;
+
+    // Opening the dialog: the reader of nCDReader, the reader list, the
+    // disc's rows, and watching the drive for a disc coming or going.
+    void Open();
+
+    bool HasDrive() const { return driveReady_; }
+    const std::vector<std::string>& ReaderNames() const { return readerNames_; }
+    int SelectedReader() const;
+    // The reader drop-down changed: stored in nCDReader, the transport set
+    // to it and the disc re-read.
+    void ChooseReader(int index);
+
+    // "Refresh CD", and after an eject or a media change.
+    void Refresh();
+
+    const std::string& Caption() const { return caption_; }
+    const std::string& StatusText() const { return status_; }
+    const std::string& DiscArtist() const { return artist_; }
+    const std::string& DiscAlbum() const { return album_; }
+    localdb::LocalDiscKey DiscKey() const { return discKey_; }
+    const std::optional<drive::Toc>& MsfToc() const { return msfToc_; }
+
+    const std::vector<ImportRow>& Rows() const { return rows_; }
+    // Column 0 "#", 1 "Title", 2 "Length".
+    std::string ColumnText(std::size_t row, int column) const;
+    // Ticks or unticks a row and updates the totals; false (and no change)
+    // for a data track, which cannot be extracted, or a row that is not there.
+    bool SetChecked(std::size_t row, bool checked);
+    void SetSelected(std::size_t row, bool selected);
+
+    // Drive buttons; nothing without a drive.
+    void Play();
+    void Stop();
+    void Eject();
+
+    // "Extract": the ticked rows as extraction tracks, after stopping the
+    // drive; nothing (and the message shown) without rows or ticks.
+    std::optional<std::vector<ExtractTrack>> PrepareExtract();
+    // Starts the job for the prepared tracks; the progress window gets its
+    // messages and the main window the finished files.
+    std::unique_ptr<ExtractJob> StartExtract(std::vector<ExtractTrack> tracks,
+                                             platform::MessageTarget& progressWindow);
+
+    // "Query CDDB": disables the controls and starts the query.
+    void QueryCddb();
+    // Applies the names of a CDDB read to the rows and stores them when the
+    // local disc database is on; then enables the controls.
+    void ApplyCddbRead(const cddb::CddbDiscTitles& titles);
+    const ImportControls& Controls() const { return controls_; }
+    void EnableControls(bool enabled);
+
+    // A message that reached the dialog: media changes and the CDDB
+    // exchange's reports. False when it is none of them.
+    bool HandleMessage(platform::Message& message);
+
+    // "Close": cancels the exchange and waits for its worker.
+    void Close();
+
+private:
+    void InitReader(int index);
+    void FillReaderNames();
+    void ClearDisc();
+    bool ReadTables();
+    void LoadStoredNames();
+    void UpdateTotals();
+    void WatchMedia(bool mediumPresent);
+    void OnCddbMatches(const cddb::CddbQueryResult& result);
+    void StartRead(const std::string& matchLine);
+    void ShowError(int message, app::MessageIcon icon);
+
+    app::Settings& settings_;
+    app::MessageBoxPresenter& presenter_;
+    platform::MessageTarget& dialog_;
+    platform::MessageTarget& owner_;
+    std::unique_ptr<drive::ScsiTransport> transport_;
+    localdb::LocalDiscDatabase discDatabase_;
+    MatchChooser chooseMatch_;
+    std::chrono::milliseconds mediaPollInterval_;
+
+    bool driveReady_ = false;
+    std::vector<std::string> readerNames_;
+    std::optional<drive::Toc> lbaToc_;
+    std::optional<drive::Toc> msfToc_;
+    localdb::LocalDiscKey discKey_ = 0;
+    std::string artist_;
+    std::string album_;
+    std::string caption_;
+    std::string status_;
+    std::vector<ImportRow> rows_;
+    ImportControls controls_;
+
+    cddb::CddbClient cddb_;
+    std::unique_ptr<MediaWatcher> mediaWatcher_;  // last: stopped before the transport goes
+};
+
+}  // namespace velomar::import

@@ -1,0 +1,113 @@
+#pragma once
+// What the import session tests share: a presenter that remembers what it
+// showed, and a reader whose table of contents the test writes, for discs the
+// image recorder cannot hold (data tracks, a second session).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/MessageBox.h"
+#include "drive/ScsiDevice.h"
+#include "drive/ScsiTransport.h"
+
+namespace velomar::import::test {
+
+class RecordingPresenter final : public app::MessageBoxPresenter {
+public:
+    app::MessageAnswer Show(const std::string& text, const std::string&, app::MessageBoxStyle style) override
+    {
+        shown.push_back(text);
+        icons.push_back(style.icon);
+        return app::MessageAnswer::Ok;
+    }
+    std::vector<std::string> shown;
+    std::vector<app::MessageIcon> icons;
+};
+
+struct TocTrack {
+    std::uint8_t track;
+    bool data;
+    std::int32_t lba;
+};
+
+// Answers READ TOC from the tracks given (the last one the lead-out), keeps
+// every PLAY AUDIO(12) it gets, and answers everything else with good status
+// and no data.
+class TocReader final : public drive::ScsiDevice {
+public:
+    explicit TocReader(std::vector<TocTrack> tracks) : tracks_(std::move(tracks)) {}
+
+    std::string Path() const override { return "toc-reader"; }
+    drive::OpenOutcome Open() override { return {true, false, {}}; }
+    void Close() override {}
+    std::optional<drive::DeviceAddress> Address() override { return drive::DeviceAddress{1, 0, 2, 0}; }
+
+    drive::ScsiResult Execute(const drive::ScsiCommand& command) override
+    {
+        drive::ScsiResult result;
+        result.status = drive::ScsiStatus::Good;
+        if (command.cdb[0] == 0x43) {
+            const auto reply = Toc((command.cdb[1] & 0x02) != 0);
+            const std::size_t length = std::min(reply.size(), command.dataIn.size());
+            std::copy_n(reply.begin(), length, command.dataIn.begin());
+            result.transferred = length;
+        } else if (command.cdb[0] == 0xA5) {
+            std::lock_guard lock(mutex_);
+            plays_.push_back(Big(command.cdb, 2));
+            plays_.push_back(Big(command.cdb, 6));
+        }
+        return result;
+    }
+
+    std::vector<std::int32_t> Plays()
+    {
+        std::lock_guard lock(mutex_);
+        return plays_;
+    }
+
+private:
+    static std::int32_t Big(std::span<const std::uint8_t> cdb, std::size_t at)
+    {
+        return static_cast<std::int32_t>(std::uint32_t{cdb[at]} << 24 | std::uint32_t{cdb[at + 1]} << 16 |
+                                         std::uint32_t{cdb[at + 2]} << 8 | cdb[at + 3]);
+    }
+
+    std::vector<std::uint8_t> Toc(bool msf) const
+    {
+        std::vector<std::uint8_t> reply(4);
+        for (const TocTrack& t : tracks_) {
+            const std::int32_t frames = t.lba + 150;
+            const auto address = msf ? static_cast<std::uint32_t>((frames / 4500) << 16 |
+                                                                  (frames / 75 % 60) << 8 | frames % 75)
+                                     : static_cast<std::uint32_t>(t.lba);
+            reply.insert(reply.end(),
+                         {0, static_cast<std::uint8_t>(0x10 | (t.data ? 0x04 : 0x00)), t.track, 0,
+                          static_cast<std::uint8_t>(address >> 24), static_cast<std::uint8_t>(address >> 16),
+                          static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)});
+        }
+        const std::size_t length = reply.size() - 2;
+        reply[0] = static_cast<std::uint8_t>(length >> 8);
+        reply[1] = static_cast<std::uint8_t>(length);
+        reply[2] = tracks_.front().track;
+        reply[3] = tracks_[tracks_.size() - 2].track;
+        return reply;
+    }
+
+    std::vector<TocTrack> tracks_;
+    std::mutex mutex_;
+    std::vector<std::int32_t> plays_;
+};
+
+class OneDeviceProvider final : public drive::DeviceProvider {
+public:
+    explicit OneDeviceProvider(std::shared_ptr<drive::ScsiDevice> device) : device_(std::move(device)) {}
+    std::vector<std::shared_ptr<drive::ScsiDevice>> Devices() override { return {device_}; }
+
+private:
+    std::shared_ptr<drive::ScsiDevice> device_;
+};
+
+}  // namespace velomar::import::test

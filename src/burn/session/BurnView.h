@@ -3,6 +3,7 @@
 // window draws it, the command line prints the parts it has room for.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace velomar::burn {
@@ -29,6 +30,8 @@ struct BurnView {
     std::string cancelCaption;
     bool okEnabled = true;
     bool simulating = false;  // the title carries "[Simulation]"
+    // The recorder's buffer, percent full, where the recorder reports it.
+    std::optional<int> bufferFill;
 
     StageMark Mark(BurnStage stage) const { return marks[static_cast<std::size_t>(stage)]; }
 };

@@ -1,0 +1,75 @@
+#include "burn/session/JobWork.h"
+
+#include <algorithm>
+
+namespace velomar::burn {
+
+std::vector<BurnTrack> BurnTracksFrom(const std::vector<layout::LayoutTrack*>& tracks)
+{
+    std::vector<BurnTrack> records;
+    records.reserve(tracks.size());
+    for (const auto* track : tracks) {
+        records.push_back({track->title, track->artist, track->path, track->cdBytes, track->peak, track->scanValue,
+                           track->peakKnown});
+    }
+    return records;
+}
+
+BurnOptions BurnOptionsFrom(const app::Settings& settings, const BurnChoices& choices, bool writeCdText)
+{
+    BurnOptions options;
+    options.simulate = choices.simulate;
+    options.burnSpeed = choices.speedIndex;
+    options.burnProof = settings.burnProof != 0;
+    options.checkBufferCapacity = settings.checkBufferCapacity != 0;
+    options.writeCdText = writeCdText;
+    options.normalize = choices.normalize;
+    options.normalizeRatio = settings.normalizeRatio;
+    options.minRatio = settings.minRatio;
+    options.maxRatio = settings.maxRatio;
+    options.normalizeAdvance = settings.normalizeAdvance;
+    return options;
+}
+
+JobWork::JobWork(std::unique_ptr<BurnJob> job, std::vector<layout::LayoutTrack*> layoutTracks)
+    : job_(std::move(job)), layoutTracks_(std::move(layoutTracks))
+{
+}
+
+bool JobWork::StartPrescan()
+{
+    return job_->StartPrescan();
+}
+
+void JobWork::StoreLevelsInLayout()
+{
+    auto& records = job_->Tracks();
+    const auto count = std::min(records.size(), layoutTracks_.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        records[i].peakKnown = true;
+        layoutTracks_[i]->scanValue = records[i].scanValue;
+        layoutTracks_[i]->peak = records[i].peak;
+        layoutTracks_[i]->peakKnown = true;
+    }
+}
+
+// The pass has posted that it is done but may not have returned yet.
+bool JobWork::StartBurn()
+{
+    job_->Join();
+    return job_->StartBurn();
+}
+
+void JobWork::StopAndJoin()
+{
+    job_->Cancel();
+    job_->Join();
+    job_->Queue().Clear();
+}
+
+void JobWork::Join()
+{
+    job_->Join();
+}
+
+}  // namespace velomar::burn

@@ -1,0 +1,115 @@
+#include "cli/TerminalBurn.h"
+
+#include "cli/Commands.h"
+#include "cli/TerminalInterrupt.h"
+#include "cli/TerminalProgress.h"
+
+#include <chrono>
+#include <cstdio>
+#include <set>
+
+namespace velomar::cli {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kFailedHeading = "An error occured during processing.";
+constexpr const char* kCancelledText = "The progress was canceled!";
+
+ProgressState ProgressOf(const burn::BurnSession& session)
+{
+    const auto& view = session.View();
+    ProgressState state;
+    for (std::size_t stage = 0; stage < burn::kStageCount; ++stage) {
+        if (view.marks[stage] == burn::StageMark::Current) {
+            state.stage = view.stageLabels[stage];
+        }
+    }
+    state.percent = view.progressText;
+    state.elapsed = std::chrono::duration_cast<std::chrono::seconds>(session.Elapsed());
+    state.bufferFill = view.bufferFill;
+    return state;
+}
+
+void FollowUntilEnded(const TerminalBurnParts& parts, const TerminalInterrupt& interrupt)
+{
+    TerminalProgress progress(stderr, TerminalProgress::IsTerminal(stderr));
+    while (!parts.session.Ended()) {
+        if (interrupt.Count() > 0) {
+            parts.session.Cancel();
+            continue;
+        }
+        if (auto received = parts.window.Next(100ms)) {
+            parts.session.Handle(std::move(received->message));
+        }
+        if (!parts.session.Ended()) {
+            progress.Show(ProgressOf(parts.session));
+        }
+    }
+}
+
+// The workers are joined once the session has ended: what they said last,
+// such as the drive's sense lines, is still in the queue.
+void TakeLateMessages(const TerminalBurnParts& parts)
+{
+    while (auto received = parts.window.TryNext()) {
+        parts.session.Handle(std::move(received->message));
+    }
+}
+
+// The eject after a failure or cancel; the Ctrl-C after the one that
+// cancelled gives up on it.
+void WaitForEject(const TerminalBurnParts& parts, const TerminalInterrupt& interrupt, int interruptsSoFar)
+{
+    while (!parts.eject.WaitIdle(100ms)) {
+        if (interrupt.Count() > interruptsSoFar) {
+            parts.programStop.Set();
+        }
+    }
+}
+
+std::string WithoutLineEnd(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+void PrintFailure(const TerminalBurnParts& parts)
+{
+    std::set<std::string> printed;
+    for (const auto& line : parts.log.Lines()) {
+        if (line.kind == burn::LogKind::Error && !line.text.empty() && printed.insert(line.text).second) {
+            std::fprintf(stderr, "%s\n", WithoutLineEnd(line.text).c_str());
+        }
+    }
+    if (parts.session.View().errorText.empty()) {
+        std::fprintf(stderr, "%s\n", kFailedHeading);
+    }
+}
+
+}  // namespace
+
+int RunBurnOnTerminal(const TerminalBurnParts& parts)
+{
+    TerminalInterrupt interrupt;
+    FollowUntilEnded(parts, interrupt);
+    const int interruptsSoFar = interrupt.Count();
+    TakeLateMessages(parts);
+    WaitForEject(parts, interrupt, interruptsSoFar);
+    switch (parts.session.State()) {
+        case burn::BurnState::Succeeded:
+            std::printf("%s\n%s\n", parts.session.View().successText.c_str(),
+                        parts.session.View().totalsText.c_str());
+            return kExitSuccess;
+        case burn::BurnState::Cancelled:
+            std::fprintf(stderr, "%s\n", kCancelledText);
+            return kExitFailure;
+        default:
+            PrintFailure(parts);
+            return kExitFailure;
+    }
+}
+
+}  // namespace velomar::cli

@@ -1,0 +1,96 @@
+#include "cli/TerminalLayout.h"
+
+#include "app/Texts.h"
+#include "layout/AddQueue.h"
+#include "layout/AddQueueAudioProbes.h"
+#include "layout/ExactMeasurer.h"
+#include "layout/PlaylistKind.h"
+#include "layout/PlaylistReader.h"
+#include "platform/MessageIds.h"
+
+#include <chrono>
+
+namespace velomar::cli {
+namespace {
+
+constexpr int kMessageCannotOpen = 400;
+
+std::vector<layout::AddRequest> RequestsFor(const std::filesystem::path& source, std::vector<std::string>& failures)
+{
+    const auto kind = layout::PlaylistKindOf(source);
+    if (kind == layout::PlaylistKind::Unknown) {
+        return {layout::AddRequest{std::filesystem::absolute(source), {}, {}, true}};
+    }
+    auto entries = kind == layout::PlaylistKind::M3u ? layout::ReadM3uFile(source) : layout::ReadPlsFile(source);
+    if (!entries) {
+        failures.push_back(app::LangFormat(kMessageCannotOpen, {source.string()}));
+        return {};
+    }
+    return std::move(*entries);
+}
+
+bool WorkerIdle(const platform::QueueTarget& window, const layout::AddQueue& queue)
+{
+    return queue.Pending() == 0 && !queue.Adding() && window.Pending() == 0;
+}
+
+// Every request ends as a track for the main window or a line for the log.
+// Should one end as neither, the worker going idle ends the wait: idle at
+// two looks in a row, since it passes through idle-looking for an instant
+// as it takes a request.
+void CollectTracks(platform::QueueTarget& window, const layout::AddQueue& queue, std::size_t requests,
+                   GatheredLayout& gathered)
+{
+    std::size_t answered = 0;
+    bool idleBefore = false;
+    while (answered < requests) {
+        auto received = window.Next(std::chrono::milliseconds(200));
+        if (!received) {
+            const bool idle = WorkerIdle(window, queue);
+            if (idle && idleBefore) {
+                break;
+            }
+            idleBefore = idle;
+            continue;
+        }
+        idleBefore = false;
+        auto& message = received->message;
+        if (message.id == platform::WM_ENTRY_READY) {
+            if (auto track = message.record.Take<layout::LayoutTrack>()) {
+                gathered.layout->InsertTrack(std::move(track));
+            }
+            ++answered;
+        } else if (message.id == platform::WM_LOG_TEXT) {
+            gathered.failures.push_back(message.text);
+            ++answered;
+        }
+    }
+}
+
+}  // namespace
+
+GatheredLayout GatherLayout(const std::vector<std::filesystem::path>& sources, const app::Settings& settings,
+                            app::MessageBoxPresenter& presenter)
+{
+    const auto watchDog = static_cast<std::uint32_t>(settings.mp3DecoderWatchDog);
+    GatheredLayout gathered{std::make_unique<layout::CdLayout>(presenter, layout::MpegTrackMeasurer(watchDog)), {}};
+    std::vector<layout::AddRequest> requests;
+    for (const auto& source : sources) {
+        for (auto& request : RequestsFor(source, gathered.failures)) {
+            requests.push_back(std::move(request));
+        }
+    }
+    platform::QueueTarget window;
+    layout::AudioSourceProbes probes(watchDog);
+    {
+        layout::AddQueue queue(window, &window, probes);
+        const auto count = requests.size();
+        queue.Append(std::move(requests));
+        CollectTracks(window, queue, count, gathered);
+    }
+    gathered.layout->Renumber();
+    gathered.layout->UpdateTotals();
+    return gathered;
+}
+
+}  // namespace velomar::cli

@@ -1,0 +1,2 @@
+// The fake kernel of the transport tests, built into this program too.
+#include "drive/FakeKernel.cpp"

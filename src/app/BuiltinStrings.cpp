@@ -316,6 +316,8 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {448, "The disc is not blank after erasing."},
     {449, "The disc was taken out of the recorder before it was finished."},
     {450, "CD-Text is written only in the SCSI-3 MMC writing mode; this burn goes without it."},
+    {451, "The rewritable disc is erased."},
+    {452, "Stopped waiting for the erase; the recorder goes on erasing by itself."},
     {470, "The CDDB server did not answer within %d seconds."},
     {471, "The CDDB server answered with the HTTP error %d %s."},
     {472, "The CDDB server's reply is larger than %d KB and is not read."},

@@ -10,6 +10,8 @@
 #include "drive/MmcOperations.h"
 #include "drive/Toc.h"
 #include "drive/discovery/DisplayName.h"
+#include "import/cddb/CddbDiscId.h"
+#include "import/localdb/LocalDiscKey.h"
 
 #include <array>
 #include <cstdio>
@@ -78,6 +80,17 @@ void PrintToc(const drive::Toc& toc)
     }
 }
 
+// The ids the disc is known by: at a CDDB server, and in Cdplayer.ini and the
+// name of the folder its tracks are extracted to.
+void PrintDiscIds(const drive::Toc& toc)
+{
+    if (const auto cddb = import::cddb::ComputeCddbDiscId(toc)) {
+        std::printf("CDDB disc id:   %08x\n", cddb->id);
+    }
+    const auto key = import::localdb::ComputeLocalDiscKey(toc);
+    std::printf("Local disc key: %s\n", import::localdb::LocalDiscSection(key).c_str());
+}
+
 int RunToc(std::span<const std::string_view> args)
 {
     const DriveArguments taken = TakeDriveArguments(args);
@@ -99,6 +112,7 @@ int RunToc(std::span<const std::string_view> args)
     }
     std::printf("Drive: %s\n", driveName.c_str());
     PrintToc(*toc);
+    PrintDiscIds(*toc);
     return kExitSuccess;
 }
 

@@ -325,6 +325,8 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {471, "The CDDB server answered with the HTTP error %d %s."},
     {472, "The CDDB server's reply is larger than %d KB and is not read."},
     {473, "The host %s cannot be found."},
+    {474, "Several discs match; choose one on a terminal, or give --first to take the first."},
+    {475, "Which disc (1-%d; Enter for 1, q to cancel)? "},
 });
 
 constexpr bool NumbersAscendStrictly()

@@ -75,6 +75,8 @@ struct BurnOptions {
     int minRatio = 90;
     int maxRatio = 99;
     int normalizeAdvance = 1;
+    // MP3DecoderWatchDog: the most bytes passed over in a row without a frame.
+    std::uint32_t mp3DecoderWatchDog = 409600;
 };
 
 // How the writer thread ended.
@@ -163,6 +165,10 @@ private:
     void SetCurrentLba(std::int32_t lba);
     void SetOutcome(WriterOutcome outcome);
     bool StartThreads(std::vector<std::function<void()>> bodies);
+    void RunPrescan();
+    void RunProducer();
+    // Refuses a layout the disc cannot hold; false after reporting why.
+    bool LayoutFits();
     void ThreadEnded();
     platform::MessageTarget& Window() const;
     platform::MessageTarget* Log() const;
@@ -188,6 +194,9 @@ private:
     int running_ = 0;
 
     std::unique_ptr<FailureReport> failures_;
+    // Set while no producer runs: the writer waits for it before it explains
+    // a stop nobody asked for, so the producer's own text comes first.
+    platform::Event producerIdle_{true};
     // Last: joined (by the destructor) before anything they use is gone.
     std::vector<std::jthread> threads_;
 };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "drive/Msf.h"
+#include "drive/ScsiDevice.h"
 
 namespace velomar::platform {
 class Event;
@@ -111,14 +112,29 @@ protected:
     // a value outside 0..5 is stored back as 0.
     int SpeedMultiple();
 
+    // Sends a command again every 100 ms while the recorder answers that a
+    // long write is in progress (it has not taken the command), until the
+    // stop event is set (nullopt then). Any other CHECK CONDITION leaves its
+    // sense line in the log.
+    std::optional<ScsiResult> SendWhileBusy(const DriverContext& context, const std::function<ScsiResult()>& send);
     // WRITE(10) of whole sectors of `sectorBytes` each, repeated every
     // 100 ms while the recorder reports a long write in progress, until the
     // stop event is set. Any other refusal logs its sense line.
     bool WriteSectors(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> data,
                       std::size_t sectorBytes);
+    enum class ReadyWait { Ready, Stopped, NoMedium };
     // Waits while TEST UNIT READY answers not ready, once a second, calling
-    // `onWait` after each second; false when the stop event ends the wait.
-    bool WaitWhileNotReady(const DriverContext& context, const std::function<void()>& onWait);
+    // `onWait` after each second, until the stop event is set. A recorder
+    // that has no medium any more will not become ready: that ends the wait
+    // at once.
+    ReadyWait WaitWhileNotReady(const DriverContext& context, const std::function<void()>& onWait);
+    // Finish's text for a wait that did not end ready: none for a stop.
+    static std::string NotReadyText(ReadyWait wait);
+    // SYNCHRONIZE CACHE, sent again every 100 ms while the recorder reports a
+    // long write in progress. False when the recorder refuses it (its sense
+    // line goes to the log) or the stop event ends the wait: the disc is
+    // then not closed.
+    bool SynchronizeWrittenCache(const DriverContext& context);
 
     ScsiTransport& transport_;
     RecorderOptions options_;

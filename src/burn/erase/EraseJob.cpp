@@ -1,0 +1,179 @@
+#include "burn/erase/EraseJob.h"
+
+#include <utility>
+
+#include "app/Texts.h"
+#include "burn/erase/EraseTexts.h"
+#include "drive/MmcCommands.h"
+#include "drive/MmcOperations.h"
+#include "drive/recorder/Readiness.h"
+#include "platform/MessageIds.h"
+
+namespace velomar::burn {
+
+namespace {
+
+std::intptr_t SendToWindow(platform::MessageTarget& window, int id, std::intptr_t first = 0,
+                           std::string text = {})
+{
+    platform::Message message;
+    message.id = id;
+    message.wParam = first;
+    message.text = std::move(text);
+    return window.Send(std::move(message));
+}
+
+drive::BlankType BlankTypeOf(EraseMethod method)
+{
+    return method == EraseMethod::Full ? drive::BlankType::Full : drive::BlankType::Minimal;
+}
+
+}  // namespace
+
+EraseJob::EraseJob(drive::CommandChannel& recorder, EraseMethod method, platform::MessageTarget& window,
+                   EraseLimits limits)
+    : recorder_(recorder), method_(method), window_(window), limits_(limits)
+{
+}
+
+EraseJob::~EraseJob()
+{
+    Stop();
+    Join();
+}
+
+EraseStart EraseJob::Start()
+{
+    if (!idle_.IsSet()) {
+        return EraseStart::Running;
+    }
+    if (drive::TestReady(recorder_) == drive::ScsiStatus::CheckCondition) {
+        return EraseStart::NoDisc;
+    }
+    Join();
+    stop_.Reset();
+    idle_.Reset();
+    SetOutcome(EraseOutcome::Running);
+    thread_ = std::jthread([this] {
+        Run();
+        idle_.Set();
+    });
+    return EraseStart::Started;
+}
+
+void EraseJob::Stop()
+{
+    stop_.Set();
+}
+
+void EraseJob::Join()
+{
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void EraseJob::Run()
+{
+    if (!SendBlank()) {
+        return;
+    }
+    if (!WaitUntilReady(std::chrono::steady_clock::now())) {
+        return;
+    }
+    if (!ConfirmBlank()) {
+        return;
+    }
+    SetOutcome(EraseOutcome::Erased);
+    SendToWindow(window_, platform::WM_ERASE_DONE);
+}
+
+bool EraseJob::SendBlank()
+{
+    const drive::ScsiResult result = drive::Blank(recorder_, BlankTypeOf(method_));
+    if (result.Good()) {
+        return true;
+    }
+    if (result.status == drive::ScsiStatus::CheckCondition) {
+        const drive::SenseData& sense = result.sense;
+        Fail(app::LangFormat(texts::kBlankRefused, {std::int64_t{sense.Key()}, std::int64_t{sense.Code()},
+                                                    std::int64_t{sense.Qualifier()}}));
+    } else {
+        Fail(app::LangString(texts::kBlankFailed));
+    }
+    return false;
+}
+
+// Once a second the window hears the elapsed time, until the recorder is
+// ready again, the time limit passes or the job is stopped.
+bool EraseJob::WaitUntilReady(std::chrono::steady_clock::time_point start)
+{
+    while (true) {
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        SendToWindow(window_, platform::WM_ERASE_PROGRESS, static_cast<std::intptr_t>(elapsed.count()));
+        const drive::Readiness readiness = drive::UnitReadiness(recorder_);
+        if (readiness == drive::Readiness::Ready) {
+            return true;
+        }
+        if (readiness == drive::Readiness::NoMedium) {
+            Fail(app::LangString(texts::kEraseMediumGone));
+            return false;
+        }
+        if (elapsed >= limits_.timeLimit) {
+            const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(limits_.timeLimit);
+            Fail(app::LangFormat(texts::kEraseTimeLimit, {std::int64_t{minutes.count()}}));
+            return false;
+        }
+        if (stop_.WaitFor(limits_.pollInterval)) {
+            SetOutcome(EraseOutcome::Stopped);
+            return false;
+        }
+    }
+}
+
+// A recorder that becomes ready has not necessarily erased anything: the
+// disc must read blank before the window is told it is done.
+bool EraseJob::ConfirmBlank()
+{
+    const std::optional<drive::DiscState> state = drive::ReadDiscState(recorder_);
+    if (!state) {
+        Fail(app::LangString(texts::kDiscInformationError));
+        return false;
+    }
+    if (!state->blank) {
+        Fail(app::LangString(texts::kNotBlankAfterErase));
+        return false;
+    }
+    return true;
+}
+
+void EraseJob::Fail(std::string text)
+{
+    {
+        std::lock_guard lock(mutex_);
+        outcome_ = EraseOutcome::Failed;
+        failureText_ = text;
+    }
+    SendToWindow(window_, platform::WM_ERASE_FAILED, 0, std::move(text));
+}
+
+void EraseJob::SetOutcome(EraseOutcome outcome)
+{
+    std::lock_guard lock(mutex_);
+    outcome_ = outcome;
+}
+
+EraseOutcome EraseJob::Outcome() const
+{
+    std::lock_guard lock(mutex_);
+    return outcome_;
+}
+
+std::string EraseJob::FailureText() const
+{
+    std::lock_guard lock(mutex_);
+    return failureText_;
+}
+
+}  // namespace velomar::burn

@@ -1,0 +1,271 @@
+#include "burn/job/BurnWriter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include "app/Texts.h"
+#include "burn/job/BurnJob.h"
+#include "burn/job/FailureReport.h"
+#include "burn/job/JobTexts.h"
+#include "drive/ScsiTransport.h"
+#include "drive/recorder/RecorderLog.h"
+#include "platform/MessageIds.h"
+
+namespace velomar::burn {
+
+namespace {
+
+constexpr std::int32_t kSectorBytes = 2352;
+constexpr std::size_t kChunkBytes = static_cast<std::size_t>(kSectorsPerWrite) * kSectorBytes;
+constexpr std::uint64_t kWritesPerProgress = 10;
+// How long an unexplained stop waits for the producer to say why it stopped.
+constexpr std::chrono::seconds kProducerExplanationWait{10};
+
+const std::vector<std::uint8_t>& SilentChunk()
+{
+    static const std::vector<std::uint8_t> silence(kChunkBytes, 0);
+    return silence;
+}
+
+std::span<const std::uint8_t> AudioBytes(const audio::PcmBlock& block)
+{
+    const std::span<const std::byte> bytes = block.Bytes();
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+void Post(platform::MessageTarget& window, int id, std::intptr_t first = 0, std::intptr_t second = 0)
+{
+    platform::Message message;
+    message.id = id;
+    message.wParam = first;
+    message.lParam = second;
+    window.Post(std::move(message));
+}
+
+}  // namespace
+
+std::int32_t TrackSectors(std::int64_t pcmBytes)
+{
+    const std::int64_t sectors = std::max<std::int64_t>(pcmBytes, 0) / kSectorBytes;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sectors, kMinimumTrackSectors, INT32_MAX));
+}
+
+BurnWriter::BurnWriter(BurnJob& job)
+    : job_(job), context_{job.Window(), job.Log(), job.StopEvent()}
+{
+}
+
+void BurnWriter::Run()
+{
+    job_.SetOutcome(WriterOutcome::Running);
+    FillDriver();
+    LogLine(job_.Options().simulate ? texts::kSimulationStarted : texts::kBurnStarted);
+    drive::BaseDriver& driver = job_.Driver();
+    std::string error;
+    if (!driver.Prepare(context_, error) || !driver.Start(context_, error)) {
+        Fail(std::move(error));
+        return;
+    }
+    Post(context_.window, platform::WM_BURN_WRITING);
+    lba_ = driver.FirstDataLba();
+    job_.SetCurrentLba(lba_);
+    WriteData();
+}
+
+void BurnWriter::FillDriver()
+{
+    std::vector<drive::RecorderTrack> tracks;
+    std::int64_t totalSectors = 0;
+    for (const BurnTrack& track : job_.Tracks()) {
+        const std::int32_t sectors = TrackSectors(track.pcmBytes);
+        trackSectors_.push_back(sectors);
+        totalSectors += sectors;
+        tracks.push_back(drive::RecorderTrack{sectors, drive::kTrackPreGapSectors, track.title, track.performer});
+    }
+    drive::BaseDriver& driver = job_.Driver();
+    driver.SetTracks(std::move(tracks));
+    driver.SetAlbum(job_.Album().title, job_.Album().performer);
+    const BurnOptions& options = job_.Options();
+    // CD-Text is asked only of a driver that writes it; the session tells
+    // the user when the raw driver leaves it out.
+    driver.SetOptions(drive::RecorderOptions{options.simulate, options.burnProof, options.checkBufferCapacity,
+                                             options.writeCdText && driver.WritesCdText(), options.burnSpeed});
+    progressDivisor_ = std::max<std::int64_t>(totalSectors / 10, 1);
+}
+
+void BurnWriter::LogLine(int message)
+{
+    if (context_.log != nullptr) {
+        drive::LogLine(context_.log, app::LangString(message), drive::LogKind::Information);
+    }
+}
+
+void BurnWriter::WriteData()
+{
+    while (true) {
+        const std::unique_ptr<audio::PcmBlock> block = job_.Queue().Take();
+        if (!block) {
+            Stopped();
+            return;
+        }
+        bool written = true;
+        switch (block->type) {
+            case audio::PcmBlockType::Audio:
+                written = WriteAudio(*block);
+                break;
+            case audio::PcmBlockType::LastOfTrack:
+                written = WriteAudio(*block) && FillTrackWithSilence();
+                break;
+            case audio::PcmBlockType::EndOfJob:
+                Finish();
+                return;
+        }
+        if (!written) {
+            Fail(app::LangString(texts::kWriteError));
+            return;
+        }
+    }
+}
+
+// Audio is written up to the track's length; what the producer delivers
+// beyond it is dropped.
+bool BurnWriter::WriteAudio(const audio::PcmBlock& block)
+{
+    if (track_ >= trackSectors_.size()) {
+        return true;
+    }
+    const std::span<const std::uint8_t> audio = AudioBytes(block);
+    for (std::size_t offset = 0; offset < audio.size(); offset += kChunkBytes) {
+        const std::int32_t room = trackSectors_[track_] - writtenInTrack_;
+        if (room <= 0) {
+            break;
+        }
+        const std::size_t bytes =
+            std::min({kChunkBytes, audio.size() - offset, static_cast<std::size_t>(room) * kSectorBytes});
+        if (!WriteChunk(audio.subspan(offset, bytes))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rest of the track, after its last block, is silence; then the next
+// track begins.
+bool BurnWriter::FillTrackWithSilence()
+{
+    if (track_ >= trackSectors_.size()) {
+        return true;
+    }
+    while (writtenInTrack_ < trackSectors_[track_]) {
+        const std::int32_t sectors = std::min(trackSectors_[track_] - writtenInTrack_, kSectorsPerWrite);
+        if (!WriteChunk(std::span(SilentChunk()).first(static_cast<std::size_t>(sectors) * kSectorBytes))) {
+            return false;
+        }
+    }
+    ++track_;
+    writtenInTrack_ = 0;
+    return true;
+}
+
+bool BurnWriter::WriteChunk(std::span<const std::uint8_t> sectors)
+{
+    if (!job_.Driver().WriteBlocks(context_, lba_, sectors)) {
+        return false;
+    }
+    const auto count = static_cast<std::int32_t>(sectors.size() / kSectorBytes);
+    lba_ += count;
+    writtenInTrack_ += count;
+    sectorsWritten_ += count;
+    job_.SetCurrentLba(lba_);
+    CountWrite();
+    return true;
+}
+
+void BurnWriter::CountWrite()
+{
+    if (++writes_ % kWritesPerProgress != 0) {
+        return;
+    }
+    platform::Message message;
+    message.id = platform::WM_WRITE_PROGRESS;
+    message.wParam = static_cast<std::intptr_t>(sectorsWritten_ * 100);
+    message.lParam = static_cast<std::intptr_t>(progressDivisor_);
+    if (const std::optional<drive::BufferFill> fill = job_.Driver().CheckBufferCapacity()) {
+        message.record = platform::Payload::Of(std::make_unique<drive::BufferFill>(*fill));
+    }
+    context_.window.Post(std::move(message));
+}
+
+void BurnWriter::Finish()
+{
+    // Tracks the producer never ended are written as silence, so the disc
+    // matches the cue sheet the recorder was given.
+    while (track_ < trackSectors_.size()) {
+        if (!FillTrackWithSilence()) {
+            Fail(app::LangString(texts::kWriteError));
+            return;
+        }
+    }
+    drive::BaseDriver& driver = job_.Driver();
+    driver.SetEndLba(lba_);
+    Post(context_.window, platform::WM_WRITE_PROGRESS, 1000, 1);
+    Post(context_.window, platform::WM_DATA_DONE);
+    std::string error;
+    if (!driver.Finish(context_, error)) {
+        Fail(std::move(error));
+        return;
+    }
+    Succeed();
+}
+
+void BurnWriter::Succeed()
+{
+    LogLine(job_.Options().simulate ? texts::kSimulationCompleted : texts::kBurnCompleted);
+    Post(context_.window, platform::WM_FINISH_PROGRESS, 1000, 1);
+    job_.SetOutcome(WriterOutcome::Succeeded);
+    Post(context_.window, platform::WM_BURN_DONE);
+    CloseDevice();
+}
+
+void BurnWriter::Fail(std::string text)
+{
+    if (job_.StopEvent().IsSet()) {
+        Stopped();
+        return;
+    }
+    job_.SetOutcome(WriterOutcome::Failed);
+    job_.Failures().Fail(std::move(text));
+    CloseDevice();
+}
+
+// The stop event ended the work. The session's cancel wants no message;
+// any other stop is a failure, explained by whoever stopped the job, or by
+// the producer's last error line, or by our own words.
+void BurnWriter::Stopped()
+{
+    if (job_.CancelRequested()) {
+        job_.SetOutcome(WriterOutcome::Cancelled);
+        CloseDevice();
+        return;
+    }
+    job_.producerIdle_.WaitFor(kProducerExplanationWait);
+    std::string text = job_.Failures().LastErrorLine();
+    if (text.empty()) {
+        text = app::LangString(texts::kStoppedUnexplained);
+    }
+    job_.SetOutcome(WriterOutcome::Failed);
+    job_.Failures().Fail(std::move(text));
+    CloseDevice();
+}
+
+void BurnWriter::CloseDevice()
+{
+    drive::ScsiTransport& transport = job_.Driver().Transport();
+    if (transport.ClosesDeviceAfterStop()) {
+        transport.CloseDevice();
+    }
+}
+
+}  // namespace velomar::burn

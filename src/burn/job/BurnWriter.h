@@ -1,0 +1,60 @@
+#pragma once
+// The writer thread of a burn: fills the recorder driver from the job, runs
+// its Prepare and Start steps, writes the audio blocks from the queue track
+// by track, and runs Finish after the last one. It always says how it ended:
+// WM_BURN_DONE, or WM_PRODUCER_ERROR, or nothing after the session's cancel.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "audio/PcmBlock.h"
+#include "drive/recorder/BaseDriver.h"
+
+namespace velomar::burn {
+
+class BurnJob;
+
+// A track is written to this many sectors at least (4 seconds): recorders
+// refuse shorter tracks.
+inline constexpr std::int32_t kMinimumTrackSectors = 300;
+inline constexpr std::int32_t kSectorsPerWrite = 25;
+
+// The sectors a track of `pcmBytes` CD bytes takes on the disc.
+std::int32_t TrackSectors(std::int64_t pcmBytes);
+
+class BurnWriter {
+public:
+    explicit BurnWriter(BurnJob& job);
+    void Run();
+
+private:
+    void FillDriver();
+    void LogLine(int message);
+    // The queue loop after Start; returns when the job ended one way or another.
+    void WriteData();
+    bool WriteAudio(const audio::PcmBlock& block);
+    bool FillTrackWithSilence();
+    bool WriteChunk(std::span<const std::uint8_t> sectors);
+    void CountWrite();
+    void Finish();
+
+    void Succeed();
+    // A step or WRITE failed with `text`; a stop makes it a cancel or an
+    // unexplained stop instead.
+    void Fail(std::string text);
+    void Stopped();
+    void CloseDevice();
+
+    BurnJob& job_;
+    drive::DriverContext context_;
+    std::vector<std::int32_t> trackSectors_;
+    std::size_t track_ = 0;
+    std::int32_t writtenInTrack_ = 0;
+    std::int32_t lba_ = 0;
+    std::int64_t sectorsWritten_ = 0;
+    std::int64_t progressDivisor_ = 1;
+    std::uint64_t writes_ = 0;
+};
+
+}  // namespace velomar::burn

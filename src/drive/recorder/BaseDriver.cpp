@@ -1,0 +1,171 @@
+#include "drive/recorder/BaseDriver.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <utility>
+
+#include "app/Texts.h"
+#include "drive/MmcCommands.h"
+#include "drive/MmcOperations.h"
+#include "drive/ScsiTransport.h"
+#include "drive/recorder/BufferCapacity.h"
+#include "drive/recorder/DriverTexts.h"
+#include "drive/recorder/Readiness.h"
+#include "platform/Event.h"
+#include "platform/Messages.h"
+
+namespace velomar::drive {
+
+namespace {
+
+constexpr std::chrono::milliseconds kLongWriteWait{100};
+constexpr std::chrono::milliseconds kNotReadyWait{1000};
+constexpr std::array<int, 6> kSpeedMultiples{1, 2, 4, 8, 12, 0};
+
+
+}  // namespace
+
+int BufferFill::PercentFull() const
+{
+    if (bufferBytes == 0) {
+        return 0;
+    }
+    const std::uint64_t used = bufferBytes - std::min(freeBytes, bufferBytes);
+    return static_cast<int>(used * 100 / bufferBytes);
+}
+
+BaseDriver::BaseDriver(ScsiTransport& transport, bool cdTextListed)
+    : transport_(transport), cdTextListed_(cdTextListed)
+{
+}
+
+BaseDriver::~BaseDriver() = default;
+
+bool BaseDriver::Finish(const DriverContext&, std::string&)
+{
+    return false;
+}
+
+bool BaseDriver::WriteBlocks(const DriverContext&, std::int32_t, std::span<const std::uint8_t>)
+{
+    return false;
+}
+
+bool BaseDriver::Start(const DriverContext&, std::string&)
+{
+    return true;
+}
+
+bool BaseDriver::Prepare(const DriverContext&, std::string&)
+{
+    return false;
+}
+
+void BaseDriver::SetTracks(std::vector<RecorderTrack> tracks)
+{
+    if (tracks.size() > static_cast<std::size_t>(kDriverTrackRoom)) {
+        tracks.resize(static_cast<std::size_t>(kDriverTrackRoom));
+    }
+    tracks_ = std::move(tracks);
+}
+
+void BaseDriver::SetAlbum(std::string title, std::string performer)
+{
+    albumTitle_ = std::move(title);
+    albumPerformer_ = std::move(performer);
+}
+
+void BaseDriver::SetOptions(const RecorderOptions& options)
+{
+    options_ = options;
+}
+
+int BaseDriver::SpeedMultiple()
+{
+    if (options_.burnSpeed < 0 || options_.burnSpeed >= static_cast<int>(kSpeedMultiples.size())) {
+        options_.burnSpeed = 0;
+    }
+    return kSpeedMultiples[static_cast<std::size_t>(options_.burnSpeed)];
+}
+
+std::optional<BufferFill> BaseDriver::CheckBufferCapacity()
+{
+    if (!options_.checkBufferCapacity || bufferCapacityRefused_) {
+        return std::nullopt;
+    }
+    const BufferCapacityReply reply = ReadBufferCapacity(transport_);
+    // A recorder without the command would refuse it every tenth WRITE for
+    // the whole burn; one refusal is answer enough.
+    bufferCapacityRefused_ = reply.refused;
+    return reply.fill;
+}
+
+std::optional<ScsiResult> BaseDriver::SendWhileBusy(const DriverContext& context,
+                                                   const std::function<ScsiResult()>& send)
+{
+    while (!context.stop.IsSet()) {
+        ScsiResult result = send();
+        if (result.status != ScsiStatus::CheckCondition || !result.sense.IsLongWriteInProgress()) {
+            if (result.status == ScsiStatus::CheckCondition) {
+                LogSense(context.log, result.sense);
+            }
+            return result;
+        }
+        if (context.stop.WaitFor(kLongWriteWait)) {
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+bool BaseDriver::WriteSectors(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> data,
+                              std::size_t sectorBytes)
+{
+    const auto blocks = static_cast<std::uint16_t>(data.size() / sectorBytes);
+    const auto result = SendWhileBusy(context, [&] { return Write10(transport_, lba, blocks, data); });
+    return result && result->Good();
+}
+
+bool BaseDriver::SynchronizeWrittenCache(const DriverContext& context)
+{
+    const auto result = SendWhileBusy(context, [&] { return SynchronizeCache(transport_); });
+    return result && result->Good();
+}
+
+BaseDriver::ReadyWait BaseDriver::WaitWhileNotReady(const DriverContext& context,
+                                                    const std::function<void()>& onWait)
+{
+    while (!context.stop.IsSet()) {
+        const Readiness readiness = UnitReadiness(transport_);
+        if (readiness == Readiness::Ready) {
+            return ReadyWait::Ready;
+        }
+        if (readiness == Readiness::NoMedium) {
+            return ReadyWait::NoMedium;
+        }
+        if (context.stop.WaitFor(kNotReadyWait)) {
+            break;
+        }
+        if (onWait) {
+            onWait();
+        }
+    }
+    return ReadyWait::Stopped;
+}
+
+std::string BaseDriver::NotReadyText(ReadyWait wait)
+{
+    return wait == ReadyWait::NoMedium ? app::LangString(texts::kMediumGone) : std::string();
+}
+
+void PostToWindow(const DriverContext& context, int messageId, std::intptr_t first, std::intptr_t second)
+{
+    platform::Message message;
+    message.id = messageId;
+    message.wParam = first;
+    message.lParam = second;
+    context.window.Post(std::move(message));
+}
+
+}  // namespace velomar::drive

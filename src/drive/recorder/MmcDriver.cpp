@@ -1,0 +1,181 @@
+#include "drive/recorder/MmcDriver.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/Texts.h"
+#include "burn/CdTextItem.h"
+#include "burn/CdTextSubchannel.h"
+#include "burn/CueSheet.h"
+#include "drive/MmcCommands.h"
+#include "drive/MmcOperations.h"
+#include "drive/ScsiTransport.h"
+#include "drive/recorder/DriverTexts.h"
+#include "drive/recorder/RecorderLog.h"
+#include "platform/Event.h"
+#include "platform/MessageIds.h"
+
+namespace velomar::drive {
+
+namespace {
+
+// The lead-in is written in WRITE(10)s of at most this many 96-byte sectors.
+constexpr std::int32_t kLeadInSectorsPerWrite = 266;
+constexpr std::int32_t kPreGapSectorsPerWrite = 10;
+
+}  // namespace
+
+bool MmcDriver::Prepare(const DriverContext& context, std::string& errorText)
+{
+    PostToWindow(context, platform::WM_PLEASE_WAIT);
+    if (!SetSpeed(transport_, SpeedMultiple())) {
+        errorText = app::LangString(texts::kSpeedError);
+        return false;
+    }
+    const std::optional<LeadIn> leadIn = ReadLeadIn(transport_);
+    if (!leadIn) {
+        return false;
+    }
+    leadInStart_ = leadIn->start;
+    leadInSectors_ = leadIn->leadInSectors;
+    leadOutSectors_ = leadIn->leadOutSectors;
+    BuildDiscModel();
+    cdText_.reset();
+    if (options_.cdText) {
+        EncodeCdText(context);
+    }
+    return true;
+}
+
+void MmcDriver::BuildDiscModel()
+{
+    discModel_ = burn::DiscModel{};
+    for (const RecorderTrack& track : tracks_) {
+        burn::DiscTrack discTrack;
+        discTrack.lengthSectors = track.lengthSectors;
+        discModel_.tracks.push_back(discTrack);
+    }
+}
+
+void MmcDriver::EncodeCdText(const DriverContext& context)
+{
+    burn::CdText text(TrackCount());
+    text.SetLanguage(0, burn::kLanguageEnglish);
+    text.AddItem(0, 0, burn::kPackTitle, albumTitle_);
+    text.AddItem(0, 0, burn::kPackPerformer, albumPerformer_);
+    for (int track = 1; track <= TrackCount(); ++track) {
+        const RecorderTrack& source = tracks_[static_cast<std::size_t>(track - 1)];
+        text.AddItem(track, 0, burn::kPackTitle, source.title);
+        text.AddItem(track, 0, burn::kPackPerformer, source.performer);
+    }
+    cdText_ = text.Encode();
+    if (cdText_->shortened) {
+        LogLine(context.log, app::LangFormat(texts::kCdTextShortened,
+                                             {static_cast<std::int64_t>(cdText_->longestText)}),
+                LogKind::Information);
+    }
+}
+
+bool MmcDriver::Start(const DriverContext& context, std::string& errorText)
+{
+    if (!SetWriteParameters(transport_, WriteParameters{WriteMode::SessionAtOnce, 0, options_.simulate,
+                                                        options_.underrunProtection})) {
+        errorText = app::LangString(texts::kWriteParameterError);
+        return false;
+    }
+    if (!options_.simulate) {
+        SendOpcInformation(transport_);
+    }
+    NextWritableAddress(transport_);
+    if (!SendCueSheet(context, errorText)) {
+        return false;
+    }
+    // A WRITE refused anywhere is the same failure to the user, lead-in
+    // included.
+    if ((cdText_ && !WriteCdTextLeadIn(context)) || !WritePreGap(context)) {
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kWriteError);
+        return false;
+    }
+    return true;
+}
+
+bool MmcDriver::SendCueSheet(const DriverContext& context, std::string& errorText)
+{
+    if (discModel_.tracks.empty()) {
+        return true;
+    }
+    const burn::CueSheetBuild build = burn::BuildMmcCueSheet(
+        discModel_, cdText_ ? burn::LeadInContent::CdText : burn::LeadInContent::Silence);
+    if (!build.sheet) {
+        // A layout the cue sheet cannot describe (past the disc clock) must
+        // not be burnt without one.
+        errorText = app::LangString(texts::kCueSheetBuildError);
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes = burn::CueSheetBytes(*build.sheet);
+    // A recorder busy with a long write has not taken the sheet: it is sent
+    // again once the recorder is free. A refusal without sense goes on, as
+    // the recorder then says at the first WRITE what it makes of the disc.
+    const auto result = SendWhileBusy(context, [&] { return drive::SendCueSheet(transport_, bytes); });
+    return result && result->status != ScsiStatus::CheckCondition;
+}
+
+bool MmcDriver::WriteCdTextLeadIn(const DriverContext& context)
+{
+    const std::span<const burn::CdTextSubchannelBlock> blocks = cdText_->blocks;
+    std::vector<std::uint8_t> buffer;
+    std::int32_t lba = -kLbaZeroFrames - leadInSectors_;
+    for (std::int32_t written = 0; written < leadInSectors_;) {
+        const std::int32_t count = std::min(leadInSectors_ - written, kLeadInSectorsPerWrite);
+        buffer.resize(static_cast<std::size_t>(count) * burn::kSubchannelBlockBytes);
+        burn::FillCdTextLeadIn(blocks, static_cast<std::size_t>(written), buffer);
+        if (!WriteSectors(context, lba, buffer, burn::kSubchannelBlockBytes)) {
+            return false;
+        }
+        written += count;
+        lba += count;
+    }
+    return true;
+}
+
+bool MmcDriver::WritePreGap(const DriverContext& context)
+{
+    const std::vector<std::uint8_t> silence(static_cast<std::size_t>(kPreGapSectorsPerWrite) * kCdDaSectorBytes);
+    for (std::int32_t lba = -kLbaZeroFrames; lba < 0; lba += kPreGapSectorsPerWrite) {
+        if (!WriteSectors(context, lba, silence, kCdDaSectorBytes)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MmcDriver::WriteBlocks(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> audio)
+{
+    if (context.stop.IsSet()) {
+        return false;
+    }
+    return WriteSectors(context, lba, audio, kCdDaSectorBytes);
+}
+
+bool MmcDriver::Finish(const DriverContext& context, std::string& errorText)
+{
+    PostToWindow(context, platform::WM_PLEASE_WAIT);
+    const ReadyWait wait = WaitWhileNotReady(context, {});
+    if (wait != ReadyWait::Ready) {
+        errorText = NotReadyText(wait);
+        return false;
+    }
+    PostToWindow(context, platform::WM_FLUSHING);
+    if (!SynchronizeWrittenCache(context)) {
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kCloseError);
+        return false;
+    }
+    PostToWindow(context, platform::WM_FINISH_PROGRESS, 1000, 1);
+    Eject(transport_);
+    if (options_.simulate) {
+        Load(transport_);
+    }
+    return true;
+}
+
+}  // namespace velomar::drive

@@ -1,0 +1,174 @@
+#include "drive/recorder/RawDriver.h"
+
+#include <algorithm>
+
+#include "app/Texts.h"
+#include "burn/CueSheet.h"
+#include "drive/MmcCommands.h"
+#include "drive/MmcOperations.h"
+#include "drive/ScsiTransport.h"
+#include "drive/recorder/DriverTexts.h"
+#include "platform/Event.h"
+#include "platform/MessageIds.h"
+
+namespace velomar::drive {
+
+namespace {
+
+constexpr std::int32_t kSectorsPerWrite = 25;
+constexpr std::uint8_t kAudioDiscType = 0x00;
+
+}  // namespace
+
+bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
+{
+    PostToWindow(context, platform::WM_LEADIN_PROGRESS, 100, 15);
+    if (!SetSpeed(transport_, SpeedMultiple())) {
+        errorText = app::LangString(texts::kSpeedError);
+        return false;
+    }
+    if (context.stop.IsSet()) {
+        return false;
+    }
+    const std::optional<LeadIn> leadIn = ReadLeadIn(transport_);
+    if (!leadIn) {
+        errorText = app::LangString(texts::kSessionInfoError);
+        return false;
+    }
+    leadInStart_ = leadIn->start;
+    leadInSectors_ = leadIn->leadInSectors;
+    leadOutSectors_ = leadIn->leadOutSectors;
+    if (context.stop.IsSet()) {
+        return false;
+    }
+    if (!ChooseSubchannelFormat()) {
+        errorText = app::LangString(texts::kWriteParameterError);
+        return false;
+    }
+    if (!options_.simulate) {
+        SendOpcInformation(transport_);
+    }
+    if (!SetUpEncoder(errorText)) {
+        return false;
+    }
+    writeBuffer_.assign(static_cast<std::size_t>(kSectorsPerWrite) * burn::RawSectorBytes(*format_), 0);
+    PostToWindow(context, platform::WM_LEADIN_PROGRESS, 80, 10);
+    return true;
+}
+
+bool RawDriver::ChooseSubchannelFormat()
+{
+    format_.reset();
+    for (const burn::SubchannelFormat format : burn::kSubchannelFormatPreference) {
+        const WriteParameters parameters{WriteMode::Raw, burn::DataBlockType(format), options_.simulate,
+                                         options_.underrunProtection};
+        if (SetWriteParameters(transport_, parameters)) {
+            format_ = format;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RawDriver::SetUpEncoder(std::string& errorText)
+{
+    std::vector<burn::RawTrack> rawTracks;
+    for (const RecorderTrack& track : tracks_) {
+        rawTracks.push_back(burn::RawTrack{track.lengthSectors, track.preGapSectors});
+    }
+    const burn::CueSheetBuild build = burn::BuildRawCueSheet(rawTracks);
+    if (!build.sheet) {
+        errorText = app::LangString(texts::kCueSheetBuildError);
+        return false;
+    }
+    // The lead-in ends where the pre-gap of track 1 begins, whatever start
+    // time the disc reports.
+    const std::int32_t leadInStartLba = -kLbaZeroFrames - leadInSectors_;
+    burn::PqEncoderSetup setup =
+        burn::MakePqEncoder(burn::CueSheetBytes(*build.sheet), kAudioDiscType, leadInStartLba);
+    if (!setup.encoder) {
+        errorText = app::LangString(texts::kCueSheetError);
+        return false;
+    }
+    encoder_ = std::move(setup.encoder);
+    return true;
+}
+
+bool RawDriver::Start(const DriverContext& context, std::string& errorText)
+{
+    const std::int32_t sectors = leadInSectors_ + kLbaZeroFrames;
+    if (!WriteSilence(context, -sectors, sectors, platform::WM_LEADIN_PROGRESS)) {
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kLeadInError);
+        return false;
+    }
+    PostToWindow(context, platform::WM_LEADIN_PROGRESS, 1000, 1);
+    return true;
+}
+
+bool RawDriver::WriteSilence(const DriverContext& context, std::int32_t lba, std::int32_t sectors,
+                             int progressMessage)
+{
+    const std::vector<std::uint8_t> silence(static_cast<std::size_t>(kSectorsPerWrite) * kCdDaSectorBytes);
+    for (std::int32_t written = 0; written < sectors;) {
+        if (context.stop.IsSet()) {
+            return false;
+        }
+        const std::int32_t count = std::min(sectors - written, kSectorsPerWrite);
+        const auto bytes = static_cast<std::size_t>(count) * kCdDaSectorBytes;
+        if (!WriteBlocks(context, lba + written, std::span(silence).first(bytes))) {
+            return false;
+        }
+        written += count;
+        PostToWindow(context, progressMessage, written, sectors);
+    }
+    return true;
+}
+
+bool RawDriver::WriteBlocks(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> audio)
+{
+    if (!encoder_ || !format_) {
+        return false;
+    }
+    const std::size_t sectorBytes = burn::RawSectorBytes(*format_);
+    const std::size_t sectors = std::min(audio.size() / kCdDaSectorBytes, writeBuffer_.size() / sectorBytes);
+    for (std::size_t i = 0; i < sectors; ++i) {
+        const auto sectorLba = lba + static_cast<std::int32_t>(i);
+        burn::WriteRawSector(audio.subspan(i * kCdDaSectorBytes).first<burn::kAudioSectorBytes>(),
+                             encoder_->FrameAt(sectorLba), *format_,
+                             std::span(writeBuffer_).subspan(i * sectorBytes, sectorBytes));
+    }
+    if (context.stop.IsSet()) {
+        return false;
+    }
+    return WriteSectors(context, lba, std::span(writeBuffer_).first(sectors * sectorBytes), sectorBytes);
+}
+
+bool RawDriver::Finish(const DriverContext& context, std::string& errorText)
+{
+    if (!WriteSilence(context, endLba_, leadOutSectors_, platform::WM_FINISH_PROGRESS)) {
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kLeadOutError);
+        return false;
+    }
+    PostToWindow(context, platform::WM_FLUSHING);
+    if (!SynchronizeWrittenCache(context)) {
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kCloseError);
+        return false;
+    }
+    PostToWindow(context, platform::WM_FINISH_PROGRESS, leadOutSectors_, leadOutSectors_);
+    const ReadyWait wait = WaitWhileNotReady(
+        context, [&] { PostToWindow(context, platform::WM_FINISH_PROGRESS, leadOutSectors_, leadOutSectors_); });
+    if (wait != ReadyWait::Ready) {
+        errorText = NotReadyText(wait);
+        return false;
+    }
+    writeBuffer_.clear();
+    writeBuffer_.shrink_to_fit();
+    PostToWindow(context, platform::WM_FINISH_PROGRESS, 1000, 1);
+    EjectAndRelease(transport_);
+    if (options_.simulate) {
+        LoadAndRelease(transport_);
+    }
+    return true;
+}
+
+}  // namespace velomar::drive

@@ -1,0 +1,13 @@
+#pragma once
+// TEST UNIT READY as a recorder waiting for an operation to end answers it:
+// ready (a pending UNIT ATTENTION counts as ready, as does any answer other
+// than NOT READY), still busy, or without a medium, which no wait mends.
+#include "drive/ScsiDevice.h"
+
+namespace velomar::drive {
+
+enum class Readiness { Ready, Busy, NoMedium };
+
+Readiness UnitReadiness(CommandChannel& channel);
+
+}  // namespace velomar::drive

@@ -1,0 +1,267 @@
+// velomar-cli convert: the CD audio a burn of one file would send, written as
+// a WAV file; or, with --native, the decoder's own PCM, the form in which
+// decoders are compared.
+#include "cli/CommandTable.h"
+#include "cli/Commands.h"
+#include "cli/ConvertOutput.h"
+#include "cli/Session.h"
+
+#include "app/Texts.h"
+#include "audio/SampleRateConverter.h"
+#include "audio/normalize/Normalization.h"
+#include "audio/normalize/Prescan.h"
+#include "audio/producer/MpegDecodeLoop.h"
+#include "audio/producer/ProducerTexts.h"
+#include "audio/producer/TrackProduction.h"
+#include "audio/producer/WavSampleReader.h"
+#include "layout/LayoutTrack.h"
+#include "platform/Event.h"
+#include "platform/MessageIds.h"
+#include "platform/Messages.h"
+#include "platform/TextUtil.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velomar::cli {
+namespace {
+
+constexpr int kTextUnsupportedFileFormat = 125;
+constexpr int kTextCannotWrite = 420;
+constexpr int kTextTooLongForWav = 421;
+
+constexpr std::size_t kFramesPerRead = 4608;
+
+struct ConvertOptions {
+    std::filesystem::path input;
+    std::filesystem::path output;
+    bool normalize = false;
+    bool native = false;
+};
+
+enum class SourceKind { Mpeg, Wav, Other };
+
+SourceKind KindOf(const std::filesystem::path& path)
+{
+    const std::string name = platform::ToLowerAscii(path.filename().string());
+    if (name.ends_with(".mp3")) {
+        return SourceKind::Mpeg;
+    }
+    if (name.ends_with(".wav")) {
+        return SourceKind::Wav;
+    }
+    return SourceKind::Other;
+}
+
+int Fail(const std::string& text)
+{
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.pop_back();
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return kExitFailure;
+}
+
+int OutputFailure(const ConvertOptions& options, const ConvertOutput& output)
+{
+    if (output.TooLong()) {
+        return Fail(app::LangFormat(kTextTooLongForWav, {options.input.string()}));
+    }
+    return Fail(app::LangFormat(kTextCannotWrite, {options.output.string()}));
+}
+
+// The blocks of the track joined, the silence behind the last one's audio left out.
+class FileSink final : public audio::BlockSink {
+public:
+    explicit FileSink(ConvertOutput& output) : output_(output) {}
+    bool Deliver(std::unique_ptr<audio::PcmBlock> block, std::uint32_t audioBytes) override
+    {
+        return output_.Write(std::span<const std::int16_t>(block->samples).first(audioBytes / 2));
+    }
+
+private:
+    ConvertOutput& output_;
+};
+
+struct GainResult {
+    std::optional<double> gain;
+    std::string error;  // when the pre-scan failed
+};
+
+// The pre-scan of the one track and the gain the settings' ratios give it.
+GainResult NormalizationGain(const ConvertOptions& options, const app::Settings& settings)
+{
+    audio::NormalizeSettings normalize = audio::NormalizeSettingsFrom(settings);
+    normalize.enabled = true;
+    std::vector<layout::LayoutTrack> tracks(1);
+    tracks[0].path = options.input;
+    platform::Event stop;
+    platform::QueueTarget dialog;
+    const audio::PrescanJob job{tracks, normalize, 0, static_cast<std::uint32_t>(settings.mp3DecoderWatchDog),
+                                stop,   dialog};
+    if (audio::PrescanLevels(job) == audio::PrescanResult::Done) {
+        return {audio::TrackScale(tracks[0], normalize), {}};
+    }
+    while (auto received = dialog.TryNext()) {
+        if (received->message.id == platform::WM_PRODUCER_ERROR) {
+            return {std::nullopt, received->message.text};
+        }
+    }
+    return {std::nullopt, app::LangString(audio::kTextReadErrorWhileDecoding)};
+}
+
+int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& settings)
+{
+    audio::ProducerTrack track{options.input, std::nullopt};
+    if (options.normalize) {
+        GainResult scan = NormalizationGain(options, settings);
+        if (!scan.error.empty()) {
+            return Fail(scan.error);
+        }
+        track.gain = scan.gain;
+    }
+    ConvertOutput output;
+    if (!output.Open(options.output)) {
+        return OutputFailure(options, output);
+    }
+    FileSink sink(output);
+    const platform::Event stop;
+    const audio::TrackWork work{stop, sink, static_cast<std::uint32_t>(settings.mp3DecoderWatchDog)};
+    const audio::TrackResult result = KindOf(options.input) == SourceKind::Wav
+                                          ? audio::ProduceWavTrack(track, work)
+                                          : audio::ProduceMpegTrack(track, work);
+    if (result.outcome == audio::TrackOutcome::Failed) {
+        return Fail(result.error);
+    }
+    if (result.outcome == audio::TrackOutcome::Stopped || !output.Commit(audio::kCdSampleRate, 2)) {
+        return OutputFailure(options, output);
+    }
+    return kExitSuccess;
+}
+
+// The decoder's frames written as they come.
+class NativeReceiver final : public audio::MpegPcmReceiver {
+public:
+    explicit NativeReceiver(ConvertOutput& output) : output_(output) {}
+    bool Begin(const audio::MpegSourceFormat& format) override
+    {
+        format_ = format;
+        return true;
+    }
+    bool Receive(std::span<const std::int16_t> samples) override
+    {
+        writeFailed_ = !output_.Write(samples);
+        return !writeFailed_;
+    }
+    const audio::MpegSourceFormat& Format() const { return format_; }
+    bool WriteFailed() const { return writeFailed_; }
+
+private:
+    ConvertOutput& output_;
+    audio::MpegSourceFormat format_;
+    bool writeFailed_ = false;
+};
+
+int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settings, ConvertOutput& output)
+{
+    NativeReceiver receiver(output);
+    const platform::Event stop;
+    const audio::MpegDecodeEnd end = audio::DecodeMpegFile(
+        options.input, static_cast<std::uint32_t>(settings.mp3DecoderWatchDog), stop, receiver);
+    if (receiver.WriteFailed()) {
+        return OutputFailure(options, output);
+    }
+    if (end != audio::MpegDecodeEnd::Ended) {
+        return Fail(audio::MpegFailureText(end, options.input));
+    }
+    if (!output.Commit(receiver.Format().sampleRate, receiver.Format().channels)) {
+        return OutputFailure(options, output);
+    }
+    return kExitSuccess;
+}
+
+int ConvertWavNative(const ConvertOptions& options, ConvertOutput& output)
+{
+    audio::WavSampleReader reader;
+    const audio::WavOpenResult opened = reader.Open(options.input);
+    if (opened != audio::WavOpenResult::Ok) {
+        return Fail(audio::WavOpenFailureText(opened, options.input));
+    }
+    const auto channels = static_cast<std::size_t>(reader.Channels());
+    std::vector<std::int16_t> samples(kFramesPerRead * channels);
+    while (true) {
+        const auto frames = reader.Read(samples);
+        if (!frames) {
+            return Fail(audio::WavReadFailureText(options.input));
+        }
+        if (*frames == 0) {
+            break;
+        }
+        if (!output.Write(std::span<const std::int16_t>(samples).first(*frames * channels))) {
+            return OutputFailure(options, output);
+        }
+    }
+    if (!output.Commit(reader.SampleRate(), reader.Channels())) {
+        return OutputFailure(options, output);
+    }
+    return kExitSuccess;
+}
+
+int ConvertNative(const ConvertOptions& options, const app::Settings& settings)
+{
+    ConvertOutput output;
+    if (!output.Open(options.output)) {
+        return OutputFailure(options, output);
+    }
+    if (KindOf(options.input) == SourceKind::Wav) {
+        return ConvertWavNative(options, output);
+    }
+    return ConvertMpegNative(options, settings, output);
+}
+
+std::optional<ConvertOptions> ParseConvertOptions(std::span<const std::string_view> args)
+{
+    ConvertOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "-o" && i + 1 < args.size() && options.output.empty()) {
+            options.output = args[++i];
+        } else if (arg == "--normalize") {
+            options.normalize = true;
+        } else if (arg == "--native") {
+            options.native = true;
+        } else if (arg.starts_with("-") || !options.input.empty()) {
+            return std::nullopt;
+        } else {
+            options.input = arg;
+        }
+    }
+    // The native form is the decoder's output as it stands: nothing scaled.
+    if (options.input.empty() || options.output.empty() || (options.native && options.normalize)) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+int RunConvert(std::span<const std::string_view> args)
+{
+    const auto options = ParseConvertOptions(args);
+    if (!options) {
+        return UsageError("usage: velomar-cli convert FILE -o OUT.wav [--normalize | --native]");
+    }
+    const auto session = StartSession();
+    if (KindOf(options->input) == SourceKind::Other) {
+        return Fail(app::LangFormat(kTextUnsupportedFileFormat, {options->input.string()}));
+    }
+    return options->native ? ConvertNative(*options, session.settings)
+                           : ConvertToCdAudio(*options, session.settings);
+}
+
+const CommandRegistration kConvert{
+    "convert", "write the CD audio a burn of one MP3 or WAV file would send, as WAV", RunConvert};
+
+}  // namespace
+}  // namespace velomar::cli

@@ -1,0 +1,53 @@
+#pragma once
+// Sources for the producer tests: WAV files written sample by sample, MP3
+// files encoded by lame, and a sink that keeps every block it is given.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/PcmBlock.h"
+#include "audio/producer/BlockSink.h"
+
+namespace velomar::test {
+
+// A RIFF WAV file holding the interleaved samples. `statedDataBytes` is what
+// the data chunk's size field says, the samples' size when absent.
+std::string WavBytes(std::uint32_t sampleRate, std::uint16_t channels,
+                     const std::vector<std::int16_t>& samples,
+                     std::optional<std::uint32_t> statedDataBytes = std::nullopt);
+
+// Samples whose value tells their place: frame f, channel c holds
+// (f × channels + c) mod 32 749 − 16 374, so a shift by any frame shows.
+std::vector<std::int16_t> NumberedSamples(std::size_t frames, std::size_t channels);
+
+// A sine tone, every channel the same.
+std::vector<std::int16_t> Sine(std::uint32_t sampleRate, std::size_t channels, std::size_t frames,
+                               double hertz, double amplitude);
+
+// `wav` encoded by lame with the options; empty when lame is missing or fails.
+std::filesystem::path EncodeMp3(const std::filesystem::path& wav, const std::string& lameOptions);
+
+struct DeliveredBlock {
+    std::unique_ptr<audio::PcmBlock> block;
+    std::uint32_t audioBytes = 0;
+};
+
+class CollectingSink final : public audio::BlockSink {
+public:
+    bool Deliver(std::unique_ptr<audio::PcmBlock> block, std::uint32_t audioBytes) override
+    {
+        blocks.push_back({std::move(block), audioBytes});
+        return true;
+    }
+
+    // The audio of every block joined, the silence after the last one's left out.
+    std::vector<std::int16_t> Audio() const;
+    std::vector<audio::PcmBlockType> Types() const;
+
+    std::vector<DeliveredBlock> blocks;
+};
+
+}  // namespace velomar::test

@@ -19,7 +19,8 @@ inline std::vector<std::uint8_t> PatternSectors(std::int32_t lba, std::int32_t c
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kCdDaSectorBytes);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto sector = lba + static_cast<std::int32_t>(i / kCdDaSectorBytes);
-        bytes[i] = static_cast<std::uint8_t>(sector * 7 + static_cast<std::int32_t>(i % 251));
+        const auto offset = static_cast<std::int32_t>(i % kCdDaSectorBytes);
+        bytes[i] = static_cast<std::uint8_t>(sector * 7 + offset % 251);
     }
     return bytes;
 }

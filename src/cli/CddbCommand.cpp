@@ -1,0 +1,288 @@
+// velomar-cli cddb: names the tracks of the disc in a drive or of a BIN/CUE
+// image from a CDDB server, and remembers them in Cdplayer.ini as the import
+// dialog does.
+#include "cli/CommandTable.h"
+#include "cli/Commands.h"
+#include "cli/DriveChoice.h"
+#include "cli/Session.h"
+
+#include "app/Texts.h"
+#include "drive/MmcOperations.h"
+#include "drive/Toc.h"
+#include "import/cddb/CddbClient.h"
+#include "import/cddb/CddbDiscId.h"
+#include "import/cddb/MatchChoice.h"
+#include "import/localdb/LocalDiscDatabase.h"
+#include "platform/MessageIds.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velomar::cli {
+namespace {
+
+using import::cddb::CddbClient;
+using import::cddb::CddbMatch;
+using import::cddb::CddbServer;
+
+constexpr int kTrackName = 219;
+constexpr int kGenre = 222;
+constexpr int kArtist = 223;
+constexpr int kAlbum = 224;
+constexpr int kDiscId = 225;
+constexpr int kRetrieving = 228;
+constexpr int kNoItemFound = 264;
+constexpr int kNoAudioCd = 265;
+constexpr int kNoMatch = 288;
+constexpr int kChooseOnATerminal = 474;
+constexpr int kWhichDisc = 475;
+
+constexpr const char* kUsage =
+    "usage: velomar-cli cddb [--device N | --image CUE] [--first] [--server HOST[:PORT]]";
+
+struct CddbOptions {
+    DriveChoice drive;
+    bool first = false;
+    std::optional<import::cddb::HostAndPort> server;
+};
+
+std::optional<CddbOptions> ParseCddbOptions(std::span<const std::string_view> args, std::string& error)
+{
+    const DriveArguments taken = TakeDriveArguments(args);
+    if (!taken.error.empty()) {
+        error = taken.error;
+        return std::nullopt;
+    }
+    CddbOptions options{taken.choice, false, std::nullopt};
+    for (std::size_t i = 0; i < taken.rest.size(); ++i) {
+        if (taken.rest[i] == "--first") {
+            options.first = true;
+        } else if (taken.rest[i] == "--server" && i + 1 < taken.rest.size()) {
+            options.server = import::cddb::ParseHostAndPort(taken.rest[++i]);
+            if (!options.server) {
+                error = "not a host or host:port: " + std::string(taken.rest[i]);
+                return std::nullopt;
+            }
+        } else {
+            error = kUsage;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::optional<drive::Toc> ReadTableOfContents(drive::ScsiTransport& transport)
+{
+    std::array<std::uint8_t, drive::kTocBufferLength> reply{};
+    if (!transport.ReadToc(reply, false)) {
+        return std::nullopt;
+    }
+    return drive::ParseToc(reply, false);
+}
+
+int Fail(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return kExitFailure;
+}
+
+void PrintMatches(const std::vector<CddbMatch>& matches)
+{
+    std::fprintf(stderr, "     %-12s %-30s %-30s %s\n", app::LangString(kGenre).c_str(),
+                 app::LangString(kArtist).c_str(), app::LangString(kAlbum).c_str(),
+                 app::LangString(kDiscId).c_str());
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        const auto& match = matches[i];
+        std::fprintf(stderr, "%3zu  %-12s %-30s %-30s %s\n", i + 1, match.category.c_str(),
+                     match.artist.c_str(), match.title.c_str(), match.discId.c_str());
+    }
+}
+
+// The match the user picks on the terminal; empty when cancelled.
+std::optional<std::size_t> AskForMatch(std::size_t count)
+{
+    for (;;) {
+        std::string prompt = app::LangFormat(kWhichDisc, {static_cast<std::int64_t>(count)});
+        while (!prompt.empty() && prompt.back() == ' ') {
+            prompt.pop_back();
+        }
+        std::fprintf(stderr, "%s ", prompt.c_str());
+        std::fflush(stderr);
+        std::string answer;
+        if (!std::getline(std::cin, answer) || answer == "q" || answer == "Q") {
+            return std::nullopt;
+        }
+        if (answer.empty()) {
+            return 0;
+        }
+        try {
+            const auto number = std::stoul(answer);
+            if (number >= 1 && number <= count) {
+                return number - 1;
+            }
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+// Which match to read: the only one, the first with --first, or the user's
+// choice on a terminal.
+std::optional<const CddbMatch*> ChooseMatch(const std::vector<CddbMatch>& matches, bool first,
+                                            std::string& error)
+{
+    switch (import::cddb::ChooseMatch(matches)) {
+        case import::cddb::MatchChoice::NoMatch:
+            error = app::LangString(kNoMatch);
+            return std::nullopt;
+        case import::cddb::MatchChoice::ReadFirst:
+            return &matches.front();
+        case import::cddb::MatchChoice::AskUser:
+            break;
+    }
+    if (first) {
+        return &matches.front();
+    }
+    PrintMatches(matches);
+    if (!isatty(STDIN_FILENO)) {
+        error = app::LangString(kChooseOnATerminal);
+        return std::nullopt;
+    }
+    const auto chosen = AskForMatch(matches.size());
+    if (!chosen) {
+        return nullptr;  // cancelled: nothing to read, nothing wrong
+    }
+    return &matches[*chosen];
+}
+
+// Runs the exchange to its end: the parsed message, or empty after an error
+// (printed) or a cancel.
+std::optional<platform::Message> AwaitResult(platform::QueueTarget& messages, const CddbClient& client)
+{
+    while (auto received = messages.Next(std::chrono::hours(1))) {
+        auto& message = received->message;
+        if (!client.IsCurrent(message)) {
+            continue;
+        }
+        if (message.id == platform::WM_CDDB_STATUS) {
+            std::fprintf(stderr, "%s\n", message.text.c_str());
+        } else if (message.id == platform::WM_CDDB_ERROR) {
+            std::fprintf(stderr, "%s\n", message.text.c_str());
+            return std::nullopt;
+        } else {
+            return std::move(message);
+        }
+        if (client.Finished().IsSet() && messages.Pending() == 0) {
+            return std::nullopt;  // cancelled: the last status was the only report
+        }
+    }
+    return std::nullopt;
+}
+
+std::string TrackName(const import::cddb::CddbDiscTitles& titles, int row)
+{
+    std::string name;
+    for (const auto& track : titles.tracks) {
+        if (track.number == row) {
+            name = track.title;
+        }
+    }
+    return name.empty() ? app::LangFormat(kTrackName, {std::int64_t{row + 1}}) : name;
+}
+
+void PrintTitles(const import::cddb::CddbDiscTitles& titles, int trackCount)
+{
+    if (titles.discTitle) {
+        const auto split = import::cddb::SplitDiscTitle(*titles.discTitle);
+        std::printf("Disc:   %s\n", titles.discTitle->c_str());
+        std::printf("Artist: %s\n", split.artist.c_str());
+        std::printf("Album:  %s\n", split.album.c_str());
+    }
+    for (int row = 0; row < trackCount; ++row) {
+        std::printf("%02d  %s\n", row + 1, TrackName(titles, row).c_str());
+    }
+}
+
+void StoreTitles(const import::cddb::CddbDiscTitles& titles, const drive::Toc& toc, const Session& session)
+{
+    import::localdb::DiscNamesToStore names;
+    if (titles.discTitle) {
+        const auto split = import::cddb::SplitDiscTitle(*titles.discTitle);
+        names.artist = split.artist;
+        names.title = split.album;
+    }
+    names.tracks = titles.tracks;
+    const auto database = import::localdb::LocalDiscDatabase::ForSettings(session.settings, session.paths);
+    database.StoreDiscNames(import::localdb::ComputeLocalDiscKey(toc), names);
+}
+
+int RunCddb(std::span<const std::string_view> args)
+{
+    std::string error;
+    const auto options = ParseCddbOptions(args, error);
+    if (!options) {
+        return UsageError(error);
+    }
+    const auto session = StartSession();
+    const OpenedDrive opened = OpenDrive(options->drive, DriveUse::Read, session.settings);
+    if (!opened) {
+        return Fail(opened.error);
+    }
+    const auto toc = ReadTableOfContents(*opened.transport);
+    if (!toc) {
+        return Fail(app::LangString(kNoAudioCd));
+    }
+    const auto disc = import::cddb::ComputeCddbDiscId(*toc);
+    if (!disc) {
+        return Fail(app::LangString(kNoItemFound));
+    }
+    CddbServer server = import::cddb::CddbServerFromSettings(session.settings);
+    if (options->server) {
+        server.host = options->server->host;
+        server.port = options->server->port;
+    }
+
+    platform::QueueTarget messages;
+    CddbClient client(messages);
+    client.StartQuery(server, *disc);
+    auto queried = AwaitResult(messages, client);
+    auto matches = queried ? client.TakeMatches(*queried) : nullptr;
+    if (!matches) {
+        return kExitFailure;
+    }
+    const auto chosen = ChooseMatch(matches->matches, options->first, error);
+    if (!chosen) {
+        return Fail(error);
+    }
+    if (*chosen == nullptr) {
+        return kExitFailure;
+    }
+    std::fprintf(stderr, "%s\n", app::LangString(kRetrieving).c_str());
+    if (!client.StartRead(server, (*chosen)->line)) {
+        return Fail(app::LangString(kNoMatch));
+    }
+    auto read = AwaitResult(messages, client);
+    auto titles = read ? client.TakeTitles(*read) : nullptr;
+    if (!titles) {
+        return kExitFailure;
+    }
+    if (!titles->titles.discTitle && titles->titles.tracks.empty()) {
+        return Fail(app::LangString(kNoMatch));
+    }
+    std::printf("CDDB disc id: %08x\n", disc->id);
+    PrintTitles(titles->titles, disc->trackCount);
+    StoreTitles(titles->titles, *toc, session);
+    return kExitSuccess;
+}
+
+const CommandRegistration kCddb{"cddb", "name the tracks of a disc or BIN/CUE image from a CDDB server",
+                                RunCddb};
+
+}  // namespace
+}  // namespace velomar::cli

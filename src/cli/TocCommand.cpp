@@ -50,13 +50,23 @@ std::optional<drive::Toc> ReadTableOfContents(drive::ScsiTransport& transport)
 }
 
 // Why the table of contents could not be read, as far as the drive tells.
+// A drive may first report the change of medium (UNIT ATTENTION), which
+// counts as ready: the second answer tells.
+bool TrayEmpty(drive::ScsiTransport& transport)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (drive::TestReady(transport) == drive::ScsiStatus::CheckCondition) {
+            const drive::SenseData sense = transport.GetSense();
+            return sense.Key() == kNotReady && sense.Code() == kMediumNotPresent;
+        }
+    }
+    return false;
+}
+
 std::string TocFailure(drive::ScsiTransport& transport, const std::string& driveName)
 {
-    if (drive::TestReady(transport) == drive::ScsiStatus::CheckCondition) {
-        const drive::SenseData sense = transport.GetSense();
-        if (sense.Key() == kNotReady && sense.Code() == kMediumNotPresent) {
-            return app::LangFormat(kMessageNoDisc, {driveName});
-        }
+    if (TrayEmpty(transport)) {
+        return app::LangFormat(kMessageNoDisc, {driveName});
     }
     const auto state = drive::ReadDiscState(transport);
     if (state && state->blank) {

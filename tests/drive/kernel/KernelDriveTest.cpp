@@ -1,13 +1,13 @@
-// The transports against a real kernel: this program runs itself inside a
-// small QEMU guest whose CD drive is emulated (virtio scsi-cd or ATAPI), once
-// with a data disc and once with an empty tray. The guest side only runs when
-// it is given --in-guest; the host side skips where QEMU is not installed.
+// The transports and velomar-cli against a real kernel: this program runs
+// itself inside a small QEMU guest whose CD drive is emulated (virtio scsi-cd
+// or ATAPI), once with a data disc and once with an empty tray. The guest
+// side only runs when it is given --in-guest; the host side skips where QEMU
+// is not installed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "GuestSupport.h"
 
 #include "drive/GenericScsiTransport.h"
 #include "drive/MmcOperations.h"
@@ -17,30 +17,10 @@
 namespace velomar::drive {
 namespace {
 
-bool InGuest()
-{
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    std::string argument;
-    while (std::getline(file, argument, '\0')) {
-        if (argument == "--in-guest") {
-            return true;
-        }
-    }
-    return false;
-}
-
-class GuestOnly : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!InGuest()) {
-            GTEST_SKIP() << "runs inside the QEMU guest only";
-        }
-    }
-};
-
-class GuestWithDisc : public GuestOnly {};
-class GuestEmptyTray : public GuestOnly {};
+using guest::GuestEmptyTray;
+using guest::GuestWithDisc;
+using guest::QemuAvailable;
+using guest::RunSelfInGuest;
 
 TEST_F(GuestWithDisc, FindsTheDriveAsAReaderNotAWriter)
 {
@@ -103,27 +83,6 @@ TEST_F(GuestEmptyTray, OpensAndReportsNotReady)
     std::array<std::uint8_t, kTocBufferLength> reply{};
     EXPECT_FALSE(transport.ReadToc(reply, false));
     EXPECT_FALSE(ReadDiscState(transport));
-}
-
-std::filesystem::path RunInGuest()
-{
-    return std::filesystem::path(VELOMAR_SOURCE_ROOT) / ".." / "shared" / "tools" / "qemu-sgio" /
-           "run-in-guest";
-}
-
-bool QemuAvailable()
-{
-    return std::filesystem::exists(RunInGuest()) &&
-           std::system("command -v qemu-system-x86_64 >/dev/null") == 0 && std::filesystem::exists("/boot") &&
-           !InGuest();
-}
-
-int RunSelfInGuest(const std::string& options, const std::string& filter)
-{
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string command = RunInGuest().string() + " " + options + " --timeout 300 -- " + self +
-                                " --in-guest --gtest_filter=" + filter;
-    return std::system(command.c_str());
 }
 
 class QemuGuest : public ::testing::TestWithParam<const char*> {};

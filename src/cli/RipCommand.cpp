@@ -1,0 +1,315 @@
+// velomar-cli rip: the tracks of an audio CD, or of an audio BIN/CUE image,
+// read into WAV files the way the import dialog extracts them, with a
+// progress line.
+#include "cli/CommandTable.h"
+#include "cli/Commands.h"
+#include "cli/DriveChoice.h"
+#include "cli/Session.h"
+#include "cli/TerminalInterrupt.h"
+#include "cli/TerminalPresenter.h"
+#include "cli/TerminalProgress.h"
+
+#include "app/Texts.h"
+#include "import/extract/ExtractProgress.h"
+#include "import/session/ImportSession.h"
+#include "platform/MessageIds.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace velomar::cli {
+namespace {
+
+constexpr int kMessageNoTrack = 460;
+constexpr int kMessageDataTrack = 461;
+constexpr int kMessageTrackList = 462;
+
+// Waits on the workers are cut into these steps so that Ctrl-C is seen.
+constexpr std::chrono::milliseconds kInterruptCheck{200};
+// The command line notices no disc change: it reads one disc and ends.
+constexpr std::chrono::hours kNoMediaPolling{24};
+
+constexpr const char* kUsage =
+    "usage: velomar-cli rip [--device N | --image CUE] [--tracks LIST] [--cddb [--first]] [-o DIR]";
+
+struct RipOptions {
+    DriveChoice drive;
+    std::optional<std::string> tracks;  // "1,3-5", 1-based
+    bool cddb = false;
+    bool firstMatch = false;
+    std::optional<std::filesystem::path> outputFolder;
+};
+
+std::optional<RipOptions> ParseRipOptions(std::span<const std::string_view> args, std::string& error)
+{
+    DriveArguments drive = TakeDriveArguments(args);
+    if (!drive.error.empty()) {
+        error = drive.error;
+        return std::nullopt;
+    }
+    RipOptions options;
+    options.drive = drive.choice;
+    for (std::size_t i = 0; i < drive.rest.size(); ++i) {
+        const std::string_view arg = drive.rest[i];
+        const bool hasValue = i + 1 < drive.rest.size();
+        if (arg == "--tracks" && hasValue) {
+            options.tracks = std::string(drive.rest[++i]);
+        } else if (arg == "-o" && hasValue) {
+            options.outputFolder = std::filesystem::path(drive.rest[++i]);
+        } else if (arg == "--cddb") {
+            options.cddb = true;
+        } else if (arg == "--first") {
+            options.firstMatch = true;
+        } else {
+            error = "not understood: " + std::string(arg);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::optional<int> NumberOf(std::string_view text)
+{
+    int value = 0;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (problem != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "1,3-5" as the track numbers 1, 3, 4 and 5; nothing when not understood.
+std::optional<std::set<int>> ParseTrackList(std::string_view list)
+{
+    std::set<int> tracks;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view item = list.substr(0, comma);
+        const std::size_t dash = item.find('-');
+        const auto first = NumberOf(item.substr(0, dash));
+        const auto last = dash == std::string_view::npos ? first : NumberOf(item.substr(dash + 1));
+        if (!first || !last || *first > *last) {
+            return std::nullopt;
+        }
+        for (int track = *first; track <= *last && track <= 99; ++track) {
+            tracks.insert(track);
+        }
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return tracks.empty() ? std::nullopt : std::optional(tracks);
+}
+
+// Ticks the named tracks, or every audio track when none are named.
+bool TickTracks(import::ImportSession& session, const RipOptions& options)
+{
+    const auto& rows = session.Rows();
+    if (!options.tracks) {
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            session.SetChecked(row, rows[row].audio);
+        }
+        return true;
+    }
+    const auto tracks = ParseTrackList(*options.tracks);
+    if (!tracks) {
+        std::fprintf(stderr, "%s\n", app::LangFormat(kMessageTrackList, {*options.tracks}).c_str());
+        return false;
+    }
+    for (const int track : *tracks) {
+        const auto row = static_cast<std::size_t>(track - 1);
+        if (track < 1 || row >= rows.size()) {
+            std::fprintf(stderr, "%s\n", app::LangFormat(kMessageNoTrack, {std::int64_t{track}}).c_str());
+            return false;
+        }
+        if (!session.SetChecked(row, true)) {
+            std::fprintf(stderr, "%s\n", app::LangFormat(kMessageDataTrack, {std::int64_t{track}}).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Several CDDB matches: the first with --first or without a terminal to
+// ask on, else the one the user types the number of.
+import::MatchChooser TerminalMatchChooser(bool firstMatch){
+    return [firstMatch](const std::vector<import::cddb::CddbMatch>& matches)
+        ->std::optional<std::size_t>{if (firstMatch || !TerminalPresenter::InputIsTerminal()){return 0;
+}  // namespace
+for (std::size_t i = 0; i < matches.size(); ++i) {
+    std::fprintf(stderr, "%3zu  %-10s  %s / %s  %s\n", i + 1, matches[i].category.c_str(),
+                 matches[i].artist.c_str(), matches[i].title.c_str(), matches[i].discId.c_str());
+}
+std::fprintf(stderr, "Which disc (1-%zu, empty to skip)? ", matches.size());
+std::string answer;
+std::getline(std::cin, answer);
+const auto number = NumberOf(answer);
+if (!number || *number < 1 || static_cast<std::size_t>(*number) > matches.size()) {
+    return std::nullopt;
+}
+return static_cast<std::size_t>(*number - 1);
+};  // namespace velomar::cli
+}
+
+// Runs the CDDB exchange to its end, handing its reports to the session as
+// the dialog would; Ctrl-C cancels it.
+void NameFromCddb(import::ImportSession& session, platform::QueueTarget& dialog,
+                  const TerminalInterrupt& interrupt)
+{
+    session.QueryCddb();
+    std::string shownStatus;
+    while (!session.Controls().queryCddb) {
+        if (interrupt.Count() > 0) {
+            session.Close();
+            return;
+        }
+        auto received = dialog.Next(kInterruptCheck);
+        if (!received) {
+            continue;
+        }
+        session.HandleMessage(received->message);
+        if (session.StatusText() != shownStatus) {
+            shownStatus = session.StatusText();
+            std::fprintf(stderr, "%s\n", shownStatus.c_str());
+        }
+    }
+}
+
+void PrintDisc(const import::ImportSession& session)
+{
+    std::printf("%s\n", session.Caption().c_str());
+    for (std::size_t row = 0; row < session.Rows().size(); ++row) {
+        const auto& track = session.Rows()[row];
+        std::printf("%s  %s  %s%s%s\n", session.ColumnText(row, 0).c_str(),
+                    session.ColumnText(row, 2).c_str(), track.checked ? "* " : "  ",
+                    session.ColumnText(row, 1).c_str(), track.audio ? "" : " (data)");
+    }
+    std::printf("%s\n", session.StatusText().c_str());
+}
+
+struct ExtractionEnd {
+    bool done = false;
+    std::string error;
+};
+
+// Shows the extraction's progress until it ends; Ctrl-C cancels it. Each
+// finished file is printed as the main window would add it.
+ExtractionEnd FollowExtraction(import::ExtractJob& job, platform::QueueTarget& progressWindow,
+                               platform::QueueTarget& mainWindow, const TerminalInterrupt& interrupt)
+{
+    TerminalProgress progress(stderr, TerminalProgress::IsTerminal(stderr));
+    ProgressState state;
+    ExtractionEnd end;
+    bool cancelled = false;
+    while (!end.done && end.error.empty()) {
+        if (interrupt.Count() > 0 && !cancelled) {
+            job.Cancel();
+            cancelled = true;
+        }
+        while (auto file = mainWindow.TryNext()) {
+            if (auto notice = file->message.record.Take<import::ExtractedFileNotice>()) {
+                progress.Finish();
+                std::printf("%s\n", notice->path.c_str());
+                std::fflush(stdout);
+            }
+        }
+        auto received = progressWindow.Next(kInterruptCheck);
+        if (!received) {
+            if (cancelled && job.Finished().IsSet() && progressWindow.Pending() == 0) {
+                break;
+            }
+            continue;
+        }
+        const platform::Message& message = received->message;
+        switch (message.id) {
+            case platform::WM_EXTRACT_TRACK:
+                state.stage = app::FormatText("%02d %s", {std::int64_t{message.lParam} + 1, message.text});
+                state.percent = "0.0%";
+                break;
+            case platform::WM_EXTRACT_PROGRESS: {
+                const auto texts = import::ProgressTexts(static_cast<int>(message.wParam), message.lParam);
+                state.percent = texts.barText;
+                state.elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+                    std::chrono::milliseconds(message.lParam));
+                progress.Show(state);
+                break;
+            }
+            case platform::WM_EXTRACT_DONE:
+                end.done = true;
+                break;
+            case platform::WM_EXTRACT_ERROR:
+                end.error = message.text;
+                break;
+            default:
+                break;
+        }
+    }
+    job.Join();
+    progress.Finish();
+    while (auto file = mainWindow.TryNext()) {
+        if (auto notice = file->message.record.Take<import::ExtractedFileNotice>()) {
+            std::printf("%s\n", notice->path.c_str());
+        }
+    }
+    return end;
+}
+
+int RunRip(std::span<const std::string_view> args)
+{
+    std::string error;
+    const auto options = ParseRipOptions(args, error);
+    if (!options) {
+        return UsageError(error + "\n" + kUsage);
+    }
+    Session cliSession = StartSession();
+    OpenedDrive opened = OpenDrive(options->drive, DriveUse::Read, cliSession.settings);
+    if (!opened) {
+        std::fprintf(stderr, "%s\n", opened.error.c_str());
+        return kExitFailure;
+    }
+    app::Settings settings = cliSession.settings;
+    settings.cdReader = opened.transport->SelectedIndex();
+    if (options->outputFolder) {
+        settings.tempDir = *options->outputFolder;
+    }
+
+    TerminalInterrupt interrupt;
+    TerminalPresenter presenter(TerminalPresenter::InputIsTerminal());
+    platform::QueueTarget dialog;
+    platform::QueueTarget mainWindow;
+    import::ImportSession session(import::ImportSessionParts{
+        settings, presenter, dialog, mainWindow, std::move(opened.transport),
+        import::localdb::LocalDiscDatabase::ForSettings(cliSession.settings, cliSession.paths),
+        TerminalMatchChooser(options->firstMatch), kNoMediaPolling});
+    session.Open();
+    if (session.Rows().empty()) {
+        std::fprintf(stderr, "%s\n", session.StatusText().c_str());
+        return kExitFailure;
+    }
+    if (options->cddb) {
+        NameFromCddb(session, dialog, interrupt);
+    }
+    if (!TickTracks(session, *options)) {
+        return kExitUsage;
+    }
+    PrintDisc(session);
+    auto tracks = session.PrepareExtract();
+    if (!tracks) {
+        return kExitFailure;
+    }
+    platform::QueueTarget progressWindow;
+    auto job = session.StartExtract(std::move(*tracks), progressWindow);
+    const ExtractionEnd end = FollowExtraction(*job, progressWindow, mainWindow, interrupt);
+    if (!end.error.empty()) {
+        std::fprintf(stderr, "%s\n", end.error.c_str());
+    }
+    return end.done ? kExitSuccess : kExitFailure;
+}
+
+const CommandRegistration kRip{"rip", "read the tracks of an audio CD or BIN/CUE image into WAV files",
+                               RunRip};
+
+}  // namespace
+}  // namespace velomar::cli

@@ -1,0 +1,127 @@
+// velomar-cli rip on a two-track image made with sox and a hand-written CUE.
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velomar::test {
+namespace {
+
+class RipCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (RunProgram("command -v sox >/dev/null 2>&1").exitCode != 0) {
+            GTEST_SKIP() << "sox is not installed";
+        }
+        Sox("-n", "t1.raw", "synth 2 sine 440");
+        Sox("-n", "t2.raw", "synth 1.2 square 660 vol 0.3");
+        Sox(RawInput("t1.raw"), "t1.wav", "");
+        Sox(RawInput("t2.raw"), "t2.wav", "");
+        WriteFile(folder / "disc.bin", ReadFile(folder / "t1.raw") + ReadFile(folder / "t2.raw"));
+        WriteFile(folder / "disc.cue",
+                  "FILE \"disc.bin\" BINARY\n"
+                  "  TRACK 01 AUDIO\n"
+                  "    INDEX 01 00:00:00\n"
+                  "  TRACK 02 AUDIO\n"
+                  "    INDEX 01 00:02:00\n");
+    }
+
+    ProgramResult Rip(const std::string& args, bool withErrors = true) const
+    {
+        return RunProgram(ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted(home.Path().string()) +
+                              " rip --image " + ShellQuoted((folder / "disc.cue").string()) + " -o " +
+                              ShellQuoted(Out().string()) + " " + args + " </dev/null",
+                          withErrors);
+    }
+
+    std::filesystem::path Out() const { return folder / "out"; }
+    std::filesystem::path DiscFolder() const { return Out() / "DISC#600"; }
+
+    TempFolder folder;
+    TempFolder home;
+
+private:
+    std::string RawInput(const std::string& name) const
+    {
+        return "-r 44100 -c 2 -b 16 -e signed-integer -t raw " + ShellQuoted((folder / name).string());
+    }
+
+    void Sox(const std::string& input, const std::string& output, const std::string& effects) const
+    {
+        const std::string type =
+            output.ends_with(".raw") ? "-r 44100 -c 2 -b 16 -e signed-integer -t raw " : "";
+        const auto result = RunProgram(
+            "sox " + input + " " + type + ShellQuoted((folder / output).string()) + " " + effects, true);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+    }
+};
+
+TEST_F(RipCommand, EveryAudioTrackBecomesAWavFileEqualToSoxsOwn)
+{
+    const auto result = Rip("");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(ReadFile(DiscFolder() / "Track 01.wav") == ReadFile(folder / "t1.wav"));
+    EXPECT_TRUE(ReadFile(DiscFolder() / "Track 02.wav") == ReadFile(folder / "t2.wav"));
+
+    const auto printed = Rip("", false);
+    EXPECT_NE(printed.output.find("Total 2 tracks selected, Length : 00:03:15"), std::string::npos)
+        << printed.output;
+    EXPECT_NE(printed.output.find((DiscFolder() / "Track 02.wav").string() + "\n"), std::string::npos)
+        << printed.output;
+    EXPECT_NE(result.output.find("02 Track 02  100.0%"), std::string::npos) << result.output;
+}
+
+TEST_F(RipCommand, OnlyTheNamedTracksAreRead)
+{
+    const auto result = Rip("--tracks 2");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_FALSE(std::filesystem::exists(DiscFolder() / "Track 01.wav"));
+    EXPECT_TRUE(ReadFile(DiscFolder() / "Track 02.wav") == ReadFile(folder / "t2.wav"));
+}
+
+TEST_F(RipCommand, ACddbServerThatCannotBeReachedLeavesTheTracksUnnamedButRipped)
+{
+    WriteFile(home / "Velomar.ini", "[CDDB]\nServer=127.0.0.1:1\n");
+    const auto result = Rip("--cddb --tracks 1");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(std::filesystem::exists(DiscFolder() / "Track 01.wav")) << result.output;
+}
+
+TEST_F(RipCommand, TrackListsThatNameNoAudioTrackAreRefusedBeforeAnythingIsRead)
+{
+    struct Case {
+        const char* args;
+        int exitCode;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"--tracks 3", 2, "There is no track 3 on the disc."},
+        {"--tracks 0", 2, "There is no track 0 on the disc."},
+        {"--tracks 2-1", 2, "The track list 2-1 is not understood"},
+        {"--tracks 1,,2", 2, "The track list 1,,2 is not understood"},
+        {"--tracks", 2, "usage: velomar-cli rip"},
+        {"--loud", 2, "not understood: --loud"},
+    };
+    for (const Case& c : cases) {
+        const auto result = Rip(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.args << "\n" << result.output;
+        EXPECT_NE(result.output.find(c.printed), std::string::npos) << c.args << "\n" << result.output;
+        EXPECT_FALSE(std::filesystem::exists(DiscFolder())) << c.args;
+    }
+}
+
+TEST_F(RipCommand, AnImageThatCannotBeReadIsReported)
+{
+    const auto result =
+        RunProgram(ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted(home.Path().string()) +
+                       " rip --image " + ShellQuoted((folder / "missing.cue").string()),
+                   true);
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("missing.cue"), std::string::npos) << result.output;
+}
+
+}  // namespace
+}  // namespace velomar::test

@@ -104,9 +104,9 @@ private:
     bool CheckCapacity(std::int64_t discSectors);
     void BeginProgress();
     void StartBurning();
-    bool HandlePreparing(const platform::Message& message);
-    bool HandleBurning(const platform::Message& message);
-    void OnProgress(const platform::Message& message);
+    bool HandlePreparing(platform::Message& message);
+    bool HandleBurning(platform::Message& message);
+    void OnProgress(platform::Message& message);
     void OnBurnWriting();
     void OnDataDone();
     void OnFailure(const std::string& text);

@@ -4,6 +4,7 @@
 #include "app/Texts.h"
 #include "burn/session/BurnSession.h"
 #include "burn/session/ProgressText.h"
+#include "drive/recorder/BaseDriver.h"
 #include "platform/MessageIds.h"
 
 namespace velomar::burn {
@@ -37,7 +38,7 @@ void BurnSession::Handle(platform::Message message)
 }
 
 // The normalization pass runs; the burn has not started.
-bool BurnSession::HandlePreparing(const platform::Message& message)
+bool BurnSession::HandlePreparing(platform::Message& message)
 {
     using namespace platform;
     switch (message.id) {
@@ -56,7 +57,7 @@ bool BurnSession::HandlePreparing(const platform::Message& message)
     }
 }
 
-bool BurnSession::HandleBurning(const platform::Message& message)
+bool BurnSession::HandleBurning(platform::Message& message)
 {
     using namespace platform;
     switch (message.id) {
@@ -88,9 +89,12 @@ bool BurnSession::HandleBurning(const platform::Message& message)
     }
 }
 
-void BurnSession::OnProgress(const platform::Message& message)
+void BurnSession::OnProgress(platform::Message& message)
 {
     SetProgress(ProgressTenths(message.wParam, message.lParam));
+    if (const auto fill = message.record.Take<drive::BufferFill>()) {
+        view_.bufferFill = fill->PercentFull();
+    }
 }
 
 void BurnSession::SetProgress(int tenths)

@@ -9,6 +9,7 @@
 
 #include "SessionDoubles.h"
 #include "drive/ScsiTransport.h"
+#include "drive/recorder/BaseDriver.h"
 #include "drive/emulated/EmulatedScsiDevice.h"
 #include "platform/MessageIds.h"
 #include "support/TempFolder.h"
@@ -228,6 +229,18 @@ TEST_F(BurnSessionTest, ABurnRunsThroughItsStagesToSuccess)
     EXPECT_EQ(session.Cancel(), DialogResult::Succeeded);
     EXPECT_EQ(session.Ok(), DialogResult::Closed);
     EXPECT_FALSE(eject_.Busy());
+}
+
+TEST_F(BurnSessionTest, TheRecordersBufferFillTravelsWithTheWriteProgress)
+{
+    auto& session = Open();
+    ASSERT_TRUE(session.Burn());
+    EXPECT_FALSE(session.View().bufferFill.has_value());
+    platform::Message progress{platform::WM_WRITE_PROGRESS, 500, 1, {}, {}};
+    progress.record = platform::Payload::Of(std::make_unique<drive::BufferFill>(drive::BufferFill{4000, 1000}));
+    session.Handle(std::move(progress));
+    EXPECT_EQ(session.View().progressText, "50.0%");
+    EXPECT_EQ(session.View().bufferFill, 75);
 }
 
 TEST_F(BurnSessionTest, ASimulationSaysSoInTheTitleAndOnSuccess)

@@ -1,0 +1,102 @@
+#include "burn/session/EraseSession.h"
+
+#include "app/Texts.h"
+#include "platform/MessageIds.h"
+
+namespace velomar::burn {
+namespace {
+
+constexpr int kMessageElapsed = 326;
+constexpr int kMessageQuickErase = 327;
+constexpr int kMessageQuickDescription = 328;
+constexpr int kMessageFullErase = 329;
+constexpr int kMessageFullDescription = 330;
+constexpr int kMessageNoDisc = 331;
+
+std::string DescriptionOf(EraseMethod method)
+{
+    return app::LangString(method == EraseMethod::Quick ? kMessageQuickDescription : kMessageFullDescription);
+}
+
+}  // namespace
+
+std::array<std::string, 2> EraseMethodTexts()
+{
+    return {app::LangString(kMessageQuickErase), app::LangString(kMessageFullErase)};
+}
+
+std::string EraseElapsedText(std::int64_t elapsedMilliseconds)
+{
+    return app::LangFormat(kMessageElapsed, {elapsedMilliseconds / 60000, elapsedMilliseconds / 1000 % 60});
+}
+
+EraseSession::EraseSession(drive::CommandChannel& recorder, platform::MessageTarget& window,
+                           app::MessageBoxPresenter& presenter, EraseLimits limits)
+    : recorder_(recorder), window_(window), presenter_(presenter), limits_(limits), description_(DescriptionOf(method_))
+{
+}
+
+EraseSession::~EraseSession() = default;
+
+void EraseSession::SelectMethod(EraseMethod method)
+{
+    if (!ControlsEnabled()) {
+        return;
+    }
+    method_ = method;
+    description_ = DescriptionOf(method);
+}
+
+bool EraseSession::Erase()
+{
+    if (state_ == EraseState::Erasing) {
+        return false;
+    }
+    job_ = std::make_unique<EraseJob>(recorder_, method_, window_, limits_);
+    switch (job_->Start()) {
+        case EraseStart::NoDisc:
+            app::LangMessageBox(presenter_, kMessageNoDisc, {app::MessageButtons::Ok, app::MessageIcon::Information});
+            return false;
+        case EraseStart::Running:
+            return false;
+        case EraseStart::Started:
+            break;
+    }
+    state_ = EraseState::Erasing;
+    failureText_.clear();
+    return true;
+}
+
+void EraseSession::Stop()
+{
+    if (job_) {
+        job_->Stop();
+    }
+}
+
+void EraseSession::Handle(const platform::Message& message)
+{
+    if (state_ != EraseState::Erasing) {
+        return;
+    }
+    switch (message.id) {
+        case platform::WM_ERASE_PROGRESS:
+            description_ = EraseElapsedText(message.wParam);
+            break;
+        case platform::WM_ERASE_DONE:
+            state_ = EraseState::Erased;
+            break;
+        case platform::WM_ERASE_FAILED:
+            // The dialog stays open to try again or to close: the disc is
+            // not known to be blank.
+            state_ = EraseState::Failed;
+            failureText_ = message.text;
+            description_ = DescriptionOf(method_);
+            presenter_.Show(message.text, "Velomar", {app::MessageButtons::Ok, app::MessageIcon::Stop});
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace velomar::burn

@@ -1,0 +1,289 @@
+// velomar-cli burn: the files and playlists named become a CD layout, which
+// is burned as the burn dialog burns it: the same questions, checks, stages
+// and texts, with a progress line in place of the dialog.
+#include "cli/CommandTable.h"
+#include "cli/Commands.h"
+#include "cli/DriveChoice.h"
+#include "cli/Session.h"
+#include "cli/TerminalBurn.h"
+#include "cli/TerminalLayout.h"
+#include "cli/TerminalPresenter.h"
+
+#include "app/Texts.h"
+#include "burn/job/BurnJob.h"
+#include "burn/session/BurnSession.h"
+#include "burn/session/CdTextInfo.h"
+#include "burn/session/JobWork.h"
+#include "drive/discovery/CdTextFeature.h"
+#include "drive/discovery/ChosenDriver.h"
+#include "drive/discovery/RecorderModels.h"
+#include "drive/recorder/MmcDriver.h"
+#include "drive/recorder/RawDriver.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+namespace velomar::cli {
+namespace {
+
+constexpr int kMessageSelectTrack = 287;
+constexpr int kMessageSourceFormats = 334;
+constexpr int kMessageSimulateQuestion = 332;
+constexpr int kMessageOverBurn = 214;
+
+struct BurnCommandOptions {
+    bool simulate = false;
+    std::optional<int> speedIndex;
+    std::optional<bool> normalize;
+    bool cdText = false;
+    std::optional<std::string> title;
+    std::optional<std::string> artist;
+    std::optional<int> driver;
+    bool overBurn = false;
+    bool removeNonStandard = false;
+    std::vector<std::filesystem::path> sources;
+};
+
+std::optional<int> SpeedIndexOf(std::string_view speed)
+{
+    constexpr std::string_view kSpeeds[] = {"1", "2", "4", "8", "12", "max"};
+    for (int index = 0; index < 6; ++index) {
+        if (speed == kSpeeds[index]) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> DriverSettingOf(std::string_view driver)
+{
+    constexpr std::string_view kDrivers[] = {"auto", "mmc", "raw"};
+    for (int index = 0; index < 3; ++index) {
+        if (driver == kDrivers[index]) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+// The option's value, or nothing when the option is not one with a value.
+bool TakeValueOption(std::string_view option, std::string_view value, BurnCommandOptions& options, bool& valid)
+{
+    if (option == "--speed") {
+        options.speedIndex = SpeedIndexOf(value);
+        valid = options.speedIndex.has_value();
+    } else if (option == "--driver") {
+        options.driver = DriverSettingOf(value);
+        valid = options.driver.has_value();
+    } else if (option == "--title") {
+        options.title = std::string(value);
+    } else if (option == "--artist") {
+        options.artist = std::string(value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TakeFlag(std::string_view flag, BurnCommandOptions& options)
+{
+    if (flag == "--simulate") {
+        options.simulate = true;
+    } else if (flag == "--normalize" || flag == "--no-normalize") {
+        if (options.normalize.has_value()) {
+            return false;
+        }
+        options.normalize = flag == "--normalize";
+    } else if (flag == "--cdtext") {
+        options.cdText = true;
+    } else if (flag == "--overburn") {
+        options.overBurn = true;
+    } else if (flag == "--remove-nonstandard") {
+        options.removeNonStandard = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<BurnCommandOptions> ParseBurnOptions(std::span<const std::string_view> args)
+{
+    BurnCommandOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto arg = args[i];
+        if (!arg.starts_with("--")) {
+            options.sources.emplace_back(arg);
+            continue;
+        }
+        if (TakeFlag(arg, options)) {
+            continue;
+        }
+        bool valid = true;
+        if (i + 1 >= args.size() || !TakeValueOption(arg, args[i + 1], options, valid) || !valid) {
+            return std::nullopt;
+        }
+        ++i;
+    }
+    if (options.sources.empty()) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+void ApplyToSettings(const BurnCommandOptions& options, app::Settings& settings)
+{
+    if (options.driver) {
+        settings.driver = *options.driver;
+    }
+    burn::CdTextInfo album(settings);
+    album.title = options.title.value_or(album.title);
+    album.artist = options.artist.value_or(album.artist);
+    album.Store(settings);
+}
+
+TerminalPresenter MakePresenter(const BurnCommandOptions& options)
+{
+    TerminalPresenter presenter(TerminalPresenter::InputIsTerminal());
+    const auto yesWhen = [](bool given) { return given ? app::MessageAnswer::Yes : app::MessageAnswer::No; };
+    presenter.AnswerWithoutAsking(kMessageSourceFormats, yesWhen(options.removeNonStandard));
+    presenter.AnswerWithoutAsking(kMessageOverBurn, yesWhen(options.overBurn));
+    presenter.AnswerWithoutAsking(kMessageSimulateQuestion, yesWhen(options.simulate));
+    return presenter;
+}
+
+// The recorder driver the settings choose for the opened writer.
+struct MadeDriver {
+    std::unique_ptr<drive::BaseDriver> driver;
+    drive::discovery::ChosenDriver chosen;
+};
+
+MadeDriver MakeDriver(const OpenedDrive& opened, const Session& session)
+{
+    std::vector<std::string> problems;
+    const auto models = drive::discovery::LoadRecorderModels(session.paths, problems);
+    auto& transport = *opened.transport;
+    MadeDriver made;
+    made.chosen = drive::discovery::ChooseDriver(session.settings.driver, opened.Record().product, models,
+                                                 drive::discovery::ReportsCdTextWriting(transport));
+    if (made.chosen.kind == drive::discovery::DriverKind::Raw) {
+        made.driver = std::make_unique<drive::RawDriver>(transport, made.chosen.cdText);
+    } else {
+        made.driver = std::make_unique<drive::MmcDriver>(transport, made.chosen.cdText);
+    }
+    return made;
+}
+
+void ChooseOptions(burn::BurnSession& burnSession, const BurnCommandOptions& options, const app::Settings& settings)
+{
+    auto& page = burnSession.Options();
+    page.choices.simulate = options.simulate;
+    page.choices.normalize = options.normalize.value_or(settings.normalize != 0);
+    page.choices.speedIndex = options.speedIndex.value_or(page.choices.speedIndex);
+    page.choices.writeCdText = options.cdText;
+    if (options.cdText && !page.CdTextEnabled()) {
+        std::fprintf(stderr, "%s\n", page.CdTextNote().c_str());
+    }
+    burnSession.LeaveOptions();
+}
+
+struct CheckedLayout {
+    GatheredLayout gathered;
+    std::vector<layout::LayoutTrack*> tracks;
+};
+
+std::optional<CheckedLayout> LayoutToBurn(const BurnCommandOptions& options, const app::Settings& settings,
+                                          app::MessageBoxPresenter& presenter)
+{
+    CheckedLayout checked{GatherLayout(options.sources, settings, presenter), {}};
+    for (const auto& failure : checked.gathered.failures) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+    }
+    if (!checked.gathered.failures.empty()) {
+        return std::nullopt;
+    }
+    auto& cdLayout = *checked.gathered.layout;
+    cdLayout.CheckSourceFormats();
+    checked.tracks = cdLayout.CheckedTracks();
+    if (checked.tracks.empty()) {
+        app::LangMessageBox(presenter, kMessageSelectTrack, {app::MessageButtons::Ok, app::MessageIcon::Information});
+        return std::nullopt;
+    }
+    return checked;
+}
+
+std::int64_t TotalBytes(const std::vector<layout::LayoutTrack*>& tracks)
+{
+    std::int64_t total = 0;
+    for (const auto* track : tracks) {
+        total += track->cdBytes;
+    }
+    return total;
+}
+
+int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
+{
+    auto session = StartSession();
+    ApplyToSettings(options, session.settings);
+    auto presenter = MakePresenter(options);
+    auto layoutToBurn = LayoutToBurn(options, session.settings, presenter);
+    if (!layoutToBurn) {
+        return kExitFailure;
+    }
+    const auto opened = OpenDrive(choice, DriveUse::Burn, session.settings);
+    if (!opened) {
+        std::fprintf(stderr, "%s\n", opened.error.c_str());
+        return kExitFailure;
+    }
+    const auto made = MakeDriver(opened, session);
+    const auto& tracks = layoutToBurn->tracks;
+
+    platform::QueueTarget window;
+    burn::BurnLog log;
+    platform::Event programStop;
+    platform::Event deviceIdle(true);
+    burn::EjectRetry eject(programStop, deviceIdle);
+    auto& settings = session.settings;
+    auto& driver = *made.driver;
+    burn::BurnSessionParts parts{
+        settings,
+        presenter,
+        {opened.transport.get(), true, std::string(driver.Name()),
+         {made.chosen.cdText, settings.forceCdText != 0 || options.cdText, !driver.WritesCdText()}},
+        {static_cast<std::int64_t>(tracks.size()), TotalBytes(tracks)},
+        [&](const burn::BurnChoices& choices, bool writeCdText) {
+            auto job = std::make_unique<burn::BurnJob>(burn::BurnTracksFrom(tracks),
+                                                       burn::AlbumTexts{settings.albumTitle, settings.albumArtist},
+                                                       driver, burn::BurnOptionsFrom(settings, choices, writeCdText));
+            job->SetWindow(window);
+            job->SetLog(&window);
+            return std::make_unique<burn::JobWork>(std::move(job), tracks);
+        },
+        eject,
+        &log};
+    burn::BurnSession burnSession(std::move(parts));
+    ChooseOptions(burnSession, options, settings);
+    if (!burnSession.Burn()) {
+        return kExitFailure;
+    }
+    return RunBurnOnTerminal({burnSession, window, log, eject, programStop});
+}
+
+int RunBurn(std::span<const std::string_view> args)
+{
+    const auto driveArguments = TakeDriveArguments(args);
+    const auto options = ParseBurnOptions(driveArguments.rest);
+    if (!driveArguments.error.empty() || !options) {
+        return UsageError(std::string("usage: velomar-cli burn ") + kDriveOptionsUsage +
+                          " [--simulate] [--speed 1|2|4|8|12|max] [--normalize | --no-normalize] [--cdtext]"
+                          " [--title T] [--artist A] [--driver auto|mmc|raw] [--overburn] [--remove-nonstandard]"
+                          " FILE|PLAYLIST...");
+    }
+    return Burn(*options, driveArguments.choice);
+}
+
+const CommandRegistration kBurn{"burn", "burn MP3 and WAV files or playlists onto an audio CD or a CUE/BIN image",
+                                RunBurn};
+
+}  // namespace
+}  // namespace velomar::cli

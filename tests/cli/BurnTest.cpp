@@ -1,0 +1,250 @@
+// velomar-cli burn onto the image recorder, checked from outside: cd-info
+// reads the image, each track holds what `velomar-cli convert` makes of its
+// source followed by silence, cdrskin reads the CD-Text packs back.
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velomar::test {
+namespace {
+
+constexpr std::size_t kSectorBytes = 2352;
+
+bool ToolInstalled(const std::string& name)
+{
+    return RunProgram("command -v " + name + " >/dev/null").exitCode == 0;
+}
+
+class BurnCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"sox", "lame"}) {
+            if (!ToolInstalled(tool)) {
+                GTEST_SKIP() << tool << " is not installed";
+            }
+        }
+    }
+
+    ProgramResult Cli(const std::string& args) const
+    {
+        return RunProgram(ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted((home_ / "home").string()) +
+                              " " + args + " </dev/null",
+                          true);
+    }
+
+    // A tone of `seconds` at `rate` Hz with `channels`, as WAV or MP3.
+    std::filesystem::path Tone(const std::string& name, int rate, int channels, double seconds, int pitch) const
+    {
+        const auto wav = home_ / (name + ".wav");
+        RunProgram("sox -q -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 " +
+                   ShellQuoted(wav.string()) + " synth " + std::to_string(seconds) + " sine " +
+                   std::to_string(pitch) + " gain -6");
+        if (name.ends_with("-wav")) {
+            return wav;
+        }
+        const auto mp3 = home_ / (name + ".mp3");
+        RunProgram("lame --quiet -b 128 --tt " + ShellQuoted("Title " + name) + " --ta " +
+                   ShellQuoted("Artist " + name) + " " + ShellQuoted(wav.string()) + " " + ShellQuoted(mp3.string()));
+        return mp3;
+    }
+
+    std::string Quoted(const std::vector<std::filesystem::path>& files) const
+    {
+        std::string line;
+        for (const auto& file : files) {
+            line += " " + ShellQuoted(file.string());
+        }
+        return line;
+    }
+
+    // The audio a burn sends for `source`, as `velomar-cli convert` makes it.
+    std::string Converted(const std::filesystem::path& source) const
+    {
+        const auto out = home_ / (source.stem().string() + "-converted.wav");
+        const auto result = Cli("convert " + ShellQuoted(source.string()) + " -o " + ShellQuoted(out.string()));
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        const std::string wav = ReadFile(out);
+        const auto data = wav.find("data");
+        return data == std::string::npos ? std::string() : wav.substr(data + 8);
+    }
+
+    TempFolder home_;
+};
+
+// INDEX 01 of every track of a CUE file, in sectors from the start of its BIN.
+std::vector<std::int64_t> CueStarts(const std::string& cue)
+{
+    std::vector<std::int64_t> starts;
+    std::istringstream lines(cue);
+    std::string word;
+    while (lines >> word) {
+        std::string number;
+        std::string time;
+        if (word == "INDEX" && lines >> number >> time && number == "01") {
+            starts.push_back((std::stoll(time.substr(0, 2)) * 60 + std::stoll(time.substr(3, 2))) * 75 +
+                             std::stoll(time.substr(6, 2)));
+        }
+    }
+    return starts;
+}
+
+// The LSN of every audio track cd-info lists.
+std::vector<std::int64_t> CdInfoAudioStarts(const std::string& report)
+{
+    std::vector<std::int64_t> starts;
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string number;
+        std::string msf;
+        std::string lsn;
+        std::string type;
+        if (fields >> number >> msf >> lsn >> type && number.ends_with(":") && type == "audio") {
+            starts.push_back(std::stoll(lsn));
+        }
+    }
+    return starts;
+}
+
+class BurnedImage : public BurnCommand, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BurnedImage, HoldsEachTrackAsConvertedThenSilenceWhereCdInfoFindsIt)
+{
+    if (!ToolInstalled("cd-info")) {
+        GTEST_SKIP() << "cd-info is not installed";
+    }
+    const std::vector<std::filesystem::path> sources{
+        Tone("stereo44-wav", 44100, 2, 3.3, 440), Tone("stereo44", 44100, 2, 2.5, 550),
+        Tone("mono44", 44100, 1, 1.7, 660),       Tone("stereo48", 48000, 2, 2.2, 770),
+        Tone("mono48", 48000, 1, 4.1, 880),       Tone("mono22-wav", 22050, 1, 1.2, 330)};
+    const std::string driver = GetParam();
+    const auto image = home_ / "out" / "disc";
+    const auto burn = Cli("burn --image " + ShellQuoted(image.string()) + " --no-normalize --driver " + driver +
+                          Quoted(sources));
+    ASSERT_EQ(burn.exitCode, 0) << burn.output;
+    EXPECT_NE(burn.output.find("The audio CD is burned successfully!"), std::string::npos) << burn.output;
+
+    const auto starts = CueStarts(ReadFile(image.string() + ".cue"));
+    ASSERT_EQ(starts.size(), sources.size());
+    const auto report = RunProgram("cd-info --no-header --no-device-info --cue-file " +
+                                   ShellQuoted(image.string() + ".cue"));
+    EXPECT_EQ(CdInfoAudioStarts(report.output), starts) << report.output;
+
+    const std::string bin = ReadFile(image.string() + ".bin");
+    for (std::size_t track = 0; track < sources.size(); ++track) {
+        const auto begin = static_cast<std::size_t>(starts[track]) * kSectorBytes;
+        const auto end = track + 1 < starts.size() ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes
+                                                   : bin.size();
+        const std::string converted = Converted(sources[track]);
+        ASSERT_FALSE(converted.empty());
+        ASSERT_LE(converted.size(), end - begin) << sources[track];
+        EXPECT_TRUE(bin.compare(begin, converted.size(), converted) == 0) << sources[track];
+        const auto tail = bin.substr(begin + converted.size(), end - begin - converted.size());
+        EXPECT_EQ(tail.find_first_not_of('\0'), std::string::npos) << sources[track];
+    }
+    const bool raw = driver == "raw";
+    EXPECT_EQ(std::filesystem::exists(image.string() + ".sub"), raw);
+    if (raw) {
+        // One subchannel record per sector: 16 bytes of P-Q, or 96 of P-W.
+        const auto sectors = bin.size() / kSectorBytes;
+        const auto perSector = std::filesystem::file_size(image.string() + ".sub") / sectors;
+        EXPECT_EQ(std::filesystem::file_size(image.string() + ".sub") % sectors, 0u);
+        EXPECT_TRUE(perSector == 16 || perSector == 96) << perSector;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, BurnedImage, ::testing::Values("mmc", "raw"));
+
+TEST_F(BurnCommand, CdTextPacksReadBackIntoTheAlbumAndTrackTexts)
+{
+    if (!ToolInstalled("cdrskin")) {
+        GTEST_SKIP() << "cdrskin is not installed";
+    }
+    const std::vector<std::filesystem::path> sources{Tone("first", 44100, 2, 2, 440), Tone("second", 44100, 2, 3, 550)};
+    const auto image = home_ / "out" / "texts";
+    const auto burn = Cli("burn --image " + ShellQuoted(image.string()) +
+                          " --cdtext --title 'Album of Tones' --artist 'The Sines'" + Quoted(sources));
+    ASSERT_EQ(burn.exitCode, 0) << burn.output;
+    const auto packs = RunProgram("cd " + ShellQuoted(image.parent_path().string()) +
+                                      " && cdrskin textfile_to_v07t=texts.cdt",
+                                  true);
+    for (const char* line : {"Album Title         = Album of Tones", "Artist Name         = The Sines",
+                             "Track 01 Title      = Title first", "Track 01 Artist     = Artist first",
+                             "Track 02 Title      = Title second", "Track 02 Artist     = Artist second"}) {
+        EXPECT_NE(packs.output.find(line), std::string::npos) << line << "\n" << packs.output;
+    }
+}
+
+TEST_F(BurnCommand, CdTextWithTheRawDriverSaysWhyItIsLeftOut)
+{
+    const auto image = home_ / "out" / "raw";
+    const auto burn = Cli("burn --image " + ShellQuoted(image.string()) + " --cdtext --driver raw " +
+                          ShellQuoted(Tone("one", 44100, 2, 1, 440).string()));
+    ASSERT_EQ(burn.exitCode, 0) << burn.output;
+    EXPECT_NE(burn.output.find("CD-Text is written only in the SCSI-3 MMC writing mode"), std::string::npos)
+        << burn.output;
+    EXPECT_FALSE(std::filesystem::exists(image.string() + ".cdt"));
+}
+
+TEST_F(BurnCommand, ASimulationWritesNoImage)
+{
+    const auto image = home_ / "out" / "test";
+    const auto burn = Cli("burn --simulate --image " + ShellQuoted(image.string()) + " " +
+                          ShellQuoted(Tone("one", 44100, 2, 1, 440).string()));
+    ASSERT_EQ(burn.exitCode, 0) << burn.output;
+    EXPECT_NE(burn.output.find("The test of burning audio CD is passed successfully."), std::string::npos)
+        << burn.output;
+    EXPECT_FALSE(std::filesystem::exists(image.string() + ".bin"));
+    EXPECT_FALSE(std::filesystem::exists(image.string() + ".cue"));
+}
+
+TEST_F(BurnCommand, TracksNotInCdFormatAreRemovedOnlyWhenAsked)
+{
+    const auto cd = Tone("cd-wav", 44100, 2, 1, 440);
+    const auto mono = Tone("mono-wav", 22050, 1, 1, 440);
+    for (const bool remove : {false, true}) {
+        const auto image = home_ / "out" / (remove ? "removed" : "kept");
+        const auto burn = Cli("burn --image " + ShellQuoted(image.string()) + (remove ? " --remove-nonstandard " : " ") +
+                              Quoted({cd, mono}));
+        ASSERT_EQ(burn.exitCode, 0) << burn.output;
+        EXPECT_NE(burn.output.find(remove ? "(answered Yes)" : "(answered No)"), std::string::npos) << burn.output;
+        EXPECT_EQ(CueStarts(ReadFile(image.string() + ".cue")).size(), remove ? 1u : 2u);
+    }
+}
+
+struct FailureCase {
+    const char* args;
+    int exitCode;
+    const char* printed;
+};
+
+class BurnFailures : public BurnCommand, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(BurnFailures, EndWithTheProgramsOwnWords)
+{
+    const auto result = Cli(GetParam().args);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.output;
+    EXPECT_NE(result.output.find(GetParam().printed), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, BurnFailures,
+    ::testing::Values(FailureCase{"burn", 2, "usage: velomar-cli burn"},
+                      FailureCase{"burn --speed 3 a.wav", 2, "usage: velomar-cli burn"},
+                      FailureCase{"burn --driver fast a.wav", 2, "usage: velomar-cli burn"},
+                      FailureCase{"burn --normalize --no-normalize a.wav", 2, "usage: velomar-cli burn"},
+                      FailureCase{"burn --title", 2, "usage: velomar-cli burn"},
+                      FailureCase{"burn --image /tmp/x /no/such/file.wav", 1, "/no/such/file.wav"},
+                      FailureCase{"burn --image /tmp/x /no/such/list.m3u", 1, "Can't open file /no/such/list.m3u."}));
+
+}  // namespace
+}  // namespace velomar::test

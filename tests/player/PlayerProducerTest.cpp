@@ -1,0 +1,205 @@
+// The player's producer: playing from a start offset, its own block list,
+// its finished event, stops and failures.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/PcmBlock.h"
+#include "platform/Event.h"
+#include "platform/MessageIds.h"
+#include "platform/Messages.h"
+#include "player/PlayerBlockList.h"
+#include "player/PlayerProducer.h"
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
+
+namespace velomar::test {
+namespace {
+
+void PutLe(std::string& bytes, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFFU);
+    }
+}
+
+std::string WavBytes(std::uint32_t rate, std::uint16_t channels, const std::vector<std::int16_t>& samples)
+{
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::string bytes = "RIFF";
+    PutLe(bytes, 36U + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    for (const auto& [value, size] : {std::pair{16U, 4},
+                                      {1U, 2},
+                                      {channels, 2},
+                                      {rate, 4},
+                                      {rate * channels * 2U, 4},
+                                      {channels * 2U, 2},
+                                      {16U, 2}}) {
+        PutLe(bytes, value, size);
+    }
+    bytes += "data";
+    PutLe(bytes, dataBytes, 4);
+    for (const std::int16_t sample : samples) {
+        PutLe(bytes, static_cast<std::uint16_t>(sample), 2);
+    }
+    return bytes;
+}
+
+// Samples whose value tells their place, so that a shift by a frame shows.
+std::vector<std::int16_t> NumberedSamples(std::size_t count)
+{
+    std::vector<std::int16_t> samples(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        samples[i] = static_cast<std::int16_t>(static_cast<int>(i % 32749) - 16374);
+    }
+    return samples;
+}
+
+struct Player {
+    platform::Event stop;
+    platform::Event finished;
+    platform::QueueTarget window;
+    player::PlayerBlockList blocks{stop};
+
+    player::PlayerProducerResult Play(const std::filesystem::path& path, std::int64_t startOffset = 0)
+    {
+        return player::RunPlayerProducer({path, startOffset, blocks, stop, finished, window});
+    }
+
+    struct Taken {
+        std::vector<audio::PcmBlockType> types;
+        std::vector<std::int16_t> samples;  // every block's whole audio
+    };
+    Taken TakeAll()
+    {
+        Taken taken;
+        while (auto block = blocks.TryTake()) {
+            taken.types.push_back(block->type);
+            taken.samples.insert(taken.samples.end(), block->samples.begin(), block->samples.end());
+        }
+        return taken;
+    }
+};
+
+std::vector<std::int16_t> From(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t count)
+{
+    return {samples.begin() + static_cast<std::ptrdiff_t>(first),
+            samples.begin() + static_cast<std::ptrdiff_t>(first + count)};
+}
+
+TEST(PlayerProducer, WavStartsAtTheOffset)
+{
+    TempFolder folder;
+    const auto samples = NumberedSamples(2 * 154350);  // 3.5 s
+    WriteFile(folder / "track.wav", WavBytes(44100, 2, samples));
+    Player player;
+    const std::int64_t offset = 176400 + 4 * 100;  // 1 s and 100 frames
+    EXPECT_EQ(player.Play(folder / "track.wav", offset), player::PlayerProducerResult::Finished);
+    EXPECT_TRUE(player.finished.IsSet());
+
+    const auto taken = player.TakeAll();
+    EXPECT_EQ(taken.types, (std::vector{audio::PcmBlockType::Audio, audio::PcmBlockType::Audio,
+                                        audio::PcmBlockType::LastOfTrack}));
+    const std::size_t rest = samples.size() - 2 * 44200;
+    EXPECT_EQ(From(taken.samples, 0, rest), From(samples, 2 * 44200, rest));
+}
+
+// A start at an odd CD frame of a half-rate mono track falls on the source
+// frame before it, never between the channels of a frame.
+TEST(PlayerProducer, OffsetIntoAConvertedTrackStartsOnASourceFrame)
+{
+    TempFolder folder;
+    const auto samples = NumberedSamples(22050 * 2);
+    WriteFile(folder / "whole.wav", WavBytes(22050, 1, samples));
+    WriteFile(folder / "rest.wav", WavBytes(22050, 1, From(samples, 2205, samples.size() - 2205)));
+    Player fromOffset;
+    ASSERT_EQ(fromOffset.Play(folder / "whole.wav", 4 * 4411), player::PlayerProducerResult::Finished);
+    Player fromStart;
+    ASSERT_EQ(fromStart.Play(folder / "rest.wav"), player::PlayerProducerResult::Finished);
+    EXPECT_EQ(fromOffset.TakeAll().samples, fromStart.TakeAll().samples);
+}
+
+TEST(PlayerProducer, Mp3StartsAtTheOffset)
+{
+    TempFolder folder;
+    WriteFile(folder / "tone.wav", WavBytes(44100, 2, NumberedSamples(2 * 44100 * 3)));
+    const auto encoded = RunProgram("lame --quiet -b 192 " + ShellQuoted((folder / "tone.wav").string()) +
+                                        " " + ShellQuoted((folder / "tone.mp3").string()),
+                                    true);
+    if (encoded.exitCode != 0) {
+        GTEST_SKIP() << "lame is not installed";
+    }
+    Player whole;
+    ASSERT_EQ(whole.Play(folder / "tone.mp3"), player::PlayerProducerResult::Finished);
+    Player seeked;
+    ASSERT_EQ(seeked.Play(folder / "tone.mp3", 176400 + 4 * 1000), player::PlayerProducerResult::Finished);
+    const auto all = whole.TakeAll().samples;
+    const auto later = seeked.TakeAll().samples;
+    const std::size_t compared = all.size() - 2 * 45100 - 2 * 44100;  // the last block may be partly silence
+    EXPECT_EQ(From(later, 0, compared), From(all, 2 * 45100, compared));
+}
+
+TEST(PlayerProducer, StopEndsAWaitForRoomAndTheFinishedEventIsSet)
+{
+    TempFolder folder;
+    WriteFile(folder / "long.wav", WavBytes(8000, 1, NumberedSamples(8000 * 105)));
+    Player player;
+    auto producer = std::async(std::launch::async, [&] { return player.Play(folder / "long.wav"); });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (player.blocks.Count() < player::PlayerBlockList::kCapacity &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(player.blocks.Count(), player::PlayerBlockList::kCapacity);
+    EXPECT_FALSE(player.finished.IsSet());
+
+    player.stop.Set();
+    ASSERT_EQ(producer.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(producer.get(), player::PlayerProducerResult::Stopped);
+    EXPECT_TRUE(player.finished.IsSet());
+    EXPECT_EQ(player.window.Pending(), 0U);
+}
+
+TEST(PlayerProducer, AFailureReachesThePlayerWindow)
+{
+    TempFolder folder;
+    Player player;
+    EXPECT_EQ(player.Play(folder / "missing.mp3"), player::PlayerProducerResult::Failed);
+    EXPECT_TRUE(player.stop.IsSet());
+    EXPECT_TRUE(player.finished.IsSet());
+    const auto error = player.window.TryNext();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->message.id, platform::WM_PRODUCER_ERROR);
+    EXPECT_EQ(error->message.text, "Can't open file " + (folder / "missing.mp3").string() + ".");
+}
+
+TEST(PlayerProducer, OtherFilesProduceNothing)
+{
+    TempFolder folder;
+    WriteFile(folder / "cover.jpg", "not audio");
+    Player player;
+    EXPECT_EQ(player.Play(folder / "cover.jpg"), player::PlayerProducerResult::Finished);
+    EXPECT_TRUE(player.finished.IsSet());
+    EXPECT_EQ(player.blocks.Count(), 0U);
+}
+
+TEST(PlayerBlockList, StopWakesAWaitForABlock)
+{
+    platform::Event stop;
+    player::PlayerBlockList blocks(stop);
+    EXPECT_EQ(blocks.Take(std::chrono::milliseconds(1)), nullptr);
+    auto waiting = std::async(std::launch::async, [&] { return blocks.Take(std::chrono::hours(1)); });
+    stop.Set();
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(waiting.get(), nullptr);
+    EXPECT_FALSE(blocks.Append(audio::MakeAudioBlock(audio::PcmBlockType::Audio)));
+    EXPECT_EQ(blocks.Count(), 0U);
+}
+
+}  // namespace
+}  // namespace velomar::test

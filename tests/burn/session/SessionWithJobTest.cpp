@@ -1,0 +1,200 @@
+// The burn session driving the real burn job, producer and MMC driver onto
+// the image recorder: what the user meets when a file vanishes, a WRITE is
+// refused, or the burn is cancelled mid-way.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "SessionDoubles.h"
+#include "burn/session/BurnSession.h"
+#include "burn/session/JobWork.h"
+#include "drive/ScsiTransport.h"
+#include "drive/emulated/EmulatedScsiDevice.h"
+#include "drive/recorder/MmcDriver.h"
+#include "platform/MessageIds.h"
+#include "support/TempFolder.h"
+
+namespace velomar::burn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+void PutLittleEndian(std::string& bytes, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFFU);
+    }
+}
+
+// `seconds` of a 44.1 kHz stereo WAV file whose samples swing between
+// 12000 and -8000: its peak is 12000.
+std::string CdWav(std::uint32_t seconds)
+{
+    const std::uint32_t dataBytes = 176400U * seconds;
+    std::string bytes = "RIFF";
+    PutLittleEndian(bytes, 36U + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    PutLittleEndian(bytes, 16, 4);
+    PutLittleEndian(bytes, 1, 2);
+    PutLittleEndian(bytes, 2, 2);
+    PutLittleEndian(bytes, 44100, 4);
+    PutLittleEndian(bytes, 176400, 4);
+    PutLittleEndian(bytes, 4, 2);
+    PutLittleEndian(bytes, 16, 2);
+    bytes += "data";
+    PutLittleEndian(bytes, dataBytes, 4);
+    for (std::uint32_t i = 0; i < dataBytes / 2; ++i) {
+        PutLittleEndian(bytes, i % 2 == 0 ? 12000U : 0x10000U - 8000U, 2);
+    }
+    return bytes;
+}
+
+class SessionWithJob : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings_.simulate = 0;
+        settings_.normalize = 0;
+        drive_ = std::make_shared<drive::EmulatedDrive>(temp_ / "images");
+        transport_ = std::make_unique<drive::ScsiTransport>(drive::TransportOptions{}, nullptr);
+        transport_->AddProvider(std::make_shared<drive::ImageRecorderProvider>(drive_));
+        ASSERT_TRUE(transport_->Init(0, true)) << transport_->LastProblem();
+        driver_ = std::make_unique<drive::MmcDriver>(*transport_, true);
+        for (const char* name : {"one", "two", "three"}) {
+            AddTrack(name, 3);
+        }
+    }
+
+    void AddTrack(const std::string& name, std::uint32_t seconds)
+    {
+        const auto path = temp_ / (name + ".wav");
+        velomar::test::WriteFile(path, CdWav(seconds));
+        auto track = std::make_unique<layout::LayoutTrack>();
+        track->title = name;
+        track->path = path;
+        track->cdBytes = layout::NextWholeSecondAbove(176400LL * seconds);
+        track->kind = layout::TrackKind::Wav;
+        track->stereo = true;
+        track->sampleRate = 44100;
+        track->checked = true;
+        track->lengthExact = true;
+        total_ += track->cdBytes;
+        pointers_.push_back(track.get());
+        tracks_.push_back(std::move(track));
+    }
+
+    BurnSession& Open()
+    {
+        BurnSessionParts parts{settings_,
+                               presenter_,
+                               {transport_.get(), true, "MMC", {true, false, false}},
+                               {static_cast<std::int64_t>(pointers_.size()), total_},
+                               [this](const BurnChoices& choices, bool writeCdText) {
+                                   auto job = std::make_unique<BurnJob>(
+                                       BurnTracksFrom(pointers_), AlbumTexts{"Album", "Artist"}, *driver_,
+                                       BurnOptionsFrom(settings_, choices, writeCdText));
+                                   job->SetWindow(window_);
+                                   job->SetLog(&window_);
+                                   return std::make_unique<JobWork>(std::move(job), pointers_);
+                               },
+                               eject_,
+                               &log_};
+        session_ = std::make_unique<BurnSession>(std::move(parts));
+        return *session_;
+    }
+
+    // Hands the messages over until the session ends; `onMessage` may act
+    // on each first.
+    void Follow(const std::function<void(const platform::Message&)>& onMessage = {})
+    {
+        while (!session_->Ended()) {
+            auto received = window_.Next(60s);
+            ASSERT_TRUE(received.has_value()) << "the burn went silent";
+            if (onMessage) {
+                onMessage(received->message);
+            }
+            session_->Handle(std::move(received->message));
+        }
+        while (auto late = window_.TryNext()) {
+            session_->Handle(std::move(late->message));
+        }
+        ASSERT_TRUE(eject_.WaitIdle(60s));
+    }
+
+    velomar::test::TempFolder temp_;
+    std::shared_ptr<drive::EmulatedDrive> drive_;
+    std::unique_ptr<drive::ScsiTransport> transport_;
+    std::unique_ptr<drive::MmcDriver> driver_;
+    std::vector<std::unique_ptr<layout::LayoutTrack>> tracks_;
+    std::vector<layout::LayoutTrack*> pointers_;
+    std::int64_t total_ = 0;
+    app::Settings settings_;
+    ScriptedPresenter presenter_;
+    platform::QueueTarget window_;
+    platform::Event programStop_;
+    platform::Event deviceIdle_{true};
+    EjectRetry eject_{programStop_, deviceIdle_, 1ms};
+    BurnLog log_;
+    std::unique_ptr<BurnSession> session_;
+};
+
+TEST_F(SessionWithJob, BurnsTheLayoutAndHandsTheLevelsBackToIt)
+{
+    settings_.normalize = 1;
+    auto& session = Open();
+    ASSERT_TRUE(session.Burn());
+    Follow();
+    EXPECT_EQ(session.State(), BurnState::Succeeded) << session.View().errorText;
+    EXPECT_TRUE(drive_->LastImage().has_value());
+    for (const auto* track : pointers_) {
+        EXPECT_TRUE(track->peakKnown);
+        EXPECT_EQ(track->peak, 12000);
+    }
+}
+
+TEST_F(SessionWithJob, AFileGoneAfterItWasAddedFailsTheBurnWithItsName)
+{
+    const auto gone = pointers_[1]->path;
+    std::filesystem::remove(gone);
+    auto& session = Open();
+    ASSERT_TRUE(session.Burn());
+    Follow();
+    EXPECT_EQ(session.State(), BurnState::Failed);
+    EXPECT_NE(session.View().errorText.find(gone.string()), std::string::npos) << session.View().errorText;
+    EXPECT_FALSE(drive_->LastImage().has_value());
+    EXPECT_FALSE(eject_.Busy());
+}
+
+TEST_F(SessionWithJob, ARefusedWriteEndsWithMessage115AndNoImage)
+{
+    drive_->FailWrite(40, drive::emulated::kWriteError);
+    auto& session = Open();
+    ASSERT_TRUE(session.Burn());
+    Follow();
+    EXPECT_EQ(session.State(), BurnState::Failed);
+    EXPECT_EQ(session.View().errorText, app::LangString(115));
+    EXPECT_FALSE(drive_->LastImage().has_value());
+    bool senseLogged = false;
+    for (const auto& line : log_.Lines()) {
+        senseLogged = senseLogged || line.text.find("sense key = 03") != std::string::npos;
+    }
+    EXPECT_TRUE(senseLogged) << log_.WholeText();
+}
+
+TEST_F(SessionWithJob, CancelWhileWritingStopsTheJobAndEjectsTheUnfinishedDisc)
+{
+    drive_->SetThrottle(1000);  // kB/s: the data writing takes long enough to be cancelled
+    auto& session = Open();
+    ASSERT_TRUE(session.Burn());
+    Follow([&session](const platform::Message& message) {
+        if (message.id == platform::WM_WRITE_PROGRESS) {
+            session.Cancel();
+        }
+    });
+    EXPECT_EQ(session.State(), BurnState::Cancelled);
+    EXPECT_FALSE(drive_->LastImage().has_value());
+}
+
+}  // namespace
+}  // namespace velomar::burn::test

@@ -112,7 +112,10 @@ void ImportSession::Refresh()
     }
     mediaWatcher_.reset();
     ClearDisc();
+    // An exchange for the disc that was shown is dropped, and with it the
+    // wait for its answer: the controls come back for the disc now shown.
     cddb_.DiscChanged();
+    EnableControls(true);
     // Asked before the disc is read, so that a disc coming or going while it
     // is read is still noticed.
     const bool mediumPresent = MediumPresent(*transport_);

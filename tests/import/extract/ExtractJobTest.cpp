@@ -150,6 +150,33 @@ TEST_F(ExtractJobTest, TwoTracksBecomeWavFilesEqualToWhatSoxWritesInTheDiscFolde
     EXPECT_TRUE(std::is_sorted(perMille.begin(), perMille.end()));
 }
 
+TEST_F(ExtractJobTest, EveryReaderTypeRipsTheSameBytesWithItsOwnCommand)
+{
+    struct Reader {
+        drive::ReaderType type;
+        std::uint8_t opcode;
+    };
+    const Reader readers[] = {{drive::ReaderType::Generic, 0xBE},
+                              {drive::ReaderType::Toshiba, 0x28},
+                              {drive::ReaderType::Nec, 0xD4},
+                              {drive::ReaderType::Plextor, 0xD8},
+                              {drive::ReaderType::Yamaha, 0x28}};
+    for (const Reader& reader : readers) {
+        std::filesystem::remove_all(Folder());
+        disc.Transport().SetOptions(drive::TransportOptions{5, reader.type});
+        disc.Drive().ClearLog();
+        Run(BothTracks());
+        EXPECT_TRUE(ReadFile(Folder() / "Second.wav") == disc.SoxWav(2)) << static_cast<int>(reader.type);
+        const auto log = disc.Drive().Log();
+        EXPECT_TRUE(std::all_of(log.begin(), log.end(), [&](const drive::LoggedCommand& command) {
+            return command.cdb[0] == reader.opcode;
+        })) << static_cast<int>(reader.type);
+        EXPECT_EQ(log.size(), 2u + 24u) << "a run-up read per track and 24 reads of ten";
+        Drain(owner.queue);
+        Drain(progress.queue);
+    }
+}
+
 TEST_F(ExtractJobTest, ReadsRunUpTenSectorsBeforeEachTrackThenInBlocksOfTen)
 {
     // A track starting at 5 runs up from 0; one starting at 11 from 1; a

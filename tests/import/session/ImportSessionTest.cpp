@@ -255,6 +255,26 @@ TEST_F(SoxDiscSession, AQueryThatFailsShowsTheErrorAndEnablesTheControlsAgain)
     EXPECT_TRUE(session->Controls().queryCddb);
 }
 
+TEST_F(SoxDiscSession, AnAnswerForTheDiscShownBeforeARefreshIsDropped)
+{
+    settings.cddbServer = "127.0.0.1:1";
+    auto session = MakeSession(disc.TakeTransport());
+    session->QueryCddb();
+    ASSERT_FALSE(session->Controls().extract);
+    session->Refresh();
+    EXPECT_TRUE(session->Controls().extract);
+    EXPECT_TRUE(session->Controls().queryCddb);
+
+    session->Close();  // waits until the worker has said all it will
+    std::size_t late = 0;
+    while (auto received = dialog.TryNext()) {
+        late += session->HandleMessage(received->message) ? 1u : 0u;
+    }
+    EXPECT_GT(late, 0u);
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(session->StatusText(), "No tracks selected.");
+}
+
 TEST_F(SessionFixture, DataTracksAreListedButNeitherTickedNorPlayed)
 {
     auto reader = std::make_shared<TocReader>(

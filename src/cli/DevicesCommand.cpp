@@ -43,16 +43,18 @@ std::string AddressText(const DriveLine& line)
 }
 
 // Asks each writer for its feature list, which needs it selected.
-std::vector<DriveLine> DescribeDrives(drive::ScsiTransport& transport, const drive::discovery::RecorderModels& models)
+std::vector<DriveLine> DescribeDrives(drive::ScsiTransport& transport,
+                                      const drive::discovery::RecorderModels& models)
 {
     std::vector<DriveLine> lines;
     const auto& all = transport.AllDevices();
     for (std::size_t i = 0; i < all.size(); ++i) {
         DriveLine line{i, all[i], drive::discovery::IsImageRecorder(all[i]), {}, false};
         if (line.record.writer) {
-            const bool reportsCdText = transport.Select(static_cast<int>(i)) &&
-                                       drive::discovery::ReportsCdTextWriting(transport);
-            const auto chosen = drive::discovery::ChooseDriver(kAutoDetect, line.record.product, models, reportsCdText);
+            const bool reportsCdText =
+                transport.Select(static_cast<int>(i)) && drive::discovery::ReportsCdTextWriting(transport);
+            const auto chosen =
+                drive::discovery::ChooseDriver(kAutoDetect, line.record.product, models, reportsCdText);
             line.driver = drive::discovery::WriterModeName(chosen.kind);
             line.cdText = chosen.cdText;
         }
@@ -124,8 +126,8 @@ int RunDevices(std::span<const std::string_view> args)
     return kExitSuccess;
 }
 
-const CommandRegistration kDevices{"devices", "list the CD drives found, writers marked, with the driver Auto Detect chooses",
-                                   RunDevices};
+const CommandRegistration kDevices{
+    "devices", "list the CD drives found, writers marked, with the driver Auto Detect chooses", RunDevices};
 
 }  // namespace
 }  // namespace velomar::cli

@@ -30,12 +30,12 @@ public:
     {
         std::fprintf(stderr, "%s\n", text.c_str());
         switch (style.buttons) {
-        case app::MessageButtons::Ok:
-            return app::MessageAnswer::Ok;
-        case app::MessageButtons::YesNo:
-            return app::MessageAnswer::No;
-        default:
-            return app::MessageAnswer::Cancel;
+            case app::MessageButtons::Ok:
+                return app::MessageAnswer::Ok;
+            case app::MessageButtons::YesNo:
+                return app::MessageAnswer::No;
+            default:
+                return app::MessageAnswer::Cancel;
         }
     }
 };
@@ -100,7 +100,8 @@ struct ImageTarget {
 ImageTarget ImageTargetOf(const std::filesystem::path& path)
 {
     const std::string extension = platform::ToLowerAscii(path.extension().string());
-    const bool companion = extension == ".bin" || extension == ".cue" || extension == ".cdt" || extension == ".sub";
+    const bool companion =
+        extension == ".bin" || extension == ".cue" || extension == ".cdt" || extension == ".sub";
     ImageTarget target{path.parent_path(), companion ? path.stem().string() : path.filename().string()};
     std::error_code ignored;
     target.folder = std::filesystem::absolute(target.folder.empty() ? "." : target.folder, ignored);
@@ -121,7 +122,8 @@ OpenedDrive Failed(std::string error)
 
 OpenedDrive OpenImage(const DriveChoice& choice, DriveUse use, const app::Settings& settings)
 {
-    auto recorder = drive::discovery::MakeImageRecorder(settings, choice.media.value_or(DiscPreset::BlankCdR80));
+    auto recorder =
+        drive::discovery::MakeImageRecorder(settings, choice.media.value_or(DiscPreset::BlankCdR80));
     if (use == DriveUse::Burn) {
         const ImageTarget target = ImageTargetOf(*choice.image);
         if (target.name.empty() || target.name == "." || target.name == "..") {
@@ -161,8 +163,9 @@ std::string NothingToOpen(const drive::ScsiTransport& transport, DriveUse use)
 {
     const bool noDrive = use == DriveUse::Burn ? transport.Writers().empty() : transport.AllDevices().empty();
     if (noDrive) {
-        return WithProblem(app::LangString(use == DriveUse::Burn ? kMessageNoWriterForCommand : kMessageNoDrive),
-                           transport.LastProblem());
+        return WithProblem(
+            app::LangString(use == DriveUse::Burn ? kMessageNoWriterForCommand : kMessageNoDrive),
+            transport.LastProblem());
     }
     return transport.LastProblem().empty() ? app::LangString(kMessageNoDrive) : transport.LastProblem();
 }
@@ -170,9 +173,9 @@ std::string NothingToOpen(const drive::ScsiTransport& transport, DriveUse use)
 OpenedDrive OpenListedDrive(const DriveChoice& choice, DriveUse use, const app::Settings& settings)
 {
     const bool writers = use == DriveUse::Burn;
-    auto recorder = settings.imageRecorder != 0
-                        ? drive::discovery::MakeImageRecorder(settings, choice.media.value_or(DiscPreset::BlankCdR80))
-                        : nullptr;
+    auto recorder = settings.imageRecorder != 0 ? drive::discovery::MakeImageRecorder(
+                                                      settings, choice.media.value_or(DiscPreset::BlankCdR80))
+                                                : nullptr;
     OpenedDrive opened;
     opened.transport = drive::discovery::MakeDriveTransport(settings, recorder, &Terminal());
     auto& transport = *opened.transport;
@@ -185,8 +188,9 @@ OpenedDrive OpenListedDrive(const DriveChoice& choice, DriveUse use, const app::
             return Failed(app::LangFormat(kMessageNoSuchDrive, {static_cast<std::int64_t>(number)}));
         }
         if (writers && !all[number].writer) {
-            return Failed(app::LangFormat(kMessageDriveCannotWrite,
-                                          {static_cast<std::int64_t>(number), drive::discovery::ShortName(all[number])}));
+            return Failed(app::LangFormat(
+                kMessageDriveCannotWrite,
+                {static_cast<std::int64_t>(number), drive::discovery::ShortName(all[number])}));
         }
         selected = transport.Select(writers ? WriterIndexOf(all, number) : *choice.device);
     }

@@ -64,7 +64,7 @@ struct OpenedDrive {
 OpenedDrive OpenDrive(const DriveChoice& choice, DriveUse use, const app::Settings& settings);
 
 struct ListedDrives {
-    std::unique_ptr<drive::ScsiTransport> transport;  // addressing the list of all drives
+    std::unique_ptr<drive::ScsiTransport> transport;      // addressing the list of all drives
     std::shared_ptr<drive::EmulatedDrive> imageRecorder;  // while the setting lists it
 };
 

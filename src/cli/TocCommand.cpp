@@ -6,8 +6,8 @@
 #include "cli/Session.h"
 
 #include "app/Texts.h"
-#include "drive/Msf.h"
 #include "drive/MmcOperations.h"
+#include "drive/Msf.h"
 #include "drive/Toc.h"
 #include "drive/discovery/DisplayName.h"
 #include "import/cddb/CddbDiscId.h"
@@ -84,8 +84,8 @@ void PrintToc(const drive::Toc& toc)
         if (entry.track == drive::kLeadOutTrack) {
             std::printf("Lead-out  LBA %7s  MSF %s\n", start.c_str(), MsfText(entry.lba).c_str());
         } else {
-            std::printf("Track %2d  LBA %7s  MSF %s  %s\n", entry.track, start.c_str(), MsfText(entry.lba).c_str(),
-                        toc.IsAudio(entry) ? "audio" : "data");
+            std::printf("Track %2d  LBA %7s  MSF %s  %s\n", entry.track, start.c_str(),
+                        MsfText(entry.lba).c_str(), toc.IsAudio(entry) ? "audio" : "data");
         }
     }
 }
@@ -126,8 +126,8 @@ int RunToc(std::span<const std::string_view> args)
     return kExitSuccess;
 }
 
-const CommandRegistration kToc{"toc", "show the table of contents of the disc in a drive or of a BIN/CUE image",
-                               RunToc};
+const CommandRegistration kToc{
+    "toc", "show the table of contents of the disc in a drive or of a BIN/CUE image", RunToc};
 
 }  // namespace
 }  // namespace velomar::cli

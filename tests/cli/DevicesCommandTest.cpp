@@ -14,7 +14,8 @@ namespace {
 
 std::string DevicesCli(const TempFolder& home, const std::string& args)
 {
-    return ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted(home.Path().string()) + " devices " + args;
+    return ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted(home.Path().string()) + " devices " +
+           args;
 }
 
 std::vector<std::string> Lines(const std::string& text)

@@ -51,7 +51,8 @@ std::vector<TocLine> OurToc(const std::string& output)
         TocLine entry;
         char msf[16] = {};
         char type[16] = {};
-        if (std::sscanf(line.c_str(), "Track %d LBA %d MSF %15s %15s", &entry.track, &entry.lba, msf, type) == 4) {
+        if (std::sscanf(line.c_str(), "Track %d LBA %d MSF %15s %15s", &entry.track, &entry.lba, msf, type) ==
+            4) {
             entry.msf = msf;
             entry.type = type;
             lines.push_back(entry);
@@ -89,8 +90,12 @@ protected:
             GTEST_SKIP() << "sox is not installed";
         }
         const std::string raw = " -n -r 44100 -c 2 -b 16 -e signed-integer -t raw ";
-        ASSERT_EQ(RunProgram("sox" + raw + ShellQuoted((home_ / "one.raw").string()) + " synth 3 sine 440").exitCode, 0);
-        ASSERT_EQ(RunProgram("sox" + raw + ShellQuoted((home_ / "two.raw").string()) + " synth 2 sine 660").exitCode, 0);
+        ASSERT_EQ(RunProgram("sox" + raw + ShellQuoted((home_ / "one.raw").string()) + " synth 3 sine 440")
+                      .exitCode,
+                  0);
+        ASSERT_EQ(RunProgram("sox" + raw + ShellQuoted((home_ / "two.raw").string()) + " synth 2 sine 660")
+                      .exitCode,
+                  0);
         WriteFile(home_ / "disc.bin", ReadFile(home_ / "one.raw") + ReadFile(home_ / "two.raw"));
         ASSERT_EQ(ReadFile(home_ / "disc.bin").size(), std::size_t{kSectorsTrack1 + kSectorsTrack2} * 2352);
         WriteFile(home_ / "disc.cue",
@@ -107,9 +112,11 @@ protected:
 
 TEST_F(CliToc, ReadsTheImageAsCdInfoDoes)
 {
-    const auto result = RunProgram(Cli(home_, "toc --image " + ShellQuoted((home_ / "disc.cue").string())), true);
+    const auto result =
+        RunProgram(Cli(home_, "toc --image " + ShellQuoted((home_ / "disc.cue").string())), true);
     ASSERT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("Drive: VELOMAR IMAGE RECORDER\nFirst track: 1\nLast track:  2\n"), std::string::npos)
+    EXPECT_NE(result.output.find("Drive: VELOMAR IMAGE RECORDER\nFirst track: 1\nLast track:  2\n"),
+              std::string::npos)
         << result.output;
     const auto ours = OurToc(result.output);
     const std::vector<TocLine> expected{{1, 0, "00:02:00", "audio"},
@@ -136,7 +143,8 @@ TEST_F(CliToc, ABlankDiscInTheImageRecorderHasNoTableOfContents)
     const int number = std::stoi(listed.output.substr(at + 11));
     const auto result = RunProgram(Cli(home_, "toc --device " + std::to_string(number)), true);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.output.find("The disc in VELOMAR IMAGE RECORDER is blank."), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("The disc in VELOMAR IMAGE RECORDER is blank."), std::string::npos)
+        << result.output;
 }
 
 struct BadCase {
@@ -159,16 +167,16 @@ TEST_P(CliTocRefuses, WithAClearMessage)
     EXPECT_NE(result.output.find(GetParam().printed), std::string::npos) << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLines, CliTocRefuses,
-    ::testing::Values(BadCase{"--device", 2, "--device needs a value"},
-                      BadCase{"--device two", 2, "--device needs a drive number"},
-                      BadCase{"--device -1", 2, "--device needs a drive number"},
-                      BadCase{"--device 0 --image %s/disc.cue", 2, "exclude each other"},
-                      BadCase{"--media dvd", 2, "--media takes"}, BadCase{"extra", 2, "usage: velomar-cli toc"},
-                      BadCase{"--device 99", 1, "There is no drive 99;"},
-                      BadCase{"--image %s/missing.cue", 1, "missing.cue"},
-                      BadCase{"--image %s/disc.cue --media cdr74", 1, "--media"}));
+INSTANTIATE_TEST_SUITE_P(CommandLines, CliTocRefuses,
+                         ::testing::Values(BadCase{"--device", 2, "--device needs a value"},
+                                           BadCase{"--device two", 2, "--device needs a drive number"},
+                                           BadCase{"--device -1", 2, "--device needs a drive number"},
+                                           BadCase{"--device 0 --image %s/disc.cue", 2, "exclude each other"},
+                                           BadCase{"--media dvd", 2, "--media takes"},
+                                           BadCase{"extra", 2, "usage: velomar-cli toc"},
+                                           BadCase{"--device 99", 1, "There is no drive 99;"},
+                                           BadCase{"--image %s/missing.cue", 1, "missing.cue"},
+                                           BadCase{"--image %s/disc.cue --media cdr74", 1, "--media"}));
 
 }  // namespace
 }  // namespace velomar::test

@@ -19,8 +19,8 @@ Cdb GetConfigurationCdb(std::uint16_t feature, std::uint16_t allocationLength)
     Cdb cdb;
     cdb.length = 10;
     cdb.bytes[0] = kGetConfiguration;
-    cdb.bytes[1] = kOneFeature;                                 // RT: this feature, current or not
-    cdb.bytes[2] = static_cast<std::uint8_t>(feature >> 8);     // starting feature number
+    cdb.bytes[1] = kOneFeature;                              // RT: this feature, current or not
+    cdb.bytes[2] = static_cast<std::uint8_t>(feature >> 8);  // starting feature number
     cdb.bytes[3] = static_cast<std::uint8_t>(feature);
     cdb.bytes[7] = static_cast<std::uint8_t>(allocationLength >> 8);  // allocation length
     cdb.bytes[8] = static_cast<std::uint8_t>(allocationLength);

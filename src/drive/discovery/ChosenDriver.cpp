@@ -24,14 +24,14 @@ ChosenDriver ChooseDriver(int driverSetting, std::string_view product, const Rec
     const ModelMatch match = models.FindModel(product);
     ChosenDriver chosen{match.kind, match.cdText || reportsCdText};
     switch (static_cast<WriterMode>(ValidDriverSetting(driverSetting))) {
-    case WriterMode::Mmc:
-        chosen.kind = DriverKind::Mmc;
-        break;
-    case WriterMode::Raw:
-        chosen.kind = DriverKind::Raw;
-        break;
-    case WriterMode::AutoDetect:
-        break;
+        case WriterMode::Mmc:
+            chosen.kind = DriverKind::Mmc;
+            break;
+        case WriterMode::Raw:
+            chosen.kind = DriverKind::Raw;
+            break;
+        case WriterMode::AutoDetect:
+            break;
     }
     return chosen;
 }

@@ -32,8 +32,8 @@ void CopyOtherSections(const platform::ProfileDocument& from, platform::ProfileD
 
 }  // namespace
 
-bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<DeviceRecord>& writers, int recorder,
-                       int driver)
+bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<DeviceRecord>& writers,
+                       int recorder, int driver)
 {
     platform::ProfileDocument report = platform::ProfileDocument::Parse("");
     int number = 0;

@@ -14,7 +14,7 @@
 namespace velomar::drive::discovery {
 
 // False when the file could not be written.
-bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<DeviceRecord>& writers, int recorder,
-                       int driver);
+bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<DeviceRecord>& writers,
+                       int recorder, int driver);
 
 }  // namespace velomar::drive::discovery

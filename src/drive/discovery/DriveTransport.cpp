@@ -33,7 +33,8 @@ std::unique_ptr<ScsiTransport> MakeDriveTransport(const app::Settings& settings,
                                                   std::shared_ptr<EmulatedDrive> imageRecorder,
                                                   app::MessageBoxPresenter* presenter, SystemCalls& system)
 {
-    auto transport = MakeTransport(settings.useAspiManager, TransportOptionsFrom(settings), presenter, system);
+    auto transport =
+        MakeTransport(settings.useAspiManager, TransportOptionsFrom(settings), presenter, system);
     if (imageRecorder && settings.imageRecorder != 0) {
         transport->AddProvider(std::make_shared<ImageRecorderProvider>(std::move(imageRecorder)));
     }

@@ -21,8 +21,8 @@ namespace velomar::drive::discovery {
 std::filesystem::path ImageFolderFrom(const app::Settings& settings);
 
 // An image recorder that writes into the settings' image folder.
-std::shared_ptr<EmulatedDrive> MakeImageRecorder(const app::Settings& settings,
-                                                 emulated::DiscPreset preset = emulated::DiscPreset::BlankCdR80);
+std::shared_ptr<EmulatedDrive> MakeImageRecorder(
+    const app::Settings& settings, emulated::DiscPreset preset = emulated::DiscPreset::BlankCdR80);
 
 // The kernel's drives and, when `imageRecorder` is given and the setting
 // ImageRecorder is on, that recorder after them. Not yet enumerated.

@@ -12,8 +12,18 @@ constexpr int kMessageGeneric = 313;
 
 std::vector<std::string> ReaderTypeNames()
 {
-    return {app::LangString(kMessageGeneric), "Toshiba", "IBM", "NEC", "DEC", "Kodak", "Ricoh", "HP",
-            "Philips", "Plextor", "SONY", "YAMAHA"};
+    return {app::LangString(kMessageGeneric),
+            "Toshiba",
+            "IBM",
+            "NEC",
+            "DEC",
+            "Kodak",
+            "Ricoh",
+            "HP",
+            "Philips",
+            "Plextor",
+            "SONY",
+            "YAMAHA"};
 }
 
 }  // namespace velomar::drive::discovery

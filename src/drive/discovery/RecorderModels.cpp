@@ -61,8 +61,8 @@ std::optional<ModelLine> ParseModelLine(std::string_view line, std::string& reas
         reason = "the list is not cdtext, mmc or raw";
         return std::nullopt;
     }
-    const std::string_view rest = nameEnd == std::string_view::npos ? std::string_view{}
-                                                                     : TrimmedBoth(line.substr(nameEnd));
+    const std::string_view rest =
+        nameEnd == std::string_view::npos ? std::string_view{} : TrimmedBoth(line.substr(nameEnd));
     const auto close = rest.size() > 1 ? rest.find('"', 1) : std::string_view::npos;
     if (rest.empty() || rest.front() != '"' || close == std::string_view::npos) {
         reason = "the product is not in double quotes";
@@ -74,7 +74,8 @@ std::optional<ModelLine> ParseModelLine(std::string_view line, std::string& reas
         return std::nullopt;
     }
     const std::string_view product = rest.substr(1, close - 1);
-    if (WithoutTrailingBlanks(product).empty() || product.size() > kProductLength || !PrintableProduct(product)) {
+    if (WithoutTrailingBlanks(product).empty() || product.size() > kProductLength ||
+        !PrintableProduct(product)) {
         reason = "the product must be 1 to 16 printable characters";
         return std::nullopt;
     }
@@ -100,9 +101,9 @@ bool AddFile(RecorderModels& models, const std::filesystem::path& file, std::vec
         return false;
     }
     for (const ModelLineProblem& problem : models.AddLines(*text)) {
-        problems.push_back(app::LangFormat(
-            kMessageBadModelLine, {file.string(), static_cast<std::int64_t>(problem.line)}) +
-                           " (" + problem.reason + ")");
+        problems.push_back(
+            app::LangFormat(kMessageBadModelLine, {file.string(), static_cast<std::int64_t>(problem.line)}) +
+            " (" + problem.reason + ")");
     }
     return true;
 }
@@ -139,7 +140,9 @@ void RecorderModels::Add(ModelList list, std::string_view product)
 ModelMatch RecorderModels::FindModel(std::string_view product) const
 {
     const std::string wanted = WithoutTrailingBlanks(product);
-    const auto listed = [&](ModelList list) { return std::ranges::find(Models(list), wanted) != Models(list).end(); };
+    const auto listed = [&](ModelList list) {
+        return std::ranges::find(Models(list), wanted) != Models(list).end();
+    };
     if (listed(ModelList::CdTextCapable)) {
         return {DriverKind::Mmc, true};
     }

@@ -3,11 +3,11 @@
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/Texts.h"
+#include "drive/TransportFactory.h"
 #include "drive/discovery/CdTextFeature.h"
 #include "drive/discovery/DeviceReport.h"
 #include "drive/discovery/DisplayName.h"
 #include "drive/discovery/DriveTransport.h"
-#include "drive/TransportFactory.h"
 
 namespace velomar::drive::discovery {
 
@@ -115,7 +115,8 @@ bool Recorder::ApplyOptions(const app::Settings& before, app::Settings& after)
         selected = transport_->Select(after.recorder);
         if (!selected) {
             const std::string problem = transport_->LastProblem();
-            const std::string name = DisplayName(transport_->Writers()[static_cast<std::size_t>(after.recorder)]);
+            const std::string name =
+                DisplayName(transport_->Writers()[static_cast<std::size_t>(after.recorder)]);
             services_.presenter.Show(
                 app::LangFormat(kMessageWriterUnusable, {name}) + (problem.empty() ? "" : "\n" + problem), "",
                 {app::MessageButtons::Ok, app::MessageIcon::Warning});
@@ -133,7 +134,8 @@ bool Recorder::MakeDriver(app::Settings& settings)
     driver_.reset();
     settings.driver = ValidDriverSetting(settings.driver);
     const DeviceRecord& writer = *transport_->SelectedRecord();
-    chosen_ = ChooseDriver(settings.driver, writer.product, services_.models, ReportsCdTextWriting(*transport_));
+    chosen_ =
+        ChooseDriver(settings.driver, writer.product, services_.models, ReportsCdTextWriting(*transport_));
     if (!services_.makeDriver) {
         return true;
     }
@@ -154,13 +156,15 @@ void Recorder::ShowNoWriter()
 
 void Recorder::ShowDevice(const DeviceRecord& writer)
 {
-    services_.view.SetStatusPane(kDevicePane, app::LangFormat(kMessageDevice, {WithoutTrailingBlanks(writer.vendor),
-                                                                               WithoutTrailingBlanks(writer.product)}));
+    services_.view.SetStatusPane(kDevicePane,
+                                 app::LangFormat(kMessageDevice, {WithoutTrailingBlanks(writer.vendor),
+                                                                  WithoutTrailingBlanks(writer.product)}));
 }
 
 void Recorder::Inform(int message)
 {
-    app::LangMessageBox(services_.presenter, message, {app::MessageButtons::Ok, app::MessageIcon::Information});
+    app::LangMessageBox(services_.presenter, message,
+                        {app::MessageButtons::Ok, app::MessageIcon::Information});
 }
 
 }  // namespace velomar::drive::discovery

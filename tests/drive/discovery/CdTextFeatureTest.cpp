@@ -16,8 +16,8 @@ using drive::test::ScriptedAnswer;
 using drive::test::ScriptedChannel;
 
 // A reply of one feature descriptor with `flags` as its first byte.
-std::vector<std::uint8_t> FeatureReply(std::uint16_t feature, std::uint8_t flags, std::uint32_t dataLength = 12,
-                                       std::uint8_t additionalLength = 4)
+std::vector<std::uint8_t> FeatureReply(std::uint16_t feature, std::uint8_t flags,
+                                       std::uint32_t dataLength = 12, std::uint8_t additionalLength = 4)
 {
     return {static_cast<std::uint8_t>(dataLength >> 24),
             static_cast<std::uint8_t>(dataLength >> 16),
@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"another feature", {ScsiStatus::Good, FeatureReply(0x002D, 0x6F), {}}},
         ReplyCase{"refused", {ScsiStatus::CheckCondition, {}, drive::test::SenseBytes(5, 0x20, 0)}},
         ReplyCase{"failed", {ScsiStatus::Failed, FeatureReply(0x002E, 0x6F), {}}},
-        ReplyCase{"header only (feature not supported)", {ScsiStatus::Good, Cut(FeatureReply(0x002E, 0x6F, 4), 8), {}}},
+        ReplyCase{"header only (feature not supported)",
+                  {ScsiStatus::Good, Cut(FeatureReply(0x002E, 0x6F, 4), 8), {}}},
         ReplyCase{"reply cut before the flags", {ScsiStatus::Good, Cut(FeatureReply(0x002E, 0x6F), 12), {}}},
         ReplyCase{"length field says no descriptor", {ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 4), {}}},
         ReplyCase{"descriptor without flag bytes", {ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 12, 0), {}}},

@@ -47,24 +47,26 @@ TEST_P(FindModelTest, ChoosesTheDriverOfTheFirstListThatNamesTheProduct)
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedLists, FindModelTest,
-    ::testing::Values(FindCase{"CRW1232         ", DriverKind::Mmc, true},  // blank-padded to 16
-                      FindCase{"CRW1232", DriverKind::Mmc, true}, FindCase{"CD-RW  RW8433E  ", DriverKind::Mmc, true},
-                      FindCase{"LTR-16101B", DriverKind::Mmc, true}, FindCase{"CD-R   PX-W1610A", DriverKind::Mmc, true},
-                      FindCase{"CRW2100E        ", DriverKind::Mmc, false},
-                      FindCase{"CRW2100EZ", DriverKind::Mmc, false},
-                      FindCase{"CD-R/RW MP7083A ", DriverKind::Mmc, false},
-                      FindCase{"CELERUS         ", DriverKind::Raw, false},
-                      FindCase{"CD-R/RW 16X10X40", DriverKind::Raw, false},
-                      FindCase{"CW028D CD-R/RW", DriverKind::Raw, false},
-                      // Blanks inside count, case counts, and a prefix is no match.
-                      FindCase{"CD-RW RW8433E", DriverKind::Mmc, false}, FindCase{"crw1232", DriverKind::Mmc, false},
-                      FindCase{"CRW123", DriverKind::Mmc, false}, FindCase{"  CRW1232", DriverKind::Mmc, false},
-                      FindCase{"DVD-RAM GH22NS50", DriverKind::Mmc, false}, FindCase{"", DriverKind::Mmc, false}));
+    ::testing::Values(
+        FindCase{"CRW1232         ", DriverKind::Mmc, true},  // blank-padded to 16
+        FindCase{"CRW1232", DriverKind::Mmc, true}, FindCase{"CD-RW  RW8433E  ", DriverKind::Mmc, true},
+        FindCase{"LTR-16101B", DriverKind::Mmc, true}, FindCase{"CD-R   PX-W1610A", DriverKind::Mmc, true},
+        FindCase{"CRW2100E        ", DriverKind::Mmc, false}, FindCase{"CRW2100EZ", DriverKind::Mmc, false},
+        FindCase{"CD-R/RW MP7083A ", DriverKind::Mmc, false},
+        FindCase{"CELERUS         ", DriverKind::Raw, false},
+        FindCase{"CD-R/RW 16X10X40", DriverKind::Raw, false},
+        FindCase{"CW028D CD-R/RW", DriverKind::Raw, false},
+        // Blanks inside count, case counts, and a prefix is no match.
+        FindCase{"CD-RW RW8433E", DriverKind::Mmc, false}, FindCase{"crw1232", DriverKind::Mmc, false},
+        FindCase{"CRW123", DriverKind::Mmc, false}, FindCase{"  CRW1232", DriverKind::Mmc, false},
+        FindCase{"DVD-RAM GH22NS50", DriverKind::Mmc, false}, FindCase{"", DriverKind::Mmc, false}));
 
 TEST(RecorderModelsTest, ListsAreSearchedInTheirOrderWhateverTheOrderOfTheLines)
 {
     RecorderModels models;
-    EXPECT_TRUE(models.AddLines("raw \"BOTH\"\nmmc \"BOTH\"\nraw \"RAWMMC\"\nmmc \"RAWMMC\"\ncdtext \"BOTH\"\n").empty());
+    EXPECT_TRUE(
+        models.AddLines("raw \"BOTH\"\nmmc \"BOTH\"\nraw \"RAWMMC\"\nmmc \"RAWMMC\"\ncdtext \"BOTH\"\n")
+            .empty());
     EXPECT_EQ(models.FindModel("BOTH").kind, DriverKind::Mmc);
     EXPECT_TRUE(models.FindModel("BOTH").cdText);
     EXPECT_EQ(models.FindModel("RAWMMC").kind, DriverKind::Mmc);
@@ -81,7 +83,8 @@ class ModelLineTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(ModelLineTest, ReadsAModelOrNamesTheLine)
 {
     RecorderModels models;
-    const std::string text = std::string("# first line\ncdtext \"BEFORE\"\n") + GetParam().line + "\nraw \"AFTER\"\n";
+    const std::string text =
+        std::string("# first line\ncdtext \"BEFORE\"\n") + GetParam().line + "\nraw \"AFTER\"\n";
     const auto problems = models.AddLines(text);
     if (*GetParam().product != '\0') {
         EXPECT_TRUE(problems.empty()) << problems.front().reason;
@@ -155,22 +158,21 @@ TEST_P(ChooseDriverTest, FollowsTheWriterModeThenTheLists)
     EXPECT_EQ(ChooseDriver(c.driverSetting, c.product, models, c.reportsCdText), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ChooseDriverTest,
-    ::testing::Values(ChooseCase{0, "CELERUS", false, {DriverKind::Raw, false}},
-                      ChooseCase{0, "CRW1232", false, {DriverKind::Mmc, true}},
-                      ChooseCase{0, "UNKNOWN", false, {DriverKind::Mmc, false}},
-                      // The drive's own feature list counts as the CD-Text list.
-                      ChooseCase{0, "UNKNOWN", true, {DriverKind::Mmc, true}},
-                      ChooseCase{0, "CRW2100E", true, {DriverKind::Mmc, true}},
-                      ChooseCase{0, "CELERUS", true, {DriverKind::Raw, true}},
-                      // The writer mode wins over the lists.
-                      ChooseCase{2, "CRW1232", false, {DriverKind::Raw, true}},
-                      ChooseCase{2, "UNKNOWN", false, {DriverKind::Raw, false}},
-                      ChooseCase{1, "CELERUS", false, {DriverKind::Mmc, false}},
-                      // Out of range reads as Auto Detect.
-                      ChooseCase{3, "CELERUS", false, {DriverKind::Raw, false}},
-                      ChooseCase{-1, "CELERUS", false, {DriverKind::Raw, false}}));
+INSTANTIATE_TEST_SUITE_P(Modes, ChooseDriverTest,
+                         ::testing::Values(ChooseCase{0, "CELERUS", false, {DriverKind::Raw, false}},
+                                           ChooseCase{0, "CRW1232", false, {DriverKind::Mmc, true}},
+                                           ChooseCase{0, "UNKNOWN", false, {DriverKind::Mmc, false}},
+                                           // The drive's own feature list counts as the CD-Text list.
+                                           ChooseCase{0, "UNKNOWN", true, {DriverKind::Mmc, true}},
+                                           ChooseCase{0, "CRW2100E", true, {DriverKind::Mmc, true}},
+                                           ChooseCase{0, "CELERUS", true, {DriverKind::Raw, true}},
+                                           // The writer mode wins over the lists.
+                                           ChooseCase{2, "CRW1232", false, {DriverKind::Raw, true}},
+                                           ChooseCase{2, "UNKNOWN", false, {DriverKind::Raw, false}},
+                                           ChooseCase{1, "CELERUS", false, {DriverKind::Mmc, false}},
+                                           // Out of range reads as Auto Detect.
+                                           ChooseCase{3, "CELERUS", false, {DriverKind::Raw, false}},
+                                           ChooseCase{-1, "CELERUS", false, {DriverKind::Raw, false}}));
 
 TEST(WriterModeSetting, OutOfRangeIsAutoDetect)
 {

@@ -70,15 +70,16 @@ protected:
 
     RecorderServices Services()
     {
-        return RecorderServices{presenter_,
-                                view_,
-                                models_,
-                                platform::AppPaths{home_.Path(), home_.Path(), home_.Path()},
-                                [this](const app::Settings& settings, std::shared_ptr<EmulatedDrive> imageRecorder) {
-                                    ++transportsMade_;
-                                    return MakeDriveTransport(settings, std::move(imageRecorder), &presenter_, kernel_);
-                                },
-                                {}};
+        return RecorderServices{
+            presenter_,
+            view_,
+            models_,
+            platform::AppPaths{home_.Path(), home_.Path(), home_.Path()},
+            [this](const app::Settings& settings, std::shared_ptr<EmulatedDrive> imageRecorder) {
+                ++transportsMade_;
+                return MakeDriveTransport(settings, std::move(imageRecorder), &presenter_, kernel_);
+            },
+            {}};
     }
 
     std::string DeviceReport() const { return ReadFile(home_ / "device.txt"); }
@@ -148,7 +149,8 @@ TEST_F(SetupRecorderTest, WritersComeFromTheKernelFirstThenTheImageRecorder)
     EXPECT_EQ(writers[0].path, "/dev/sr1");
     EXPECT_TRUE(IsImageRecorder(writers[1]));
     EXPECT_EQ(recorder.Transport()->AllDevices().size(), 3u);
-    EXPECT_EQ(view_.recorders, (std::vector<std::string>{"MAKER   RAW WRITER      (0:1:0)", kImageRecorderName}));
+    EXPECT_EQ(view_.recorders,
+              (std::vector<std::string>{"MAKER   RAW WRITER      (0:1:0)", kImageRecorderName}));
     EXPECT_EQ(recorder.Transport()->SelectedRecord()->path, "/dev/sr1");
     EXPECT_EQ(*recorder.Chosen(), (ChosenDriver{DriverKind::Raw, false}));
     EXPECT_EQ(view_.panes[0], "Device: MAKER  RAW WRITER");
@@ -233,6 +235,30 @@ TEST_F(SetupRecorderTest, DeviceReportKeepsTheLanguageAndDropsWritersNoLongerThe
     EXPECT_EQ(report.find("[Device 2]"), std::string::npos) << report;
     EXPECT_EQ(report.find("[Device 3]"), std::string::npos) << report;
     EXPECT_NE(report.find("[Language]\nLangID=1031\n"), std::string::npos) << report;
+}
+
+TEST_F(SetupRecorderTest, TheGenericScsiTransportListsItsWritersThenTheImageRecorder)
+{
+    FakeNode generic = Drive("TEXT WRITER", true, 3);
+    generic.host = 2;
+    kernel_.Add("/dev/sg0", generic);
+    kernel_.Add("/dev/sr0", Drive("RAW WRITER", true, 0));
+    settings_.useAspiManager = 1;
+    Recorder recorder(Services());
+    ASSERT_TRUE(recorder.Setup(settings_));
+    EXPECT_EQ(view_.recorders, (std::vector<std::string>{"MAKER   TEXT WRITER     (2:3:0)", kImageRecorderName}));
+    EXPECT_EQ(*recorder.Chosen(), (ChosenDriver{DriverKind::Mmc, true}));
+    EXPECT_TRUE(presenter_.shown.empty());
+}
+
+TEST_F(SetupRecorderTest, TheGenericScsiTransportWithoutDevicesSaysSoWhenTheImageRecorderIsOff)
+{
+    settings_.useAspiManager = 1;
+    settings_.imageRecorder = 0;
+    Recorder recorder(Services());
+    EXPECT_FALSE(recorder.Setup(settings_));
+    EXPECT_EQ(presenter_.shown, std::vector<std::string>{app::LangString(138)});
+    EXPECT_EQ(view_.panes[0], "No CD-Writer is Found");
 }
 
 class RecorderOptionsTest : public SetupRecorderTest {

@@ -21,7 +21,8 @@ constexpr std::size_t kTrailerLength = 16;  // payload length, then the magic
 
 std::filesystem::path RunInGuestScript()
 {
-    return std::filesystem::path(VELOMAR_SOURCE_ROOT) / ".." / "shared" / "tools" / "qemu-sgio" / "run-in-guest";
+    return std::filesystem::path(VELOMAR_SOURCE_ROOT) / ".." / "shared" / "tools" / "qemu-sgio" /
+           "run-in-guest";
 }
 
 std::string ReadAll(const std::filesystem::path& file)
@@ -78,7 +79,8 @@ void WriteBundle(const std::filesystem::path& self, const std::filesystem::path&
 {
     const std::filesystem::path cli = VELOMAR_CLI_PATH;
     const auto stripped = scratch / "velomar-cli";
-    if (test::RunProgram("strip -o " + test::ShellQuoted(stripped.string()) + " " + test::ShellQuoted(cli.string()))
+    if (test::RunProgram("strip -o " + test::ShellQuoted(stripped.string()) + " " +
+                         test::ShellQuoted(cli.string()))
             .exitCode != 0) {
         std::filesystem::copy_file(cli, stripped);
     }

@@ -64,7 +64,7 @@ void BurnWriter::Run()
     LogLine(job_.Options().simulate ? texts::kSimulationStarted : texts::kBurnStarted);
     drive::BaseDriver& driver = job_.Driver();
     std::string error;
-    if (!driver.Prepare(context_, error) || !driver.Start(context_, error)) {
+    if (!driver.Prepare(context_, error) || context_.stop.IsSet() || !driver.Start(context_, error)) {
         Fail(std::move(error));
         return;
     }

@@ -32,8 +32,12 @@ bool MmcDriver::Prepare(const DriverContext& context, std::string& errorText)
         errorText = app::LangString(texts::kSpeedError);
         return false;
     }
+    // As the raw driver does, a cancel is heard between the commands.
+    if (context.stop.IsSet()) {
+        return false;
+    }
     const std::optional<LeadIn> leadIn = ReadLeadIn(transport_);
-    if (!leadIn) {
+    if (!leadIn || context.stop.IsSet()) {
         return false;
     }
     leadInStart_ = leadIn->start;

@@ -208,11 +208,15 @@ inline std::vector<std::uint8_t> Opcodes(const std::vector<drive::LoggedCommand>
     return opcodes;
 }
 
-inline std::int32_t WriteLba(const drive::LoggedCommand& command)
+inline std::int32_t WriteLba(std::span<const std::uint8_t> cdb)
 {
-    const auto& cdb = command.cdb;
     return static_cast<std::int32_t>(std::uint32_t{cdb[2]} << 24 | std::uint32_t{cdb[3]} << 16 |
                                      std::uint32_t{cdb[4]} << 8 | std::uint32_t{cdb[5]});
+}
+
+inline std::int32_t WriteLba(const drive::LoggedCommand& command)
+{
+    return WriteLba(command.cdb);
 }
 
 inline std::uint16_t WriteBlocks(const drive::LoggedCommand& command)

@@ -1,0 +1,162 @@
+// Erasing on the image recorder: the elapsed time while the recorder works,
+// the refusals a real recorder gives, and the check that the disc is blank.
+#include <gtest/gtest.h>
+
+#include "app/Texts.h"
+#include "burn/erase/EraseJob.h"
+#include "drive/MmcOperations.h"
+#include "drive/recorder/RecorderBench.h"
+#include "platform/MessageIds.h"
+
+namespace velomar::burn {
+namespace {
+
+using drive::emulated::DiscPreset;
+using velomar::test::Opcodes;
+using velomar::test::RecorderBench;
+using velomar::test::RecordingTarget;
+
+constexpr EraseLimits kQuickPolls{std::chrono::minutes(40), std::chrono::milliseconds(1)};
+
+class Erasing : public ::testing::Test {
+protected:
+    explicit Erasing(DiscPreset preset = DiscPreset::WrittenCdRw) : bench_(preset) {}
+
+    // Runs the job to its end.
+    void EraseAndJoin(EraseMethod method, EraseLimits limits = kQuickPolls)
+    {
+        job_ = std::make_unique<EraseJob>(*bench_.transport, method, window_, limits);
+        ASSERT_EQ(job_->Start(), EraseStart::Started);
+        job_->Join();
+    }
+
+    RecorderBench bench_;
+    RecordingTarget window_;
+    std::unique_ptr<EraseJob> job_;
+};
+
+struct MethodCase {
+    EraseMethod method;
+    std::uint8_t blankByte1;
+};
+
+class EraseMethods : public Erasing, public ::testing::WithParamInterface<MethodCase> {};
+
+TEST_P(EraseMethods, BlanksWithTheImmediateBitAndReportsUntilTheDiscIsBlank)
+{
+    ASSERT_FALSE(drive::ReadDiscState(*bench_.transport)->blank);
+    bench_.drive->ClearLog();
+    EraseAndJoin(GetParam().method);
+    EXPECT_EQ(job_->Outcome(), EraseOutcome::Erased) << job_->FailureText();
+
+    const std::vector<drive::LoggedCommand> log = bench_.drive->Log();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0].cdb[0], 0x00) << "TEST UNIT READY first";
+    EXPECT_EQ(log[1].cdb[0], 0xA1);
+    EXPECT_EQ(log[1].cdb[1], GetParam().blankByte1);
+    EXPECT_EQ(log.back().cdb[0], 0x51) << "the disc is read back before it is called erased";
+    const std::vector<int> ids = window_.Ids();
+    ASSERT_GE(ids.size(), 2u);
+    EXPECT_EQ(ids.back(), platform::WM_ERASE_DONE);
+    EXPECT_TRUE(std::all_of(ids.begin(), ids.end() - 1, [](int id) { return id == platform::WM_ERASE_PROGRESS; }));
+    EXPECT_EQ(ids.size(), 3u) << "busy once after the immediate BLANK, then ready";
+    EXPECT_TRUE(drive::ReadDiscState(*bench_.transport)->blank);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, EraseMethods,
+                         ::testing::Values(MethodCase{EraseMethod::Quick, 0x11}, MethodCase{EraseMethod::Full, 0x10}));
+
+TEST_F(Erasing, WithoutADiscNothingIsSent)
+{
+    bench_.drive->RemoveMedium();
+    bench_.drive->ClearLog();
+    EraseJob job(*bench_.transport, EraseMethod::Quick, window_, kQuickPolls);
+    EXPECT_EQ(job.Start(), EraseStart::NoDisc);
+    EXPECT_EQ(Opcodes(bench_.drive->Log()), std::vector<std::uint8_t>{0x00});
+    EXPECT_TRUE(window_.Ids().empty());
+}
+
+class ErasingACdR : public Erasing {
+protected:
+    ErasingACdR() : Erasing(DiscPreset::BlankCdR80) {}
+};
+
+TEST_F(ErasingACdR, ARefusedBlankIsReportedWithTheRecordersReason)
+{
+    EraseAndJoin(EraseMethod::Quick);
+    EXPECT_EQ(job_->Outcome(), EraseOutcome::Failed);
+    const std::string text = app::LangFormat(445, {std::int64_t{0x05}, std::int64_t{0x30}, std::int64_t{0x05}});
+    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{text});
+    EXPECT_NE(text.find("05, code 30, qualifier 05"), std::string::npos) << text;
+    EXPECT_EQ(window_.Count(platform::WM_ERASE_DONE), 0u);
+    EXPECT_EQ(window_.Count(platform::WM_ERASE_PROGRESS), 0u);
+}
+
+TEST_F(Erasing, ABlankThatErasedNothingIsNotCalledDone)
+{
+    bench_.device->AnswerWith([](const drive::ScsiCommand& command) -> std::optional<drive::ScsiResult> {
+        if (command.cdb[0] != 0xA1) {
+            return std::nullopt;
+        }
+        drive::ScsiResult accepted;
+        accepted.status = drive::ScsiStatus::Good;
+        return accepted;
+    });
+    EraseAndJoin(EraseMethod::Quick);
+    EXPECT_EQ(job_->Outcome(), EraseOutcome::Failed);
+    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{app::LangString(448)});
+    EXPECT_EQ(window_.Count(platform::WM_ERASE_DONE), 0u);
+}
+
+TEST_F(Erasing, ABlankFailingWithoutSenseIsReported)
+{
+    bench_.device->AnswerWith([](const drive::ScsiCommand& command) -> std::optional<drive::ScsiResult> {
+        return command.cdb[0] == 0xA1 ? std::optional(drive::ScsiResult{}) : std::nullopt;
+    });
+    EraseAndJoin(EraseMethod::Full);
+    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{app::LangString(446)});
+}
+
+TEST_F(Erasing, ARecorderThatStaysBusyMeetsTheTimeLimit)
+{
+    bench_.drive->ClearLog();
+    job_ = std::make_unique<EraseJob>(*bench_.transport, EraseMethod::Full, window_,
+                                      EraseLimits{std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
+    ASSERT_EQ(job_->Start(), EraseStart::Started);
+    job_->Join();
+    // The recorder answers busy once after the BLANK; a limit of 0 ends the wait there.
+    EXPECT_EQ(job_->Outcome(), EraseOutcome::Failed);
+    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{app::LangFormat(447, {std::int64_t{0}})});
+    EXPECT_EQ(window_.Count(platform::WM_ERASE_PROGRESS), 1u);
+}
+
+TEST_F(Erasing, AMediumTakenOutWhileErasingEndsTheWait)
+{
+    bench_.device->AnswerWith([&](const drive::ScsiCommand& command) -> std::optional<drive::ScsiResult> {
+        if (command.cdb[0] == 0xA1) {
+            const drive::ScsiResult result = bench_.drive->Execute(command);
+            bench_.drive->RemoveMedium();
+            return result;
+        }
+        return std::nullopt;
+    });
+    EraseAndJoin(EraseMethod::Quick, EraseLimits{std::chrono::minutes(40), std::chrono::seconds(30)});
+    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{app::LangString(449)});
+}
+
+TEST_F(Erasing, StopEndsTheWaitAndSendsNothingMore)
+{
+    // The recorder is busy after the BLANK, and the next question would come 30 s later.
+    job_ = std::make_unique<EraseJob>(*bench_.transport, EraseMethod::Full, window_,
+                                      EraseLimits{std::chrono::minutes(40), std::chrono::seconds(30)});
+    ASSERT_EQ(job_->Start(), EraseStart::Started);
+    ASSERT_TRUE(window_.WaitFor(platform::WM_ERASE_PROGRESS));
+    job_->Stop();
+    job_->Join();
+    EXPECT_EQ(job_->Outcome(), EraseOutcome::Stopped);
+    EXPECT_EQ(window_.Count(platform::WM_ERASE_DONE), 0u);
+    EXPECT_EQ(window_.Count(platform::WM_ERASE_FAILED), 0u);
+}
+
+}  // namespace
+}  // namespace velomar::burn

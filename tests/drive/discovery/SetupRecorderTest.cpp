@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "app/Settings.h"
 #include "app/Texts.h"
 #include "drive/FakeKernel.h"
+#include "drive/MmcCommands.h"
+#include "drive/MmcOperations.h"
 #include "drive/discovery/DriveTransport.h"
 #include "drive/discovery/SetupRecorder.h"
 #include "support/TempFolder.h"
@@ -246,7 +249,8 @@ TEST_F(SetupRecorderTest, TheGenericScsiTransportListsItsWritersThenTheImageReco
     settings_.useAspiManager = 1;
     Recorder recorder(Services());
     ASSERT_TRUE(recorder.Setup(settings_));
-    EXPECT_EQ(view_.recorders, (std::vector<std::string>{"MAKER   TEXT WRITER     (2:3:0)", kImageRecorderName}));
+    EXPECT_EQ(view_.recorders,
+              (std::vector<std::string>{"MAKER   TEXT WRITER     (2:3:0)", kImageRecorderName}));
     EXPECT_EQ(*recorder.Chosen(), (ChosenDriver{DriverKind::Mmc, true}));
     EXPECT_TRUE(presenter_.shown.empty());
 }
@@ -357,16 +361,47 @@ TEST_F(RecorderOptionsTest, ADriveThatVanishesAfterEnumerationFailsItsCommandsWi
     EXPECT_EQ(*recorder.Chosen(), (ChosenDriver{DriverKind::Mmc, false})) << "no feature list: no CD-Text";
 }
 
-TEST_F(RecorderOptionsTest, TheImageFolderFollowsTheSetting)
+// One second of silence burnt with a cue sheet: the image recorder's
+// finished image, or nothing.
+std::optional<std::filesystem::path> BurnOneSecond(ScsiTransport& transport, EmulatedDrive& imageRecorder)
 {
+    const std::vector<std::uint8_t> cueSheet{
+        0x01, 0x00, 0, 0x01, 0, 0, 0, 0,  // lead-in
+        0x01, 0x01, 0, 0x00, 0, 0, 0, 0,  // track 1, INDEX 00 at 00:00:00
+        0x01, 0x01, 1, 0x00, 0, 0, 2, 0,  // INDEX 01 at 00:02:00
+        0x01, 0xAA, 1, 0x01, 0, 0, 3, 0,  // lead-out at 00:03:00
+    };
+    const std::vector<std::uint8_t> silence(25 * kCdDaSectorBytes);
+    bool written =
+        SetWriteParameters(transport, WriteParameters{}) && SendCueSheet(transport, cueSheet).Good();
+    for (std::int32_t lba = -150; lba < 75 && written; lba += 25) {
+        written = Write10(transport, lba, 25, silence).Good();
+    }
+    if (!written || !SynchronizeCache(transport).Good() || !imageRecorder.LastImage()) {
+        return std::nullopt;
+    }
+    Eject(transport);
+    return imageRecorder.LastImage()->bin;
+}
+
+TEST_F(RecorderOptionsTest, TheImageRecorderWritesIntoTheImageFolderOfTheSettings)
+{
+    settings_.recorder = 2;
     Recorder recorder(Services());
     ASSERT_TRUE(recorder.Setup(settings_));
+    ASSERT_TRUE(IsImageRecorder(*recorder.Transport()->SelectedRecord()));
+    const auto first = BurnOneSecond(*recorder.Transport(), *recorder.ImageRecorder());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->parent_path(), images_.Path());
+
     const app::Settings before = settings_;
     TempFolder elsewhere;
     settings_.imageFolder = elsewhere.Path();
     EXPECT_TRUE(recorder.ApplyOptions(before, settings_));
-    EXPECT_EQ(transportsMade_, 1);
-    EXPECT_EQ(ImageFolderFrom(settings_), elsewhere.Path());
+    EXPECT_EQ(transportsMade_, 1) << "a new image folder needs no new transport";
+    const auto second = BurnOneSecond(*recorder.Transport(), *recorder.ImageRecorder());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->parent_path(), elsewhere.Path());
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+// Burns of real files with the audio side's pre-scan and producer: the
+// image holds each file's audio followed by silence up to the track's
+// length, and a file that cannot be read fails the burn with its name.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "JobBench.h"
+#include "layout/LayoutTrack.h"
+#include "support/TempFolder.h"
+
+namespace velomar::burn::test {
+namespace {
+
+std::string WavFile(std::uint32_t rate, std::uint16_t channels, const std::vector<std::int16_t>& samples)
+{
+    std::string bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes += static_cast<char>(value >> (8 * i) & 0xFF);
+        }
+    };
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    bytes += "RIFF";
+    put(36 + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * 2U, 4);
+    put(channels * 2U, 2);
+    put(16, 2);
+    bytes += "data";
+    put(dataBytes, 4);
+    for (const std::int16_t sample : samples) {
+        put(static_cast<std::uint16_t>(sample), 2);
+    }
+    return bytes;
+}
+
+std::vector<std::int16_t> Ramp(std::size_t count, int peak)
+{
+    std::vector<std::int16_t> samples(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        samples[i] = static_cast<std::int16_t>(static_cast<int>(i % 2001) * peak / 1000 - peak);
+    }
+    return samples;
+}
+
+std::string CdBytes(const std::vector<std::int16_t>& stereo)
+{
+    std::string bytes;
+    for (const std::int16_t sample : stereo) {
+        bytes += static_cast<char>(static_cast<std::uint16_t>(sample) & 0xFF);
+        bytes += static_cast<char>(static_cast<std::uint16_t>(sample) >> 8);
+    }
+    return bytes;
+}
+
+class AudioFilesBurn : public JobBench {
+protected:
+    BurnTrack TrackOf(const std::string& name, const std::string& bytes, std::int64_t cdBytes)
+    {
+        const std::filesystem::path path = files_ / name;
+        velomar::test::WriteFile(path, bytes);
+        return BurnTrack{name, "Performer", path, cdBytes};
+    }
+
+    velomar::test::TempFolder files_;
+};
+
+TEST_F(AudioFilesBurn, EachFilesAudioIsFollowedBySilenceUpToItsTrackLength)
+{
+    // 2.5 s of stereo, and 1.2 s of mono that is widened to both channels.
+    const std::vector<std::int16_t> stereo = Ramp(110250 * 2, 20000);
+    const std::vector<std::int16_t> mono = Ramp(52920, 12000);
+    std::vector<std::int16_t> widened;
+    for (const std::int16_t sample : mono) {
+        widened.insert(widened.end(), {sample, sample});
+    }
+    std::vector<BurnTrack> tracks{
+        TrackOf("stereo.wav", WavFile(44100, 2, stereo), layout::NextWholeSecondAbove(441000)),
+        TrackOf("mono.WAV", WavFile(44100, 1, mono), layout::NextWholeSecondAbove(211680))};
+    MakeJobWith(std::move(tracks), BurnOptions{.normalize = false}, DefaultAudioWorkers());
+    BurnAndJoin();
+    ASSERT_EQ(job_->Outcome(), WriterOutcome::Succeeded) << job_->FailureText();
+
+    std::string expected = CdBytes(stereo);
+    expected.resize(static_cast<std::size_t>(TrackSectors(layout::NextWholeSecondAbove(441000))) * kSectorBytes);
+    std::string second = CdBytes(widened);
+    second.resize(static_cast<std::size_t>(TrackSectors(layout::NextWholeSecondAbove(211680))) * kSectorBytes);
+    expected += second;
+    const std::string bin = ReadBin();
+    ASSERT_EQ(bin.size(), expected.size());
+    EXPECT_TRUE(bin == expected);
+}
+
+TEST_F(AudioFilesBurn, ThePrescanFindsThePeaksAndTheProducerScalesByThem)
+{
+    const std::vector<std::int16_t> quiet = Ramp(44100 * 2 * 4, 16000);
+    std::vector<BurnTrack> tracks{TrackOf("quiet.wav", WavFile(44100, 2, quiet), 4 * 176400)};
+    MakeJobWith(std::move(tracks), BurnOptions{.normalize = true}, DefaultAudioWorkers());
+    ASSERT_TRUE(job_->StartPrescan());
+    ASSERT_TRUE(window_.WaitFor(platform::WM_PRESCAN_DONE));
+    job_->Join();
+    ASSERT_TRUE(job_->Tracks()[0].peakKnown) << "the results are in the job when the done message comes";
+    EXPECT_EQ(job_->Tracks()[0].peak, 16000);
+    EXPECT_EQ(job_->Tracks()[0].scanValue, 0) << "below the band: scaled";
+
+    BurnAndJoin();
+    ASSERT_EQ(job_->Outcome(), WriterOutcome::Succeeded) << job_->FailureText();
+    const std::string bin = ReadBin();
+    ASSERT_GE(bin.size(), 4u);
+    const auto first = static_cast<std::int16_t>(static_cast<std::uint8_t>(bin[0]) | static_cast<std::uint8_t>(bin[1]) << 8);
+    const double gain = 0.97 * 32767.0 / 16000.0;
+    EXPECT_EQ(first, static_cast<std::int16_t>(-16000 * gain + 0.5));
+}
+
+TEST_F(AudioFilesBurn, AFileGoneAfterItWasAddedFailsTheBurnWithItsName)
+{
+    std::vector<BurnTrack> tracks{BurnTrack{"Gone", "P", files_ / "gone.wav", 300 * kSectorBytes}};
+    MakeJobWith(std::move(tracks), BurnOptions{}, DefaultAudioWorkers());
+    BurnAndJoin();
+    EXPECT_EQ(job_->Outcome(), WriterOutcome::Failed);
+    const std::vector<std::string> errors = window_.Texts(platform::WM_PRODUCER_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("gone.wav"), std::string::npos) << errors[0];
+    EXPECT_FALSE(bench_.drive->LastImage().has_value());
+}
+
+}  // namespace
+}  // namespace velomar::burn::test

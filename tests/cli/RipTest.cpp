@@ -66,11 +66,13 @@ TEST_F(RipCommand, EveryAudioTrackBecomesAWavFileEqualToSoxsOwn)
     EXPECT_TRUE(ReadFile(DiscFolder() / "Track 01.wav") == ReadFile(folder / "t1.wav"));
     EXPECT_TRUE(ReadFile(DiscFolder() / "Track 02.wav") == ReadFile(folder / "t2.wav"));
 
+    // A second rip of the disc keeps the files of the first.
     const auto printed = Rip("", false);
     EXPECT_NE(printed.output.find("Total 2 tracks selected, Length : 00:03:15"), std::string::npos)
         << printed.output;
-    EXPECT_NE(printed.output.find((DiscFolder() / "Track 02.wav").string() + "\n"), std::string::npos)
+    EXPECT_NE(printed.output.find((DiscFolder() / "Track 02 (2).wav").string() + "\n"), std::string::npos)
         << printed.output;
+    EXPECT_TRUE(ReadFile(DiscFolder() / "Track 02.wav") == ReadFile(folder / "t2.wav"));
     EXPECT_NE(result.output.find("02 Track 02  100.0%"), std::string::npos) << result.output;
 }
 

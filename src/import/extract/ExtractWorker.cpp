@@ -59,7 +59,7 @@ void ExtractWorker::Run()
     }
     std::error_code ignored;
     std::filesystem::create_directories(in_.folder, ignored);
-    TrackFileNames names(in_.place.replacement, FileNameLimit(in_.folder.string()));
+    TrackFileNames names(in_.place.replacement, FileNameLimit(in_.folder.string()), in_.folder);
     for (const ExtractTrack& track : in_.tracks) {
         if (ExtractOne(track, names) != Outcome::Done) {
             return;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <string_view>
+#include <system_error>
 
 #include "app/Texts.h"
 #include "platform/TextUtil.h"
@@ -48,8 +49,8 @@ std::string ReplaceUnsafeCharacters(std::string_view title, std::string_view rep
     return name;
 }
 
-TrackFileNames::TrackFileNames(std::string replacement, std::size_t nameLimit)
-    : replacement_(std::move(replacement)), nameLimit_(nameLimit)
+TrackFileNames::TrackFileNames(std::string replacement, std::size_t nameLimit, std::filesystem::path folder)
+    : replacement_(std::move(replacement)), nameLimit_(nameLimit), folder_(std::move(folder))
 {
 }
 
@@ -60,7 +61,7 @@ std::string TrackFileNames::Next(std::string_view title, int index)
         base = app::LangFormat(kTrackNumberName, {std::int64_t{index} + 1});
     }
     std::string name = Fitted(base, "");
-    for (int copy = 2; given_.contains(name); ++copy) {
+    for (int copy = 2; Taken(name); ++copy) {
         name = Fitted(base, " (" + std::to_string(copy) + ")");
     }
     given_.insert(name);
@@ -75,6 +76,16 @@ std::string TrackFileNames::Fitted(std::string_view base, std::string_view suffi
     name += suffix;
     name += kExtension;
     return name;
+}
+
+bool TrackFileNames::Taken(const std::string& name) const
+{
+    if (given_.contains(name)) {
+        return true;
+    }
+    std::error_code error;
+    return !folder_.empty() &&
+           std::filesystem::exists(std::filesystem::symlink_status(folder_ / name, error));
 }
 
 std::size_t FileNameLimit(const std::string& folder)

@@ -4,6 +4,7 @@
 // folder, fit the file system, and never take the place of another track's
 // file of the same job.
 #include <cstddef>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,19 +22,24 @@ std::string ReplaceUnsafeCharacters(std::string_view title, std::string_view rep
 // Names the files of one job. Each name is the cleaned title, or "Track %02d"
 // with the row number when that is empty; it is cut at a character boundary
 // so that the name with ".wav" fits `nameLimit` bytes, and a name already
-// given in this job gets " (2)", " (3)" ... before ".wav".
+// given in this job, or taken by a file in `folder`, gets " (2)", " (3)" ...
+// before ".wav". Discs share a folder when their keys are equal (every disc
+// of one track at 00:02:00 has the same key), so a file of an earlier
+// extraction, which may be a track of the layout, is never replaced.
 class TrackFileNames {
 public:
-    TrackFileNames(std::string replacement, std::size_t nameLimit);
+    TrackFileNames(std::string replacement, std::size_t nameLimit, std::filesystem::path folder = {});
 
     // The file name with ".wav" for the track of row `index` (0-based).
     std::string Next(std::string_view title, int index);
 
 private:
     std::string Fitted(std::string_view base, std::string_view suffix) const;
+    bool Taken(const std::string& name) const;
 
     std::string replacement_;
     std::size_t nameLimit_;
+    std::filesystem::path folder_;
     std::set<std::string> given_;
 };
 

@@ -301,12 +301,24 @@ TEST_F(ExtractJobTest, CancelStopsWithinOneReadKeepingFinishedFilesAndPostingNot
 
 TEST_F(ExtractJobTest, AFileThatCannotBeCreatedEndsTheJobWithItsMessage)
 {
-    std::filesystem::create_directories(Folder() / "Second.wav");  // a folder where the file goes
+    velomar::test::WriteFile(Folder(), "a file where the disc's folder goes");
     Run(BothTracks());
     const auto messages = Drain(progress.queue);
-    EXPECT_EQ(messages.back().id, platform::WM_EXTRACT_ERROR);
+    EXPECT_EQ(Ids(messages), (std::vector<int>{platform::WM_EXTRACT_TRACK, platform::WM_EXTRACT_ERROR}));
     EXPECT_EQ(messages.back().text, "Can't create file.");
-    EXPECT_TRUE(ReadFile(Folder() / "First.wav") == disc.SoxWav(1));
+    EXPECT_EQ(owner.queue.Pending(), 0u);
+}
+
+TEST_F(ExtractJobTest, AnotherDiscWithTheSameKeyNeverReplacesTheFilesOfAnEarlierOne)
+{
+    Run({Track(0, "Intro", 0, 20)});
+    const std::string earlier = ReadFile(Folder() / "Intro.wav");
+    Run({Track(0, "Intro", 100, 120)});
+
+    EXPECT_EQ(FilesIn(Folder()), (std::vector<std::string>{"Intro (2).wav", "Intro.wav"}));
+    EXPECT_TRUE(ReadFile(Folder() / "Intro.wav") == earlier);
+    EXPECT_TRUE(ReadFile(Folder() / "Intro (2).wav").substr(44) ==
+                disc.Track(1).substr(100 * 2352, 20 * 2352));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 #include "drive/MmcCommands.h"
 #include "drive/MmcOperations.h"
 #include "drive/discovery/DriveTransport.h"
+#include "drive/discovery/RecorderDriver.h"
 #include "drive/discovery/SetupRecorder.h"
+#include "drive/recorder/BaseDriver.h"
 #include "support/TempFolder.h"
 
 namespace velomar::drive::discovery {
@@ -263,6 +265,26 @@ TEST_F(SetupRecorderTest, TheGenericScsiTransportWithoutDevicesSaysSoWhenTheImag
     EXPECT_FALSE(recorder.Setup(settings_));
     EXPECT_EQ(presenter_.shown, std::vector<std::string>{app::LangString(138)});
     EXPECT_EQ(view_.panes[0], "No CD-Writer is Found");
+}
+
+TEST_F(SetupRecorderTest, TheDriverIsMadeForTheChosenWriterOverTheRecordersTransport)
+{
+    kernel_.Add("/dev/sr0", Drive("RAW WRITER", true, 0));
+    auto services = Services();
+    services.makeDriver = MakeRecorderDriver;
+    Recorder recorder(std::move(services));
+    ASSERT_TRUE(recorder.Setup(settings_));
+    ASSERT_NE(recorder.Driver(), nullptr);
+    EXPECT_EQ(recorder.Driver()->Name(), "RAW");
+    EXPECT_FALSE(recorder.Driver()->CdTextListed());
+    EXPECT_EQ(&recorder.Driver()->Transport(), recorder.Transport());
+
+    const app::Settings before = settings_;
+    settings_.recorder = 1;
+    ASSERT_TRUE(recorder.ApplyOptions(before, settings_));
+    EXPECT_EQ(recorder.Driver()->Name(), "MMC");
+    EXPECT_TRUE(recorder.Driver()->CdTextListed());
+    EXPECT_EQ(&recorder.Driver()->Transport(), recorder.Transport());
 }
 
 class RecorderOptionsTest : public SetupRecorderTest {

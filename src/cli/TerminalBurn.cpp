@@ -68,20 +68,12 @@ void WaitForEject(const TerminalBurnParts& parts, const TerminalInterrupt& inter
     }
 }
 
-std::string WithoutLineEnd(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return text;
-}
-
 void PrintFailure(const TerminalBurnParts& parts)
 {
     std::set<std::string> printed;
     for (const auto& line : parts.log.Lines()) {
-        if (line.kind == burn::LogKind::Error && !line.text.empty() && printed.insert(line.text).second) {
-            std::fprintf(stderr, "%s\n", WithoutLineEnd(line.text).c_str());
+        if (line.kind == burn::LogKind::Error && !line.message.empty() && printed.insert(line.message).second) {
+            std::fprintf(stderr, "%s\n", line.message.c_str());
         }
     }
     if (parts.session.View().errorText.empty()) {

@@ -221,6 +221,34 @@ TEST_F(BurnCommand, TracksNotInCdFormatAreRemovedOnlyWhenAsked)
     }
 }
 
+// The file goes while the burn asks its first question on a terminal, that
+// is after it was added to the layout and before the producer opens it.
+TEST_F(BurnCommand, AFileGoneAfterItWasAddedIsNamedInTheFailure)
+{
+    if (!ToolInstalled("script") || !ToolInstalled("mkfifo")) {
+        GTEST_SKIP() << "script (util-linux) is needed for a terminal";
+    }
+    const auto kept = Tone("kept-wav", 44100, 2, 1, 440);
+    const auto gone = Tone("gone-wav", 44100, 2, 1, 550);
+    const auto folder = home_.Path().string();
+    const std::string command = ShellQuoted(VELOMAR_CLI_PATH) + " --home home burn --simulate --image out/disc " +
+                                ShellQuoted(kept.string()) + " " + ShellQuoted(gone.string());
+    WriteFile(home_ / "answer-after-removing.sh",
+              "cd " + ShellQuoted(folder) + " && mkfifo answers\n"
+              "script -qfec " + ShellQuoted(command) + " /dev/null <answers >said.txt 2>&1 &\n"
+              "exec 3>answers\n"
+              "for _ in $(seq 600); do grep -q 'es / \\[n\\]o' said.txt && break; sleep 0.1; done\n"
+              "rm " + ShellQuoted(gone.string()) + "\n"
+              "echo y >&3\n"
+              "wait $!\n"
+              "code=$?\n"
+              "cat said.txt\n"
+              "exit $code\n");
+    const auto result = RunProgram("bash " + ShellQuoted((home_ / "answer-after-removing.sh").string()), true);
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("Can't open file " + gone.string() + "."), std::string::npos) << result.output;
+}
+
 struct FailureCase {
     const char* args;
     int exitCode;

@@ -7,12 +7,22 @@
 
 namespace velomar::burn {
 
-std::string StampLogLine(const LocalTime& time, std::string_view text)
+namespace {
+
+std::string_view WithoutLineEnd(std::string_view text)
 {
-    // Sense lines come with their own line end; the stamp adds the one end.
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.remove_suffix(1);
     }
+    return text;
+}
+
+}  // namespace
+
+// Sense lines come with their own line end; the stamp adds the one end.
+std::string StampLogLine(const LocalTime& time, std::string_view text)
+{
+    text = WithoutLineEnd(text);
     return app::FormatText("[%02d:%02d:%02d]    %s\r\n", {std::int64_t{time.hour}, std::int64_t{time.minute},
                                                          std::int64_t{time.second}, text});
 }
@@ -29,7 +39,7 @@ BurnLog::BurnLog(Clock clock) : clock_(clock ? std::move(clock) : Clock(CurrentL
 
 void BurnLog::Append(std::string_view text, LogKind kind)
 {
-    lines_.push_back({StampLogLine(clock_(), text), kind});
+    lines_.push_back({StampLogLine(clock_(), text), kind, std::string(WithoutLineEnd(text))});
     if (onLine_) {
         onLine_(lines_.back());
     }

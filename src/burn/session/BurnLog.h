@@ -23,6 +23,7 @@ inline constexpr std::uint32_t kErrorColour = 0x00007D;
 struct LogLine {
     std::string text;  // "[hh:mm:ss]    text\r\n"
     LogKind kind = LogKind::Info;
+    std::string message;  // the text as it came, without stamp and line end
     std::uint32_t Colour() const { return kind == LogKind::Error ? kErrorColour : kInfoColour; }
 };
 

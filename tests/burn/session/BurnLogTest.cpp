@@ -26,6 +26,7 @@ TEST(BurnLog, SenseLinesKeepOneLineEnd)
     auto log = LogAt({12, 0, 1});
     log.Append("Error: sense key = 03,sense code = 0c,qual_code = 00\r\n", LogKind::Error);
     EXPECT_EQ(log.Lines()[0].text, "[12:00:01]    Error: sense key = 03,sense code = 0c,qual_code = 00\r\n");
+    EXPECT_EQ(log.Lines()[0].message, "Error: sense key = 03,sense code = 0c,qual_code = 00");
 }
 
 TEST(BurnLog, TakesLogMessagesByKindAndNothingElse)

@@ -1,0 +1,140 @@
+// The import session's CDDB side: the query, the choice among matches, the
+// read, and the names it brings, with the controls off while it runs.
+#include "app/Texts.h"
+#include "import/cddb/CddbDiscId.h"
+#include "import/cddb/CddbServer.h"
+#include "import/cddb/MatchChoice.h"
+#include "import/session/ImportSession.h"
+#include "platform/MessageIds.h"
+
+namespace velomar::import {
+namespace {
+
+constexpr int kRetrieving = 228;       // "Retrieve CD information..."
+constexpr int kCaptionWithDisc = 229;  // "Import Audio CD Tracks - (%s)"
+constexpr int kNoItem = 264;           // "No item found, please insert an Audio CD or refresh TOC."
+constexpr int kNoMatch = 288;          // "No Match Found!"
+
+}  // namespace
+
+void ImportSession::QueryCddb()
+{
+    if (!msfToc_ || rows_.empty()) {
+        ShowError(kNoItem, app::MessageIcon::Information);
+        return;
+    }
+    const auto discId = cddb::ComputeCddbDiscId(*msfToc_);
+    if (!discId) {
+        ShowError(kNoItem, app::MessageIcon::Information);
+        return;
+    }
+    EnableControls(false);
+    cddb_.StartQuery(cddb::CddbServerFromSettings(settings_), *discId);
+}
+
+void ImportSession::ApplyCddbRead(const cddb::CddbDiscTitles& titles)
+{
+    artist_.clear();
+    album_.clear();
+    if (!titles.discTitle && titles.tracks.empty()) {
+        ShowError(kNoMatch, app::MessageIcon::Information);
+        EnableControls(true);
+        return;
+    }
+    localdb::DiscNamesToStore toStore;
+    if (titles.discTitle) {
+        caption_ = app::LangFormat(kCaptionWithDisc, {*titles.discTitle});
+        const cddb::ArtistAndAlbum names = cddb::SplitDiscTitle(*titles.discTitle);
+        artist_ = names.artist;
+        album_ = names.album;
+        toStore.artist = artist_;
+        toStore.title = album_;
+    }
+    for (const cddb::CddbTrackTitle& track : titles.tracks) {
+        if (track.number >= 0 && static_cast<std::size_t>(track.number) < rows_.size()) {
+            rows_[static_cast<std::size_t>(track.number)].title = track.title;
+        }
+    }
+    toStore.tracks = titles.tracks;
+    discDatabase_.StoreDiscNames(discKey_, toStore);
+    EnableControls(true);
+}
+
+void ImportSession::EnableControls(bool enabled)
+{
+    controls_ = ImportControls{enabled, enabled, enabled, enabled, enabled, enabled, enabled, true};
+    if (enabled) {
+        UpdateTotals();
+    }
+}
+
+bool ImportSession::HandleMessage(platform::Message& message)
+{
+    switch (message.id) {
+        case platform::WM_MEDIA_CHANGED:
+            Refresh();
+            return true;
+        case platform::WM_CDDB_STATUS:
+            if (cddb_.IsCurrent(message)) {
+                status_ = message.text;
+            }
+            return true;
+        case platform::WM_CDDB_ERROR:
+            if (cddb_.IsCurrent(message)) {
+                presenter_.Show(message.text, caption_, {app::MessageButtons::Ok, app::MessageIcon::Stop});
+                EnableControls(true);
+            }
+            return true;
+        case platform::WM_CDDB_MATCHES:
+            if (const auto result = cddb_.TakeMatches(message)) {
+                OnCddbMatches(*result);
+            }
+            return true;
+        case platform::WM_CDDB_TITLES:
+            if (const auto result = cddb_.TakeTitles(message)) {
+                ApplyCddbRead(result->titles);
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ImportSession::OnCddbMatches(const cddb::CddbQueryResult& result)
+{
+    switch (cddb::ChooseMatch(result.matches)) {
+        case cddb::MatchChoice::NoMatch:
+            ShowError(kNoMatch, app::MessageIcon::Information);
+            EnableControls(true);
+            return;
+        case cddb::MatchChoice::ReadFirst:
+            StartRead(result.matches.front().line);
+            return;
+        case cddb::MatchChoice::AskUser: {
+            const auto chosen = chooseMatch_ ? chooseMatch_(result.matches) : std::nullopt;
+            if (!chosen || *chosen >= result.matches.size()) {
+                EnableControls(true);
+                return;
+            }
+            StartRead(result.matches[*chosen].line);
+            return;
+        }
+    }
+}
+
+void ImportSession::StartRead(const std::string& matchLine)
+{
+    status_ = app::LangString(kRetrieving);
+    if (!cddb_.StartRead(cddb::CddbServerFromSettings(settings_), matchLine)) {
+        ShowError(kNoMatch, app::MessageIcon::Information);
+        EnableControls(true);
+    }
+}
+
+void ImportSession::Close()
+{
+    cddb_.Cancel();
+    cddb_.Finished().Wait();
+}
+
+}  // namespace velomar::import

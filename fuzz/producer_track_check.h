@@ -1,0 +1,90 @@
+#pragma once
+// What both producer fuzz targets hold a track to: the input is written to a
+// scratch file and produced; whatever the bytes, the track ends in one of the
+// three ways, a finished track with exactly one LastOfTrack block as its last,
+// a failed one with its text and without that block. The work on one input
+// is bounded by stopping after a number of blocks.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "audio/PcmBlock.h"
+#include "audio/producer/BlockSink.h"
+#include "audio/producer/TrackProduction.h"
+#include "platform/Event.h"
+
+namespace velomar::fuzz {
+
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& extension)
+        : path_(std::filesystem::temp_directory_path() /
+                ("velomar-fuzz-producer-" + std::to_string(getpid()) + extension))
+    {
+    }
+    ~ScratchFile()
+    {
+        std::error_code error;
+        std::filesystem::remove(path_, error);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const std::filesystem::path& Write(const std::uint8_t* data, std::size_t size) const
+    {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        return path_;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Checks every block as it comes, and stops the track after a few.
+class CheckingSink final : public audio::BlockSink {
+public:
+    static constexpr int kMostBlocks = 8;
+
+    bool Deliver(std::unique_ptr<audio::PcmBlock> block, std::uint32_t audioBytes) override
+    {
+        const bool last = block->type == audio::PcmBlockType::LastOfTrack;
+        if (lastSeen || audioBytes > audio::PcmBlock::kBytes || audioBytes % 4 != 0 ||
+            (!last && (block->type != audio::PcmBlockType::Audio || audioBytes != audio::PcmBlock::kBytes))) {
+            std::abort();
+        }
+        for (std::size_t i = audioBytes / 2; i < block->samples.size(); ++i) {
+            if (block->samples[i] != 0) {
+                std::abort();
+            }
+        }
+        lastSeen = last;
+        return ++blocks < kMostBlocks;
+    }
+
+    int blocks = 0;
+    bool lastSeen = false;
+};
+
+template <typename Produce>
+void CheckTrack(const std::filesystem::path& path, Produce produce)
+{
+    const platform::Event stop;
+    CheckingSink sink;
+    const audio::TrackWork work{stop, sink, audio::kDefaultWatchDog};
+    const audio::TrackResult result = produce(audio::ProducerTrack{path, 1.5}, work);
+    const bool consistent =
+        (result.outcome == audio::TrackOutcome::Done) == sink.lastSeen &&
+        (result.outcome == audio::TrackOutcome::Failed) == !result.error.empty() &&
+        (result.outcome != audio::TrackOutcome::Stopped || sink.blocks == CheckingSink::kMostBlocks);
+    if (!consistent) {
+        std::abort();
+    }
+}
+
+}  // namespace velomar::fuzz

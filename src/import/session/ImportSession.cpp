@@ -244,7 +244,7 @@ std::optional<std::vector<ExtractTrack>> ImportSession::PrepareExtract()
     transport_->StopUnit();
     std::vector<ExtractTrack> tracks;
     for (const ImportRow& row : rows_) {
-        if (row.checked && row.audio) {
+        if (row.checked && row.audio && row.Sectors() > 0) {
             tracks.push_back(
                 ExtractTrack{row.index, row.startSector, row.endSector, row.title, artist_, album_});
         }

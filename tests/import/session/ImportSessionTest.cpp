@@ -301,6 +301,21 @@ TEST_F(SessionFixture, DataTracksAreListedButNeitherTickedNorPlayed)
     EXPECT_EQ(session->DiscKey(), 0x200u + 0x31600u);
 }
 
+TEST_F(SessionFixture, ATrackWithoutSectorsIsNotExtractedIntoAnEmptyFile)
+{
+    auto reader =
+        std::make_shared<TocReader>(std::vector<TocTrack>{{1, false, 0}, {2, false, 0}, {0xAA, false, 300}});
+    auto transport = std::make_unique<drive::ScsiTransport>(drive::TransportOptions{}, nullptr);
+    transport->AddProvider(std::make_shared<OneDeviceProvider>(reader));
+    auto session = MakeSession(std::move(transport));
+    ASSERT_TRUE(session->SetChecked(0, true));
+    ASSERT_TRUE(session->SetChecked(1, true));
+    const auto tracks = session->PrepareExtract();
+    ASSERT_TRUE(tracks.has_value());
+    ASSERT_EQ(tracks->size(), 1u);
+    EXPECT_EQ(tracks->front().index, 1);
+}
+
 TEST_F(SessionFixture, ChangingTheReaderRereadsTheNewReadersDiscAndIsRemembered)
 {
     auto first = std::make_shared<TocReader>(std::vector<TocTrack>{{1, false, 0}, {0xAA, false, 7500}});

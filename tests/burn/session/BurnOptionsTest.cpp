@@ -1,4 +1,5 @@
 #include "burn/session/BurnOptions.h"
+#include "burn/session/CdTextInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,21 @@ TEST(BurnOptionsPage, BurnStoresNormalizeSimulateAndAValidSpeed)
     page.choices.speedIndex = -1;
     page.StoreForBurn(settings);
     EXPECT_EQ(settings.burnSpeed, 0);
+}
+
+TEST(CdTextInfo, StartsFromTheSettingsAndStoresBothTextsCutToTheirField)
+{
+    app::Settings settings;
+    settings.albumTitle = "Old Title";
+    settings.albumArtist = "Old Artist";
+    CdTextInfo info(settings);
+    EXPECT_EQ(info.title, "Old Title");
+    EXPECT_EQ(info.artist, "Old Artist");
+    info.title = std::string(300, 'T');
+    info.artist = std::string(258, 'a') + "\xC3\xA4";  // a two-byte character across the limit
+    info.Store(settings);
+    EXPECT_EQ(settings.albumTitle, std::string(259, 'T'));
+    EXPECT_EQ(settings.albumArtist, std::string(258, 'a'));
 }
 
 }  // namespace

@@ -196,5 +196,50 @@ TEST_F(SessionWithJob, CancelWhileWritingStopsTheJobAndEjectsTheUnfinishedDisc)
     EXPECT_FALSE(drive_->LastImage().has_value());
 }
 
+TEST_F(SessionWithJob, ALongWriteInProgressIsWaitedOut)
+{
+    auto& session = Open();
+    ASSERT_TRUE(session.Burn());
+    bool reported = false;
+    Follow([this, &reported](const platform::Message& message) {
+        if (message.id == platform::WM_BURN_WRITING && !reported) {
+            reported = true;
+            drive_->ReportLongWrite(12);
+        }
+    });
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(session.State(), BurnState::Succeeded) << session.View().errorText;
+    EXPECT_TRUE(drive_->LastImage().has_value());
+}
+
+TEST_F(SessionWithJob, AMediumPulledOutWhileWritingFailsTheBurn)
+{
+    drive_->SetThrottle(1000);
+    auto& session = Open();
+    ASSERT_TRUE(session.Burn());
+    Follow([this](const platform::Message& message) {
+        if (message.id == platform::WM_WRITE_PROGRESS) {
+            drive_->RemoveMedium();
+        }
+    });
+    EXPECT_EQ(session.State(), BurnState::Failed);
+    EXPECT_FALSE(session.View().errorText.empty());
+    EXPECT_FALSE(drive_->LastImage().has_value());
+}
+
+TEST_F(SessionWithJob, CancelDuringTheLevelPassEndsWithoutTouchingTheDisc)
+{
+    settings_.normalize = 1;
+    auto& session = Open();
+    ASSERT_TRUE(session.Burn());
+    EXPECT_EQ(session.Cancel(), std::nullopt);
+    Follow();
+    EXPECT_EQ(session.State(), BurnState::Cancelled);
+    drive_->ClearLog();
+    EXPECT_FALSE(eject_.Busy());
+    EXPECT_TRUE(drive_->Log().empty());
+    EXPECT_FALSE(drive_->LastImage().has_value());
+}
+
 }  // namespace
 }  // namespace velomar::burn::test

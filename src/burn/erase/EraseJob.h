@@ -15,7 +15,9 @@
 //      recorder still busy after the time limit, a disc that is not blank
 //      afterwards.
 //   4. Stop ends the wait early (the program is closing); the thread then
-//      sends nothing more. The destructor stops and joins.
+//      sends nothing more. The destructor stops and joins: a window that
+//      owns the job answers (or closes its target) before freeing it, since
+//      the thread may be waiting for an answer.
 #include <chrono>
 #include <cstdint>
 #include <mutex>

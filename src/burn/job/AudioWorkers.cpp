@@ -63,8 +63,6 @@ int Prescan(BurnJob& job, platform::MessageTarget& messages)
 {
     std::vector<layout::LayoutTrack> tracks = LayoutTracksOf(job.Tracks());
     HoldPrescanDone relay(messages);
-    job.prescanStart = std::chrono::steady_clock::now();
-    job.unmeasuredKiloBytes = audio::PrescanTotalBytes(tracks) / 1000;
     const audio::PrescanJob prescan{tracks,
                                     NormalizeSettingsOf(job.Options()),
                                     audio::PrescanTotalBytes(tracks),

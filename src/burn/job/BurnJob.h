@@ -19,7 +19,6 @@
 // Every failure, whoever meets it, sets the stop event, and exactly one
 // WM_PRODUCER_ERROR reaches the window per job. The destructor stops and
 // joins whatever still runs, so a job is never freed under its threads.
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -148,13 +147,6 @@ public:
     platform::Event& StopEvent() { return stop_; }
     const platform::Event& StopEvent() const { return stop_; }
     bool CancelRequested() const;
-
-    // The normalization pass's bookkeeping: bytes of the tracks still to be
-    // measured divided by 1000, the bytes measured so far and when the pass
-    // began.
-    std::int64_t unmeasuredKiloBytes = 0;
-    std::int64_t measuredBytes = 0;
-    std::chrono::steady_clock::time_point prescanStart{};
 
     // The LBA the writer writes next (the driver's first data LBA at the
     // start of data writing).

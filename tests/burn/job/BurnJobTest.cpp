@@ -34,6 +34,8 @@ TEST_F(JobBench, AnMmcBurnSendsTheCommandSequenceAndReportsEachStage)
         }
     }
     EXPECT_EQ(next, 750);
+    EXPECT_EQ(job_->CurrentLba(), 750);
+    EXPECT_EQ(job_->TotalPcmBytes(), 750 * kSectorBytes);
 
     const std::vector<int> ids = window_.Ids();
     const std::vector<int> stages{platform::WM_PLEASE_WAIT, platform::WM_BURN_WRITING, platform::WM_DATA_DONE,

@@ -3,6 +3,7 @@
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/Texts.h"
+#include "drive/discovery/DeviceProblems.h"
 #include "drive/discovery/DisplayName.h"
 #include "drive/discovery/DriveTransport.h"
 #include "platform/TextUtil.h"
@@ -161,13 +162,13 @@ int WriterIndexOf(const std::vector<drive::DeviceRecord>& all, std::size_t numbe
 
 std::string NothingToOpen(const drive::ScsiTransport& transport, DriveUse use)
 {
+    const std::string problems = drive::discovery::DeviceProblems(transport);
     const bool noDrive = use == DriveUse::Burn ? transport.Writers().empty() : transport.AllDevices().empty();
     if (noDrive) {
         return WithProblem(
-            app::LangString(use == DriveUse::Burn ? kMessageNoWriterForCommand : kMessageNoDrive),
-            transport.LastProblem());
+            app::LangString(use == DriveUse::Burn ? kMessageNoWriterForCommand : kMessageNoDrive), problems);
     }
-    return transport.LastProblem().empty() ? app::LangString(kMessageNoDrive) : transport.LastProblem();
+    return problems.empty() ? app::LangString(kMessageNoDrive) : problems;
 }
 
 OpenedDrive OpenListedDrive(const DriveChoice& choice, DriveUse use, const app::Settings& settings)

@@ -5,6 +5,7 @@
 #include "app/Texts.h"
 #include "drive/TransportFactory.h"
 #include "drive/discovery/CdTextFeature.h"
+#include "drive/discovery/DeviceProblems.h"
 #include "drive/discovery/DeviceReport.h"
 #include "drive/discovery/DisplayName.h"
 #include "drive/discovery/DriveTransport.h"
@@ -74,6 +75,11 @@ bool Recorder::Setup(app::Settings& settings)
     }
     if (!transport_->Init(settings.recorder, true)) {
         ShowNoWriter();
+        const std::string problems = DeviceProblems(*transport_);
+        if (!problems.empty()) {
+            services_.presenter.Show(app::LangString(kMessageNoWriter) + "\n" + problems, "",
+                                     {app::MessageButtons::Ok, app::MessageIcon::Warning});
+        }
         return false;
     }
     const auto& writers = transport_->Writers();

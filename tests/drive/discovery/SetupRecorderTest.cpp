@@ -141,6 +141,23 @@ TEST_F(SetupRecorderTest, NoWriterAtAllSaysSoInTheStatusBar)
     EXPECT_FALSE(std::filesystem::exists(home_ / "device.txt"));
 }
 
+TEST_F(SetupRecorderTest, NoWriterFoundSaysWhyTheDrivesCouldNotBeOpened)
+{
+    FakeNode locked = Drive("RAW WRITER", true, 0);
+    locked.mayRead = false;
+    locked.mayWrite = false;
+    locked.ownership = NodeOwnership{"cdrom", false, true};
+    kernel_.Add("/dev/sr0", locked);
+    settings_.imageRecorder = 0;
+    Recorder recorder(Services());
+    EXPECT_FALSE(recorder.Setup(settings_));
+    EXPECT_EQ(view_.panes[0], "No CD-Writer is Found");
+    ASSERT_EQ(presenter_.shown.size(), 1u);
+    EXPECT_EQ(presenter_.shown[0].rfind("No CD-Writer is Found\nCannot open /dev/sr0", 0), 0u)
+        << presenter_.shown[0];
+    EXPECT_NE(presenter_.shown[0].find("cdrom"), std::string::npos) << presenter_.shown[0];
+}
+
 TEST_F(SetupRecorderTest, WritersComeFromTheKernelFirstThenTheImageRecorder)
 {
     kernel_.Add("/dev/sr0", Drive("READER", false, 0));

@@ -97,8 +97,10 @@ bool BurnSession::AskToSimulate()
                                {app::MessageButtons::YesNo, app::MessageIcon::Question}) == app::MessageAnswer::Yes;
 }
 
+// The progress page replaces the options page, which is left.
 void BurnSession::BeginProgress()
 {
+    options_.Leave(settings_);
     view_.page = BurnPage::Progress;
     view_.simulating = options_.choices.simulate;
     view_.okEnabled = false;

@@ -91,6 +91,32 @@ TEST_F(CddbCommand, SeveralMatchesWithoutATerminalAreListedNotGuessed)
     EXPECT_FALSE(std::filesystem::exists(home_ / "Cdplayer.ini"));
 }
 
+// On a terminal (a pseudo-terminal made by script(1)) the user picks the match.
+TEST_F(CddbCommand, OnATerminalTheUserChoosesAmongSeveralMatches)
+{
+    if (server_->Port() == 0 || RunProgram("script --version").exitCode != 0) {
+        GTEST_SKIP() << "needs python3 and script(1)";
+    }
+    const std::string command = ShellQuoted(VELOMAR_CLI_PATH) + " --home " +
+                                ShellQuoted(home_.Path().string()) + " cddb " + Image() + " " +
+                                Server(*server_);
+    const auto inTerminal = [&](const std::string& typed) {
+        return RunProgram("printf " + ShellQuoted(typed) + " | script -qec " + ShellQuoted(command) +
+                          " /dev/null");
+    };
+
+    int before = server_->RequestCount();
+    const auto chosen = inTerminal("2\n");
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.output;
+    EXPECT_NE(chosen.output.find(" 2  jazz "), std::string::npos) << chosen.output;
+    EXPECT_NE(server_->Request(before + 2).find("cmd=cddb+read+jazz+1a02b4ff&"), std::string::npos);
+
+    before = server_->RequestCount();
+    const auto cancelled = inTerminal("q\n");
+    EXPECT_EQ(cancelled.exitCode, 1) << cancelled.output;
+    EXPECT_EQ(server_->RequestCount(), before + 1);  // the query, no read
+}
+
 TEST_F(CddbCommand, OneMatchIsReadWithoutAsking)
 {
     const CddbTestServer exact("exact");

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <new>
+#include <system_error>
 
 #include "app/Texts.h"
 #include "import/cddb/CddbBodies.h"
@@ -24,16 +25,21 @@ private:
     platform::Event& finished_;
 };
 
+void PostError(platform::MessageTarget& receiver, std::uint64_t ticket, int errorCode)
+{
+    platform::Message message;
+    message.id = platform::WM_CDDB_ERROR;
+    message.wParam = static_cast<std::intptr_t>(ticket);
+    message.text = app::LangFormat(236, {std::int64_t{errorCode}});
+    receiver.Post(std::move(message));
+}
+
 void RunGuarded(const CddbJob& job, platform::MessageTarget& receiver, const platform::Event& cancel)
 {
     try {
         RunCddbExchange(job, receiver, cancel);
     } catch (const std::bad_alloc&) {
-        platform::Message message;
-        message.id = platform::WM_CDDB_ERROR;
-        message.wParam = static_cast<std::intptr_t>(job.ticket);
-        message.text = app::LangFormat(236, {std::int64_t{ENOMEM}});
-        receiver.Post(std::move(message));
+        PostError(receiver, job.ticket, ENOMEM);
     }
 }
 
@@ -71,11 +77,16 @@ void CddbClient::Start(const CddbServer& server, std::string body, CddbMode mode
     EndRunningExchange();
     cancel_->Reset();
     finished_->Reset();
-    worker_ = std::jthread([job = CddbJob{server, std::move(body), mode, ticket_}, &receiver = receiver_,
-                            cancel = cancel_.get(), finished = finished_.get()] {
-        const FinishedOnExit signal(*finished);
-        RunGuarded(job, receiver, *cancel);
-    });
+    try {
+        worker_ = std::jthread([job = CddbJob{server, std::move(body), mode, ticket_}, &receiver = receiver_,
+                                cancel = cancel_.get(), finished = finished_.get()] {
+            const FinishedOnExit signal(*finished);
+            RunGuarded(job, receiver, *cancel);
+        });
+    } catch (const std::system_error& error) {
+        PostError(receiver_, ticket_, error.code().value());
+        finished_->Set();
+    }
 }
 
 void CddbClient::Cancel()

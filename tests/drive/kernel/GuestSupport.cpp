@@ -73,11 +73,15 @@ void AppendFile(std::string& payload, const std::string& name, const std::string
     payload += bytes;
 }
 
-// This program with velomar-cli (stripped) and its extra libraries after it.
-void WriteBundle(const std::filesystem::path& self, const std::filesystem::path& bundle,
-                 const std::filesystem::path& scratch)
+// velomar-cli (stripped) and the libraries it needs beyond `self`'s, with the
+// trailer that finds them; empty when velomar-cli has not been built (the
+// guest's CLI tests then say that it did not come along).
+std::string CliPayload(const std::filesystem::path& self, const std::filesystem::path& scratch)
 {
     const std::filesystem::path cli = VELOMAR_CLI_PATH;
+    if (!std::filesystem::exists(cli)) {
+        return {};
+    }
     const auto stripped = scratch / "velomar-cli";
     if (test::RunProgram("strip -o " + test::ShellQuoted(stripped.string()) + " " +
                          test::ShellQuoted(cli.string()))
@@ -92,12 +96,10 @@ void WriteBundle(const std::filesystem::path& self, const std::filesystem::path&
             AppendFile(payload, std::filesystem::path(library).filename().string(), ReadAll(library));
         }
     }
-    std::string bytes = ReadAll(self);
-    bytes += payload;
-    PutNumber(bytes, payload.size());
-    bytes += kMagic;
-    test::WriteFile(bundle, bytes);
-    std::filesystem::permissions(bundle, std::filesystem::perms::owner_all);
+    const std::uint64_t length = payload.size();
+    PutNumber(payload, length);
+    payload += kMagic;
+    return payload;
 }
 
 }  // namespace
@@ -126,7 +128,8 @@ int RunSelfInGuest(const std::string& options, const std::string& filter)
     const auto self = std::filesystem::read_symlink("/proc/self/exe");
     test::TempFolder scratch;
     const auto bundle = scratch / self.filename().string();
-    WriteBundle(self, bundle, scratch.Path());
+    test::WriteFile(bundle, ReadAll(self) + CliPayload(self, scratch.Path()));
+    std::filesystem::permissions(bundle, std::filesystem::perms::owner_all);
     const std::string command = RunInGuestScript().string() + " " + options + " --timeout 300 -- " +
                                 test::ShellQuoted(bundle.string()) + " --in-guest --gtest_filter=" + filter;
     return std::system(command.c_str());

@@ -132,37 +132,36 @@ std::optional<std::size_t> AskForMatch(std::size_t count)
     }
 }
 
-// Which match to read: the only one, the first with --first, or the user's
-// choice on a terminal.
-std::optional<const CddbMatch*> ChooseMatch(const std::vector<CddbMatch>& matches, bool first,
-                                            std::string& error)
+// The match to read; neither a match nor an error when the user cancelled.
+struct MatchPick {
+    const CddbMatch* match = nullptr;
+    std::string error;
+};
+
+// The only match, the first with --first, or the user's choice on a terminal.
+MatchPick PickMatch(const std::vector<CddbMatch>& matches, bool first)
 {
     switch (import::cddb::ChooseMatch(matches)) {
         case import::cddb::MatchChoice::NoMatch:
-            error = app::LangString(kNoMatch);
-            return std::nullopt;
+            return {nullptr, app::LangString(kNoMatch)};
         case import::cddb::MatchChoice::ReadFirst:
-            return &matches.front();
+            return {&matches.front(), {}};
         case import::cddb::MatchChoice::AskUser:
             break;
     }
     if (first) {
-        return &matches.front();
+        return {&matches.front(), {}};
     }
     PrintMatches(matches);
     if (!isatty(STDIN_FILENO)) {
-        error = app::LangString(kChooseOnATerminal);
-        return std::nullopt;
+        return {nullptr, app::LangString(kChooseOnATerminal)};
     }
     const auto chosen = AskForMatch(matches.size());
-    if (!chosen) {
-        return nullptr;  // cancelled: nothing to read, nothing wrong
-    }
-    return &matches[*chosen];
+    return {chosen ? &matches[*chosen] : nullptr, {}};
 }
 
-// Runs the exchange to its end: the parsed message, or empty after an error
-// (printed) or a cancel.
+// Waits for the end of the exchange: the parsed message, or empty after an
+// error (printed). Status lines go to the terminal as they come.
 std::optional<platform::Message> AwaitResult(platform::QueueTarget& messages, const CddbClient& client)
 {
     while (auto received = messages.Next(std::chrono::hours(1))) {
@@ -177,9 +176,6 @@ std::optional<platform::Message> AwaitResult(platform::QueueTarget& messages, co
             return std::nullopt;
         } else {
             return std::move(message);
-        }
-        if (client.Finished().IsSet() && messages.Pending() == 0) {
-            return std::nullopt;  // cancelled: the last status was the only report
         }
     }
     return std::nullopt;
@@ -256,15 +252,15 @@ int RunCddb(std::span<const std::string_view> args)
     if (!matches) {
         return kExitFailure;
     }
-    const auto chosen = ChooseMatch(matches->matches, options->first, error);
-    if (!chosen) {
-        return Fail(error);
+    const MatchPick pick = PickMatch(matches->matches, options->first);
+    if (!pick.error.empty()) {
+        return Fail(pick.error);
     }
-    if (*chosen == nullptr) {
+    if (pick.match == nullptr) {
         return kExitFailure;
     }
     std::fprintf(stderr, "%s\n", app::LangString(kRetrieving).c_str());
-    if (!client.StartRead(server, (*chosen)->line)) {
+    if (!client.StartRead(server, pick.match->line)) {
         return Fail(app::LangString(kNoMatch));
     }
     auto read = AwaitResult(messages, client);

@@ -10,7 +10,7 @@
 #include "cli/TerminalProgress.h"
 
 #include "app/Texts.h"
-#include "import/extract/ExtractProgress.h"
+#include "import/extract/ExtractProgressWindow.h"
 #include "import/session/ImportSession.h"
 #include "platform/MessageIds.h"
 
@@ -189,71 +189,48 @@ void PrintDisc(const import::ImportSession& session)
     std::printf("%s\n", session.StatusText().c_str());
 }
 
-struct ExtractionEnd {
-    bool done = false;
-    std::string error;
-};
+void PrintFinishedFiles(platform::QueueTarget& mainWindow, TerminalProgress& progress)
+{
+    while (auto file = mainWindow.TryNext()) {
+        if (auto notice = file->message.record.Take<import::ExtractedFileNotice>()) {
+            progress.Finish();
+            std::printf("%s\n", notice->path.c_str());
+            std::fflush(stdout);
+        }
+    }
+}
 
-// Shows the extraction's progress until it ends; Ctrl-C cancels it. Each
-// finished file is printed as the main window would add it.
-ExtractionEnd FollowExtraction(import::ExtractJob& job, platform::QueueTarget& progressWindow,
-                               platform::QueueTarget& mainWindow, const TerminalInterrupt& interrupt)
+// Shows the extraction's progress until it ends, as its window would; Ctrl-C
+// is its Cancel button. Each finished file is printed as the main window
+// would add it. True when every track was extracted.
+bool FollowExtraction(import::ExtractJob& job, platform::QueueTarget& progressQueue,
+                      platform::QueueTarget& mainWindow, const TerminalInterrupt& interrupt)
 {
     TerminalProgress progress(stderr, TerminalProgress::IsTerminal(stderr));
-    ProgressState state;
-    ExtractionEnd end;
-    bool cancelled = false;
-    while (!end.done && end.error.empty()) {
-        if (interrupt.Count() > 0 && !cancelled) {
-            job.Cancel();
-            cancelled = true;
+    import::ExtractProgressWindow window;
+    while (window.Result() == import::ExtractWindowResult::Running) {
+        if (interrupt.Count() > 0) {
+            window.Cancel(job);
+            break;
         }
-        while (auto file = mainWindow.TryNext()) {
-            if (auto notice = file->message.record.Take<import::ExtractedFileNotice>()) {
-                progress.Finish();
-                std::printf("%s\n", notice->path.c_str());
-                std::fflush(stdout);
-            }
-        }
-        auto received = progressWindow.Next(kInterruptCheck);
-        if (!received) {
-            if (cancelled && job.Finished().IsSet() && progressWindow.Pending() == 0) {
-                break;
-            }
+        PrintFinishedFiles(mainWindow, progress);
+        auto received = progressQueue.Next(kInterruptCheck);
+        if (!received || !window.Handle(received->message) ||
+            received->message.id != platform::WM_EXTRACT_PROGRESS) {
             continue;
         }
-        const platform::Message& message = received->message;
-        switch (message.id) {
-            case platform::WM_EXTRACT_TRACK:
-                state.stage = app::FormatText("%02d %s", {std::int64_t{message.lParam} + 1, message.text});
-                state.percent = "0.0%";
-                break;
-            case platform::WM_EXTRACT_PROGRESS: {
-                const auto texts = import::ProgressTexts(static_cast<int>(message.wParam), message.lParam);
-                state.percent = texts.barText;
-                state.elapsed = std::chrono::duration_cast<std::chrono::seconds>(
-                    std::chrono::milliseconds(message.lParam));
-                progress.Show(state);
-                break;
-            }
-            case platform::WM_EXTRACT_DONE:
-                end.done = true;
-                break;
-            case platform::WM_EXTRACT_ERROR:
-                end.error = message.text;
-                break;
-            default:
-                break;
-        }
+        const std::chrono::milliseconds elapsed(received->message.lParam);
+        progress.Show(ProgressState{
+            app::FormatText("%02d %s", {std::int64_t{window.CurrentIndex()} + 1, window.CurrentTrack()}),
+            window.Texts().barText, std::chrono::duration_cast<std::chrono::seconds>(elapsed), std::nullopt});
     }
     job.Join();
     progress.Finish();
-    while (auto file = mainWindow.TryNext()) {
-        if (auto notice = file->message.record.Take<import::ExtractedFileNotice>()) {
-            std::printf("%s\n", notice->path.c_str());
-        }
+    PrintFinishedFiles(mainWindow, progress);
+    if (!window.ErrorText().empty()) {
+        std::fprintf(stderr, "%s\n", window.ErrorText().c_str());
     }
-    return end;
+    return window.Result() == import::ExtractWindowResult::Ok;
 }
 
 int RunRip(std::span<const std::string_view> args)
@@ -301,11 +278,7 @@ int RunRip(std::span<const std::string_view> args)
     }
     platform::QueueTarget progressWindow;
     auto job = session.StartExtract(std::move(*tracks), progressWindow);
-    const ExtractionEnd end = FollowExtraction(*job, progressWindow, mainWindow, interrupt);
-    if (!end.error.empty()) {
-        std::fprintf(stderr, "%s\n", end.error.c_str());
-    }
-    return end.done ? kExitSuccess : kExitFailure;
+    return FollowExtraction(*job, progressWindow, mainWindow, interrupt) ? kExitSuccess : kExitFailure;
 }
 
 const CommandRegistration kRip{"rip", "read the tracks of an audio CD or BIN/CUE image into WAV files",

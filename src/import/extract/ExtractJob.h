@@ -50,6 +50,7 @@ public:
     void Start();
     // Asks the worker to stop; it stops within one read.
     void Cancel() { cancel_.Set(); }
+    const platform::Event& CancelRequested() const { return cancel_; }
     // Set by the worker on every way out.
     const platform::Event& Finished() const { return finished_; }
     // Waits for the worker to end.

@@ -1,8 +1,11 @@
 // Ripping the sox disc through the image recorder: the files, their bytes,
 // the folder, the messages, and every way a job can end early.
 #include "import/extract/ExtractJob.h"
+#include "import/extract/ExtractProgressWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "HookedTarget.h"
 #include "SoxDisc.h"
@@ -148,6 +151,64 @@ TEST_F(ExtractJobTest, TwoTracksBecomeWavFilesEqualToWhatSoxWritesInTheDiscFolde
     EXPECT_EQ(perMille.front(), 41);  // 10 * 1000 / 240
     EXPECT_EQ(perMille.back(), 1000);
     EXPECT_TRUE(std::is_sorted(perMille.begin(), perMille.end()));
+}
+
+TEST_F(ExtractJobTest, TheProgressWindowFollowsTheWorkerToItsEnd)
+{
+    struct Case {
+        bool discLost;
+        ExtractWindowResult result;
+        const char* barText;
+        const char* error;
+    };
+    for (const Case& c : {Case{false, ExtractWindowResult::Ok, "100.0%", ""},
+                          Case{true, ExtractWindowResult::Cancel, "66.6%", "Error while ripping CD audio"}}) {
+        std::filesystem::remove_all(Folder());
+        ASSERT_EQ(disc.Drive().LoadImage(disc.Cue()), "");
+        progress.OnPost([&](const platform::Message& message) {
+            if (c.discLost && message.id == platform::WM_EXTRACT_PROGRESS && message.wParam == 666) {
+                disc.Drive().RemoveMedium();
+            }
+        });
+        Run(BothTracks());
+        ExtractProgressWindow window;
+        EXPECT_EQ(window.Caption(), "Extracting Audio Track");
+        for (const auto& message : Drain(progress.queue)) {
+            EXPECT_TRUE(window.Handle(message));
+        }
+        EXPECT_EQ(window.Result(), c.result);
+        EXPECT_EQ(window.CurrentTrack(), "Second");
+        EXPECT_EQ(window.CurrentIndex(), 1);
+        EXPECT_EQ(window.Texts().barText, c.barText);
+        EXPECT_EQ(window.ErrorText(), c.error);
+        Drain(owner.queue);
+    }
+}
+
+TEST_F(ExtractJobTest, TheCancelButtonClosesTheWindowOnceTheWorkerHasEnded)
+{
+    platform::Event firstBlock;
+    platform::Event goOn;
+    progress.OnPost([&](const platform::Message& message) {
+        if (message.id == platform::WM_EXTRACT_PROGRESS && message.wParam == 41) {
+            firstBlock.Set();
+            goOn.Wait();
+        }
+    });
+    ExtractJob job(disc.Transport(), progress, owner, BothTracks(), kDiscKey,
+                   ExtractPlace{temp.Path(), "_", {}});
+    job.Start();
+    ASSERT_TRUE(firstBlock.WaitFor(std::chrono::seconds(10)));
+    ExtractProgressWindow window;
+    std::thread cancelButton([&] { window.Cancel(job); });
+    // The worker goes on only once the button has asked it to stop.
+    EXPECT_TRUE(job.CancelRequested().WaitFor(std::chrono::seconds(10)));
+    EXPECT_FALSE(job.Finished().IsSet());
+    goOn.Set();
+    cancelButton.join();
+    EXPECT_TRUE(job.Finished().IsSet());
+    EXPECT_EQ(window.Result(), ExtractWindowResult::Cancel);
+    EXPECT_TRUE(FilesIn(Folder()).empty());
 }
 
 TEST_F(ExtractJobTest, EveryReaderTypeRipsTheSameBytesWithItsOwnCommand)

@@ -25,7 +25,8 @@ std::int64_t FrameOffset(const drive::TocEntry& entry)
 
 std::optional<CddbDiscId> ComputeCddbDiscId(const drive::Toc& toc)
 {
-    if (toc.entries.size() < 2) {
+    constexpr std::size_t kMostDescriptors = 100;  // 99 tracks and the lead-out
+    if (toc.entries.size() < 2 || toc.entries.size() > kMostDescriptors) {
         return std::nullopt;
     }
     const auto& leadOut = toc.entries.back();

@@ -18,7 +18,7 @@ struct CddbDiscId {
 
 // Works from the table of contents in either address form (the addresses are
 // taken as LBA + 150 frames). Empty for a table without tracks or with a
-// track that starts after the lead-out.
+// track that starts after the lead-out, or of more than 99 tracks.
 std::optional<CddbDiscId> ComputeCddbDiscId(const drive::Toc& toc);
 
 }  // namespace velomar::import::cddb

@@ -21,6 +21,7 @@ constexpr int kAllocationFailed = 247;  // "Error while alloc memory."
 constexpr int kCannotCreateFile = 248;  // "Can't create file."
 constexpr int kReadFailed = 249;        // "Error while ripping CD audio"
 constexpr int kNotEnoughSpace = 250;    // "... in driver %c:"
+constexpr int kCannotWriteFile = 420;   // "The file %s cannot be written."
 
 // Sets the finished event however the worker leaves.
 class FinishedOnExit {
@@ -117,14 +118,14 @@ ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, Trac
             return Outcome::Failed;
         }
         if (!file.Append(std::span(buffer_).first(count * kSectorBytes))) {
-            ReportError(kCannotCreateFile);
+            ReportError(kCannotWriteFile, {path.string()});
             return Outcome::Failed;
         }
         current += static_cast<std::int32_t>(count);
         ReportProgress(count);
     }
     if (!file.Finish()) {
-        ReportError(kCannotCreateFile);
+        ReportError(kCannotWriteFile, {path.string()});
         return Outcome::Failed;
     }
     auto notice = std::make_unique<ExtractedFileNotice>(ExtractedFileNotice{path, track.artist, track.album});

@@ -11,6 +11,7 @@
 #include "SoxDisc.h"
 #include "app/Texts.h"
 #include "platform/MessageIds.h"
+#include "support/FileSizeLimit.h"
 
 namespace velomar::import::test {
 namespace {
@@ -368,6 +369,20 @@ TEST_F(ExtractJobTest, AFileThatCannotBeCreatedEndsTheJobWithItsMessage)
     EXPECT_EQ(Ids(messages), (std::vector<int>{platform::WM_EXTRACT_TRACK, platform::WM_EXTRACT_ERROR}));
     EXPECT_EQ(messages.back().text, "Can't create file.");
     EXPECT_EQ(owner.queue.Pending(), 0u);
+}
+
+TEST_F(ExtractJobTest, ADiskThatFillsUpMidTrackKeepsTheEarlierTrackAndNoPartialFile)
+{
+    {
+        velomar::test::FileSizeLimit limit(200'000);
+        Run({Track(0, "Small", 0, 50), Track(1, "Big", 50, SoxDisc::kLeadOut)});
+    }
+    EXPECT_EQ(FilesIn(Folder()), std::vector<std::string>{"Small.wav"});
+    EXPECT_TRUE(ReadFile(Folder() / "Small.wav").substr(44) == disc.Track(1).substr(0, 50 * 2352));
+    const auto messages = Drain(progress.queue);
+    EXPECT_EQ(messages.back().id, platform::WM_EXTRACT_ERROR);
+    EXPECT_EQ(messages.back().text, "The file " + (Folder() / "Big.wav").string() + " cannot be written.");
+    EXPECT_EQ(Notices(Drain(owner.queue)), std::vector<std::filesystem::path>{Folder() / "Small.wav"});
 }
 
 TEST_F(ExtractJobTest, AnotherDiscWithTheSameKeyNeverReplacesTheFilesOfAnEarlierOne)

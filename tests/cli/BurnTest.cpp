@@ -221,6 +221,20 @@ TEST_F(BurnCommand, TracksNotInCdFormatAreRemovedOnlyWhenAsked)
     }
 }
 
+TEST_F(BurnCommand, APlaylistStandsForTheFilesItNamesInItsOrder)
+{
+    const auto first = Tone("first-wav", 44100, 2, 6, 440);
+    const auto second = Tone("second-wav", 44100, 2, 5, 550);
+    WriteFile(home_ / "list.m3u", "#EXTM3U\n" + second.filename().string() + "\n" + first.string() + "\n");
+    const auto image = home_ / "out" / "listed";
+    const auto burn = Cli("burn --image " + ShellQuoted(image.string()) + " " +
+                          ShellQuoted((home_ / "list.m3u").string()) + " " + ShellQuoted(first.string()));
+    ASSERT_EQ(burn.exitCode, 0) << burn.output;
+    // Five seconds of the second file become a six-second track, six of the
+    // first a seven-second one.
+    EXPECT_EQ(CueStarts(ReadFile(image.string() + ".cue")), (std::vector<std::int64_t>{0, 450, 975}));
+}
+
 // The file goes while the burn asks its first question on a terminal, that
 // is after it was added to the layout and before the producer opens it.
 TEST_F(BurnCommand, AFileGoneAfterItWasAddedIsNamedInTheFailure)

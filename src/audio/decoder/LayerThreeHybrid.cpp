@@ -8,8 +8,20 @@
 namespace velomar::audio::decoder {
 namespace {
 
+// The long transform's 36 outputs hold 18 distinct values: outputs 0 to 8
+// and 18 to 26, of which 17 - i mirrors i negated and 53 - i mirrors i. The
+// 18 are computed, rounded up to whole vector widths.
+constexpr std::size_t kLongDistinct = 20;
+
+// Output i of the long transform and input k: cos(pi / 72 (2i + 19)(2k + 1)).
+double LongCosine(std::size_t output, std::size_t input)
+{
+    return std::cos(std::numbers::pi / 72.0 * static_cast<double>((2 * output + 19) * (2 * input + 1)));
+}
+
 struct ImdctTables {
-    std::array<std::array<float, 36>, 18> longCos{};  // [input][output], so one input updates every output
+    // [input][distinct output], so one input updates every output.
+    std::array<std::array<float, kLongDistinct>, 18> longCos{};
     std::array<std::array<float, 6>, 12> shortCos{};
     std::array<std::array<float, 36>, 4> windows{};  // by block type
     std::array<float, 8> aliasCs{};
@@ -21,10 +33,10 @@ const ImdctTables& Tables()
     static const ImdctTables kTables = [] {
         ImdctTables tables;
         const double pi = std::numbers::pi;
-        for (std::size_t i = 0; i < 36; ++i) {
-            for (std::size_t k = 0; k < 18; ++k) {
-                tables.longCos[k][i] = static_cast<float>(
-                    std::cos(pi / 72.0 * static_cast<double>((2 * i + 1 + 18) * (2 * k + 1))));
+        for (std::size_t k = 0; k < 18; ++k) {
+            for (std::size_t i = 0; i < 9; ++i) {
+                tables.longCos[k][i] = static_cast<float>(LongCosine(i, k));
+                tables.longCos[k][9 + i] = static_cast<float>(LongCosine(18 + i, k));
             }
         }
         for (std::size_t i = 0; i < 12; ++i) {
@@ -76,16 +88,19 @@ const ImdctTables& Tables()
 void LongImdct(const float* input, const std::array<float, 36>& window, std::array<float, 36>& output)
 {
     const ImdctTables& tables = Tables();
-    output.fill(0.0f);
+    std::array<float, kLongDistinct> distinct{};
     for (std::size_t k = 0; k < 18; ++k) {
         const float value = input[k];
         const auto& column = tables.longCos[k];
-        for (std::size_t i = 0; i < 36; ++i) {
-            output[i] += value * column[i];
+        for (std::size_t i = 0; i < kLongDistinct; ++i) {
+            distinct[i] += value * column[i];
         }
     }
-    for (std::size_t i = 0; i < 36; ++i) {
-        output[i] *= window[i];
+    for (std::size_t i = 0; i < 9; ++i) {
+        output[i] = distinct[i] * window[i];
+        output[17 - i] = -distinct[i] * window[17 - i];
+        output[18 + i] = distinct[9 + i] * window[18 + i];
+        output[35 - i] = distinct[9 + i] * window[35 - i];
     }
 }
 

@@ -1,5 +1,6 @@
 #include "audio/decoder/SynthesisFilterbank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -32,25 +33,38 @@ constexpr int kWindowHalf[257] = {
     -71420, -72169, -72835, -73415, -73908, -74313, -74630, -74856, -74992, 75038,
 };
 
-// Rows 0 to 48 of the matrix are needed; computing 56 lets the loop run in
-// whole vector widths.
-constexpr std::size_t kMatrixRows = 56;
+// Rows 0 to 48 of the matrix are needed. Subbands k and 31 - k meet every
+// row with the same cosine, of the same sign in even rows and the opposite
+// sign in odd ones, so even rows are computed from the sums of those pairs
+// and odd rows from their differences: half the products. The row counts are
+// rounded up to whole blocks.
+constexpr std::size_t kEvenRows = 32;  // rows 0, 2, ..., 62
+constexpr std::size_t kOddRows = 24;   // rows 1, 3, ..., 47
 
 struct SynthesisTables {
-    // cos((16 + i)(2k + 1) pi / 64), stored by k so that one subband sample
-    // updates all rows in a row.
-    std::array<std::array<float, kMatrixRows>, 32> matrixByInput{};
+    // cos((16 + i)(2k + 1) pi / 64) for k < 16, stored by k so that one pair
+    // of subband samples updates all rows in a row.
+    std::array<std::array<float, kEvenRows>, 16> evenByInput{};
+    std::array<std::array<float, kOddRows>, 16> oddByInput{};
     std::array<float, 512> window{};  // D, scaled to the 16-bit range
 };
+
+float MatrixCoefficient(std::size_t row, std::size_t subband)
+{
+    return static_cast<float>(
+        std::cos(static_cast<double>((16 + row) * (2 * subband + 1)) * std::numbers::pi / 64.0));
+}
 
 const SynthesisTables& Tables()
 {
     static const SynthesisTables kTables = [] {
         SynthesisTables tables;
-        for (std::size_t k = 0; k < 32; ++k) {
-            for (std::size_t i = 0; i < kMatrixRows; ++i) {
-                tables.matrixByInput[k][i] = static_cast<float>(
-                    std::cos(static_cast<double>((16 + i) * (2 * k + 1)) * std::numbers::pi / 64.0));
+        for (std::size_t k = 0; k < 16; ++k) {
+            for (std::size_t i = 0; i < kEvenRows; ++i) {
+                tables.evenByInput[k][i] = MatrixCoefficient(2 * i, k);
+            }
+            for (std::size_t i = 0; i < kOddRows; ++i) {
+                tables.oddByInput[k][i] = MatrixCoefficient(2 * i + 1, k);
             }
         }
         for (std::size_t i = 0; i < 257; ++i) {
@@ -65,20 +79,66 @@ const SynthesisTables& Tables()
     return kTables;
 }
 
+// Rows 0 to 48 of the matrixing, even rows from the pair sums, odd rows from
+// the pair differences.
+struct MatrixRows {
+    std::array<float, kEvenRows> even{};
+    std::array<float, kOddRows> odd{};
+
+    // Rows 0 to 48 in order.
+    std::array<float, 2 * kOddRows + 1> InOrder() const
+    {
+        std::array<float, 2 * kOddRows + 1> rows{};
+        for (std::size_t i = 0; i < kOddRows; ++i) {
+            rows[2 * i] = even[i];
+            rows[2 * i + 1] = odd[i];
+        }
+        rows[2 * kOddRows] = even[kOddRows];
+        return rows;
+    }
+};
+
+// Rows are summed a block at a time, the block's sums held in registers
+// while every input passes: the loops vectorize without going through memory.
+constexpr std::size_t kBlock = 8;
+
+template <std::size_t Rows>
+void SumRows(const std::array<std::array<float, Rows>, 16>& byInput, const std::array<float, 16>& inputs,
+             std::array<float, Rows>& rows)
+{
+    for (std::size_t block = 0; block < Rows; block += kBlock) {
+        std::array<float, kBlock> sums{};
+        for (std::size_t k = 0; k < 16; ++k) {
+            for (std::size_t j = 0; j < kBlock; ++j) {
+                sums[j] += byInput[k][block + j] * inputs[k];
+            }
+        }
+        std::copy(sums.begin(), sums.end(), rows.begin() + static_cast<std::ptrdiff_t>(block));
+    }
+}
+
+MatrixRows Matrix(const float* subbands, const SynthesisTables& tables)
+{
+    std::array<float, 16> sums{};
+    std::array<float, 16> differences{};
+    for (std::size_t k = 0; k < 16; ++k) {
+        sums[k] = subbands[k] + subbands[31 - k];
+        differences[k] = subbands[k] - subbands[31 - k];
+    }
+    MatrixRows rows;
+    SumRows(tables.evenByInput, sums, rows.even);
+    SumRows(tables.oddByInput, differences, rows.odd);
+    return rows;
+}
+
 }  // namespace
 
+// Branch-free, so that a row of conversions vectorizes; a NaN (never from
+// a valid stream) becomes 0.
 std::int16_t ToPcmSample(float value)
 {
-    if (value >= 32767.0f) {
-        return 32767;
-    }
-    if (value <= -32768.0f) {
-        return -32768;
-    }
-    if (std::isnan(value)) {
-        return 0;
-    }
-    return static_cast<std::int16_t>(value);
+    const float clipped = std::min(std::max(value, -32768.0f), 32767.0f);
+    return static_cast<std::int16_t>(value == value ? clipped : 0.0f);
 }
 
 void SynthesisFilterbank::Reset()
@@ -91,52 +151,51 @@ void SynthesisFilterbank::SynthesizePolyphase(const float* subbands, std::int16_
 {
     const SynthesisTables& tables = Tables();
     // Matrixing into V. Rows mirror each other (row 32 - i is the negative
-    // of row i, row 96 - i equals row i), so rows 0 to 48 are computed, each
-    // summed over the subbands in order.
-    std::array<float, kMatrixRows> rows{};
-    for (std::size_t k = 0; k < 32; ++k) {
-        const float sample = subbands[k];
-        const auto& column = tables.matrixByInput[k];
-        for (std::size_t i = 0; i < kMatrixRows; ++i) {
-            rows[i] += column[i] * sample;
-        }
-    }
+    // of row i, row 96 - i equals row i), so rows 0 to 48 are computed.
+    const auto rows = Matrix(subbands, tables).InOrder();
+    // The newest 64 values of V start at a multiple of 64, so they never wrap.
     offset_ = (offset_ + 1024 - 64) & 1023;
-    // V is kept twice, 1024 values apart, so the window below reads it
-    // without wrapping.
-    const auto store = [&](std::size_t i, float value) {
-        const std::size_t at = (offset_ + i) & 1023;
-        history_[at] = value;
-        history_[at + 1024] = value;
-    };
+    float* newest = &history_[offset_];
     for (std::size_t i = 0; i <= 16; ++i) {
-        store(i, rows[i]);
+        newest[i] = rows[i];
     }
     for (std::size_t i = 17; i <= 32; ++i) {
-        store(i, -rows[32 - i]);
+        newest[i] = -rows[32 - i];
     }
     for (std::size_t i = 33; i <= 48; ++i) {
-        store(i, rows[i]);
+        newest[i] = rows[i];
     }
     for (std::size_t i = 49; i < 64; ++i) {
-        store(i, rows[96 - i]);
+        newest[i] = rows[96 - i];
     }
+    // V is kept twice, 1024 values apart, so the window below reads it
+    // without wrapping.
+    std::copy_n(newest, 64, newest + 1024);
 
     // Windowing: each output sums 16 windowed values of V, in order.
     std::array<float, 32> sums{};
     const float* v = &history_[offset_];
-    for (std::size_t i = 0; i < 8; ++i) {
-        const float* early = v + i * 128;
-        const float* late = v + i * 128 + 96;
-        const float* earlyWindow = &tables.window[i * 64];
-        const float* lateWindow = &tables.window[i * 64 + 32];
-        for (std::size_t j = 0; j < 32; ++j) {
-            sums[j] += early[j] * earlyWindow[j];
-            sums[j] += late[j] * lateWindow[j];
+    for (std::size_t block = 0; block < 32; block += kBlock) {
+        std::array<float, kBlock> blockSums{};
+        for (std::size_t i = 0; i < 8; ++i) {
+            const float* early = v + i * 128 + block;
+            const float* late = v + i * 128 + 96 + block;
+            const float* earlyWindow = &tables.window[i * 64 + block];
+            const float* lateWindow = &tables.window[i * 64 + 32 + block];
+            for (std::size_t j = 0; j < kBlock; ++j) {
+                blockSums[j] += early[j] * earlyWindow[j];
+                blockSums[j] += late[j] * lateWindow[j];
+            }
         }
+        std::copy(blockSums.begin(), blockSums.end(), sums.begin() + static_cast<std::ptrdiff_t>(block));
+    }
+    // Converted in a row, which vectorizes, then spread to the channel.
+    std::array<std::int16_t, 32> samples{};
+    for (std::size_t j = 0; j < 32; ++j) {
+        samples[j] = ToPcmSample(sums[j]);
     }
     for (std::size_t j = 0; j < 32; ++j) {
-        pcm[static_cast<std::ptrdiff_t>(j) * stride] = ToPcmSample(sums[j]);
+        pcm[static_cast<std::ptrdiff_t>(j) * stride] = samples[j];
     }
 }
 

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Decoding and converting against peer programs, on the same 10-minute files
+# in the same run, all read from the page cache and written to the same
+# scratch folder:
+#   1. a 128 kbit/s 44.1 kHz stereo MP3: `velomar-cli convert --native`
+#      against `mpg123 -s`;
+#   2. a 48 kHz VBR MP3 made CD audio: `velomar-cli convert` against
+#      `ffmpeg -ar 44100 -f s16le`;
+#   3. the peak memory of the burn producer with its queue full (100 blocks),
+#      from /usr/bin/time -v, against the same program doing no producing.
+# Prints the best wall-clock time of several runs of each and the ratios.
+#   bench/convert_vs_peers.sh [BUILD_DIR] [MINUTES] [RUNS]
+set -euo pipefail
+build=${1:-build}
+minutes=${2:-10}
+runs=${3:-3}
+cli=$build/bin/velomar-cli
+queue_bench=$build/bin/producer_queue
+for tool in sox lame mpg123 ffmpeg bc; do
+  command -v "$tool" >/dev/null || { echo "needs $tool"; exit 1; }
+done
+[ -x "$cli" ] || { echo "build velomar-cli first ($cli)"; exit 1; }
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install time)"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+seconds=$((minutes * 60))
+
+# Pink noise under two tones: every band busy, as in music, unlike a lone sine.
+synth() { # RATE OUT.raw
+  sox -q -n -r "$1" -c 2 -b 16 -e signed-integer -t raw "$2" synth "$seconds" pinknoise sine 440 gain -9
+}
+synth 44100 "$work/a.raw"
+lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -b 128 "$work/a.raw" "$work/cbr128_44k.mp3"
+synth 48000 "$work/b.raw"
+lame --quiet -r -s 48 --bitwidth 16 --signed --little-endian -V 2 "$work/b.raw" "$work/vbr_48k.mp3"
+rm -f "$work/a.raw" "$work/b.raw"
+for f in "$work"/*.mp3; do
+  echo "input: $(basename "$f"), $minutes minutes, $(stat -c %s "$f") bytes"
+  cat "$f" >/dev/null
+done
+
+elapsed() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
+best() {
+  local best=999999 t
+  for _ in $(seq "$runs"); do
+    t=$(elapsed "$@")
+    best=$(echo "if ($t < $best) $t else $best" | bc -l)
+  done
+  printf '%.3f' "$best"
+}
+ratio() { echo "$1 / $2" | bc -l | cut -c1-5; }
+home=$work/home
+
+echo
+echo "== 1. native decode, 128 kbit/s 44.1 kHz stereo (best of $runs)"
+ours=$(best "$cli" --home "$home" convert "$work/cbr128_44k.mp3" -o "$work/native.wav" --native)
+theirs=$(best sh -c "mpg123 -q -s '$work/cbr128_44k.mp3' > '$work/mpg123.raw'")
+echo "velomar-cli convert --native: $ours s"
+echo "mpg123 -s:                    $theirs s"
+echo "ratio (ours / mpg123):        $(ratio "$ours" "$theirs")"
+
+echo
+echo "== 2. decode and convert to CD audio, 48 kHz VBR (best of $runs)"
+ours=$(best "$cli" --home "$home" convert "$work/vbr_48k.mp3" -o "$work/cd.wav")
+theirs=$(best ffmpeg -nostdin -loglevel error -y -i "$work/vbr_48k.mp3" -ar 44100 -f s16le "$work/ffmpeg.raw")
+echo "velomar-cli convert:              $ours s"
+echo "ffmpeg -ar 44100 -f s16le:        $theirs s"
+echo "ratio (ours / ffmpeg):            $(ratio "$ours" "$theirs")"
+echo "CD audio bytes: ours $(($(stat -c %s "$work/cd.wav") - 44)), ffmpeg $(stat -c %s "$work/ffmpeg.raw")"
+
+echo
+echo "== 3. peak memory of a full producer queue"
+if [ -x "$queue_bench" ]; then
+  peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ {print $2}'; }
+  full=$(VELOMAR_BENCH_TRACK="$work/vbr_48k.mp3" peak "$queue_bench" --benchmark_filter=FillProducerQueue)
+  idle=$(peak "$queue_bench" --benchmark_filter=NoSuchBenchmark)
+  echo "producer with 100 blocks queued: ${full} KB maximum resident"
+  echo "the same program, nothing run:   ${idle} KB maximum resident"
+  echo "the queue and the producer:      $(((full - idle) / 1024)) MB (100 blocks of 176 400 bytes: 16.8 MB)"
+  VELOMAR_BENCH_TRACK="$work/vbr_48k.mp3" "$queue_bench" 2>/dev/null | grep -E "Fill|Build"
+else
+  echo "build the producer_queue benchmark first ($queue_bench; needs Google Benchmark)"
+fi

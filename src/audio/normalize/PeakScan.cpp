@@ -5,7 +5,6 @@
 #include <span>
 #include <vector>
 
-#include "app/Texts.h"
 #include "audio/normalize/Normalization.h"
 #include "audio/producer/MpegDecodeLoop.h"
 #include "audio/producer/ProducerTexts.h"
@@ -115,7 +114,7 @@ PeakResult ScanWavPeak(const std::filesystem::path& path, const ScanWork& work)
         }
         return ScanWavSamples(reader, path, work);
     } catch (const std::bad_alloc&) {
-        return {ScanOutcome::Failed, 0, app::LangString(kTextCantAllocMemory)};
+        return {ScanOutcome::Failed, 0, TextNamingFile(kTextCantAllocMemory, path)};
     }
 }
 

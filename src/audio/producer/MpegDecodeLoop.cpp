@@ -179,18 +179,15 @@ MpegDecodeEnd DecodeMpegFile(const std::filesystem::path& path, std::uint32_t wa
 
 std::string MpegFailureText(MpegDecodeEnd end, const std::filesystem::path& path)
 {
-    const auto withFile = [&](int reason) {
-        return app::LangString(reason) + app::LangFormat(kTextFileSuffix, {path.string()});
-    };
     switch (end) {
         case MpegDecodeEnd::OpenFailed:
             return app::LangFormat(kTextCantOpenFile, {path.string()});
         case MpegDecodeEnd::ReadFailed:
-            return withFile(kTextReadErrorWhileDecoding);
+            return TextNamingFile(kTextReadErrorWhileDecoding, path);
         case MpegDecodeEnd::InitFailed:
-            return withFile(kTextInitializingDecoder);
+            return TextNamingFile(kTextInitializingDecoder, path);
         case MpegDecodeEnd::OutOfMemory:
-            return withFile(kTextCantAllocMemory);
+            return TextNamingFile(kTextCantAllocMemory, path);
         case MpegDecodeEnd::Ended:
         case MpegDecodeEnd::Stopped:
             break;

@@ -1,7 +1,6 @@
 #include <new>
 #include <vector>
 
-#include "app/Texts.h"
 #include "audio/producer/CdBlockBuilder.h"
 #include "audio/producer/ProducerTexts.h"
 #include "audio/producer/TrackProduction.h"
@@ -67,7 +66,7 @@ TrackResult ProduceWavTrack(const ProducerTrack& track, const TrackWork& work)
         }
         return ProduceSamples(reader, builder, track, work);
     } catch (const std::bad_alloc&) {
-        return {TrackOutcome::Failed, app::LangString(kTextCantAllocMemory), false};
+        return {TrackOutcome::Failed, TextNamingFile(kTextCantAllocMemory, track.path), false};
     }
 }
 

@@ -1,0 +1,12 @@
+#include "audio/producer/ProducerTexts.h"
+
+#include "app/Texts.h"
+
+namespace velomar::audio {
+
+std::string TextNamingFile(int number, const std::filesystem::path& path)
+{
+    return app::LangString(number) + app::LangFormat(kTextFileSuffix, {path.string()});
+}
+
+}  // namespace velomar::audio

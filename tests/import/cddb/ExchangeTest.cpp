@@ -6,6 +6,7 @@
 #include "app/Texts.h"
 #include "import/cddb/CddbClient.h"
 #include "import/cddb/MatchChoice.h"
+#include "import/cddb/SocketExchange.h"
 #include "platform/MessageIds.h"
 
 #include <netinet/in.h>
@@ -209,6 +210,13 @@ TEST_F(CddbExchange, AServerThatNeverAnswersTimesOut)
     client_.StartQuery(settings_, DiscWithId(0x2B000C01));
     const auto timedOut = Collect();
     EXPECT_EQ(timedOut.error, app::LangFormat(470, {std::int64_t{0}}));
+}
+
+TEST_F(CddbExchange, AReplyThatNeverEndsIsRefusedAtItsLimit)
+{
+    client_.StartQuery(settings_, DiscWithId(0x4D000C01));
+    const auto refused = Collect();
+    EXPECT_EQ(refused.error, app::LangFormat(472, {static_cast<std::int64_t>(kLargestReply / 1024)}));
 }
 
 TEST_F(CddbExchange, ResultsForAnEarlierDiscAreDropped)

@@ -9,6 +9,7 @@ written to LOG_FOLDER/request-N. The reply is chosen by the body:
   a query for disc 1a02b403  three inexact matches (211)
   a query for disc 2b000c01  never answers (the connection stays open)
   a query for disc 3c000c01  an HTTP error (404)
+  a query for disc 4d000c01  a reply that never ends
   a query for another disc   no match (202), or the reply for the disc
                              named by the second argument
   a read                     the disc's entry (210); for the category "folk"
@@ -38,6 +39,8 @@ INEXACT = OK + (
 )
 
 NO_MATCH = OK + b"202 No match found\r\n"
+
+FOREVER = object()
 
 NOT_FOUND = b"HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n<html>gone</html>\r\n"
 
@@ -94,6 +97,8 @@ def reply_for(body):
             return None
         if disc == b"3c000c01":
             return NOT_FOUND
+        if disc == b"4d000c01":
+            return FOREVER
         return {"exact": EXACT, "inexact": INEXACT}.get(OTHER_DISCS, NO_MATCH)
     if len(words) >= 4 and words[1] == b"read":
         category, disc = words[2].decode(), words[3].decode()
@@ -129,7 +134,19 @@ class Handler(socketserver.BaseRequestHandler):
         if reply is None:
             never.wait()
             return
+        if reply is FOREVER:
+            self.send_forever()
+            return
         self.request.sendall(reply)
+
+    def send_forever(self):
+        self.request.sendall(OK + b"211 inexact matches\r\n")
+        line = b"rock 4d000c01 Endless / Endless\r\n" * 1000
+        try:
+            while True:
+                self.request.sendall(line)
+        except OSError:
+            pass  # the client hung up
 
 
 class Server(socketserver.ThreadingTCPServer):

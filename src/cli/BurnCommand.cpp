@@ -20,7 +20,8 @@
 #include "drive/recorder/MmcDriver.h"
 #include "drive/recorder/RawDriver.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 
@@ -45,36 +46,26 @@ struct BurnCommandOptions {
     std::vector<std::filesystem::path> sources;
 };
 
-std::optional<int> SpeedIndexOf(std::string_view speed)
+// The index of `word` among `words`: "BurnSpeed" and "driver" are such indexes.
+template <std::size_t N>
+std::optional<int> IndexOf(std::string_view word, const std::array<std::string_view, N>& words)
 {
-    constexpr std::string_view kSpeeds[] = {"1", "2", "4", "8", "12", "max"};
-    for (int index = 0; index < 6; ++index) {
-        if (speed == kSpeeds[index]) {
-            return index;
-        }
-    }
-    return std::nullopt;
+    const auto found = std::find(words.begin(), words.end(), word);
+    return found == words.end() ? std::nullopt : std::optional<int>(static_cast<int>(found - words.begin()));
 }
 
-std::optional<int> DriverSettingOf(std::string_view driver)
-{
-    constexpr std::string_view kDrivers[] = {"auto", "mmc", "raw"};
-    for (int index = 0; index < 3; ++index) {
-        if (driver == kDrivers[index]) {
-            return index;
-        }
-    }
-    return std::nullopt;
-}
+constexpr std::array<std::string_view, 6> kSpeedWords{"1", "2", "4", "8", "12", "max"};
+constexpr std::array<std::string_view, 3> kDriverWords{"auto", "mmc", "raw"};
 
-// The option's value, or nothing when the option is not one with a value.
+// Takes an option that comes with a value; false when `option` is none of
+// them. `valid` tells whether the value was understood.
 bool TakeValueOption(std::string_view option, std::string_view value, BurnCommandOptions& options, bool& valid)
 {
     if (option == "--speed") {
-        options.speedIndex = SpeedIndexOf(value);
+        options.speedIndex = IndexOf(value, kSpeedWords);
         valid = options.speedIndex.has_value();
     } else if (option == "--driver") {
-        options.driver = DriverSettingOf(value);
+        options.driver = IndexOf(value, kDriverWords);
         valid = options.driver.has_value();
     } else if (option == "--title") {
         options.title = std::string(value);

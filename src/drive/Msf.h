@@ -21,10 +21,7 @@ struct Msf {
     std::uint8_t second = 0;
     std::uint8_t frame = 0;
 
-    constexpr std::int32_t TotalFrames() const
-    {
-        return (minute * 60 + second) * kFramesPerSecond + frame;
-    }
+    constexpr std::int32_t TotalFrames() const { return (minute * 60 + second) * kFramesPerSecond + frame; }
 
     // `frames` must lie in [0, kClockFrames): larger minutes do not fit the
     // byte the formats give them.

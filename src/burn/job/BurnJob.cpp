@@ -9,8 +9,8 @@
 
 namespace velomar::burn {
 
-BurnJob::BurnJob(std::vector<BurnTrack> tracks, AlbumTexts album, drive::BaseDriver& driver, BurnOptions options,
-                 AudioWorkers workers)
+BurnJob::BurnJob(std::vector<BurnTrack> tracks, AlbumTexts album, drive::BaseDriver& driver,
+                 BurnOptions options, AudioWorkers workers)
     : tracks_(std::move(tracks)),
       album_(std::move(album)),
       driver_(driver),

@@ -52,10 +52,7 @@ std::int32_t TrackSectors(std::int64_t pcmBytes)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sectors, kMinimumTrackSectors, INT32_MAX));
 }
 
-BurnWriter::BurnWriter(BurnJob& job)
-    : job_(job), context_{job.Window(), job.Log(), job.StopEvent()}
-{
-}
+BurnWriter::BurnWriter(BurnJob& job) : job_(job), context_{job.Window(), job.Log(), job.StopEvent()} {}
 
 void BurnWriter::Run()
 {
@@ -82,7 +79,8 @@ void BurnWriter::FillDriver()
         const std::int32_t sectors = TrackSectors(track.pcmBytes);
         trackSectors_.push_back(sectors);
         totalSectors += sectors;
-        tracks.push_back(drive::RecorderTrack{sectors, drive::kTrackPreGapSectors, track.title, track.performer});
+        tracks.push_back(
+            drive::RecorderTrack{sectors, drive::kTrackPreGapSectors, track.title, track.performer});
     }
     drive::BaseDriver& driver = job_.Driver();
     driver.SetTracks(std::move(tracks));
@@ -91,7 +89,8 @@ void BurnWriter::FillDriver()
     // CD-Text is asked only of a driver that writes it; the session tells
     // the user when the raw driver leaves it out.
     driver.SetOptions(drive::RecorderOptions{options.simulate, options.burnProof, options.checkBufferCapacity,
-                                             options.writeCdText && driver.WritesCdText(), options.burnSpeed});
+                                             options.writeCdText && driver.WritesCdText(),
+                                             options.burnSpeed});
     progressDivisor_ = std::max<std::int64_t>(totalSectors / 10, 1);
 }
 

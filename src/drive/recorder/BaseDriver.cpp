@@ -23,7 +23,6 @@ constexpr std::chrono::milliseconds kLongWriteWait{100};
 constexpr std::chrono::milliseconds kNotReadyWait{1000};
 constexpr std::array<int, 6> kSpeedMultiples{1, 2, 4, 8, 12, 0};
 
-
 }  // namespace
 
 int BufferFill::PercentFull() const
@@ -102,7 +101,7 @@ std::optional<BufferFill> BaseDriver::CheckBufferCapacity()
 }
 
 std::optional<ScsiResult> BaseDriver::SendWhileBusy(const DriverContext& context,
-                                                   const std::function<ScsiResult()>& send)
+                                                    const std::function<ScsiResult()>& send)
 {
     while (!context.stop.IsSet()) {
         ScsiResult result = send();
@@ -119,8 +118,8 @@ std::optional<ScsiResult> BaseDriver::SendWhileBusy(const DriverContext& context
     return std::nullopt;
 }
 
-bool BaseDriver::WriteSectors(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> data,
-                              std::size_t sectorBytes)
+bool BaseDriver::WriteSectors(const DriverContext& context, std::int32_t lba,
+                              std::span<const std::uint8_t> data, std::size_t sectorBytes)
 {
     const auto blocks = static_cast<std::uint16_t>(data.size() / sectorBytes);
     const auto result = SendWhileBusy(context, [&] { return Write10(transport_, lba, blocks, data); });

@@ -80,7 +80,8 @@ public:
     // WriteBlocks leaves the text to the burn job. `audio` is whole CD-DA
     // sectors of 2352 bytes.
     virtual bool Finish(const DriverContext& context, std::string& errorText);
-    virtual bool WriteBlocks(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> audio);
+    virtual bool WriteBlocks(const DriverContext& context, std::int32_t lba,
+                             std::span<const std::uint8_t> audio);
     virtual bool Start(const DriverContext& context, std::string& errorText);
     virtual bool Prepare(const DriverContext& context, std::string& errorText);
 
@@ -116,7 +117,8 @@ protected:
     // long write is in progress (it has not taken the command), until the
     // stop event is set (nullopt then). Any other CHECK CONDITION leaves its
     // sense line in the log.
-    std::optional<ScsiResult> SendWhileBusy(const DriverContext& context, const std::function<ScsiResult()>& send);
+    std::optional<ScsiResult> SendWhileBusy(const DriverContext& context,
+                                            const std::function<ScsiResult()>& send);
     // WRITE(10) of whole sectors of `sectorBytes` each, repeated every
     // 100 ms while the recorder reports a long write in progress, until the
     // stop event is set. Any other refusal logs its sense line.
@@ -153,6 +155,7 @@ private:
 };
 
 // Posts one of the burn dialog's messages.
-void PostToWindow(const DriverContext& context, int messageId, std::intptr_t first = 0, std::intptr_t second = 0);
+void PostToWindow(const DriverContext& context, int messageId, std::intptr_t first = 0,
+                  std::intptr_t second = 0);
 
 }  // namespace velomar::drive

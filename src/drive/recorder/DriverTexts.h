@@ -2,13 +2,13 @@
 // The string-table numbers of the recorder drivers' texts.
 namespace velomar::drive::texts {
 
-inline constexpr int kSpeedError = 109;          // "Error while selecting CDRW-ROM speed. "
-inline constexpr int kSessionInfoError = 110;    // "Error while get session info."
-inline constexpr int kCueSheetBuildError = 111;  // "Create cue sheet error."
-inline constexpr int kCueSheetError = 112;       // "Error while setting cue sheet."
-inline constexpr int kLeadOutError = 113;        // "Error while writing lead-out"
-inline constexpr int kLeadInError = 114;         // "Error while writing lead-in."
-inline constexpr int kWriteError = 115;          // "Error while writing data to CDR. ..."
+inline constexpr int kSpeedError = 109;           // "Error while selecting CDRW-ROM speed. "
+inline constexpr int kSessionInfoError = 110;     // "Error while get session info."
+inline constexpr int kCueSheetBuildError = 111;   // "Create cue sheet error."
+inline constexpr int kCueSheetError = 112;        // "Error while setting cue sheet."
+inline constexpr int kLeadOutError = 113;         // "Error while writing lead-out"
+inline constexpr int kLeadInError = 114;          // "Error while writing lead-in."
+inline constexpr int kWriteError = 115;           // "Error while writing data to CDR. ..."
 inline constexpr int kWriteParameterError = 116;  // "Error while setting writing parameter."
 // The CD-Text did not fit the lead-in and every text was cut (a log line).
 inline constexpr int kCdTextShortened = 442;

@@ -74,8 +74,8 @@ void MmcDriver::EncodeCdText(const DriverContext& context)
     }
     cdText_ = text.Encode();
     if (cdText_->shortened) {
-        LogLine(context.log, app::LangFormat(texts::kCdTextShortened,
-                                             {static_cast<std::int64_t>(cdText_->longestText)}),
+        LogLine(context.log,
+                app::LangFormat(texts::kCdTextShortened, {static_cast<std::int64_t>(cdText_->longestText)}),
                 LogKind::Information);
     }
 }
@@ -144,7 +144,8 @@ bool MmcDriver::WriteCdTextLeadIn(const DriverContext& context)
 
 bool MmcDriver::WritePreGap(const DriverContext& context)
 {
-    const std::vector<std::uint8_t> silence(static_cast<std::size_t>(kPreGapSectorsPerWrite) * kCdDaSectorBytes);
+    const std::vector<std::uint8_t> silence(static_cast<std::size_t>(kPreGapSectorsPerWrite) *
+                                            kCdDaSectorBytes);
     for (std::int32_t lba = -kLbaZeroFrames; lba < 0; lba += kPreGapSectorsPerWrite) {
         if (!WriteSectors(context, lba, silence, kCdDaSectorBytes)) {
             return false;
@@ -153,7 +154,8 @@ bool MmcDriver::WritePreGap(const DriverContext& context)
     return true;
 }
 
-bool MmcDriver::WriteBlocks(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> audio)
+bool MmcDriver::WriteBlocks(const DriverContext& context, std::int32_t lba,
+                            std::span<const std::uint8_t> audio)
 {
     if (context.stop.IsSet()) {
         return false;

@@ -19,7 +19,8 @@ public:
 
     bool Prepare(const DriverContext& context, std::string& errorText) override;
     bool Start(const DriverContext& context, std::string& errorText) override;
-    bool WriteBlocks(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> audio) override;
+    bool WriteBlocks(const DriverContext& context, std::int32_t lba,
+                     std::span<const std::uint8_t> audio) override;
     bool Finish(const DriverContext& context, std::string& errorText) override;
 
     // What Prepare built, for the steps after it.

@@ -124,13 +124,30 @@ bool RawDriver::WriteSilence(const DriverContext& context, std::int32_t lba, std
     return true;
 }
 
-bool RawDriver::WriteBlocks(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> audio)
+bool RawDriver::WriteBlocks(const DriverContext& context, std::int32_t lba,
+                            std::span<const std::uint8_t> audio)
 {
     if (!encoder_ || !format_) {
         return false;
     }
+    const auto sectors = static_cast<std::int32_t>(audio.size() / kCdDaSectorBytes);
+    for (std::int32_t done = 0; done < sectors; done += kSectorsPerWrite) {
+        const std::int32_t count = std::min(sectors - done, kSectorsPerWrite);
+        const auto from = static_cast<std::size_t>(done) * kCdDaSectorBytes;
+        if (!WriteRawChunk(context, lba + done,
+                           audio.subspan(from, static_cast<std::size_t>(count) * kCdDaSectorBytes))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// At most 25 sectors, each followed by its subchannel, in one WRITE.
+bool RawDriver::WriteRawChunk(const DriverContext& context, std::int32_t lba,
+                              std::span<const std::uint8_t> audio)
+{
     const std::size_t sectorBytes = burn::RawSectorBytes(*format_);
-    const std::size_t sectors = std::min(audio.size() / kCdDaSectorBytes, writeBuffer_.size() / sectorBytes);
+    const std::size_t sectors = audio.size() / kCdDaSectorBytes;
     for (std::size_t i = 0; i < sectors; ++i) {
         const auto sectorLba = lba + static_cast<std::int32_t>(i);
         burn::WriteRawSector(audio.subspan(i * kCdDaSectorBytes).first<burn::kAudioSectorBytes>(),
@@ -155,8 +172,9 @@ bool RawDriver::Finish(const DriverContext& context, std::string& errorText)
         return false;
     }
     PostToWindow(context, platform::WM_FINISH_PROGRESS, leadOutSectors_, leadOutSectors_);
-    const ReadyWait wait = WaitWhileNotReady(
-        context, [&] { PostToWindow(context, platform::WM_FINISH_PROGRESS, leadOutSectors_, leadOutSectors_); });
+    const ReadyWait wait = WaitWhileNotReady(context, [&] {
+        PostToWindow(context, platform::WM_FINISH_PROGRESS, leadOutSectors_, leadOutSectors_);
+    });
     if (wait != ReadyWait::Ready) {
         errorText = NotReadyText(wait);
         return false;

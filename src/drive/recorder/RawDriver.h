@@ -21,7 +21,8 @@ public:
 
     bool Prepare(const DriverContext& context, std::string& errorText) override;
     bool Start(const DriverContext& context, std::string& errorText) override;
-    bool WriteBlocks(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> audio) override;
+    bool WriteBlocks(const DriverContext& context, std::int32_t lba,
+                     std::span<const std::uint8_t> audio) override;
     bool Finish(const DriverContext& context, std::string& errorText) override;
 
     // The subchannel form the recorder accepted, once Prepare has run.
@@ -30,9 +31,11 @@ public:
 private:
     bool ChooseSubchannelFormat();
     bool SetUpEncoder(std::string& errorText);
+    bool WriteRawChunk(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> audio);
     // Silence from `lba` on, in WRITEs of at most 25 sectors, posting
     // `progressMessage` after each; false at a failed WRITE or a stop.
-    bool WriteSilence(const DriverContext& context, std::int32_t lba, std::int32_t sectors, int progressMessage);
+    bool WriteSilence(const DriverContext& context, std::int32_t lba, std::int32_t sectors,
+                      int progressMessage);
 
     std::optional<burn::SubchannelFormat> format_;
     std::optional<burn::PqEncoder> encoder_;

@@ -58,13 +58,15 @@ TEST_P(EraseMethods, BlanksWithTheImmediateBitAndReportsUntilTheDiscIsBlank)
     const std::vector<int> ids = window_.Ids();
     ASSERT_GE(ids.size(), 2u);
     EXPECT_EQ(ids.back(), platform::WM_ERASE_DONE);
-    EXPECT_TRUE(std::all_of(ids.begin(), ids.end() - 1, [](int id) { return id == platform::WM_ERASE_PROGRESS; }));
+    EXPECT_TRUE(
+        std::all_of(ids.begin(), ids.end() - 1, [](int id) { return id == platform::WM_ERASE_PROGRESS; }));
     EXPECT_EQ(ids.size(), 3u) << "busy once after the immediate BLANK, then ready";
     EXPECT_TRUE(drive::ReadDiscState(*bench_.transport)->blank);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, EraseMethods,
-                         ::testing::Values(MethodCase{EraseMethod::Quick, 0x11}, MethodCase{EraseMethod::Full, 0x10}));
+                         ::testing::Values(MethodCase{EraseMethod::Quick, 0x11},
+                                           MethodCase{EraseMethod::Full, 0x10}));
 
 TEST_F(Erasing, WithoutADiscNothingIsSent)
 {
@@ -85,7 +87,8 @@ TEST_F(ErasingACdR, ARefusedBlankIsReportedWithTheRecordersReason)
 {
     EraseAndJoin(EraseMethod::Quick);
     EXPECT_EQ(job_->Outcome(), EraseOutcome::Failed);
-    const std::string text = app::LangFormat(445, {std::int64_t{0x05}, std::int64_t{0x30}, std::int64_t{0x05}});
+    const std::string text =
+        app::LangFormat(445, {std::int64_t{0x05}, std::int64_t{0x30}, std::int64_t{0x05}});
     EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{text});
     EXPECT_NE(text.find("05, code 30, qualifier 05"), std::string::npos) << text;
     EXPECT_EQ(window_.Count(platform::WM_ERASE_DONE), 0u);
@@ -120,13 +123,15 @@ TEST_F(Erasing, ABlankFailingWithoutSenseIsReported)
 TEST_F(Erasing, ARecorderThatStaysBusyMeetsTheTimeLimit)
 {
     bench_.drive->ClearLog();
-    job_ = std::make_unique<EraseJob>(*bench_.transport, EraseMethod::Full, window_,
-                                      EraseLimits{std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
+    job_ =
+        std::make_unique<EraseJob>(*bench_.transport, EraseMethod::Full, window_,
+                                   EraseLimits{std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
     ASSERT_EQ(job_->Start(), EraseStart::Started);
     job_->Join();
     // The recorder answers busy once after the BLANK; a limit of 0 ends the wait there.
     EXPECT_EQ(job_->Outcome(), EraseOutcome::Failed);
-    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{app::LangFormat(447, {std::int64_t{0}})});
+    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED),
+              std::vector<std::string>{app::LangFormat(447, {std::int64_t{0}})});
     EXPECT_EQ(window_.Count(platform::WM_ERASE_PROGRESS), 1u);
 }
 

@@ -87,9 +87,11 @@ TEST_F(AudioFilesBurn, EachFilesAudioIsFollowedBySilenceUpToItsTrackLength)
     ASSERT_EQ(job_->Outcome(), WriterOutcome::Succeeded) << job_->FailureText();
 
     std::string expected = CdBytes(stereo);
-    expected.resize(static_cast<std::size_t>(TrackSectors(layout::NextWholeSecondAbove(441000))) * kSectorBytes);
+    expected.resize(static_cast<std::size_t>(TrackSectors(layout::NextWholeSecondAbove(441000))) *
+                    kSectorBytes);
     std::string second = CdBytes(widened);
-    second.resize(static_cast<std::size_t>(TrackSectors(layout::NextWholeSecondAbove(211680))) * kSectorBytes);
+    second.resize(static_cast<std::size_t>(TrackSectors(layout::NextWholeSecondAbove(211680))) *
+                  kSectorBytes);
     expected += second;
     const std::string bin = ReadBin();
     ASSERT_EQ(bin.size(), expected.size());
@@ -112,7 +114,8 @@ TEST_F(AudioFilesBurn, ThePrescanFindsThePeaksAndTheProducerScalesByThem)
     ASSERT_EQ(job_->Outcome(), WriterOutcome::Succeeded) << job_->FailureText();
     const std::string bin = ReadBin();
     ASSERT_GE(bin.size(), 4u);
-    const auto first = static_cast<std::int16_t>(static_cast<std::uint8_t>(bin[0]) | static_cast<std::uint8_t>(bin[1]) << 8);
+    const auto first =
+        static_cast<std::int16_t>(static_cast<std::uint8_t>(bin[0]) | static_cast<std::uint8_t>(bin[1]) << 8);
     const double gain = 0.97 * 32767.0 / 16000.0;
     EXPECT_EQ(first, static_cast<std::int16_t>(-16000 * gain + 0.5));
 }

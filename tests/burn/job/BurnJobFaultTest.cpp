@@ -146,7 +146,8 @@ TEST_P(CancelAtStage, StopsWithoutAMessageAndWritesNothingMore)
     EXPECT_FALSE(bench_.drive->LastImage().has_value());
     const std::vector<drive::LoggedCommand> log = bench_.drive->Log();
     ASSERT_FALSE(log.empty());
-    EXPECT_TRUE(GetParam().holds(drive::ScsiCommand::NoData(log.back().cdb))) << "the held command was the last";
+    EXPECT_TRUE(GetParam().holds(drive::ScsiCommand::NoData(log.back().cdb)))
+        << "the held command was the last";
     EXPECT_TRUE(producerEnded_);
 }
 
@@ -159,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
     Stages, CancelAtStage,
     ::testing::Values(CancelCase{"Prepare", [](const drive::ScsiCommand& c) { return c.cdb[0] == 0xBB; }},
                       CancelCase{"CueSheet", [](const drive::ScsiCommand& c) { return c.cdb[0] == 0x5D; }},
-                      CancelCase{"LeadIn", [](const drive::ScsiCommand& c) { return IsWriteAt(c, -11634 + 266); }},
+                      CancelCase{"LeadIn",
+                                 [](const drive::ScsiCommand& c) { return IsWriteAt(c, -11634 + 266); }},
                       CancelCase{"PreGap", [](const drive::ScsiCommand& c) { return IsWriteAt(c, -100); }},
                       CancelCase{"Data", [](const drive::ScsiCommand& c) { return IsWriteAt(c, 300); }}),
     [](const ::testing::TestParamInfo<CancelCase>& param) { return std::string(param.param.name); });

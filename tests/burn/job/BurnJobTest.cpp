@@ -38,8 +38,9 @@ TEST_F(JobBench, AnMmcBurnSendsTheCommandSequenceAndReportsEachStage)
     EXPECT_EQ(job_->TotalPcmBytes(), 750 * kSectorBytes);
 
     const std::vector<int> ids = window_.Ids();
-    const std::vector<int> stages{platform::WM_PLEASE_WAIT, platform::WM_BURN_WRITING, platform::WM_DATA_DONE,
-                                  platform::WM_PLEASE_WAIT, platform::WM_FLUSHING,     platform::WM_BURN_DONE};
+    const std::vector<int> stages{platform::WM_PLEASE_WAIT, platform::WM_BURN_WRITING,
+                                  platform::WM_DATA_DONE,   platform::WM_PLEASE_WAIT,
+                                  platform::WM_FLUSHING,    platform::WM_BURN_DONE};
     std::vector<int> seen;
     for (int id : ids) {
         if (std::find(stages.begin(), stages.end(), id) != stages.end()) {
@@ -151,8 +152,9 @@ TEST_P(RefusedLayouts, ALayoutNoDiscCanHoldIsRefusedBeforeTheDriverIsFilled)
     EXPECT_EQ(job_->Outcome(), WriterOutcome::Failed);
     EXPECT_TRUE(bench_.drive->Log().empty()) << "nothing reaches the recorder";
     EXPECT_TRUE(driver_->Tracks().empty());
-    const std::string text = GetParam().message == 440 ? app::LangFormat(440, {std::int64_t{GetParam().tracks}})
-                                                        : app::LangString(GetParam().message);
+    const std::string text = GetParam().message == 440
+                                 ? app::LangFormat(440, {std::int64_t{GetParam().tracks}})
+                                 : app::LangString(GetParam().message);
     EXPECT_EQ(window_.Texts(platform::WM_PRODUCER_ERROR), std::vector<std::string>{text});
     EXPECT_FALSE(producerEnded_) << "no producer was started";
 }
@@ -173,7 +175,8 @@ TEST_F(JobBench, TheRawDriverBurnsTheSameAudioWithoutCdText)
     MakeJob({{300 * kSectorBytes, 4}, {1010 * kSectorBytes, 14}}, BurnOptions{.writeCdText = true}, true,
             Kind::Raw);
     BurnAndJoin();
-    ASSERT_EQ(job_->Outcome(), WriterOutcome::Succeeded) << job_->FailureText() << bench_.drive->LastProblem();
+    ASSERT_EQ(job_->Outcome(), WriterOutcome::Succeeded)
+        << job_->FailureText() << bench_.drive->LastProblem();
     EXPECT_TRUE(ReadBin() == ExpectedProgram(script_));
     const auto image = bench_.drive->LastImage();
     ASSERT_TRUE(image.has_value());
@@ -198,7 +201,8 @@ TEST_F(JobBench, BufferFillTravelsWithTheProgressWhenAsked)
     });
     MakeJob({{1000 * kSectorBytes, 14}}, BurnOptions{.checkBufferCapacity = true});
     BurnAndJoin();
-    const std::vector<drive::BufferFill> fills = window_.Records<drive::BufferFill>(platform::WM_WRITE_PROGRESS);
+    const std::vector<drive::BufferFill> fills =
+        window_.Records<drive::BufferFill>(platform::WM_WRITE_PROGRESS);
     ASSERT_EQ(fills.size(), 4u) << "one per tenth WRITE";
     EXPECT_EQ(fills[0].PercentFull(), 75);
 }

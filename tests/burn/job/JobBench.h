@@ -30,7 +30,8 @@ struct ScriptedTrack {
 
 inline std::int16_t SampleOf(std::size_t track, int block, std::size_t sample)
 {
-    return static_cast<std::int16_t>(static_cast<int>(track) * 4099 + block * 131 + static_cast<int>(sample % 997) + 1);
+    return static_cast<std::int16_t>(static_cast<int>(track) * 4099 + block * 131 +
+                                     static_cast<int>(sample % 997) + 1);
 }
 
 inline std::unique_ptr<audio::PcmBlock> ScriptedBlock(std::size_t track, int block, audio::PcmBlockType type)

@@ -67,7 +67,8 @@ TEST_F(BufferCapacity, ARecorderThatRefusesTheCommandIsAskedOnlyOnce)
     Fill({300}, RecorderOptions{false, false, true, false, 0});
     EXPECT_FALSE(driver_.CheckBufferCapacity().has_value());
     EXPECT_FALSE(driver_.CheckBufferCapacity().has_value());
-    EXPECT_EQ(Opcodes(bench_.drive->Log()), std::vector<std::uint8_t>{0x5C}) << "the image recorder refuses it";
+    EXPECT_EQ(Opcodes(bench_.drive->Log()), std::vector<std::uint8_t>{0x5C})
+        << "the image recorder refuses it";
 }
 
 TEST(BufferFillPercent, StaysWithinTheBuffer)

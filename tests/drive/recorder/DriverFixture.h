@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "drive/recorder/RecorderBench.h"
 #include "drive/recorder/BaseDriver.h"
+#include "drive/recorder/RecorderBench.h"
 #include "platform/Event.h"
 
 namespace velomar::drive::test {

@@ -40,7 +40,8 @@ TEST_F(RawSteps, ARawBurnGivesTheAudioAndASubchannelWhoseEveryQIsValid)
     const std::size_t bytes = burn::SubchannelBytes(*driver_.Format());
     ASSERT_EQ(sub.size(), 750u * bytes);
     for (std::size_t sector = 0; sector < 750; ++sector) {
-        const auto block = std::span(reinterpret_cast<const std::uint8_t*>(sub.data()) + sector * bytes, bytes);
+        const auto block =
+            std::span(reinterpret_cast<const std::uint8_t*>(sub.data()) + sector * bytes, bytes);
         const burn::ReadSubchannel read = burn::ReadSubchannelBlock(block, *driver_.Format());
         ASSERT_TRUE(read.crcValid) << sector;
         // Track 2's INDEX 0 is the last two seconds of track 1's audio.
@@ -109,12 +110,11 @@ TEST_P(RawFormats, TheFirstDataBlockTypeTheRecorderTakesFixesTheSectorSize)
     EXPECT_EQ(bench_.drive->Log().front().dataLength, 25 * c.sectorBytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Preference, RawFormats,
-    ::testing::Values(FormatCase{{}, burn::SubchannelFormat::Pq16, 2368},
-                      FormatCase{{1}, burn::SubchannelFormat::PwRaw, 2448},
-                      FormatCase{{1, 3}, burn::SubchannelFormat::PwPacked, 2448},
-                      FormatCase{{1, 2, 3}, std::nullopt, 0}));
+INSTANTIATE_TEST_SUITE_P(Preference, RawFormats,
+                         ::testing::Values(FormatCase{{}, burn::SubchannelFormat::Pq16, 2368},
+                                           FormatCase{{1}, burn::SubchannelFormat::PwRaw, 2448},
+                                           FormatCase{{1, 3}, burn::SubchannelFormat::PwPacked, 2448},
+                                           FormatCase{{1, 2, 3}, std::nullopt, 0}));
 
 TEST_F(RawSteps, FinishWritesTheLeadOutAfterTheLastDataSector)
 {
@@ -171,6 +171,21 @@ INSTANTIATE_TEST_SUITE_P(Steps, RawFailures,
                          ::testing::Values(RawWriteFailure{kLeadInLba, 114, "start"},
                                            RawWriteFailure{-20, 114, "start"},
                                            RawWriteFailure{300 + 100, 113, "finish"}));
+
+TEST_F(RawSteps, MoreSectorsThanOneWriteHoldsGoOutInWritesOf25)
+{
+    Fill({300});
+    std::string error;
+    ASSERT_TRUE(driver_.Prepare(Context(), error));
+    ASSERT_TRUE(driver_.Start(Context(), error));
+    bench_.drive->ClearLog();
+    ASSERT_TRUE(driver_.WriteBlocks(Context(), 0, PatternSectors(0, 60)));
+    const std::vector<LoggedCommand> log = bench_.drive->Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ((std::vector<std::int32_t>{WriteLba(log[0]), WriteLba(log[1]), WriteLba(log[2])}),
+              (std::vector<std::int32_t>{0, 25, 50}));
+    EXPECT_EQ(WriteBlocks(log[2]), 10);
+}
 
 TEST_F(RawSteps, AStopBeforeALeadInChunkFailsWithoutText)
 {

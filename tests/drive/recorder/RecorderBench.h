@@ -189,8 +189,8 @@ private:
     }
     std::size_t CountLocked(int id) const
     {
-        return static_cast<std::size_t>(std::count_if(messages_.begin(), messages_.end(),
-                                                      [&](const platform::Message& m) { return m.id == id; }));
+        return static_cast<std::size_t>(std::count_if(
+            messages_.begin(), messages_.end(), [&](const platform::Message& m) { return m.id == id; }));
     }
 
     mutable std::mutex mutex_;

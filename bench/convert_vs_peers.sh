@@ -8,7 +8,8 @@
 #      `ffmpeg -ar 44100 -f s16le`;
 #   3. the peak memory of the burn producer with its queue full (100 blocks),
 #      from /usr/bin/time -v, against the same program doing no producing.
-# Prints the best wall-clock time of several runs of each and the ratios.
+# Prints the best wall-clock and CPU times of several runs of each and the
+# ratios.
 #   bench/convert_vs_peers.sh [BUILD_DIR] [MINUTES] [RUNS]
 set -euo pipefail
 build=${1:-build}
@@ -40,33 +41,40 @@ for f in "$work"/*.mp3; do
   cat "$f" >/dev/null
 done
 
-elapsed() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
+# Wall-clock and CPU (user + system) seconds of one run; on a busy machine
+# the CPU time is the fairer figure.
+measure() { /usr/bin/time -f "%e %U %S" "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%s %.3f\n", $1, $2 + $3}'; }
 best() {
-  local best=999999 t
+  local wall=999999 cpu=999999 w c
   for _ in $(seq "$runs"); do
-    t=$(elapsed "$@")
-    best=$(echo "if ($t < $best) $t else $best" | bc -l)
+    read -r w c < <(measure "$@")
+    wall=$(echo "if ($w < $wall) $w else $wall" | bc -l)
+    cpu=$(echo "if ($c < $cpu) $c else $cpu" | bc -l)
   done
-  printf '%.3f' "$best"
+  printf '%.3f %.3f' "$wall" "$cpu"
 }
 ratio() { echo "$1 / $2" | bc -l | cut -c1-5; }
+report() { # LABEL-OURS LABEL-THEIRS "WALL CPU" "WALL CPU"
+  local ow oc tw tc
+  read -r ow oc <<<"$3"
+  read -r tw tc <<<"$4"
+  printf '%-32s wall %7.3f s   cpu %7.3f s\n' "$1" "$ow" "$oc"
+  printf '%-32s wall %7.3f s   cpu %7.3f s\n' "$2" "$tw" "$tc"
+  echo "ratio ours / theirs:             wall $(ratio "$ow" "$tw")   cpu $(ratio "$oc" "$tc")"
+}
 home=$work/home
 
 echo
 echo "== 1. native decode, 128 kbit/s 44.1 kHz stereo (best of $runs)"
 ours=$(best "$cli" --home "$home" convert "$work/cbr128_44k.mp3" -o "$work/native.wav" --native)
 theirs=$(best sh -c "mpg123 -q -s '$work/cbr128_44k.mp3' > '$work/mpg123.raw'")
-echo "velomar-cli convert --native: $ours s"
-echo "mpg123 -s:                    $theirs s"
-echo "ratio (ours / mpg123):        $(ratio "$ours" "$theirs")"
+report "velomar-cli convert --native" "mpg123 -s" "$ours" "$theirs"
 
 echo
 echo "== 2. decode and convert to CD audio, 48 kHz VBR (best of $runs)"
 ours=$(best "$cli" --home "$home" convert "$work/vbr_48k.mp3" -o "$work/cd.wav")
 theirs=$(best ffmpeg -nostdin -loglevel error -y -i "$work/vbr_48k.mp3" -ar 44100 -f s16le "$work/ffmpeg.raw")
-echo "velomar-cli convert:              $ours s"
-echo "ffmpeg -ar 44100 -f s16le:        $theirs s"
-echo "ratio (ours / ffmpeg):            $(ratio "$ours" "$theirs")"
+report "velomar-cli convert" "ffmpeg -ar 44100 -f s16le" "$ours" "$theirs"
 echo "CD audio bytes: ours $(($(stat -c %s "$work/cd.wav") - 44)), ffmpeg $(stat -c %s "$work/ffmpeg.raw")"
 
 echo

@@ -278,6 +278,9 @@ int RunRip(std::span<const std::string_view> args)
     }
     platform::QueueTarget progressWindow;
     auto job = session.StartExtract(std::move(*tracks), progressWindow);
+    if (!job) {
+        return kExitFailure;
+    }
     return FollowExtraction(*job, progressWindow, mainWindow, interrupt) ? kExitSuccess : kExitFailure;
 }
 

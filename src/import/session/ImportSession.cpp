@@ -259,6 +259,9 @@ std::optional<std::vector<ExtractTrack>> ImportSession::PrepareExtract()
 std::unique_ptr<ExtractJob> ImportSession::StartExtract(std::vector<ExtractTrack> tracks,
                                                         platform::MessageTarget& progressWindow)
 {
+    if (!driveReady_) {
+        return nullptr;
+    }
     auto job = std::make_unique<ExtractJob>(*transport_, progressWindow, owner_, std::move(tracks), discKey_,
                                             ExtractPlace{settings_.tempDir, settings_.replaceStr1, {}});
     job->Start();

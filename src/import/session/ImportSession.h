@@ -103,7 +103,8 @@ public:
     // drive; nothing (and the message shown) without rows or ticks.
     std::optional<std::vector<ExtractTrack>> PrepareExtract();
     // Starts the job for the prepared tracks; the progress window gets its
-    // messages and the main window the finished files.
+    // messages and the main window the finished files. Null without a drive.
+    // The job borrows the session's transport: end it before the session.
     std::unique_ptr<ExtractJob> StartExtract(std::vector<ExtractTrack> tracks,
                                              platform::MessageTarget& progressWindow);
 

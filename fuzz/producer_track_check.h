@@ -64,7 +64,9 @@ public:
             }
         }
         lastSeen = last;
-        return ++blocks < kMostBlocks;
+        // The last block is always taken, so that only a track longer than
+        // the limit ends stopped.
+        return last || ++blocks < kMostBlocks;
     }
 
     int blocks = 0;

@@ -94,6 +94,7 @@ ScsiResult EmulatedDrive::Dispatch(const ScsiCommand& command)
         {0x54, 10, &EmulatedDrive::SendOpcInformation},
         {0x55, 10, &EmulatedDrive::ModeSelect},
         {0x5A, 10, &EmulatedDrive::ModeSense},
+        {0x5C, 10, &EmulatedDrive::ReadBufferCapacity},
         {0x5D, 10, &EmulatedDrive::SendCueSheet},
         {0xA1, 12, &EmulatedDrive::Blank},
         {0xA5, 12, &EmulatedDrive::PlayAudio},
@@ -268,6 +269,11 @@ void EmulatedDrive::Throttle(std::size_t bytes)
     throttleDeadline_ = std::max(throttleDeadline_, clock_->Now()) +
                         std::chrono::duration_cast<WriteClock::TimePoint::duration>(duration);
     clock_->WaitUntil(throttleDeadline_, interrupt_);
+}
+
+unsigned EmulatedDrive::BurnSpeed() const
+{
+    return throttle_.value_or(speeds_.currentWrite);
 }
 
 }  // namespace velomar::drive

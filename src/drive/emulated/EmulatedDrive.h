@@ -23,6 +23,7 @@
 #include "drive/emulated/FaultPlan.h"
 #include "drive/emulated/ImageFiles.h"
 #include "drive/emulated/Sense.h"
+#include "drive/emulated/WriteBuffer.h"
 #include "drive/emulated/WriteClock.h"
 #include "platform/Event.h"
 
@@ -100,6 +101,7 @@ private:
     ScsiResult ReadCdda(const ScsiCommand& command);
     ScsiResult Write10(const ScsiCommand& command);
     ScsiResult SynchronizeCache(const ScsiCommand& command);
+    ScsiResult ReadBufferCapacity(const ScsiCommand& command);
     ScsiResult ReadToc(const ScsiCommand& command);
     ScsiResult GetConfiguration(const ScsiCommand& command);
     ScsiResult ReadDiscInformation(const ScsiCommand& command);
@@ -121,6 +123,8 @@ private:
     void FinishBurn(emulated::BurnFinish finish);
     void AbandonBurn();
     void Throttle(std::size_t bytes);
+    // kB/s at which the laser burns what the buffer holds.
+    unsigned BurnSpeed() const;
     std::string ImageBaseName() const;
 
     mutable std::mutex mutex_;
@@ -142,6 +146,7 @@ private:
     platform::Event interrupt_;
     std::optional<unsigned> throttle_;
     emulated::WriteClock::TimePoint throttleDeadline_{};
+    emulated::WriteBuffer buffer_;
 };
 
 }  // namespace velomar::drive

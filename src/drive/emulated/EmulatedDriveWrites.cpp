@@ -15,6 +15,7 @@ constexpr std::size_t kLongestCueSheet = 2400;
 constexpr std::uint16_t kSpeedMaximum = 0xFFFF;
 constexpr std::uint16_t kSingleSpeed = 176;
 constexpr std::size_t kLongestImageName = 200;
+constexpr std::uint32_t kBufferCapacityReplyLength = 12;
 
 std::vector<std::uint8_t> ModeHeader()
 {
@@ -184,6 +185,7 @@ ScsiResult EmulatedDrive::Write10(const ScsiCommand& command)
     if (const auto refused = session_->Write(lba, count, *data)) {
         return Check(*refused);
     }
+    buffer_.Fill(data->size(), clock_->Now(), BurnSpeed());
     Throttle(data->size());
     ScsiResult result = Reply(command, {}, 0);
     result.transferred = data->size();
@@ -200,6 +202,7 @@ ScsiResult EmulatedDrive::SynchronizeCache(const ScsiCommand& command)
     }
     BurnFinish finish = session_->Finish(ImageBaseName());
     session_.reset();
+    buffer_.Empty();
     const std::optional<SenseCode> sense = finish.sense;
     FinishBurn(std::move(finish));
     return sense ? Check(*sense) : Reply(command, {}, 0);
@@ -220,6 +223,7 @@ void EmulatedDrive::FinishBurn(BurnFinish finish)
 void EmulatedDrive::AbandonBurn()
 {
     session_.reset();
+    buffer_.Empty();
 }
 
 std::string EmulatedDrive::ImageBaseName() const
@@ -246,6 +250,23 @@ ScsiResult EmulatedDrive::Blank(const ScsiCommand& command)
     disc_->recording = Recording{};
     blankingTests_ = (cdb[1] & 0x10) != 0 ? 1 : 0;
     return Reply(command, {}, 0);
+}
+
+ScsiResult EmulatedDrive::ReadBufferCapacity(const ScsiCommand& command)
+{
+    const auto& cdb = command.cdb;
+    // Only the answer in bytes is offered; bytes 2-6 are reserved.
+    const bool reservedClear =
+        std::all_of(cdb.begin() + 2, cdb.begin() + 7, [](std::uint8_t byte) { return byte == 0; });
+    if (cdb[1] != 0 || !reservedClear) {
+        return Check(kInvalidFieldInCdb);
+    }
+    const std::uint32_t held = buffer_.Held(clock_->Now(), BurnSpeed());
+    std::vector<std::uint8_t> reply(kBufferCapacityReplyLength);
+    WriteBig(reply, 0, 2, kBufferCapacityReplyLength - 2);
+    WriteBig(reply, 4, 4, WriteBuffer::kCapacity);
+    WriteBig(reply, 8, 4, WriteBuffer::kCapacity - held);
+    return Reply(command, reply, ReadBig(cdb, 7, 2));
 }
 
 ScsiResult EmulatedDrive::SendOpcInformation(const ScsiCommand& command)

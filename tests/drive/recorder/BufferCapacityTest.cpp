@@ -8,8 +8,6 @@
 namespace velomar::drive::test {
 namespace {
 
-using velomar::test::Opcodes;
-
 // A recorder with a buffer of `length` bytes of which `free` are empty.
 ScsiResult BufferReply(const ScsiCommand& command, std::uint32_t length, std::uint32_t free)
 {
@@ -30,6 +28,20 @@ ScsiResult BufferReply(const ScsiCommand& command, std::uint32_t length, std::ui
     ScsiResult result;
     result.status = ScsiStatus::Good;
     result.transferred = count;
+    return result;
+}
+
+// ILLEGAL REQUEST, INVALID COMMAND OPERATION CODE: a recorder without the command.
+ScsiResult RefusedAsUnknown()
+{
+    std::array<std::uint8_t, 18> sense{};
+    sense[0] = 0x70;
+    sense[2] = 0x05;
+    sense[7] = 10;
+    sense[12] = 0x20;
+    ScsiResult result;
+    result.status = ScsiStatus::CheckCondition;
+    result.sense = SenseData::FromDevice(sense);
     return result;
 }
 
@@ -64,11 +76,18 @@ TEST_F(BufferCapacity, NothingIsAskedUnlessTheSettingIsOn)
 
 TEST_F(BufferCapacity, ARecorderThatRefusesTheCommandIsAskedOnlyOnce)
 {
+    auto asked = std::make_shared<int>(0);
+    bench_.device->AnswerWith([asked](const ScsiCommand& command) -> std::optional<ScsiResult> {
+        if (command.cdb[0] != 0x5C) {
+            return std::nullopt;
+        }
+        ++*asked;
+        return RefusedAsUnknown();
+    });
     Fill({300}, RecorderOptions{false, false, true, false, 0});
     EXPECT_FALSE(driver_.CheckBufferCapacity().has_value());
     EXPECT_FALSE(driver_.CheckBufferCapacity().has_value());
-    EXPECT_EQ(Opcodes(bench_.drive->Log()), std::vector<std::uint8_t>{0x5C})
-        << "the image recorder refuses it";
+    EXPECT_EQ(*asked, 1);
 }
 
 TEST(BufferFillPercent, StaysWithinTheBuffer)

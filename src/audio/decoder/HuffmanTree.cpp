@@ -1,43 +1,88 @@
 #include "audio/decoder/HuffmanTree.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
 namespace velomar::audio::decoder {
 
-HuffmanTree::HuffmanTree(const HuffmanCodeTable& table) : slots_(2, 0)
+namespace {
+
+constexpr int kNodeBits = 8;
+
+// Whether the code of `entry` is longer than `depth` bits and begins with
+// `prefix`.
+bool ContinuesPrefix(const HuffmanCodeTable& table, int entry, std::uint32_t prefix, int depth)
 {
+    const int length = table.lengths[entry];
+    return length > depth && (static_cast<std::uint32_t>(table.codes[entry]) >> (length - depth)) == prefix;
+}
+
+}  // namespace
+
+HuffmanTree::HuffmanTree(const HuffmanCodeTable& table)
+{
+    rootBits_ = BuildNode(table, 0, 0).second;
+}
+
+std::pair<std::uint16_t, std::uint8_t> HuffmanTree::BuildNode(const HuffmanCodeTable& table, std::uint32_t prefix,
+                                                              int depth)
+{
+    int longest = depth + 1;
     for (int entry = 0; entry < table.entries; ++entry) {
-        const int length = table.lengths[entry];
-        const unsigned code = table.codes[entry];
-        std::size_t node = 0;
-        for (int bit = length - 1; bit >= 0; --bit) {
-            const std::size_t slot = node * 2 + ((code >> bit) & 1u);
-            if (bit == 0) {
-                slots_[slot] = -(entry + 1);
-                break;
-            }
-            if (slots_[slot] <= 0) {
-                slots_[slot] = static_cast<std::int32_t>(slots_.size() / 2);
-                slots_.resize(slots_.size() + 2, 0);
-            }
-            node = static_cast<std::size_t>(slots_[slot]);
+        if (ContinuesPrefix(table, entry, prefix, depth)) {
+            longest = std::max(longest, static_cast<int>(table.lengths[entry]));
         }
     }
+    const int bits = std::min(longest - depth, kNodeBits);
+    const std::size_t first = slots_.size();
+    const std::size_t count = std::size_t{1} << bits;
+    // Patterns no code reaches (never in the standard's tables) yield entry 0.
+    slots_.resize(first + count, Slot{0, static_cast<std::uint8_t>(bits), true});
+    std::vector<bool> filled(count, false);
+    for (int entry = 0; entry < table.entries; ++entry) {
+        const int rest = table.lengths[entry] - depth;
+        if (!ContinuesPrefix(table, entry, prefix, depth) || rest > bits) {
+            continue;
+        }
+        const std::uint32_t mask = (1u << rest) - 1u;
+        const std::size_t from = (table.codes[entry] & mask) << (bits - rest);
+        for (std::size_t pattern = from; pattern < from + (std::size_t{1} << (bits - rest)); ++pattern) {
+            slots_[first + pattern] = Slot{static_cast<std::uint16_t>(entry), static_cast<std::uint8_t>(rest), true};
+            filled[pattern] = true;
+        }
+    }
+    for (std::size_t pattern = 0; pattern < count; ++pattern) {
+        const auto longer = (prefix << bits) | static_cast<std::uint32_t>(pattern);
+        const bool reached = [&] {
+            for (int entry = 0; entry < table.entries; ++entry) {
+                if (ContinuesPrefix(table, entry, longer, depth + bits)) {
+                    return true;
+                }
+            }
+            return false;
+        }();
+        if (!filled[pattern] && reached) {
+            const auto [next, nextBits] = BuildNode(table, longer, depth + bits);
+            slots_[first + pattern] = Slot{next, nextBits, false};
+        }
+    }
+    return {static_cast<std::uint16_t>(first), static_cast<std::uint8_t>(bits)};
 }
 
 int HuffmanTree::Decode(BitReader& reader) const
 {
-    std::size_t node = 0;
+    std::size_t first = 0;
+    int bits = rootBits_;
     for (;;) {
-        const std::int32_t next = slots_[node * 2 + (reader.ReadBit() ? 1 : 0)];
-        if (next < 0) {
-            return -next - 1;
+        const Slot& slot = slots_[first + reader.PeekBits(bits)];
+        if (slot.leaf) {
+            reader.SkipBits(slot.bits);
+            return slot.target;
         }
-        if (next == 0) {
-            return 0;
-        }
-        node = static_cast<std::size_t>(next);
+        reader.SkipBits(static_cast<std::size_t>(bits));
+        first = slot.target;
+        bits = slot.bits;
     }
 }
 

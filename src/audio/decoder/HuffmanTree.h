@@ -1,7 +1,9 @@
 #pragma once
 // Decoding trees built once from the Layer III code tables and shared
-// read-only by every decoder.
+// read-only by every decoder. Each node spans up to eight bits of code, so
+// most code words are found in one look-up instead of a step per bit.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "audio/decoder/BitReader.h"
@@ -18,9 +20,22 @@ public:
     int Decode(BitReader& reader) const;
 
 private:
-    // Two slots per node: > 0 is the next node, < 0 is a leaf holding
-    // -(entry + 1), 0 is a branch without code.
-    std::vector<std::int32_t> slots_;
+    // One slot per bit pattern of a node. A leaf holds the entry and the
+    // bits its code takes at that node; a branch holds the first slot of the
+    // next node and the bits that node spans.
+    struct Slot {
+        std::uint16_t target = 0;
+        std::uint8_t bits = 0;
+        bool leaf = true;
+    };
+
+    // Builds the node for the codes beginning with `prefix` (`depth` bits)
+    // and returns its first slot and the bits it spans.
+    std::pair<std::uint16_t, std::uint8_t> BuildNode(const HuffmanCodeTable& table, std::uint32_t prefix,
+                                                     int depth);
+
+    std::vector<Slot> slots_;
+    int rootBits_ = 0;
 };
 
 // The tree of big-value table `number`, nullptr for numbers without codes.

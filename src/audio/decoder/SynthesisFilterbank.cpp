@@ -33,38 +33,26 @@ constexpr int kWindowHalf[257] = {
     -71420, -72169, -72835, -73415, -73908, -74313, -74630, -74856, -74992, 75038,
 };
 
-// Rows 0 to 48 of the matrix are needed. Subbands k and 31 - k meet every
-// row with the same cosine, of the same sign in even rows and the opposite
-// sign in odd ones, so even rows are computed from the sums of those pairs
-// and odd rows from their differences: half the products. The row counts are
-// rounded up to whole blocks.
-constexpr std::size_t kEvenRows = 32;  // rows 0, 2, ..., 62
-constexpr std::size_t kOddRows = 24;   // rows 1, 3, ..., 47
+// The matrixing is a 32-point DCT-II of the subband samples, spread over
+// the 64 values of V. It is computed by halving: the even outputs are the
+// DCT of the pair sums x[n] + x[N-1-n], the odd ones follow from the DCT of
+// the pair differences scaled by 1 / (2 cos((2n+1) pi / 2N)). Each size N
+// keeps its N/2 factors at offset N/2 - 1, 31 factors in all.
+constexpr std::size_t kDctSize = 32;
 
 struct SynthesisTables {
-    // cos((16 + i)(2k + 1) pi / 64) for k < 16, stored by k so that one pair
-    // of subband samples updates all rows in a row.
-    std::array<std::array<float, kEvenRows>, 16> evenByInput{};
-    std::array<std::array<float, kOddRows>, 16> oddByInput{};
+    std::array<float, kDctSize - 1> dctFactors{};
     std::array<float, 512> window{};  // D, scaled to the 16-bit range
 };
-
-float MatrixCoefficient(std::size_t row, std::size_t subband)
-{
-    return static_cast<float>(
-        std::cos(static_cast<double>((16 + row) * (2 * subband + 1)) * std::numbers::pi / 64.0));
-}
 
 const SynthesisTables& Tables()
 {
     static const SynthesisTables kTables = [] {
         SynthesisTables tables;
-        for (std::size_t k = 0; k < 16; ++k) {
-            for (std::size_t i = 0; i < kEvenRows; ++i) {
-                tables.evenByInput[k][i] = MatrixCoefficient(2 * i, k);
-            }
-            for (std::size_t i = 0; i < kOddRows; ++i) {
-                tables.oddByInput[k][i] = MatrixCoefficient(2 * i + 1, k);
+        for (std::size_t size = 2; size <= kDctSize; size *= 2) {
+            for (std::size_t n = 0; n < size / 2; ++n) {
+                const double angle = static_cast<double>(2 * n + 1) * std::numbers::pi / static_cast<double>(2 * size);
+                tables.dctFactors[size / 2 - 1 + n] = static_cast<float>(0.5 / std::cos(angle));
             }
         }
         for (std::size_t i = 0; i < 257; ++i) {
@@ -79,57 +67,34 @@ const SynthesisTables& Tables()
     return kTables;
 }
 
-// Rows 0 to 48 of the matrixing, even rows from the pair sums, odd rows from
-// the pair differences.
-struct MatrixRows {
-    std::array<float, kEvenRows> even{};
-    std::array<float, kOddRows> odd{};
-
-    // Rows 0 to 48 in order.
-    std::array<float, 2 * kOddRows + 1> InOrder() const
-    {
-        std::array<float, 2 * kOddRows + 1> rows{};
-        for (std::size_t i = 0; i < kOddRows; ++i) {
-            rows[2 * i] = even[i];
-            rows[2 * i + 1] = odd[i];
+// X[k] = sum over n of x[n] cos((2n + 1) k pi / 2N).
+template <std::size_t N>
+void Dct(const float* input, float* output, const float* factors)
+{
+    if constexpr (N == 1) {
+        output[0] = input[0];
+    } else {
+        constexpr std::size_t kHalf = N / 2;
+        std::array<float, kHalf> sums{};
+        std::array<float, kHalf> differences{};
+        const float* scale = factors + kHalf - 1;
+        for (std::size_t n = 0; n < kHalf; ++n) {
+            sums[n] = input[n] + input[N - 1 - n];
+            differences[n] = (input[n] - input[N - 1 - n]) * scale[n];
         }
-        rows[2 * kOddRows] = even[kOddRows];
-        return rows;
+        std::array<float, kHalf> even{};
+        std::array<float, kHalf> odd{};
+        Dct<kHalf>(sums.data(), even.data(), factors);
+        Dct<kHalf>(differences.data(), odd.data(), factors);
+        for (std::size_t k = 0; k < kHalf; ++k) {
+            output[2 * k] = even[k];
+            output[2 * k + 1] = k + 1 < kHalf ? odd[k] + odd[k + 1] : odd[k];
+        }
     }
-};
+}
 
-// Rows are summed a block at a time, the block's sums held in registers
-// while every input passes: the loops vectorize without going through memory.
+// Rows are summed a block at a time, the block's sums held in registers.
 constexpr std::size_t kBlock = 8;
-
-template <std::size_t Rows>
-void SumRows(const std::array<std::array<float, Rows>, 16>& byInput, const std::array<float, 16>& inputs,
-             std::array<float, Rows>& rows)
-{
-    for (std::size_t block = 0; block < Rows; block += kBlock) {
-        std::array<float, kBlock> sums{};
-        for (std::size_t k = 0; k < 16; ++k) {
-            for (std::size_t j = 0; j < kBlock; ++j) {
-                sums[j] += byInput[k][block + j] * inputs[k];
-            }
-        }
-        std::copy(sums.begin(), sums.end(), rows.begin() + static_cast<std::ptrdiff_t>(block));
-    }
-}
-
-MatrixRows Matrix(const float* subbands, const SynthesisTables& tables)
-{
-    std::array<float, 16> sums{};
-    std::array<float, 16> differences{};
-    for (std::size_t k = 0; k < 16; ++k) {
-        sums[k] = subbands[k] + subbands[31 - k];
-        differences[k] = subbands[k] - subbands[31 - k];
-    }
-    MatrixRows rows;
-    SumRows(tables.evenByInput, sums, rows.even);
-    SumRows(tables.oddByInput, differences, rows.odd);
-    return rows;
-}
 
 }  // namespace
 
@@ -150,23 +115,22 @@ void SynthesisFilterbank::Reset()
 void SynthesisFilterbank::SynthesizePolyphase(const float* subbands, std::int16_t* pcm, int stride)
 {
     const SynthesisTables& tables = Tables();
-    // Matrixing into V. Rows mirror each other (row 32 - i is the negative
-    // of row i, row 96 - i equals row i), so rows 0 to 48 are computed.
-    const auto rows = Matrix(subbands, tables).InOrder();
+    std::array<float, kDctSize> dct{};
+    Dct<kDctSize>(subbands, dct.data(), tables.dctFactors.data());
+    // V[i] is the DCT's output 16 + i for i < 16, 0 at 16, and by the
+    // cosine's symmetries -X[48 - i] up to 48 and -X[i - 48] beyond.
     // The newest 64 values of V start at a multiple of 64, so they never wrap.
     offset_ = (offset_ + 1024 - 64) & 1023;
     float* newest = &history_[offset_];
-    for (std::size_t i = 0; i <= 16; ++i) {
-        newest[i] = rows[i];
+    for (std::size_t i = 0; i < 16; ++i) {
+        newest[i] = dct[16 + i];
     }
-    for (std::size_t i = 17; i <= 32; ++i) {
-        newest[i] = -rows[32 - i];
-    }
-    for (std::size_t i = 33; i <= 48; ++i) {
-        newest[i] = rows[i];
+    newest[16] = 0.0f;
+    for (std::size_t i = 17; i <= 48; ++i) {
+        newest[i] = -dct[48 - i];
     }
     for (std::size_t i = 49; i < 64; ++i) {
-        newest[i] = rows[96 - i];
+        newest[i] = -dct[i - 48];
     }
     // V is kept twice, 1024 values apart, so the window below reads it
     // without wrapping.

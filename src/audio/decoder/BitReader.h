@@ -1,8 +1,10 @@
 #pragma once
 // Reads a byte range most significant bit first. Bits beyond the range read
 // as zero, so damaged lengths in a stream can never lead a read outside it.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace velomar::audio::decoder {
 
@@ -43,8 +45,9 @@ private:
     {
         std::uint32_t window = 0;
         if (offset < size_ && size_ - offset >= 4) {
-            for (std::size_t i = 0; i < 4; ++i) {
-                window = (window << 8) | data_[offset + i];
+            std::memcpy(&window, data_ + offset, sizeof window);
+            if constexpr (std::endian::native == std::endian::little) {
+                window = __builtin_bswap32(window);
             }
             return window;
         }

@@ -28,27 +28,29 @@ std::array<int, 2> RegionStarts(const GranuleChannel& info, const ScaleFactorBan
     return {bands.longStart[region1Band], bands.longStart[region2Band]};
 }
 
-void DecodePair(BitReader& reader, int table, int* pair)
+// The pairs of lines [from, to) coded with big-value table `table`.
+void DecodePairs(BitReader& reader, int table, int from, int to, QuantizedSpectrum& values)
 {
     const HuffmanTree* tree = PairTree(table);
     if (tree == nullptr) {
-        pair[0] = 0;
-        pair[1] = 0;
+        std::fill(values.begin() + from, values.begin() + std::max(from, to), 0);
         return;
     }
-    const int entry = tree->Decode(reader);
     const int rowSize = PairCodeTable(table)->size;
     const int linbits = PairTableLinbits(table);
-    int x = entry / rowSize;
-    int y = entry % rowSize;
-    if (linbits > 0 && x == 15) {
-        x += static_cast<int>(reader.ReadBits(linbits));
+    for (int line = from; line < to; line += 2) {
+        const int entry = tree->Decode(reader);
+        int x = entry / rowSize;
+        int y = entry % rowSize;
+        if (linbits > 0 && x == 15) {
+            x += static_cast<int>(reader.ReadBits(linbits));
+        }
+        values[static_cast<std::size_t>(line)] = ReadSigned(reader, x);
+        if (linbits > 0 && y == 15) {
+            y += static_cast<int>(reader.ReadBits(linbits));
+        }
+        values[static_cast<std::size_t>(line) + 1] = ReadSigned(reader, y);
     }
-    pair[0] = ReadSigned(reader, x);
-    if (linbits > 0 && y == 15) {
-        y += static_cast<int>(reader.ReadBits(linbits));
-    }
-    pair[1] = ReadSigned(reader, y);
 }
 
 }  // namespace
@@ -58,9 +60,13 @@ int DecodeHuffmanBigValues(BitReader& reader, const GranuleChannel& info, const 
 {
     const int end = std::min(info.bigValues, kMaxBigValues) * 2;
     const auto regionStarts = RegionStarts(info, bands);
-    for (int line = 0; line < end; line += 2) {
-        const std::size_t region = line < regionStarts[0] ? 0 : (line < regionStarts[1] ? 1 : 2);
-        DecodePair(reader, info.tableSelect[region], &values[static_cast<std::size_t>(line)]);
+    // A pair belongs to the region its first line is in.
+    int from = 0;
+    for (std::size_t region = 0; region < 3; ++region) {
+        const int regionEnd = region < 2 ? (regionStarts[region] + 1) / 2 * 2 : end;
+        const int to = std::clamp(regionEnd, from, end);
+        DecodePairs(reader, info.tableSelect[region], from, to, values);
+        from = to;
     }
     return end;
 }

@@ -67,29 +67,29 @@ const SynthesisTables& Tables()
     return kTables;
 }
 
-// X[k] = sum over n of x[n] cos((2n + 1) k pi / 2N).
+// In place: values[k] becomes X[k] = sum over n of x[n] cos((2n + 1) k pi / 2N).
 template <std::size_t N>
-void Dct(const float* input, float* output, const float* factors)
+void Dct(float* values, const float* factors)
 {
-    if constexpr (N == 1) {
-        output[0] = input[0];
-    } else {
+    if constexpr (N > 1) {
         constexpr std::size_t kHalf = N / 2;
-        std::array<float, kHalf> sums{};
-        std::array<float, kHalf> differences{};
+        // Pair sums in the lower half, scaled pair differences in the upper.
+        std::array<float, N> halves;
         const float* scale = factors + kHalf - 1;
+#pragma GCC unroll 16
         for (std::size_t n = 0; n < kHalf; ++n) {
-            sums[n] = input[n] + input[N - 1 - n];
-            differences[n] = (input[n] - input[N - 1 - n]) * scale[n];
+            halves[n] = values[n] + values[N - 1 - n];
+            halves[kHalf + n] = (values[n] - values[N - 1 - n]) * scale[n];
         }
-        std::array<float, kHalf> even{};
-        std::array<float, kHalf> odd{};
-        Dct<kHalf>(sums.data(), even.data(), factors);
-        Dct<kHalf>(differences.data(), odd.data(), factors);
-        for (std::size_t k = 0; k < kHalf; ++k) {
-            output[2 * k] = even[k];
-            output[2 * k + 1] = k + 1 < kHalf ? odd[k] + odd[k + 1] : odd[k];
+        Dct<kHalf>(halves.data(), factors);
+        Dct<kHalf>(halves.data() + kHalf, factors);
+#pragma GCC unroll 16
+        for (std::size_t k = 0; k + 1 < kHalf; ++k) {
+            values[2 * k] = halves[k];
+            values[2 * k + 1] = halves[kHalf + k] + halves[kHalf + k + 1];
         }
+        values[N - 2] = halves[kHalf - 1];
+        values[N - 1] = halves[N - 1];
     }
 }
 
@@ -115,8 +115,9 @@ void SynthesisFilterbank::Reset()
 void SynthesisFilterbank::SynthesizePolyphase(const float* subbands, std::int16_t* pcm, int stride)
 {
     const SynthesisTables& tables = Tables();
-    std::array<float, kDctSize> dct{};
-    Dct<kDctSize>(subbands, dct.data(), tables.dctFactors.data());
+    std::array<float, kDctSize> dct;
+    std::copy_n(subbands, kDctSize, dct.begin());
+    Dct<kDctSize>(dct.data(), tables.dctFactors.data());
     // V[i] is the DCT's output 16 + i for i < 16, 0 at 16, and by the
     // cosine's symmetries -X[48 - i] up to 48 and -X[i - 48] beyond.
     // The newest 64 values of V start at a multiple of 64, so they never wrap.

@@ -1,6 +1,7 @@
 // velomar-cli as a user runs it: the real program, its output and exit codes.
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
+#include "support/WavFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,33 +14,6 @@ namespace {
 std::string Cli(const TempFolder& home, const std::string& args)
 {
     return ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted(home.Path().string()) + " " + args;
-}
-
-void PutLittleEndian(std::string& bytes, std::uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i) {
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFFU);
-    }
-}
-
-// A 16-bit PCM WAV file of the given length in seconds, all silence.
-std::string WavFile(std::uint32_t rate, std::uint16_t channels, std::uint32_t seconds)
-{
-    const std::uint32_t dataBytes = rate * channels * 2U * seconds;
-    std::string bytes = "RIFF";
-    PutLittleEndian(bytes, 36U + dataBytes, 4);
-    bytes += "WAVEfmt ";
-    PutLittleEndian(bytes, 16, 4);
-    PutLittleEndian(bytes, 1, 2);
-    PutLittleEndian(bytes, channels, 2);
-    PutLittleEndian(bytes, rate, 4);
-    PutLittleEndian(bytes, rate * channels * 2U, 4);
-    PutLittleEndian(bytes, channels * 2U, 2);
-    PutLittleEndian(bytes, 16, 2);
-    bytes += "data";
-    PutLittleEndian(bytes, dataBytes, 4);
-    bytes.append(dataBytes, '\0');
-    return bytes;
 }
 
 struct ExitCase {
@@ -76,12 +50,12 @@ TEST(CliHome, WithoutHomeArgumentIsAUsageError)
 TEST(CliInfo, JsonDescribesEachFileAsTheLayoutWouldHoldIt)
 {
     TempFolder home;
-    WriteFile(home / "ten seconds.wav", WavFile(44100, 2, 10));
-    WriteFile(home / "mono.wav", WavFile(22050, 1, 10));
+    WriteFile(home / "ten seconds.wav", SilentWav(44100, 2, 16, 44100 * 4 * 10));
+    WriteFile(home / "mono.wav", SilentWav(22050, 1, 16, 22050 * 2 * 10));
 
-    const auto result = RunProgram(
-        Cli(home, "info --json " + ShellQuoted((home / "ten seconds.wav").string()) + " " +
-                      ShellQuoted((home / "mono.wav").string())));
+    const auto result =
+        RunProgram(Cli(home, "info --json " + ShellQuoted((home / "ten seconds.wav").string()) + " " +
+                                 ShellQuoted((home / "mono.wav").string())));
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const auto newline = result.output.find('\n');
     ASSERT_NE(newline, std::string::npos);
@@ -104,7 +78,8 @@ TEST(CliInfo, ErrorsComeInTheChosenLanguage)
 {
     TempFolder home;
     WriteFile(home / "Language" / "lang_tst.ini", "[STRINGS]\n125=Format von %s wird nicht unterstuetzt.\n");
-    WriteFile(home / "Velomar.ini", "[MISC]\nLanguage=" + (home / "Language" / "lang_tst.ini").string() + "\n");
+    WriteFile(home / "Velomar.ini",
+              "[MISC]\nLanguage=" + (home / "Language" / "lang_tst.ini").string() + "\n");
     WriteFile(home / "notes.txt", "text");
     const auto result = RunProgram(Cli(home, "info " + ShellQuoted((home / "notes.txt").string())), true);
     EXPECT_EQ(result.exitCode, 1);

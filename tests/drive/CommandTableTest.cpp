@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "FakeKernel.h"
 #include "drive/MmcCommands.h"
 #include "drive/PassThroughTransport.h"
+#include "support/FakeKernel.h"
 
 namespace velomar::drive {
 namespace {

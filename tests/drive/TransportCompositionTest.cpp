@@ -5,10 +5,10 @@
 #include <atomic>
 #include <thread>
 
-#include "FakeKernel.h"
 #include "drive/MmcCommands.h"
 #include "drive/MmcOperations.h"
 #include "drive/PassThroughTransport.h"
+#include "support/FakeKernel.h"
 
 namespace velomar::drive {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "FakeKernel.h"
 #include "app/Settings.h"
 #include "drive/TransportFactory.h"
+#include "support/FakeKernel.h"
 
 namespace velomar::drive {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "FakeKernel.h"
 #include "app/MessageBox.h"
 #include "drive/GenericScsiTransport.h"
 #include "drive/MmcOperations.h"
 #include "drive/PassThroughTransport.h"
+#include "support/FakeKernel.h"
 
 namespace velomar::drive {
 namespace {

@@ -16,39 +16,10 @@
 #include "player/PlayerProducer.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
+#include "support/WavFile.h"
 
 namespace velomar::test {
 namespace {
-
-void PutLe(std::string& bytes, std::uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i) {
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFFU);
-    }
-}
-
-std::string WavBytes(std::uint32_t rate, std::uint16_t channels, const std::vector<std::int16_t>& samples)
-{
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::string bytes = "RIFF";
-    PutLe(bytes, 36U + dataBytes, 4);
-    bytes += "WAVEfmt ";
-    for (const auto& [value, size] : {std::pair{16U, 4},
-                                      {1U, 2},
-                                      {channels, 2},
-                                      {rate, 4},
-                                      {rate * channels * 2U, 4},
-                                      {channels * 2U, 2},
-                                      {16U, 2}}) {
-        PutLe(bytes, value, size);
-    }
-    bytes += "data";
-    PutLe(bytes, dataBytes, 4);
-    for (const std::int16_t sample : samples) {
-        PutLe(bytes, static_cast<std::uint16_t>(sample), 2);
-    }
-    return bytes;
-}
 
 // Samples whose value tells their place, so that a shift by a frame shows.
 std::vector<std::int16_t> NumberedSamples(std::size_t count)

@@ -8,40 +8,6 @@
 
 namespace velomar::test {
 
-namespace {
-
-void PutLe(std::string& bytes, std::uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i) {
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFFU);
-    }
-}
-
-}  // namespace
-
-std::string WavBytes(std::uint32_t sampleRate, std::uint16_t channels,
-                     const std::vector<std::int16_t>& samples, std::optional<std::uint32_t> statedDataBytes)
-{
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    const std::uint32_t stated = statedDataBytes.value_or(dataBytes);
-    std::string bytes = "RIFF";
-    PutLe(bytes, 36U + stated, 4);
-    bytes += "WAVEfmt ";
-    PutLe(bytes, 16, 4);
-    PutLe(bytes, 1, 2);
-    PutLe(bytes, channels, 2);
-    PutLe(bytes, sampleRate, 4);
-    PutLe(bytes, sampleRate * channels * 2U, 4);
-    PutLe(bytes, channels * 2U, 2);
-    PutLe(bytes, 16, 2);
-    bytes += "data";
-    PutLe(bytes, stated, 4);
-    for (const std::int16_t sample : samples) {
-        PutLe(bytes, static_cast<std::uint16_t>(sample), 2);
-    }
-    return bytes;
-}
-
 std::vector<std::int16_t> NumberedSamples(std::size_t frames, std::size_t channels)
 {
     std::vector<std::int16_t> samples(frames * channels);

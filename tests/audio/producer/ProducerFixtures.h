@@ -1,5 +1,5 @@
 #pragma once
-// Sources for the producer tests: WAV files written sample by sample, MP3
+// Sources for the producer tests: WAV files (support/WavFile.h), MP3
 // files encoded by lame, and a sink that keeps every block it is given.
 #include <cstdint>
 #include <filesystem>
@@ -10,14 +10,9 @@
 
 #include "audio/PcmBlock.h"
 #include "audio/producer/BlockSink.h"
+#include "support/WavFile.h"
 
 namespace velomar::test {
-
-// A RIFF WAV file holding the interleaved samples. `statedDataBytes` is what
-// the data chunk's size field says, the samples' size when absent.
-std::string WavBytes(std::uint32_t sampleRate, std::uint16_t channels,
-                     const std::vector<std::int16_t>& samples,
-                     std::optional<std::uint32_t> statedDataBytes = std::nullopt);
 
 // Samples whose value tells their place: frame f, channel c holds
 // (f × channels + c) mod 32 749 − 16 374, so a shift by any frame shows.

@@ -8,36 +8,10 @@
 #include "JobBench.h"
 #include "layout/LayoutTrack.h"
 #include "support/TempFolder.h"
+#include "support/WavFile.h"
 
 namespace velomar::burn::test {
 namespace {
-
-std::string WavFile(std::uint32_t rate, std::uint16_t channels, const std::vector<std::int16_t>& samples)
-{
-    std::string bytes;
-    const auto put = [&](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) {
-            bytes += static_cast<char>(value >> (8 * i) & 0xFF);
-        }
-    };
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    bytes += "RIFF";
-    put(36 + dataBytes, 4);
-    bytes += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(channels, 2);
-    put(rate, 4);
-    put(rate * channels * 2U, 4);
-    put(channels * 2U, 2);
-    put(16, 2);
-    bytes += "data";
-    put(dataBytes, 4);
-    for (const std::int16_t sample : samples) {
-        put(static_cast<std::uint16_t>(sample), 2);
-    }
-    return bytes;
-}
 
 std::vector<std::int16_t> Ramp(std::size_t count, int peak)
 {
@@ -80,8 +54,9 @@ TEST_F(AudioFilesBurn, EachFilesAudioIsFollowedBySilenceUpToItsTrackLength)
         widened.insert(widened.end(), {sample, sample});
     }
     std::vector<BurnTrack> tracks{
-        TrackOf("stereo.wav", WavFile(44100, 2, stereo), layout::NextWholeSecondAbove(441000)),
-        TrackOf("mono.WAV", WavFile(44100, 1, mono), layout::NextWholeSecondAbove(211680))};
+        TrackOf("stereo.wav", velomar::test::WavBytes(44100, 2, stereo),
+                layout::NextWholeSecondAbove(441000)),
+        TrackOf("mono.WAV", velomar::test::WavBytes(44100, 1, mono), layout::NextWholeSecondAbove(211680))};
     MakeJobWith(std::move(tracks), BurnOptions{.normalize = false}, DefaultAudioWorkers());
     BurnAndJoin();
     ASSERT_EQ(job_->Outcome(), WriterOutcome::Succeeded) << job_->FailureText();
@@ -101,7 +76,7 @@ TEST_F(AudioFilesBurn, EachFilesAudioIsFollowedBySilenceUpToItsTrackLength)
 TEST_F(AudioFilesBurn, ThePrescanFindsThePeaksAndTheProducerScalesByThem)
 {
     const std::vector<std::int16_t> quiet = Ramp(44100 * 2 * 4, 16000);
-    std::vector<BurnTrack> tracks{TrackOf("quiet.wav", WavFile(44100, 2, quiet), 4 * 176400)};
+    std::vector<BurnTrack> tracks{TrackOf("quiet.wav", velomar::test::WavBytes(44100, 2, quiet), 4 * 176400)};
     MakeJobWith(std::move(tracks), BurnOptions{.normalize = true}, DefaultAudioWorkers());
     ASSERT_TRUE(job_->StartPrescan());
     ASSERT_TRUE(window_.WaitFor(platform::WM_PRESCAN_DONE));

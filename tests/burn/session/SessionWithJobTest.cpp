@@ -14,38 +14,21 @@
 #include "drive/recorder/MmcDriver.h"
 #include "platform/MessageIds.h"
 #include "support/TempFolder.h"
+#include "support/WavFile.h"
 
 namespace velomar::burn::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-void PutLittleEndian(std::string& bytes, std::uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i) {
-        bytes += static_cast<char>((value >> (8 * i)) & 0xFFU);
-    }
-}
-
 // `seconds` of a 44.1 kHz stereo WAV file whose samples swing between
 // 12000 and -8000: its peak is 12000.
 std::string CdWav(std::uint32_t seconds)
 {
     const std::uint32_t dataBytes = 176400U * seconds;
-    std::string bytes = "RIFF";
-    PutLittleEndian(bytes, 36U + dataBytes, 4);
-    bytes += "WAVEfmt ";
-    PutLittleEndian(bytes, 16, 4);
-    PutLittleEndian(bytes, 1, 2);
-    PutLittleEndian(bytes, 2, 2);
-    PutLittleEndian(bytes, 44100, 4);
-    PutLittleEndian(bytes, 176400, 4);
-    PutLittleEndian(bytes, 4, 2);
-    PutLittleEndian(bytes, 16, 2);
-    bytes += "data";
-    PutLittleEndian(bytes, dataBytes, 4);
+    std::string bytes = velomar::test::WavHeader(44100, 2, 16, dataBytes);
     for (std::uint32_t i = 0; i < dataBytes / 2; ++i) {
-        PutLittleEndian(bytes, i % 2 == 0 ? 12000U : 0x10000U - 8000U, 2);
+        velomar::test::PutLittleEndian(bytes, i % 2 == 0 ? 12000U : 0x10000U - 8000U, 2);
     }
     return bytes;
 }

@@ -13,13 +13,13 @@
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/Texts.h"
-#include "drive/FakeKernel.h"
 #include "drive/MmcCommands.h"
 #include "drive/MmcOperations.h"
 #include "drive/discovery/DriveTransport.h"
 #include "drive/discovery/RecorderDriver.h"
 #include "drive/discovery/SetupRecorder.h"
 #include "drive/recorder/BaseDriver.h"
+#include "support/FakeKernel.h"
 #include "support/TempFolder.h"
 
 namespace velomar::drive::discovery {

@@ -14,36 +14,12 @@
 #include "layout/FolderListing.h"
 #include "layout/FolderSearch.h"
 #include "support/TempFolder.h"
+#include "support/WavFile.h"
 
 namespace velomar::layout::test {
 namespace {
 
 constexpr std::uint32_t kWatchDog = 409600;
-
-void PutLe(std::string& bytes, std::uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i) {
-        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-std::string WavFile(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits, std::uint32_t dataBytes)
-{
-    std::string bytes = "RIFF";
-    PutLe(bytes, 36 + dataBytes, 4);
-    bytes += "WAVEfmt ";
-    PutLe(bytes, 16, 4);
-    PutLe(bytes, 1, 2);
-    PutLe(bytes, channels, 2);
-    PutLe(bytes, rate, 4);
-    PutLe(bytes, rate * channels * bits / 8, 4);
-    PutLe(bytes, static_cast<std::uint32_t>(channels * bits / 8), 2);
-    PutLe(bytes, bits, 2);
-    bytes += "data";
-    PutLe(bytes, dataBytes, 4);
-    bytes.append(dataBytes, '\0');
-    return bytes;
-}
 
 // MPEG-1 Layer III frames at 128 kbit/s, 44 100 Hz, no padding: 417 bytes,
 // 1 152 samples each.
@@ -73,7 +49,7 @@ protected:
 
 TEST_F(AudioProbesTest, WorkerAddsA48000HzMonoWavWithTheRequestsTexts)
 {
-    velomar::test::WriteFile(folder / "tone.wav", WavFile(48000, 1, 16, 96000));
+    velomar::test::WriteFile(folder / "tone.wav", velomar::test::SilentWav(48000, 1, 16, 96000));
     AddQueue queue(mainWindow, &log, probes);
     queue.Append(AddRequest{folder / "tone.wav", "Imported Artist", "Imported Album", true});
 
@@ -93,7 +69,7 @@ TEST_F(AudioProbesTest, WorkerAddsA48000HzMonoWavWithTheRequestsTexts)
 
 TEST_F(AudioProbesTest, WorkerLogsWhatTheProbesRefuseAndNeverOpensAFifo)
 {
-    velomar::test::WriteFile(folder / "eight.wav", WavFile(44100, 2, 8, 1000));
+    velomar::test::WriteFile(folder / "eight.wav", velomar::test::SilentWav(44100, 2, 8, 1000));
     ASSERT_EQ(mkfifo((folder / "pipe.mp3").c_str(), 0600), 0);
     AddQueue queue(mainWindow, &log, probes);
     queue.Append({Request("eight.wav"), Request("missing.wav"), Request("pipe.mp3")});

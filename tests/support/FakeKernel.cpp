@@ -1,4 +1,4 @@
-#include "FakeKernel.h"
+#include "support/FakeKernel.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,2 +1,0 @@
-// The fake kernel of the transport tests, built into this program too.
-#include "drive/FakeKernel.cpp"

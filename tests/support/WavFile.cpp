@@ -1,0 +1,46 @@
+#include "support/WavFile.h"
+
+namespace velomar::test {
+
+void PutLittleEndian(std::string& bytes, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        bytes += static_cast<char>((value >> (8 * i)) & 0xFFU);
+    }
+}
+
+std::string WavHeader(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits, std::uint32_t dataBytes)
+{
+    const std::uint32_t frameBytes = channels * bits / 8U;
+    std::string bytes = "RIFF";
+    PutLittleEndian(bytes, 36U + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    PutLittleEndian(bytes, 16, 4);
+    PutLittleEndian(bytes, 1, 2);
+    PutLittleEndian(bytes, channels, 2);
+    PutLittleEndian(bytes, rate, 4);
+    PutLittleEndian(bytes, rate * frameBytes, 4);
+    PutLittleEndian(bytes, frameBytes, 2);
+    PutLittleEndian(bytes, bits, 2);
+    bytes += "data";
+    PutLittleEndian(bytes, dataBytes, 4);
+    return bytes;
+}
+
+std::string WavBytes(std::uint32_t rate, std::uint16_t channels, const std::vector<std::int16_t>& samples,
+                     std::optional<std::uint32_t> statedDataBytes)
+{
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::string bytes = WavHeader(rate, channels, 16, statedDataBytes.value_or(dataBytes));
+    for (const std::int16_t sample : samples) {
+        PutLittleEndian(bytes, static_cast<std::uint16_t>(sample), 2);
+    }
+    return bytes;
+}
+
+std::string SilentWav(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits, std::uint32_t dataBytes)
+{
+    return WavHeader(rate, channels, bits, dataBytes).append(dataBytes, '\0');
+}
+
+}  // namespace velomar::test

@@ -88,13 +88,20 @@ const ImdctTables& Tables()
 void LongImdct(const float* input, const std::array<float, 36>& window, std::array<float, 36>& output)
 {
     const ImdctTables& tables = Tables();
-    std::array<float, kLongDistinct> distinct{};
-    for (std::size_t k = 0; k < 18; ++k) {
-        const float value = input[k];
-        const auto& column = tables.longCos[k];
-        for (std::size_t i = 0; i < kLongDistinct; ++i) {
-            distinct[i] += value * column[i];
+    // The outputs are summed a block at a time, the block's sums held in
+    // registers while every input passes.
+    constexpr std::size_t kBlock = 4;
+    std::array<float, kLongDistinct> distinct;
+    for (std::size_t block = 0; block < kLongDistinct; block += kBlock) {
+        std::array<float, kBlock> sums{};
+        for (std::size_t k = 0; k < 18; ++k) {
+            const float value = input[k];
+            const float* column = &tables.longCos[k][block];
+            for (std::size_t j = 0; j < kBlock; ++j) {
+                sums[j] += value * column[j];
+            }
         }
+        std::copy(sums.begin(), sums.end(), distinct.begin() + static_cast<std::ptrdiff_t>(block));
     }
     for (std::size_t i = 0; i < 9; ++i) {
         output[i] = distinct[i] * window[i];

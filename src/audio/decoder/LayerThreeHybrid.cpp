@@ -8,20 +8,22 @@
 namespace velomar::audio::decoder {
 namespace {
 
-// The long transform's 36 outputs hold 18 distinct values: outputs 0 to 8
-// and 18 to 26, of which 17 - i mirrors i negated and 53 - i mirrors i. The
-// 18 are computed, rounded up to whole vector widths.
-constexpr std::size_t kLongDistinct = 20;
-
-// Output i of the long transform and input k: cos(pi / 72 (2i + 19)(2k + 1)).
-double LongCosine(std::size_t output, std::size_t input)
-{
-    return std::cos(std::numbers::pi / 72.0 * static_cast<double>((2 * output + 19) * (2 * input + 1)));
-}
+// The long transform's 36 outputs are, up to sign and order, the 18 outputs
+// of a DCT-IV of its inputs: y[m] = sum over k of x[k] cos(pi / 72 (2m + 1)(2k + 1)).
+// Output i < 9 is y[9 + i], 17 - i is its negative, 18 + i and 35 - i are
+// -y[8 - i]. The DCT-IV is taken through a DCT-II of the inputs scaled by
+// 2 cos(pi (2k + 1) / 72), whose outputs are y[m] + y[m - 1], and the DCT-II
+// through two 9-point ones of the pair sums and scaled pair differences.
+constexpr std::size_t kLongInputs = 18;
+constexpr std::size_t kNinePoint = 9;
 
 struct ImdctTables {
-    // [input][distinct output], so one input updates every output.
-    std::array<std::array<float, kLongDistinct>, 18> longCos{};
+    std::array<float, kLongInputs> dctFourScale{};       // 2 cos(pi (2k + 1) / 72)
+    std::array<float, kNinePoint> differenceScale{};     // 1 / (2 cos(pi (2n + 1) / 36))
+    // cos(pi (2n + 1) k / 18): even k from the sums of inputs n and 8 - n
+    // (n < 4, then input 4), odd k from their differences.
+    std::array<std::array<float, 5>, 5> nineEven{};
+    std::array<std::array<float, 4>, 4> nineOdd{};
     std::array<std::array<float, 6>, 12> shortCos{};
     std::array<std::array<float, 36>, 4> windows{};  // by block type
     std::array<float, 8> aliasCs{};
@@ -33,10 +35,23 @@ const ImdctTables& Tables()
     static const ImdctTables kTables = [] {
         ImdctTables tables;
         const double pi = std::numbers::pi;
-        for (std::size_t k = 0; k < 18; ++k) {
-            for (std::size_t i = 0; i < 9; ++i) {
-                tables.longCos[k][i] = static_cast<float>(LongCosine(i, k));
-                tables.longCos[k][9 + i] = static_cast<float>(LongCosine(18 + i, k));
+        for (std::size_t k = 0; k < kLongInputs; ++k) {
+            tables.dctFourScale[k] = static_cast<float>(2.0 * std::cos(pi * static_cast<double>(2 * k + 1) / 72.0));
+        }
+        for (std::size_t n = 0; n < kNinePoint; ++n) {
+            tables.differenceScale[n] = static_cast<float>(0.5 / std::cos(pi * static_cast<double>(2 * n + 1) / 36.0));
+        }
+        const auto nineCosine = [&](std::size_t n, std::size_t k) {
+            return static_cast<float>(std::cos(pi * static_cast<double>((2 * n + 1) * k) / 18.0));
+        };
+        for (std::size_t k = 0; k < 5; ++k) {
+            for (std::size_t n = 0; n < 5; ++n) {
+                tables.nineEven[k][n] = nineCosine(n, 2 * k);
+            }
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            for (std::size_t n = 0; n < 4; ++n) {
+                tables.nineOdd[k][n] = nineCosine(n, 2 * k + 1);
             }
         }
         for (std::size_t i = 0; i < 12; ++i) {
@@ -85,29 +100,71 @@ const ImdctTables& Tables()
     return kTables;
 }
 
+// X[k] = sum over n of x[n] cos(pi (2n + 1) k / 18). Inputs n and 8 - n
+// meet even k with the same cosine and odd k with opposite ones, and input
+// 4 meets odd k with cosine 0.
+void NinePointDct(const float* input, float* output, const ImdctTables& tables)
+{
+    std::array<float, 5> sums{};
+    std::array<float, 4> differences{};
+    for (std::size_t n = 0; n < 4; ++n) {
+        sums[n] = input[n] + input[8 - n];
+        differences[n] = input[n] - input[8 - n];
+    }
+    sums[4] = input[4];
+    for (std::size_t k = 0; k < 5; ++k) {
+        float sum = 0.0f;
+        for (std::size_t n = 0; n < 5; ++n) {
+            sum += sums[n] * tables.nineEven[k][n];
+        }
+        output[2 * k] = sum;
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+        float sum = 0.0f;
+        for (std::size_t n = 0; n < 4; ++n) {
+            sum += differences[n] * tables.nineOdd[k][n];
+        }
+        output[2 * k + 1] = sum;
+    }
+}
+
+// The 18-point DCT-IV y of the inputs.
+std::array<float, kLongInputs> DctFour(const float* input, const ImdctTables& tables)
+{
+    std::array<float, kNinePoint> sums{};
+    std::array<float, kNinePoint> differences{};
+    for (std::size_t n = 0; n < kNinePoint; ++n) {
+        const float low = input[n] * tables.dctFourScale[n];
+        const float high = input[17 - n] * tables.dctFourScale[17 - n];
+        sums[n] = low + high;
+        differences[n] = (low - high) * tables.differenceScale[n];
+    }
+    std::array<float, kNinePoint> even{};
+    std::array<float, kNinePoint> odd{};
+    NinePointDct(sums.data(), even.data(), tables);
+    NinePointDct(differences.data(), odd.data(), tables);
+    // The DCT-II outputs, 2k from the sums and 2k + 1 as odd[k] + odd[k + 1],
+    // unfold into y: y[0] is half of output 0, y[m] is output m less y[m - 1].
+    std::array<float, kLongInputs> y{};
+    y[0] = 0.5f * even[0];
+    for (std::size_t k = 0; k < kNinePoint; ++k) {
+        const float oddOutput = k + 1 < kNinePoint ? odd[k] + odd[k + 1] : odd[k];
+        if (k > 0) {
+            y[2 * k] = even[k] - y[2 * k - 1];
+        }
+        y[2 * k + 1] = oddOutput - y[2 * k];
+    }
+    return y;
+}
+
 void LongImdct(const float* input, const std::array<float, 36>& window, std::array<float, 36>& output)
 {
-    const ImdctTables& tables = Tables();
-    // The outputs are summed a block at a time, the block's sums held in
-    // registers while every input passes.
-    constexpr std::size_t kBlock = 4;
-    std::array<float, kLongDistinct> distinct;
-    for (std::size_t block = 0; block < kLongDistinct; block += kBlock) {
-        std::array<float, kBlock> sums{};
-        for (std::size_t k = 0; k < 18; ++k) {
-            const float value = input[k];
-            const float* column = &tables.longCos[k][block];
-            for (std::size_t j = 0; j < kBlock; ++j) {
-                sums[j] += value * column[j];
-            }
-        }
-        std::copy(sums.begin(), sums.end(), distinct.begin() + static_cast<std::ptrdiff_t>(block));
-    }
+    const auto y = DctFour(input, Tables());
     for (std::size_t i = 0; i < 9; ++i) {
-        output[i] = distinct[i] * window[i];
-        output[17 - i] = -distinct[i] * window[17 - i];
-        output[18 + i] = distinct[9 + i] * window[18 + i];
-        output[35 - i] = distinct[9 + i] * window[35 - i];
+        output[i] = y[9 + i] * window[i];
+        output[17 - i] = -y[9 + i] * window[17 - i];
+        output[18 + i] = -y[8 - i] * window[18 + i];
+        output[35 - i] = -y[8 - i] * window[35 - i];
     }
 }
 

@@ -105,22 +105,28 @@ const ImdctTables& Tables()
 // 4 meets odd k with cosine 0.
 void NinePointDct(const float* input, float* output, const ImdctTables& tables)
 {
+    // The loops are short and fixed: unrolled, every value stays in a register.
     std::array<float, 5> sums{};
     std::array<float, 4> differences{};
+#pragma GCC unroll 4
     for (std::size_t n = 0; n < 4; ++n) {
         sums[n] = input[n] + input[8 - n];
         differences[n] = input[n] - input[8 - n];
     }
     sums[4] = input[4];
+#pragma GCC unroll 5
     for (std::size_t k = 0; k < 5; ++k) {
         float sum = 0.0f;
+#pragma GCC unroll 5
         for (std::size_t n = 0; n < 5; ++n) {
             sum += sums[n] * tables.nineEven[k][n];
         }
         output[2 * k] = sum;
     }
+#pragma GCC unroll 4
     for (std::size_t k = 0; k < 4; ++k) {
         float sum = 0.0f;
+#pragma GCC unroll 4
         for (std::size_t n = 0; n < 4; ++n) {
             sum += differences[n] * tables.nineOdd[k][n];
         }
@@ -133,6 +139,7 @@ std::array<float, kLongInputs> DctFour(const float* input, const ImdctTables& ta
 {
     std::array<float, kNinePoint> sums{};
     std::array<float, kNinePoint> differences{};
+#pragma GCC unroll 9
     for (std::size_t n = 0; n < kNinePoint; ++n) {
         const float low = input[n] * tables.dctFourScale[n];
         const float high = input[17 - n] * tables.dctFourScale[17 - n];
@@ -147,6 +154,7 @@ std::array<float, kLongInputs> DctFour(const float* input, const ImdctTables& ta
     // unfold into y: y[0] is half of output 0, y[m] is output m less y[m - 1].
     std::array<float, kLongInputs> y{};
     y[0] = 0.5f * even[0];
+#pragma GCC unroll 9
     for (std::size_t k = 0; k < kNinePoint; ++k) {
         const float oddOutput = k + 1 < kNinePoint ? odd[k] + odd[k + 1] : odd[k];
         if (k > 0) {

@@ -142,6 +142,7 @@ void SynthesisFilterbank::SynthesizePolyphase(const float* subbands, std::int16_
     const float* v = &history_[offset_];
     for (std::size_t block = 0; block < 32; block += kBlock) {
         std::array<float, kBlock> blockSums{};
+#pragma GCC unroll 8
         for (std::size_t i = 0; i < 8; ++i) {
             const float* early = v + i * 128 + block;
             const float* late = v + i * 128 + 96 + block;

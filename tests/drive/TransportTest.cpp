@@ -11,6 +11,7 @@
 #include "drive/MmcOperations.h"
 #include "drive/PassThroughTransport.h"
 #include "support/FakeKernel.h"
+#include "support/RecordingPresenter.h"
 
 namespace velomar::drive {
 namespace {
@@ -331,18 +332,7 @@ TEST_F(Reads, TocWhoseLengthClaimsMoreThanArrivedIsRetriedAndRefused)
     EXPECT_TRUE(std::all_of(toc.begin(), toc.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
-// A presenter that remembers the messages shown.
-class RecordingPresenter final : public app::MessageBoxPresenter {
-public:
-    app::MessageAnswer Show(const std::string& text, const std::string&, app::MessageBoxStyle style) override
-    {
-        texts.push_back(text);
-        icons.push_back(style.icon);
-        return app::MessageAnswer::Ok;
-    }
-    std::vector<std::string> texts;
-    std::vector<app::MessageIcon> icons;
-};
+using velomar::test::RecordingPresenter;
 
 class Generic : public ::testing::Test {
 protected:
@@ -368,7 +358,7 @@ TEST_F(Generic, ListsOnlyCdRomDevicesAddressedByTheKernel)
     EXPECT_EQ(transport.AllDevices()[0].path, "/dev/sg1");
     EXPECT_EQ(transport.AllDevices()[0].hostAdapter, 2);
     EXPECT_EQ(transport.AllDevices()[0].target, 4);
-    EXPECT_TRUE(presenter.texts.empty());
+    EXPECT_TRUE(presenter.shown.empty());
 }
 
 TEST_F(Generic, KeepsAtMostSixteen)
@@ -405,8 +395,8 @@ TEST_F(Generic, NoOpenableDeviceShowsMessage138)
     kernel.Add("/dev/sg0", locked);
     GenericScsiTransport transport = Make();
     EXPECT_FALSE(transport.Init(0, true));
-    ASSERT_EQ(presenter.texts.size(), 1u);
-    EXPECT_NE(presenter.texts[0].find("ASPI manager has not been correctly setup"), std::string::npos);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_NE(presenter.shown[0].find("ASPI manager has not been correctly setup"), std::string::npos);
     EXPECT_EQ(presenter.icons[0], app::MessageIcon::Information);
 }
 
@@ -417,8 +407,8 @@ TEST_F(Generic, CdRomsThatNeverAnswerShowMessage141)
     kernel.Add("/dev/sg0", silent);
     GenericScsiTransport transport = Make();
     EXPECT_FALSE(transport.Init(0, true));
-    ASSERT_EQ(presenter.texts.size(), 1u);
-    EXPECT_EQ(presenter.texts[0], "Error while get CD-ROM list.");
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], "Error while get CD-ROM list.");
 }
 
 TEST_F(Generic, NoWriterShowsMessage142ForTheRecorderOnly)
@@ -426,12 +416,12 @@ TEST_F(Generic, NoWriterShowsMessage142ForTheRecorderOnly)
     kernel.Add("/dev/sg0", Drive("READER", false));
     GenericScsiTransport recorder = Make();
     EXPECT_FALSE(recorder.Init(0, true));
-    ASSERT_EQ(presenter.texts.size(), 1u);
-    EXPECT_NE(presenter.texts[0].find("No CD-Writer is found"), std::string::npos);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_NE(presenter.shown[0].find("No CD-Writer is found"), std::string::npos);
 
     GenericScsiTransport reader = Make();
     EXPECT_TRUE(reader.Init(0, false));
-    EXPECT_EQ(presenter.texts.size(), 1u);
+    EXPECT_EQ(presenter.shown.size(), 1u);
 }
 
 TEST_F(Generic, RequestSenseIsSent)

@@ -20,6 +20,7 @@
 #include "drive/discovery/SetupRecorder.h"
 #include "drive/recorder/BaseDriver.h"
 #include "support/FakeKernel.h"
+#include "support/RecordingPresenter.h"
 #include "support/TempFolder.h"
 
 namespace velomar::drive::discovery {
@@ -34,16 +35,7 @@ using velomar::test::ReadFile;
 using velomar::test::TempFolder;
 using velomar::test::WriteFile;
 
-class RecordingPresenter final : public app::MessageBoxPresenter {
-public:
-    app::MessageAnswer Show(const std::string& text, const std::string& /*caption*/,
-                            app::MessageBoxStyle /*style*/) override
-    {
-        shown.push_back(text);
-        return app::MessageAnswer::Ok;
-    }
-    std::vector<std::string> shown;
-};
+using velomar::test::RecordingPresenter;
 
 class RecordingView final : public RecorderView {
 public:

@@ -12,20 +12,11 @@
 #include "app/MessageBox.h"
 #include "drive/ScsiDevice.h"
 #include "drive/ScsiTransport.h"
+#include "support/RecordingPresenter.h"
 
 namespace velomar::import::test {
 
-class RecordingPresenter final : public app::MessageBoxPresenter {
-public:
-    app::MessageAnswer Show(const std::string& text, const std::string&, app::MessageBoxStyle style) override
-    {
-        shown.push_back(text);
-        icons.push_back(style.icon);
-        return app::MessageAnswer::Ok;
-    }
-    std::vector<std::string> shown;
-    std::vector<app::MessageIcon> icons;
-};
+using velomar::test::RecordingPresenter;
 
 struct TocTrack {
     std::uint8_t track;

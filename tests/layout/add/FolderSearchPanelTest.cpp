@@ -7,23 +7,14 @@
 #include "FakeProbes.h"
 #include "Receive.h"
 #include "app/Texts.h"
-#include "support/TempFolder.h"
 #include "platform/MessageIds.h"
+#include "support/RecordingPresenter.h"
+#include "support/TempFolder.h"
 
 namespace velomar::layout::test {
 namespace {
 
-class RecordingPresenter final : public app::MessageBoxPresenter {
-public:
-    app::MessageAnswer Show(const std::string& text, const std::string&, app::MessageBoxStyle style) override
-    {
-        shown.push_back(text);
-        icons.push_back(style.icon);
-        return app::MessageAnswer::Ok;
-    }
-    std::vector<std::string> shown;
-    std::vector<app::MessageIcon> icons;
-};
+using velomar::test::RecordingPresenter;
 
 struct SearchReport {
     std::intptr_t found = 0;

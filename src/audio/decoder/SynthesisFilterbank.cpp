@@ -93,8 +93,8 @@ void Dct(float* values, const float* factors)
     }
 }
 
-// Rows are summed a block at a time, the block's sums held in registers.
-constexpr std::size_t kBlock = 8;
+// Outputs are windowed four at a time, one vector register holding their sums.
+constexpr std::size_t kBlock = 4;
 
 }  // namespace
 

@@ -16,9 +16,9 @@
 #include "burn/session/JobWork.h"
 #include "drive/discovery/CdTextFeature.h"
 #include "drive/discovery/ChosenDriver.h"
+#include "drive/discovery/RecorderDriver.h"
 #include "drive/discovery/RecorderModels.h"
-#include "drive/recorder/MmcDriver.h"
-#include "drive/recorder/RawDriver.h"
+#include "drive/recorder/BaseDriver.h"
 
 #include <algorithm>
 #include <array>
@@ -145,7 +145,7 @@ TerminalPresenter MakePresenter(const BurnCommandOptions& options)
 
 // The recorder driver the settings choose for the opened writer.
 struct MadeDriver {
-    std::unique_ptr<drive::BaseDriver> driver;
+    std::shared_ptr<drive::BaseDriver> driver;
     drive::discovery::ChosenDriver chosen;
 };
 
@@ -157,11 +157,7 @@ MadeDriver MakeDriver(const OpenedDrive& opened, const Session& session)
     MadeDriver made;
     made.chosen = drive::discovery::ChooseDriver(session.settings.driver, opened.Record().product, models,
                                                  drive::discovery::ReportsCdTextWriting(transport));
-    if (made.chosen.kind == drive::discovery::DriverKind::Raw) {
-        made.driver = std::make_unique<drive::RawDriver>(transport, made.chosen.cdText);
-    } else {
-        made.driver = std::make_unique<drive::MmcDriver>(transport, made.chosen.cdText);
-    }
+    made.driver = drive::discovery::MakeRecorderDriver(made.chosen, transport);
     return made;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/DriveChoice.h"
 
+#include "cli/TerminalPresenter.h"
+
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/Texts.h"
@@ -23,29 +25,11 @@ constexpr int kMessageImageNeedsName = 433;
 
 using drive::emulated::DiscPreset;
 
-// The transport's start-up messages, on the terminal.
-class TerminalMessages final : public app::MessageBoxPresenter {
-public:
-    app::MessageAnswer Show(const std::string& text, const std::string& /*caption*/,
-                            app::MessageBoxStyle style) override
-    {
-        std::fprintf(stderr, "%s\n", text.c_str());
-        switch (style.buttons) {
-            case app::MessageButtons::Ok:
-                return app::MessageAnswer::Ok;
-            case app::MessageButtons::YesNo:
-                return app::MessageAnswer::No;
-            default:
-                return app::MessageAnswer::Cancel;
-        }
-    }
-};
-
 // The transports keep their presenter for later enumerations: it lives as
-// long as the program.
+// long as the program. Their messages only inform, so nobody is asked.
 app::MessageBoxPresenter& Terminal()
 {
-    static TerminalMessages messages;
+    static TerminalPresenter messages(false);
     return messages;
 }
 

@@ -39,30 +39,26 @@ std::pair<std::uint16_t, std::uint8_t> HuffmanTree::BuildNode(const HuffmanCodeT
     const std::size_t count = std::size_t{1} << bits;
     // Patterns no code reaches (never in the standard's tables) yield entry 0.
     slots_.resize(first + count, Slot{0, static_cast<std::uint8_t>(bits), true});
-    std::vector<bool> filled(count, false);
+    // Patterns that begin longer codes, each leading to a node of its own.
+    std::vector<bool> continued(count, false);
     for (int entry = 0; entry < table.entries; ++entry) {
+        if (!ContinuesPrefix(table, entry, prefix, depth)) {
+            continue;
+        }
         const int rest = table.lengths[entry] - depth;
-        if (!ContinuesPrefix(table, entry, prefix, depth) || rest > bits) {
+        if (rest > bits) {
+            continued[(table.codes[entry] >> (rest - bits)) & (count - 1)] = true;
             continue;
         }
         const std::uint32_t mask = (1u << rest) - 1u;
         const std::size_t from = (table.codes[entry] & mask) << (bits - rest);
         for (std::size_t pattern = from; pattern < from + (std::size_t{1} << (bits - rest)); ++pattern) {
             slots_[first + pattern] = Slot{static_cast<std::uint16_t>(entry), static_cast<std::uint8_t>(rest), true};
-            filled[pattern] = true;
         }
     }
     for (std::size_t pattern = 0; pattern < count; ++pattern) {
-        const auto longer = (prefix << bits) | static_cast<std::uint32_t>(pattern);
-        const bool reached = [&] {
-            for (int entry = 0; entry < table.entries; ++entry) {
-                if (ContinuesPrefix(table, entry, longer, depth + bits)) {
-                    return true;
-                }
-            }
-            return false;
-        }();
-        if (!filled[pattern] && reached) {
+        if (continued[pattern]) {
+            const auto longer = (prefix << bits) | static_cast<std::uint32_t>(pattern);
             const auto [next, nextBits] = BuildNode(table, longer, depth + bits);
             slots_[first + pattern] = Slot{next, nextBits, false};
         }

@@ -253,6 +253,7 @@ void ImdctAndOverlap(const GranuleChannel& info, const Spectrum& spectrum, Spect
             LongImdct(input, tables.windows[static_cast<std::size_t>(blockType)], output);
         }
         float* kept = &overlap[subband * 18];
+#pragma GCC unroll 18
         for (std::size_t slot = 0; slot < 18; ++slot) {
             slots[slot][subband] = output[slot] + kept[slot];
             kept[slot] = output[slot + 18];

@@ -12,6 +12,8 @@ namespace {
 // The largest magnitude a line can carry: 15 plus 13 linbits.
 constexpr int kMaxMagnitude = 15 + 8191;
 
+constexpr int kLines = 576;
+
 const std::vector<float>& PowersFourThirds()
 {
     static const std::vector<float> kPowers = [] {
@@ -44,7 +46,8 @@ public:
 
     void Scale(int from, int to, float gain)
     {
-        for (int line = from; line < to && line < count_; ++line) {
+        const int end = std::min(to, count_);
+        for (int line = from; line < end; ++line) {
             const int value = values_[static_cast<std::size_t>(line)];
             const int magnitude = std::min(std::abs(value), kMaxMagnitude);
             const float scaled = powers_[static_cast<std::size_t>(magnitude)] * gain;
@@ -64,7 +67,9 @@ private:
 void Requantize(const QuantizedSpectrum& values, int count, const GranuleChannel& info,
                 const ScaleFactors& factors, const ScaleFactorBands& bands, Spectrum& spectrum)
 {
-    spectrum.fill(0.0f);
+    // Every line below `count` belongs to a band and is scaled below; only
+    // the lines past it need clearing.
+    std::fill(spectrum.begin() + std::clamp(count, 0, kLines), spectrum.end(), 0.0f);
     LineScaler scaler(values, count, spectrum);
     const int globalSteps = info.globalGain - 210;
     const int factorSteps = info.scalefacScale ? 4 : 2;
@@ -74,7 +79,7 @@ void Requantize(const QuantizedSpectrum& values, int count, const GranuleChannel
     };
 
     if (!info.ShortBlocks()) {
-        for (std::size_t band = 0; band < 22; ++band) {
+        for (std::size_t band = 0; band < 22 && bands.longStart[band] < count; ++band) {
             scaler.Scale(bands.longStart[band], bands.longStart[band + 1], longGain(band));
         }
         return;
@@ -87,6 +92,9 @@ void Requantize(const QuantizedSpectrum& values, int count, const GranuleChannel
             scaler.Scale(bands.longStart[band], std::min(bands.longStart[band + 1], 36), longGain(band));
         }
         firstShortBand = 3;
+        // At the lowest rates the short bands resume above line 36.
+        const int shortResume = std::min(bands.shortStart[firstShortBand] * 3, std::max(count, 36));
+        std::fill(spectrum.begin() + 36, spectrum.begin() + shortResume, 0.0f);
     }
     for (std::size_t band = firstShortBand; band < 13; ++band) {
         const int width = bands.shortStart[band + 1] - bands.shortStart[band];

@@ -2,6 +2,7 @@
 
 #include "audio/producer/TrackProduction.h"
 #include "platform/MessageIds.h"
+#include "platform/SetOnExit.h"
 #include "platform/TextUtil.h"
 
 namespace velomar::player {
@@ -18,18 +19,6 @@ public:
 
 private:
     PlayerBlockList& blocks_;
-};
-
-// Sets the finished event however the producer ends.
-class FinishedOnExit {
-public:
-    explicit FinishedOnExit(platform::Event& finished) : finished_(finished) {}
-    ~FinishedOnExit() { finished_.Set(); }
-    FinishedOnExit(const FinishedOnExit&) = delete;
-    FinishedOnExit& operator=(const FinishedOnExit&) = delete;
-
-private:
-    platform::Event& finished_;
 };
 
 audio::TrackResult PlayTrack(const std::filesystem::path& path, const audio::TrackWork& work)
@@ -49,7 +38,7 @@ audio::TrackResult PlayTrack(const std::filesystem::path& path, const audio::Tra
 
 PlayerProducerResult RunPlayerProducer(const PlayerProducerJob& job)
 {
-    const FinishedOnExit finished(job.finished);
+    const platform::SetOnExit finished(job.finished);
     BlockListSink sink(job.blocks);
     const audio::TrackWork work{job.stop, sink, job.watchDog, job.startOffset};
     const audio::TrackResult result = PlayTrack(job.path, work);

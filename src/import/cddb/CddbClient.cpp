@@ -8,22 +8,11 @@
 #include "import/cddb/CddbBodies.h"
 #include "import/cddb/CddbWorker.h"
 #include "platform/MessageIds.h"
+#include "platform/SetOnExit.h"
 
 namespace velomar::import::cddb {
 
 namespace {
-
-// Sets the finished event however the worker ends.
-class FinishedOnExit {
-public:
-    explicit FinishedOnExit(platform::Event& finished) : finished_(finished) {}
-    FinishedOnExit(const FinishedOnExit&) = delete;
-    FinishedOnExit& operator=(const FinishedOnExit&) = delete;
-    ~FinishedOnExit() { finished_.Set(); }
-
-private:
-    platform::Event& finished_;
-};
 
 void PostError(platform::MessageTarget& receiver, std::uint64_t ticket, int errorCode)
 {
@@ -80,7 +69,7 @@ void CddbClient::Start(const CddbServer& server, std::string body, CddbMode mode
     try {
         worker_ = std::jthread([job = CddbJob{server, std::move(body), mode, ticket_}, &receiver = receiver_,
                                 cancel = cancel_.get(), finished = finished_.get()] {
-            const FinishedOnExit signal(*finished);
+            const platform::SetOnExit signal(*finished);
             RunGuarded(job, receiver, *cancel);
         });
     } catch (const std::system_error& error) {

@@ -10,6 +10,7 @@
 #include "import/extract/ExtractProgress.h"
 #include "import/extract/WavFileWriter.h"
 #include "platform/MessageIds.h"
+#include "platform/SetOnExit.h"
 
 namespace velomar::import {
 namespace {
@@ -23,18 +24,6 @@ constexpr int kReadFailed = 249;        // "Error while ripping CD audio"
 constexpr int kNotEnoughSpace = 250;    // "... in driver %c:"
 constexpr int kCannotWriteFile = 420;   // "The file %s cannot be written."
 
-// Sets the finished event however the worker leaves.
-class FinishedOnExit {
-public:
-    explicit FinishedOnExit(platform::Event& finished) : finished_(finished) {}
-    ~FinishedOnExit() { finished_.Set(); }
-    FinishedOnExit(const FinishedOnExit&) = delete;
-    FinishedOnExit& operator=(const FinishedOnExit&) = delete;
-
-private:
-    platform::Event& finished_;
-};
-
 std::int64_t SectorsOf(const ExtractTrack& track)
 {
     return std::max<std::int64_t>(track.Sectors(), 0);
@@ -46,7 +35,7 @@ ExtractWorker::ExtractWorker(Inputs inputs) : in_(std::move(inputs)) {}
 
 void ExtractWorker::Run()
 {
-    FinishedOnExit finishedOnExit(in_.finished);
+    platform::SetOnExit finishedOnExit(in_.finished);
     if (!AllocateBuffer()) {
         ReportError(kAllocationFailed);
         return;

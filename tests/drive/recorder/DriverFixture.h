@@ -68,11 +68,16 @@ protected:
         return true;
     }
 
+    // The steps before the program area; the text of the step that failed, if one did.
+    bool PrepareAndStart(std::string& error)
+    {
+        return driver_.Prepare(Context(), error) && driver_.Start(Context(), error);
+    }
+
     // Every step in order; the text of the step that failed, if one did.
     bool BurnAll(std::string& error)
     {
-        return driver_.Prepare(Context(), error) && driver_.Start(Context(), error) && WriteProgram() &&
-               driver_.Finish(Context(), error);
+        return PrepareAndStart(error) && WriteProgram() && driver_.Finish(Context(), error);
     }
 
     DriverContext Context() { return DriverContext{window_, &log_, stop_}; }

@@ -203,8 +203,7 @@ TEST_F(MmcSteps, WritesWaitOutALongWriteInProgressAndGoOn)
 {
     Fill({300});
     std::string error;
-    ASSERT_TRUE(driver_.Prepare(Context(), error));
-    ASSERT_TRUE(driver_.Start(Context(), error));
+    ASSERT_TRUE(PrepareAndStart(error)) << error;
     bench_.drive->ClearLog();
     bench_.drive->ReportLongWrite(4);
     ASSERT_TRUE(WriteProgram());
@@ -221,8 +220,7 @@ TEST_F(MmcSteps, AStopEndsTheWaitOnALongWriteInProgress)
 {
     Fill({300});
     std::string error;
-    ASSERT_TRUE(driver_.Prepare(Context(), error));
-    ASSERT_TRUE(driver_.Start(Context(), error));
+    ASSERT_TRUE(PrepareAndStart(error)) << error;
     int answers = 0;
     bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
         if (command.cdb[0] != 0x2A) {
@@ -241,8 +239,7 @@ TEST_F(MmcSteps, AnotherRefusedWriteFailsAndLogsItsSense)
 {
     Fill({300});
     std::string error;
-    ASSERT_TRUE(driver_.Prepare(Context(), error));
-    ASSERT_TRUE(driver_.Start(Context(), error));
+    ASSERT_TRUE(PrepareAndStart(error)) << error;
     bench_.drive->FailWrite(2, emulated::kWriteError);
     EXPECT_FALSE(WriteProgram());
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
@@ -253,8 +250,7 @@ TEST_F(MmcSteps, AFlushTheRecorderRefusesFailsFinish)
 {
     Fill({300, 300});
     std::string error;
-    ASSERT_TRUE(driver_.Prepare(Context(), error));
-    ASSERT_TRUE(driver_.Start(Context(), error));
+    ASSERT_TRUE(PrepareAndStart(error)) << error;
     ASSERT_TRUE(WriteProgram(300)) << "only the first track";
     EXPECT_FALSE(driver_.Finish(Context(), error));
     EXPECT_EQ(error, app::LangString(443));
@@ -284,8 +280,7 @@ TEST_F(MmcSteps, FinishWaitsWhileTheRecorderIsNotReady)
 {
     Fill({300});
     std::string error;
-    ASSERT_TRUE(driver_.Prepare(Context(), error));
-    ASSERT_TRUE(driver_.Start(Context(), error));
+    ASSERT_TRUE(PrepareAndStart(error)) << error;
     ASSERT_TRUE(WriteProgram());
     bench_.drive->ClearLog();
     bench_.drive->ReportNotReady(2);
@@ -298,8 +293,7 @@ TEST_F(MmcSteps, AStopEndsTheWaitForReadiness)
 {
     Fill({300});
     std::string error;
-    ASSERT_TRUE(driver_.Prepare(Context(), error));
-    ASSERT_TRUE(driver_.Start(Context(), error));
+    ASSERT_TRUE(PrepareAndStart(error)) << error;
     ASSERT_TRUE(WriteProgram());
     bench_.drive->ReportNotReady(1000000);
     stop_.Set();
@@ -311,8 +305,7 @@ TEST_F(MmcSteps, AMediumTakenOutBeforeFinishFailsAtOnce)
 {
     Fill({300});
     std::string error;
-    ASSERT_TRUE(driver_.Prepare(Context(), error));
-    ASSERT_TRUE(driver_.Start(Context(), error));
+    ASSERT_TRUE(PrepareAndStart(error)) << error;
     ASSERT_TRUE(WriteProgram());
     bench_.drive->RemoveMedium();
     EXPECT_FALSE(driver_.Finish(Context(), error));

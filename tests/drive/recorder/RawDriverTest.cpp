@@ -120,8 +120,7 @@ TEST_F(RawSteps, FinishWritesTheLeadOutAfterTheLastDataSector)
 {
     Fill({300});
     std::string error;
-    ASSERT_TRUE(driver_.Prepare(Context(), error));
-    ASSERT_TRUE(driver_.Start(Context(), error));
+    ASSERT_TRUE(PrepareAndStart(error)) << error;
     ASSERT_TRUE(WriteProgram());
     bench_.drive->ClearLog();
     ASSERT_TRUE(driver_.Finish(Context(), error)) << error;
@@ -176,8 +175,7 @@ TEST_F(RawSteps, MoreSectorsThanOneWriteHoldsGoOutInWritesOf25)
 {
     Fill({300});
     std::string error;
-    ASSERT_TRUE(driver_.Prepare(Context(), error));
-    ASSERT_TRUE(driver_.Start(Context(), error));
+    ASSERT_TRUE(PrepareAndStart(error)) << error;
     bench_.drive->ClearLog();
     ASSERT_TRUE(driver_.WriteBlocks(Context(), 0, PatternSectors(0, 60)));
     const std::vector<LoggedCommand> log = bench_.drive->Log();

@@ -1,11 +1,13 @@
 #include "layout/PlaylistLines.h"
 
+#include "platform/ReadSome.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
+#include <optional>
 #include <utility>
 
 namespace velomar::layout {
@@ -106,17 +108,14 @@ bool ReadFileLines(const std::filesystem::path& file, LineReceiver receiver)
     LineSplitter splitter(std::move(receiver));
     std::array<char, 64 * 1024> buffer{};
     while (!splitter.Stopped()) {
-        const auto got = ::read(fd.Get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
+        const std::optional<std::size_t> got = platform::ReadSome(fd.Get(), buffer);
+        if (!got) {
             return false;
         }
-        if (got == 0) {
+        if (*got == 0) {
             break;
         }
-        splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+        splitter.Feed(std::string_view(buffer.data(), *got));
     }
     splitter.Finish();
     return true;

@@ -1,11 +1,15 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/ReadSome.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -37,17 +41,14 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& text)
     char buffer[65536];
     while (text.size() < limit) {
         const auto wanted = std::min(sizeof buffer, limit - text.size());
-        const auto got = ::read(fd, buffer, wanted);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
+        const std::optional<std::size_t> got = ReadSome(fd, std::span(buffer, wanted));
+        if (!got) {
             return false;
         }
-        if (got == 0) {
+        if (*got == 0) {
             break;
         }
-        text.append(buffer, static_cast<std::size_t>(got));
+        text.append(buffer, *got);
     }
     return true;
 }

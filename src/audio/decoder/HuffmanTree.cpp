@@ -23,6 +23,10 @@ bool ContinuesPrefix(const HuffmanCodeTable& table, int entry, std::uint32_t pre
 HuffmanTree::HuffmanTree(const HuffmanCodeTable& table)
 {
     rootBits_ = BuildNode(table, 0, 0).second;
+    pairs_.reserve(static_cast<std::size_t>(table.entries));
+    for (int entry = 0; entry < table.entries; ++entry) {
+        pairs_.push_back(Pair{entry / table.size, entry % table.size});
+    }
 }
 
 std::pair<std::uint16_t, std::uint8_t> HuffmanTree::BuildNode(const HuffmanCodeTable& table, std::uint32_t prefix,

@@ -2,6 +2,7 @@
 // Decoding trees built once from the Layer III code tables and shared
 // read-only by every decoder. Each node spans up to eight bits of code, so
 // most code words are found in one look-up instead of a step per bit.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -19,6 +20,14 @@ public:
     // leads nowhere (never in the standard's tables) yields entry 0.
     int Decode(BitReader& reader) const;
 
+    // The pair (x, y) an entry of a big-value table codes: its row and
+    // column, kept per entry so that decoding divides nothing.
+    struct Pair {
+        int x = 0;
+        int y = 0;
+    };
+    Pair DecodePair(BitReader& reader) const { return pairs_[static_cast<std::size_t>(Decode(reader))]; }
+
 private:
     // One slot per bit pattern of a node. A leaf holds the entry and the
     // bits its code takes at that node; a branch holds the first slot of the
@@ -35,6 +44,7 @@ private:
                                                      int depth);
 
     std::vector<Slot> slots_;
+    std::vector<Pair> pairs_;
     int rootBits_ = 0;
 };
 

@@ -36,12 +36,9 @@ void DecodePairs(BitReader& reader, int table, int from, int to, QuantizedSpectr
         std::fill(values.begin() + from, values.begin() + std::max(from, to), 0);
         return;
     }
-    const int rowSize = PairCodeTable(table)->size;
     const int linbits = PairTableLinbits(table);
     for (int line = from; line < to; line += 2) {
-        const int entry = tree->Decode(reader);
-        int x = entry / rowSize;
-        int y = entry % rowSize;
+        auto [x, y] = tree->DecodePair(reader);
         if (linbits > 0 && x == 15) {
             x += static_cast<int>(reader.ReadBits(linbits));
         }

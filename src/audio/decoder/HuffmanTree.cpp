@@ -29,8 +29,8 @@ HuffmanTree::HuffmanTree(const HuffmanCodeTable& table)
     }
 }
 
-std::pair<std::uint16_t, std::uint8_t> HuffmanTree::BuildNode(const HuffmanCodeTable& table, std::uint32_t prefix,
-                                                              int depth)
+std::pair<std::uint16_t, std::uint8_t> HuffmanTree::BuildNode(const HuffmanCodeTable& table,
+                                                              std::uint32_t prefix, int depth)
 {
     int longest = depth + 1;
     for (int entry = 0; entry < table.entries; ++entry) {
@@ -57,7 +57,8 @@ std::pair<std::uint16_t, std::uint8_t> HuffmanTree::BuildNode(const HuffmanCodeT
         const std::uint32_t mask = (1u << rest) - 1u;
         const std::size_t from = (table.codes[entry] & mask) << (bits - rest);
         for (std::size_t pattern = from; pattern < from + (std::size_t{1} << (bits - rest)); ++pattern) {
-            slots_[first + pattern] = Slot{static_cast<std::uint16_t>(entry), static_cast<std::uint8_t>(rest), true};
+            slots_[first + pattern] =
+                Slot{static_cast<std::uint16_t>(entry), static_cast<std::uint8_t>(rest), true};
         }
     }
     for (std::size_t pattern = 0; pattern < count; ++pattern) {

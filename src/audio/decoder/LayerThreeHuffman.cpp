@@ -74,7 +74,8 @@ int DecodeHuffmanCount1(BitReader& reader, const GranuleChannel& info, int start
     const HuffmanTree& quadTree = QuadTreeA();
     int line = start;
     while (line + 4 <= 576 && reader.Position() < endBit) {
-        const int quad = info.count1Table == 0 ? quadTree.Decode(reader) : 15 - static_cast<int>(reader.ReadBits(4));
+        const int quad =
+            info.count1Table == 0 ? quadTree.Decode(reader) : 15 - static_cast<int>(reader.ReadBits(4));
         for (int shift = 3; shift >= 0; --shift) {
             values[static_cast<std::size_t>(line++)] = ReadSigned(reader, (quad >> shift) & 1);
         }

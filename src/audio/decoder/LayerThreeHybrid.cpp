@@ -18,8 +18,8 @@ constexpr std::size_t kLongInputs = 18;
 constexpr std::size_t kNinePoint = 9;
 
 struct ImdctTables {
-    std::array<float, kLongInputs> dctFourScale{};       // 2 cos(pi (2k + 1) / 72)
-    std::array<float, kNinePoint> differenceScale{};     // 1 / (2 cos(pi (2n + 1) / 36))
+    std::array<float, kLongInputs> dctFourScale{};    // 2 cos(pi (2k + 1) / 72)
+    std::array<float, kNinePoint> differenceScale{};  // 1 / (2 cos(pi (2n + 1) / 36))
     // cos(pi (2n + 1) k / 18): even k from the sums of inputs n and 8 - n
     // (n < 4, then input 4), odd k from their differences.
     std::array<std::array<float, 5>, 5> nineEven{};
@@ -36,10 +36,12 @@ const ImdctTables& Tables()
         ImdctTables tables;
         const double pi = std::numbers::pi;
         for (std::size_t k = 0; k < kLongInputs; ++k) {
-            tables.dctFourScale[k] = static_cast<float>(2.0 * std::cos(pi * static_cast<double>(2 * k + 1) / 72.0));
+            tables.dctFourScale[k] =
+                static_cast<float>(2.0 * std::cos(pi * static_cast<double>(2 * k + 1) / 72.0));
         }
         for (std::size_t n = 0; n < kNinePoint; ++n) {
-            tables.differenceScale[n] = static_cast<float>(0.5 / std::cos(pi * static_cast<double>(2 * n + 1) / 36.0));
+            tables.differenceScale[n] =
+                static_cast<float>(0.5 / std::cos(pi * static_cast<double>(2 * n + 1) / 36.0));
         }
         const auto nineCosine = [&](std::size_t n, std::size_t k) {
             return static_cast<float>(std::cos(pi * static_cast<double>((2 * n + 1) * k) / 18.0));

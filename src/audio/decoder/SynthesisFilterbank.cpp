@@ -51,7 +51,8 @@ const SynthesisTables& Tables()
         SynthesisTables tables;
         for (std::size_t size = 2; size <= kDctSize; size *= 2) {
             for (std::size_t n = 0; n < size / 2; ++n) {
-                const double angle = static_cast<double>(2 * n + 1) * std::numbers::pi / static_cast<double>(2 * size);
+                const double angle =
+                    static_cast<double>(2 * n + 1) * std::numbers::pi / static_cast<double>(2 * size);
                 tables.dctFactors[size / 2 - 1 + n] = static_cast<float>(0.5 / std::cos(angle));
             }
         }

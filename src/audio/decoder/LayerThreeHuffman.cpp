@@ -1,6 +1,7 @@
 #include "audio/decoder/LayerThreeHuffman.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "audio/decoder/HuffmanTree.h"
 
@@ -9,9 +10,14 @@ namespace {
 
 constexpr int kMaxBigValues = 288;
 
+// Without branches: whether a value is zero is as random as its sign, so
+// a branch on either would be mispredicted half the time.
 int ReadSigned(BitReader& reader, int magnitude)
 {
-    return magnitude != 0 && reader.ReadBit() ? -magnitude : magnitude;
+    const auto hasSign = static_cast<std::size_t>(magnitude != 0);
+    const auto negative = static_cast<int>(reader.PeekBits(1) & hasSign);
+    reader.SkipBits(hasSign);
+    return magnitude - 2 * negative * magnitude;
 }
 
 // Lines where regions 1 and 2 start.

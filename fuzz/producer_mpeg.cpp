@@ -4,7 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const velomar::fuzz::ScratchFile scratch(".mp3");
+    static const velomar::fuzz::ScratchFile scratch("producer", ".mp3");
     velomar::fuzz::CheckTrack(scratch.Write(data, size), velomar::audio::ProduceMpegTrack);
     return 0;
 }

@@ -4,47 +4,19 @@
 // three ways, a finished track with exactly one LastOfTrack block as its last,
 // a failed one with its text and without that block. The work on one input
 // is bounded by stopping after a number of blocks.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "audio/PcmBlock.h"
 #include "audio/producer/BlockSink.h"
 #include "audio/producer/TrackProduction.h"
 #include "platform/Event.h"
+#include "support/ScratchFile.h"
 
 namespace velomar::fuzz {
-
-class ScratchFile {
-public:
-    explicit ScratchFile(const std::string& extension)
-        : path_(std::filesystem::temp_directory_path() /
-                ("velomar-fuzz-producer-" + std::to_string(getpid()) + extension))
-    {
-    }
-    ~ScratchFile()
-    {
-        std::error_code error;
-        std::filesystem::remove(path_, error);
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-
-    const std::filesystem::path& Write(const std::uint8_t* data, std::size_t size) const
-    {
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        return path_;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Checks every block as it comes, and stops the track after a few.
 class CheckingSink final : public audio::BlockSink {

@@ -1,52 +1,18 @@
 // The WAV probe over arbitrary files: it either posts one track or gives an
 // error text, and never reads past the file or fails to end.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "audio/WavProbe.h"
 #include "layout/LayoutTrack.h"
 #include "platform/Messages.h"
-
-namespace {
-
-// One scratch file for the whole run, removed at exit.
-class ScratchFile {
-public:
-    ScratchFile()
-        : path_(std::filesystem::temp_directory_path() /
-                ("velomar-fuzz-wav-" + std::to_string(getpid()) + ".wav"))
-    {
-    }
-    ~ScratchFile()
-    {
-        std::error_code error;
-        std::filesystem::remove(path_, error);
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-
-    const std::filesystem::path& Write(const std::uint8_t* data, std::size_t size) const
-    {
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        return path_;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-}  // namespace
+#include "support/ScratchFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const ScratchFile scratch;
+    static const velomar::fuzz::ScratchFile scratch("wav", ".wav");
     const auto& path = scratch.Write(data, size);
     velomar::platform::QueueTarget mainWindow;
     int delivered = 0;

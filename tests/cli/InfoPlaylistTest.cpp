@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "[playlist]\nFile1=ten seconds.wav\nTitle1=ten seconds\nFile2=missing.mp3\n"
                      "File3=http://radio.example/stream.mp3\nFile4=notes.txt\nFile5=MUSIC/mono.wav\n"
                      "NumberOfEntries=5\nVersion=2\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(InfoPlaylist, TextShowsEachReasonInItsPlaceAmongTheEntries)
 {
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WholePlaylistCase{"AllUsable", "ten seconds.wav\nmono.wav\n", 0, "PLAYLIST: playlist of 2 entries"},
                       WholePlaylistCase{"Empty", "#EXTM3U\n", 0, "PLAYLIST: playlist of 0 entries"},
                       WholePlaylistCase{"Missing", nullptr, 1, "PLAYLIST: Can't open file PLAYLIST."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace velomar::test

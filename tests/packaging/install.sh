@@ -56,7 +56,7 @@ grep -q '[0-9]\+\.[0-9]\+\.[0-9]\+' <<<"$version" || fault "no version number in
 
 # The model lists are read from the installed data folder: a line added there
 # for the image recorder's product changes the driver that devices reports.
-product=$(VELOMAR_HOME=$home "$cli" devices --json | sed -n 's/.*"product":"\([^"]*\)".*"imageRecorder":true.*/\1/p' | head -n 1)
+product=$(VELOMAR_HOME=$home "$cli" devices --json | sed -n 's/.*"product": *"\([^"]*\)".*"imageRecorder": *true.*/\1/p' | head -n 1)
 if [ -z "$product" ]; then
   fault "velomar-cli devices lists no image recorder"
 else

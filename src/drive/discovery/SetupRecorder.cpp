@@ -31,7 +31,8 @@ std::string EmptyTotals()
 
 bool TransportSettingsChanged(const app::Settings& before, const app::Settings& after)
 {
-    return before.useAspiManager != after.useAspiManager || before.imageRecorder != after.imageRecorder;
+    return before.useAspiManager != after.useAspiManager || before.imageRecorder != after.imageRecorder ||
+           before.imageRecorderProfile != after.imageRecorderProfile;
 }
 
 }  // namespace

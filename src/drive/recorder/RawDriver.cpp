@@ -23,7 +23,7 @@ constexpr std::uint8_t kAudioDiscType = 0x00;
 bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
 {
     PostToWindow(context, platform::WM_LEADIN_PROGRESS, 100, 15);
-    if (!SetSpeed(transport_, SpeedMultiple())) {
+    if (!SelectWriteSpeed(context)) {
         errorText = app::LangString(texts::kSpeedError);
         return false;
     }
@@ -41,7 +41,7 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
     if (context.stop.IsSet()) {
         return false;
     }
-    if (!ChooseSubchannelFormat()) {
+    if (!ChooseSubchannelFormat(context)) {
         errorText = app::LangString(texts::kWriteParameterError);
         return false;
     }
@@ -56,13 +56,11 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
     return true;
 }
 
-bool RawDriver::ChooseSubchannelFormat()
+bool RawDriver::ChooseSubchannelFormat(const DriverContext& context)
 {
     format_.reset();
     for (const burn::SubchannelFormat format : burn::kSubchannelFormatPreference) {
-        const WriteParameters parameters{WriteMode::Raw, burn::DataBlockType(format), options_.simulate,
-                                         options_.underrunProtection};
-        if (SetWriteParameters(transport_, parameters)) {
+        if (SendWriteParameters(context, WriteMode::Raw, burn::DataBlockType(format))) {
             format_ = format;
             return true;
         }

@@ -261,7 +261,8 @@ int RunBurn(std::span<const std::string_view> args)
     const auto driveArguments = TakeDriveArguments(args);
     const auto options = ParseBurnOptions(driveArguments.rest);
     if (!driveArguments.error.empty() || !options) {
-        return UsageError(std::string("usage: velomar-cli burn ") + kDriveOptionsUsage +
+        const std::string why = driveArguments.error.empty() ? "" : driveArguments.error + "\n";
+        return UsageError(why + "usage: velomar-cli burn " + kDriveOptionsUsage +
                           " [--simulate] [--speed 1|2|4|8|12|max] [--normalize | --no-normalize] [--cdtext]"
                           " [--title T] [--artist A] [--driver auto|mmc|raw] [--overburn] [--remove-nonstandard]"
                           " FILE|PLAYLIST...");

@@ -320,6 +320,19 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(BurnCommand, TheSettingChoosesTheProfileWhenTheOptionDoesNot)
+{
+    const auto tone = Tone("one-wav", 44100, 2, 1, 440);
+    for (const auto& [setting, raised] : {std::pair{"slowest-8x", true}, std::pair{"fastest", false}}) {
+        WriteFile(home_ / "home" / "Velomar.ini", std::string("[Misc]\nImageRecorderProfile=") + setting + "\n");
+        const auto burn = Cli("burn --image " + ShellQuoted((home_ / "out" / setting).string()) + " --speed 4 " +
+                              ShellQuoted(tone.string()));
+        ASSERT_EQ(burn.exitCode, 0) << burn.output;
+        EXPECT_EQ(burn.output.find("the write speed is set to 8x") != std::string::npos, raised)
+            << setting << "\n" << burn.output;
+    }
+}
+
 struct FailureCase {
     const char* args;
     int exitCode;

@@ -323,6 +323,7 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {455, "The recorder refused Burn-Proof (buffer underrun protection); this burn goes without it."},
     {456, "The disc reports no lead-in start, so CD-Text cannot be written; this burn goes without CD-Text."},
     {457, "the maximum"},
+    {458, "The disc reports no lead-in start, which the SCSI-3 MMC(Raw Mode) writing mode needs; choose the SCSI-3 MMC writing mode for this recorder."},
     {460, "There is no track %d on the disc."},
     {461, "Track %d is a data track and cannot be extracted."},
     {462, "The track list %s is not understood; name tracks like 1,3-5."},

@@ -24,5 +24,7 @@ inline constexpr int kBurnProofRefused = 455;
 inline constexpr int kCdTextWithoutLeadIn = 456;
 // "maximum", the speed of SET CD SPEED's FFFFh, in the speed log line.
 inline constexpr int kMaximumSpeedName = 457;
+// The raw writing mode cannot begin without the disc's lead-in start.
+inline constexpr int kRawWithoutLeadIn = 458;
 
 }  // namespace velomar::drive::texts

@@ -8,6 +8,7 @@
 #include "drive/MmcOperations.h"
 #include "drive/ScsiTransport.h"
 #include "drive/recorder/DriverTexts.h"
+#include "drive/recorder/RecorderLog.h"
 #include "platform/Event.h"
 #include "platform/MessageIds.h"
 
@@ -32,6 +33,15 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
     }
     const std::optional<LeadIn> leadIn = ReadLeadIn(transport_);
     if (!leadIn) {
+        errorText = app::LangString(texts::kSessionInfoError);
+        return false;
+    }
+    // Raw sectors begin at the first sector of the lead-in. A start the disc
+    // does not tell would be a guess the recorder refuses at the first
+    // WRITE, after the user has waited for it: say so before anything is
+    // written.
+    if (!leadIn->startReported) {
+        LogLine(context.log, app::LangString(texts::kRawWithoutLeadIn), LogKind::Error);
         errorText = app::LangString(texts::kSessionInfoError);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "app/Texts.h"
 #include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/MmcDriver.h"
+#include "drive/recorder/RawDriver.h"
 #include "platform/MessageIds.h"
 
 namespace velomar::drive::test {
@@ -128,6 +129,39 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+class RawProfileBurn : public DriverFixture<RawDriver>, public ::testing::WithParamInterface<DriveProfile> {};
+
+TEST_P(RawProfileBurn, GoesThroughWhereTheRecorderTellsItsLeadIn)
+{
+    bench_.drive->SetProfile(GetParam());
+    Fill({300, 450}, RecorderOptions{false, true, false, false, 2});
+    std::string error;
+    ASSERT_TRUE(BurnAll(error)) << error << bench_.drive->LastProblem();
+    const auto image = bench_.drive->LastImage();
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(std::filesystem::file_size(image->bin), 750u * 2352u);
+    const std::vector<LoggedCommand> log = bench_.drive->Log();
+    EXPECT_EQ(log.back().cdb[0], 0x1B);
+    EXPECT_EQ(log.back().status, ScsiStatus::Good) << "the eject goes through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, RawProfileBurn,
+                         ::testing::Values(DriveProfile::Strict, DriveProfile::NoBurnProof, DriveProfile::Slowest8x,
+                                           DriveProfile::EarlySync));
+
+class RawWithoutLeadIn : public DriverFixture<RawDriver> {};
+
+TEST_F(RawWithoutLeadIn, StopsBeforeAnythingIsWrittenAndSaysWhy)
+{
+    bench_.drive->SetProfile(DriveProfile::NoLeadIn);
+    Fill({300}, RecorderOptions{false, false, false, false, 2});
+    std::string error;
+    EXPECT_FALSE(driver_.Prepare(Context(), error));
+    EXPECT_EQ(error, app::LangString(texts::kSessionInfoError));
+    EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT), std::vector<std::string>{app::LangString(texts::kRawWithoutLeadIn)});
+    EXPECT_EQ(Course(bench_.drive->Log()), "BB 51");
+}
 
 class Refusals : public DriverFixture<MmcDriver> {};
 

@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint8_t kSenseUnitAttention = 6;
 constexpr std::uint8_t kSenseNotReady = 2;
-constexpr int kOneTimesSpeedKbPerSecond = 177;
 constexpr std::size_t kModeHeaderLength = 8;
 constexpr std::size_t kModeSenseSlack = 108;
 constexpr std::size_t kLogTextLimit = 1024;

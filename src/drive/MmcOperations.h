@@ -52,6 +52,9 @@ std::optional<ModePage> ModeSensePage(CommandChannel& channel, std::uint8_t page
 // Sends the page back with the header cleared as MODE SELECT wants it.
 bool ModeSelectPage(CommandChannel& channel, const ModePage& page);
 
+// The write speed of 1x as SET CD SPEED counts it.
+inline constexpr int kOneTimesSpeedKbPerSecond = 177;
+
 // SET CD SPEED with the write speed of a multiple of 1x (177 kB/s); 0 asks
 // for the maximum. The drive's answer as it came.
 ScsiResult SetWriteSpeed(CommandChannel& channel, int multiple);

@@ -24,7 +24,6 @@ constexpr std::chrono::milliseconds kLongWriteWait{100};
 constexpr std::chrono::milliseconds kNotReadyWait{1000};
 constexpr std::array<int, 6> kSpeedMultiples{1, 2, 4, 8, 12, 0};
 constexpr std::uint8_t kIllegalRequest = 0x05;
-constexpr int kOneTimesSpeedKbPerSecond = 177;
 
 // "8x (1416 kB/s)", or the maximum.
 std::string SpeedName(int multiple)

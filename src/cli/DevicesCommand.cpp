@@ -23,7 +23,7 @@ namespace {
 constexpr int kMessageNoDrive = 432;
 constexpr int kAutoDetect = 0;
 
-using drive::DeviceRecord;
+using drive::transport::DeviceRecord;
 
 struct DriveLine {
     std::size_t number = 0;
@@ -43,7 +43,7 @@ std::string AddressText(const DriveLine& line)
 }
 
 // Asks each writer for its feature list, which needs it selected.
-std::vector<DriveLine> DescribeDrives(drive::ScsiTransport& transport,
+std::vector<DriveLine> DescribeDrives(drive::transport::ScsiTransport& transport,
                                       const drive::discovery::RecorderModels& models)
 {
     std::vector<DriveLine> lines;

@@ -5,10 +5,10 @@
 #include "cli/Session.h"
 
 #include "app/Texts.h"
-#include "audio/MpegStreamEntry.h"
-#include "audio/MpegStreamMeasure.h"
-#include "audio/MpegStreamProbe.h"
-#include "audio/WavProbe.h"
+#include "audio/mpeg/MpegStreamEntry.h"
+#include "audio/mpeg/MpegStreamMeasure.h"
+#include "audio/mpeg/MpegStreamProbe.h"
+#include "audio/wav/WavProbe.h"
 #include "layout/LayoutTrack.h"
 #include "platform/Messages.h"
 #include "platform/TextUtil.h"
@@ -37,36 +37,33 @@ struct FileInfo {
     std::string error;
 };
 
-std::unique_ptr<layout::LayoutTrack> TakeDeliveredTrack(platform::QueueTarget& mainWindow)
-{
-    auto delivered = mainWindow.TryNext();
-    return delivered ? delivered->message.record.Take<layout::LayoutTrack>() : nullptr;
-}
-
 FileInfo ProbeFile(const std::filesystem::path& path, const InfoOptions& options, const app::Settings& settings)
 {
     FileInfo info{path, nullptr, {}};
     const auto extension = platform::ToLowerAscii(path.extension().string());
     const auto watchDog = static_cast<std::uint32_t>(settings.mp3DecoderWatchDog);
-    platform::QueueTarget mainWindow;
-    int delivered = 0;
+    audio::ProbedSource probed;
     if (extension == ".mp3" && options.exact) {
-        auto track = audio::NewMpegEntry(path);
+        probed.source.path = path;
+        probed.texts = audio::mpeg::ReadMpegTexts(path);
         std::int64_t exactBytes = 0;
-        if (audio::MeasureExact(*track, exactBytes, info.error, watchDog)) {
-            track->cdBytes = exactBytes;
-            info.track = std::move(track);
+        if (audio::mpeg::MeasureExact(probed.source, exactBytes, info.error, watchDog)) {
+            probed.source.cdBytes = exactBytes;
+            info.track = layout::NewLayoutTrack(std::move(probed));
         }
     } else if (extension == ".mp3") {
-        if (audio::ProbeMpegFile(path, true, mainWindow, delivered, watchDog, info.error)) {
-            info.track = TakeDeliveredTrack(mainWindow);
+        if (audio::mpeg::ProbeMpegFile(path, watchDog, probed, info.error)) {
+            info.track = layout::NewLayoutTrack(std::move(probed));
         }
     } else if (extension == ".wav") {
-        if (audio::ProbeWavFile(path, "", "", true, mainWindow, delivered, info.error)) {
-            info.track = TakeDeliveredTrack(mainWindow);
+        if (audio::wav::ProbeWavFile(path, probed, info.error)) {
+            info.track = layout::NewLayoutTrack(std::move(probed));
         }
     } else {
         info.error = app::LangFormat(kUnsupportedFileFormat, {path.string()});
+    }
+    if (info.track) {
+        info.track->checked = true;
     }
     return info;
 }
@@ -86,7 +83,7 @@ std::string KindName(layout::TrackKind kind)
 
 std::string LengthText(const layout::LayoutTrack& track)
 {
-    const auto seconds = track.cdBytes / layout::kCdBytesPerSecond;
+    const auto seconds = track.cdBytes / disc::kCdBytesPerSecond;
     char text[32];
     std::snprintf(text, sizeof text, "%s%02lld:%02lld", track.lengthExact ? "" : "~",
                   static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));

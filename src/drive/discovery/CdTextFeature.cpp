@@ -14,9 +14,9 @@ constexpr std::uint8_t kRecordsRwSubchannels = 0x01;
 
 }  // namespace
 
-Cdb GetConfigurationCdb(std::uint16_t feature, std::uint16_t allocationLength)
+mmc::Cdb GetConfigurationCdb(std::uint16_t feature, std::uint16_t allocationLength)
 {
-    Cdb cdb;
+    mmc::Cdb cdb;
     cdb.length = 10;
     cdb.bytes[0] = kGetConfiguration;
     cdb.bytes[1] = kOneFeature;                              // RT: this feature, current or not
@@ -27,11 +27,11 @@ Cdb GetConfigurationCdb(std::uint16_t feature, std::uint16_t allocationLength)
     return cdb;
 }
 
-bool ReportsCdTextWriting(CommandChannel& channel)
+bool ReportsCdTextWriting(transport::CommandChannel& channel)
 {
     std::array<std::uint8_t, kFeatureReplyLength> reply{};
-    const Cdb cdb = GetConfigurationCdb(kCdMasteringFeature, kFeatureReplyLength);
-    const ScsiResult result = channel.Execute(ScsiCommand::Read(cdb.View(), reply));
+    const mmc::Cdb cdb = GetConfigurationCdb(kCdMasteringFeature, kFeatureReplyLength);
+    const transport::ScsiResult result = channel.Execute(transport::ScsiCommand::Read(cdb.View(), reply));
     const std::size_t firstFlags = kHeaderLength + kDescriptorHeaderLength;
     if (!result.Good() || result.transferred <= firstFlags) {
         return false;

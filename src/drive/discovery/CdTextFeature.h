@@ -5,8 +5,8 @@
 // how they earn the CD-Text flag.
 #include <cstdint>
 
-#include "drive/MmcCdb.h"
-#include "drive/ScsiDevice.h"
+#include "drive/mmc/MmcCdb.h"
+#include "drive/transport/ScsiDevice.h"
 
 namespace velomar::drive::discovery {
 
@@ -14,10 +14,10 @@ inline constexpr std::uint16_t kCdMasteringFeature = 0x002E;
 inline constexpr std::uint16_t kFeatureReplyLength = 16;
 
 // GET CONFIGURATION for the one feature `feature`.
-Cdb GetConfigurationCdb(std::uint16_t feature, std::uint16_t allocationLength);
+mmc::Cdb GetConfigurationCdb(std::uint16_t feature, std::uint16_t allocationLength);
 
 // False when the command is refused, the reply is short or names another
 // feature, or the R-W bit is clear.
-bool ReportsCdTextWriting(CommandChannel& channel);
+bool ReportsCdTextWriting(transport::CommandChannel& channel);
 
 }  // namespace velomar::drive::discovery

@@ -3,7 +3,7 @@
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/Texts.h"
-#include "drive/TransportFactory.h"
+#include "drive/transport/TransportFactory.h"
 #include "drive/discovery/CdTextFeature.h"
 #include "drive/discovery/DeviceProblems.h"
 #include "drive/discovery/DeviceReport.h"
@@ -87,7 +87,7 @@ bool Recorder::Setup(app::Settings& settings)
         settings.recorder = 0;
     }
     std::vector<std::string> names;
-    for (const DeviceRecord& writer : writers) {
+    for (const transport::DeviceRecord& writer : writers) {
         names.push_back(DisplayName(writer));
     }
     services_.view.SetRecorderList(names);
@@ -104,7 +104,7 @@ bool Recorder::ApplyOptions(const app::Settings& before, app::Settings& after)
         return Setup(after);
     }
     if (transport_) {
-        transport_->SetOptions(TransportOptionsFrom(after));
+        transport_->SetOptions(transport::TransportOptionsFrom(after));
     }
     if (imageRecorder_ && before.imageFolder != after.imageFolder) {
         imageRecorder_->SetImageFolder(ImageFolderFrom(after));
@@ -139,7 +139,7 @@ bool Recorder::MakeDriver(app::Settings& settings)
 {
     driver_.reset();
     settings.driver = ValidDriverSetting(settings.driver);
-    const DeviceRecord& writer = *transport_->SelectedRecord();
+    const transport::DeviceRecord& writer = *transport_->SelectedRecord();
     chosen_ =
         ChooseDriver(settings.driver, writer.product, services_.models, ReportsCdTextWriting(*transport_));
     if (!services_.makeDriver) {
@@ -160,7 +160,7 @@ void Recorder::ShowNoWriter()
     services_.view.SetStatusPane(kTotalsPane, EmptyTotals());
 }
 
-void Recorder::ShowDevice(const DeviceRecord& writer)
+void Recorder::ShowDevice(const transport::DeviceRecord& writer)
 {
     services_.view.SetStatusPane(kDevicePane,
                                  app::LangFormat(kMessageDevice, {WithoutTrailingBlanks(writer.vendor),

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/Texts.h"
-#include "drive/MmcCommands.h"
-#include "drive/MmcOperations.h"
-#include "drive/ScsiTransport.h"
+#include "drive/mmc/MmcCommands.h"
+#include "drive/mmc/MmcOperations.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/recorder/BufferCapacity.h"
 #include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/Readiness.h"
@@ -34,7 +34,7 @@ int BufferFill::PercentFull() const
     return static_cast<int>(used * 100 / bufferBytes);
 }
 
-BaseDriver::BaseDriver(ScsiTransport& transport, bool cdTextListed)
+BaseDriver::BaseDriver(transport::ScsiTransport& transport, bool cdTextListed)
     : transport_(transport), cdTextListed_(cdTextListed)
 {
 }
@@ -100,14 +100,14 @@ std::optional<BufferFill> BaseDriver::CheckBufferCapacity()
     return reply.fill;
 }
 
-std::optional<ScsiResult> BaseDriver::SendWhileBusy(const DriverContext& context,
-                                                    const std::function<ScsiResult()>& send)
+std::optional<transport::ScsiResult> BaseDriver::SendWhileBusy(const DriverContext& context,
+                                                    const std::function<transport::ScsiResult()>& send)
 {
     while (!context.stop.IsSet()) {
-        ScsiResult result = send();
-        if (result.status != ScsiStatus::CheckCondition || !result.sense.IsLongWriteInProgress()) {
-            if (result.status == ScsiStatus::CheckCondition) {
-                LogSense(context.log, result.sense);
+        transport::ScsiResult result = send();
+        if (result.status != transport::ScsiStatus::CheckCondition || !result.sense.IsLongWriteInProgress()) {
+            if (result.status == transport::ScsiStatus::CheckCondition) {
+                mmc::LogSense(context.log, result.sense);
             }
             return result;
         }
@@ -122,13 +122,13 @@ bool BaseDriver::WriteSectors(const DriverContext& context, std::int32_t lba,
                               std::span<const std::uint8_t> data, std::size_t sectorBytes)
 {
     const auto blocks = static_cast<std::uint16_t>(data.size() / sectorBytes);
-    const auto result = SendWhileBusy(context, [&] { return Write10(transport_, lba, blocks, data); });
+    const auto result = SendWhileBusy(context, [&] { return mmc::Write10(transport_, lba, blocks, data); });
     return result && result->Good();
 }
 
 bool BaseDriver::SynchronizeWrittenCache(const DriverContext& context)
 {
-    const auto result = SendWhileBusy(context, [&] { return SynchronizeCache(transport_); });
+    const auto result = SendWhileBusy(context, [&] { return mmc::SynchronizeCache(transport_); });
     return result && result->Good();
 }
 

@@ -16,9 +16,9 @@ std::uint32_t Big32(const std::array<std::uint8_t, kBufferCapacityLength>& bytes
 
 }  // namespace
 
-Cdb ReadBufferCapacityCdb()
+mmc::Cdb ReadBufferCapacityCdb()
 {
-    Cdb cdb;
+    mmc::Cdb cdb;
     cdb.length = 10;
     cdb.bytes[0] = 0x5C;
     cdb.bytes[7] = static_cast<std::uint8_t>(kBufferCapacityLength >> 8);
@@ -26,13 +26,13 @@ Cdb ReadBufferCapacityCdb()
     return cdb;
 }
 
-BufferCapacityReply ReadBufferCapacity(CommandChannel& channel)
+BufferCapacityReply ReadBufferCapacity(transport::CommandChannel& channel)
 {
     std::array<std::uint8_t, kBufferCapacityLength> reply{};
-    const Cdb cdb = ReadBufferCapacityCdb();
-    const ScsiResult result = channel.Execute(ScsiCommand::Read(cdb.View(), reply));
+    const mmc::Cdb cdb = ReadBufferCapacityCdb();
+    const transport::ScsiResult result = channel.Execute(transport::ScsiCommand::Read(cdb.View(), reply));
     BufferCapacityReply answer;
-    if (result.status == ScsiStatus::CheckCondition) {
+    if (result.status == transport::ScsiStatus::CheckCondition) {
         answer.refused = result.sense.Key() == kIllegalRequest;
         return answer;
     }

@@ -3,8 +3,8 @@
 // data not yet burnt, as burners on Linux show it beside the progress.
 #include <optional>
 
-#include "drive/MmcCdb.h"
-#include "drive/ScsiDevice.h"
+#include "drive/mmc/MmcCdb.h"
+#include "drive/transport/ScsiDevice.h"
 #include "drive/recorder/BaseDriver.h"
 
 namespace velomar::drive {
@@ -12,13 +12,13 @@ namespace velomar::drive {
 inline constexpr std::uint16_t kBufferCapacityLength = 12;
 
 // Bytes 7-8: allocation length; byte 1 bit 0 (block) clear: the answer in bytes.
-Cdb ReadBufferCapacityCdb();
+mmc::Cdb ReadBufferCapacityCdb();
 
 struct BufferCapacityReply {
     std::optional<BufferFill> fill;
     // The recorder does not know the command (ILLEGAL REQUEST).
     bool refused = false;
 };
-BufferCapacityReply ReadBufferCapacity(CommandChannel& channel);
+BufferCapacityReply ReadBufferCapacity(transport::CommandChannel& channel);
 
 }  // namespace velomar::drive

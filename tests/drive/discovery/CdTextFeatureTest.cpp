@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "drive/ScriptedChannel.h"
+#include "drive/transport/ScriptedChannel.h"
 #include "drive/discovery/CdTextFeature.h"
 #include "drive/emulated/EmulatedDrive.h"
 #include "drive/emulated/EmulatedScsiDevice.h"
@@ -40,13 +40,13 @@ std::vector<std::uint8_t> FeatureReply(std::uint16_t feature, std::uint8_t flags
 TEST(CdTextFeatureTest, AsksForTheOneFeature)
 {
     ScriptedChannel channel;
-    channel.Answer({ScsiStatus::Good, FeatureReply(0x002E, 0x6F), {}});
+    channel.Answer({transport::ScsiStatus::Good, FeatureReply(0x002E, 0x6F), {}});
     EXPECT_TRUE(ReportsCdTextWriting(channel));
     ASSERT_EQ(channel.sentCommands.size(), 1u);
     const auto& sent = channel.sentCommands[0];
     const std::vector<std::uint8_t> expected{0x46, 0x02, 0x00, 0x2E, 0, 0, 0, 0x00, 0x10, 0};
     EXPECT_EQ(sent.cdb, expected);
-    EXPECT_EQ(sent.direction, DataDirection::In);
+    EXPECT_EQ(sent.direction, transport::DataDirection::In);
     EXPECT_EQ(sent.length, 16u);
 }
 
@@ -73,16 +73,16 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t lengt
 INSTANTIATE_TEST_SUITE_P(
     Replies, CdTextFeatureRefusal,
     ::testing::Values(
-        ReplyCase{"R-W bit clear", {ScsiStatus::Good, FeatureReply(0x002E, 0x6E), {}}},
-        ReplyCase{"another feature", {ScsiStatus::Good, FeatureReply(0x002D, 0x6F), {}}},
-        ReplyCase{"refused", {ScsiStatus::CheckCondition, {}, drive::test::SenseBytes(5, 0x20, 0)}},
-        ReplyCase{"failed", {ScsiStatus::Failed, FeatureReply(0x002E, 0x6F), {}}},
+        ReplyCase{"R-W bit clear", {transport::ScsiStatus::Good, FeatureReply(0x002E, 0x6E), {}}},
+        ReplyCase{"another feature", {transport::ScsiStatus::Good, FeatureReply(0x002D, 0x6F), {}}},
+        ReplyCase{"refused", {transport::ScsiStatus::CheckCondition, {}, drive::test::SenseBytes(5, 0x20, 0)}},
+        ReplyCase{"failed", {transport::ScsiStatus::Failed, FeatureReply(0x002E, 0x6F), {}}},
         ReplyCase{"header only (feature not supported)",
-                  {ScsiStatus::Good, Cut(FeatureReply(0x002E, 0x6F, 4), 8), {}}},
-        ReplyCase{"reply cut before the flags", {ScsiStatus::Good, Cut(FeatureReply(0x002E, 0x6F), 12), {}}},
-        ReplyCase{"length field says no descriptor", {ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 4), {}}},
-        ReplyCase{"descriptor without flag bytes", {ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 12, 0), {}}},
-        ReplyCase{"nothing", {ScsiStatus::Good, {}, {}}}));
+                  {transport::ScsiStatus::Good, Cut(FeatureReply(0x002E, 0x6F, 4), 8), {}}},
+        ReplyCase{"reply cut before the flags", {transport::ScsiStatus::Good, Cut(FeatureReply(0x002E, 0x6F), 12), {}}},
+        ReplyCase{"length field says no descriptor", {transport::ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 4), {}}},
+        ReplyCase{"descriptor without flag bytes", {transport::ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 12, 0), {}}},
+        ReplyCase{"nothing", {transport::ScsiStatus::Good, {}, {}}}));
 
 TEST(CdTextFeatureTest, TheImageRecorderReportsItWhateverDiscItHolds)
 {

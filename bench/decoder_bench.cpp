@@ -9,13 +9,13 @@
 #include <iterator>
 #include <vector>
 
-#include "audio/MpegHeader.h"
+#include "audio/mpeg/MpegHeader.h"
 #include "audio/decoder/MpegDecoder.h"
 
 namespace {
 
 using velomar::audio::MpegDecoder;
-using velomar::audio::MpegHeader;
+using velomar::audio::mpeg::MpegHeader;
 
 struct Stream {
     std::vector<std::uint8_t> bytes;
@@ -33,12 +33,12 @@ Stream LoadStream(const std::filesystem::path& file)
     while (offset + 4 <= stream.bytes.size()) {
         MpegHeader header{};
         const int length =
-            velomar::audio::ParseFrameHeader(&stream.bytes[offset], stream.bytes.size() - offset, header);
+            velomar::audio::mpeg::ParseFrameHeader(&stream.bytes[offset], stream.bytes.size() - offset, header);
         if (length <= 0) {
             ++offset;
             continue;
         }
-        const auto full = static_cast<std::size_t>(length + velomar::audio::PaddingBytes(header));
+        const auto full = static_cast<std::size_t>(length + velomar::audio::mpeg::PaddingBytes(header));
         if (offset + full > stream.bytes.size()) {
             break;
         }

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "audio/PcmQueue.h"
-#include "audio/SampleRateConverter.h"
+#include "audio/pcm/PcmQueue.h"
+#include "audio/pcm/SampleRateConverter.h"
 #include "audio/producer/CdBlockBuilder.h"
 #include "audio/producer/ProducerThread.h"
 #include "platform/Event.h"
@@ -38,11 +38,11 @@ void FillProducerQueue(benchmark::State& state)
     }
     for (auto _ : state) {
         platform::Event stop;
-        audio::PcmQueue queue(stop);
+        audio::pcm::PcmQueue queue(stop);
         platform::QueueTarget dialog;
-        const audio::ProducerJob job{{{track, 0.9}}, queue, stop, dialog, nullptr, audio::kDefaultWatchDog};
+        const audio::ProducerJob job{{{track, 0.9}}, queue, stop, dialog, nullptr, audio::mpeg::kDefaultWatchDog};
         auto producer = std::async(std::launch::async, [&] { return audio::RunProducer(job); });
-        while (queue.Count() < audio::PcmQueue::kCapacity &&
+        while (queue.Count() < audio::pcm::PcmQueue::kCapacity &&
                producer.wait_for(std::chrono::milliseconds(1)) == std::future_status::timeout) {
         }
         state.PauseTiming();
@@ -51,14 +51,14 @@ void FillProducerQueue(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["audio_seconds_per_second"] =
-        benchmark::Counter(static_cast<double>(audio::PcmQueue::kCapacity) * static_cast<double>(state.iterations()),
+        benchmark::Counter(static_cast<double>(audio::pcm::PcmQueue::kCapacity) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
 }
 BENCHMARK(FillProducerQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 class DiscardingSink final : public audio::BlockSink {
 public:
-    bool Deliver(std::unique_ptr<audio::PcmBlock> block, std::uint32_t) override
+    bool Deliver(std::unique_ptr<audio::pcm::PcmBlock> block, std::uint32_t) override
     {
         benchmark::DoNotOptimize(block->samples.data());
         return true;

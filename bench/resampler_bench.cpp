@@ -21,12 +21,12 @@
 #include <system_error>
 #include <vector>
 
-#include "audio/SampleRateConverter.h"
+#include "audio/pcm/SampleRateConverter.h"
 
 namespace {
 
-using velomar::audio::kCdSampleRate;
-using velomar::audio::SampleRateConverter;
+using velomar::audio::pcm::kCdSampleRate;
+using velomar::audio::pcm::SampleRateConverter;
 
 constexpr std::size_t kSeconds = 120;
 

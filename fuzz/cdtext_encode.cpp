@@ -8,11 +8,11 @@
 #include <span>
 #include <string_view>
 
-#include "burn/CdText.h"
+#include "disc/CdText.h"
 
 namespace {
 
-using namespace velomar::burn;
+using namespace velomar::disc;
 
 void Require(bool condition)
 {
@@ -23,7 +23,7 @@ void Require(bool condition)
 
 // The input is a track count followed by items: track, block, pack type,
 // length, then that many bytes of text (or byte data for types 0x87-0x89).
-void AddItems(CdText& text, std::span<const std::uint8_t> input)
+void AddItems(velomar::disc::CdText& text, std::span<const std::uint8_t> input)
 {
     while (input.size() >= 4) {
         const int track = input[0] % 101;
@@ -34,7 +34,7 @@ void AddItems(CdText& text, std::span<const std::uint8_t> input)
         if (packType >= 0x87 && packType <= 0x89) {
             text.AddByteItem(block, packType, payload);
         } else {
-            const CdTextAdded added = text.AddItem(
+            const velomar::disc::CdTextAdded added = text.AddItem(
                 track, block, packType, {reinterpret_cast<const char*>(payload.data()), payload.size()});
             Require(added.added == added.diagnostic.empty());
         }
@@ -42,11 +42,11 @@ void AddItems(CdText& text, std::span<const std::uint8_t> input)
     }
 }
 
-void CheckEncoding(const CdTextEncoding& encoding)
+void CheckEncoding(const velomar::disc::CdTextEncoding& encoding)
 {
     std::size_t inBlock = 0;
     int block = -1;
-    for (const CdTextPack& pack : encoding.packs) {
+    for (const velomar::disc::CdTextPack& pack : encoding.packs) {
         Require(pack.CrcValid());
         if (pack.Block() != block) {
             block = pack.Block();
@@ -54,11 +54,11 @@ void CheckEncoding(const CdTextEncoding& encoding)
         }
         Require(pack.Sequence() == inBlock);
         ++inBlock;
-        Require(inBlock <= kMaxPacksPerBlock);
+        Require(inBlock <= velomar::disc::kMaxPacksPerBlock);
     }
     const std::size_t packs = encoding.packs.size();
-    Require(encoding.blocks.size() * kPacksPerSubchannelBlock % (packs == 0 ? 1 : packs) == 0);
-    for (const CdTextSubchannelBlock& subchannel : encoding.blocks) {
+    Require(encoding.blocks.size() * velomar::disc::kPacksPerSubchannelBlock % (packs == 0 ? 1 : packs) == 0);
+    for (const velomar::disc::CdTextSubchannelBlock& subchannel : encoding.blocks) {
         for (const std::uint8_t symbol : subchannel) {
             Require(symbol < 64);
         }
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    CdText text(data[0] % 101);
+    velomar::disc::CdText text(data[0] % 101);
     if ((data[0] & 0x80) != 0) {
         text.SetLanguage(1, 0x08);
     }

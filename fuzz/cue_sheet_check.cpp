@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <span>
 
-#include "burn/CueSheetCheck.h"
-#include "burn/PqEncoder.h"
-#include "burn/RawBlock.h"
+#include "disc/CueSheetCheck.h"
+#include "disc/PqEncoder.h"
+#include "disc/RawBlock.h"
 
 namespace {
 
-using namespace velomar::burn;
+using namespace velomar::disc;
 
 void Require(bool condition)
 {
@@ -21,26 +21,26 @@ void Require(bool condition)
     }
 }
 
-void RequireValidSector(const PqEncoder& encoder, std::int32_t lba)
+void RequireValidSector(const velomar::disc::PqEncoder& encoder, std::int32_t lba)
 {
     std::array<std::uint8_t, 96> block{};
-    const SubchannelFrame frame = encoder.FrameAt(lba);
-    for (const SubchannelFormat format : kSubchannelFormatPreference) {
-        const std::span<std::uint8_t> out(block.data(), SubchannelBytes(format));
-        WriteSubchannel(frame, format, out);
-        const ReadSubchannel read = ReadSubchannelBlock(out, format);
+    const velomar::disc::SubchannelFrame frame = encoder.FrameAt(lba);
+    for (const velomar::disc::SubchannelFormat format : velomar::disc::kSubchannelFormatPreference) {
+        const std::span<std::uint8_t> out(block.data(), velomar::disc::SubchannelBytes(format));
+        velomar::disc::WriteSubchannel(frame, format, out);
+        const velomar::disc::ReadSubchannel read = velomar::disc::ReadSubchannelBlock(out, format);
         Require(read.crcValid && read.frame == frame);
     }
 }
 
-void EncodeAroundEveryPoint(const CheckedCueSheet& sheet)
+void EncodeAroundEveryPoint(const velomar::disc::CheckedCueSheet& sheet)
 {
     constexpr std::int32_t kLeadInStart = -11634;
-    const PqEncoder encoder(sheet, kLeadInStart);
+    const velomar::disc::PqEncoder encoder(sheet, kLeadInStart);
     for (std::int32_t lba = kLeadInStart; lba < kLeadInStart + 20; ++lba) {
         RequireValidSector(encoder, lba);
     }
-    for (const CuePoint& point : sheet.points) {
+    for (const velomar::disc::CuePoint& point : sheet.points) {
         const std::int32_t lba = point.discFrames - 150;
         for (std::int32_t offset = -3; offset <= 91; ++offset) {
             RequireValidSector(encoder, lba + offset);
@@ -56,12 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::uint8_t discType = static_cast<std::uint8_t>(data[0] & 0x30);
-    const CueSheetCheck check = CheckCueSheet(std::span(data + 1, size - 1), discType);
+    const velomar::disc::CueSheetCheck check = velomar::disc::CheckCueSheet(std::span(data + 1, size - 1), discType);
     Require(check.sheet.has_value() == check.diagnostic.empty());
     if (!check.sheet) {
         return 0;
     }
-    const CheckedCueSheet& sheet = *check.sheet;
+    const velomar::disc::CheckedCueSheet& sheet = *check.sheet;
     Require(sheet.firstTrack >= 1 && sheet.firstTrack <= sheet.lastTrack && sheet.lastTrack <= 99);
     Require(!sheet.points.empty() && sheet.points.back().track == 0xAA);
     for (std::size_t i = 1; i < sheet.points.size(); ++i) {

@@ -57,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (direction == 1) {
             buffer.resize(length);
         }
-        const auto way = direction == 0   ? velomar::drive::DataDirection::None
-                         : direction == 1 ? velomar::drive::DataDirection::In
-                                          : velomar::drive::DataDirection::Out;
+        const auto way = direction == 0   ? velomar::drive::transport::DataDirection::None
+                         : direction == 1 ? velomar::drive::transport::DataDirection::In
+                                          : velomar::drive::transport::DataDirection::Out;
         const auto result = drive.Execute(cdb, way, buffer);
-        if (result.transferred > buffer.size() && way == velomar::drive::DataDirection::In) {
+        if (result.transferred > buffer.size() && way == velomar::drive::transport::DataDirection::In) {
             __builtin_trap();
         }
     }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "audio/MpegHeader.h"
+#include "audio/mpeg/MpegHeader.h"
 #include "audio/decoder/MpegDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 4) {
         return 0;
     }
-    MpegHeader header{};
-    const int length = ParseFrameHeader(data, size < kMaxHeaderScan ? size : kMaxHeaderScan, header);
+    mpeg::MpegHeader header{};
+    const int length = mpeg::ParseFrameHeader(data, size < mpeg::kMaxHeaderScan ? size : mpeg::kMaxHeaderScan, header);
     if (length <= 0) {
         return 0;
     }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "audio/MpegHeader.h"
-#include "audio/MpegStreamStart.h"
+#include "audio/mpeg/MpegHeader.h"
+#include "audio/mpeg/MpegStreamStart.h"
 
 namespace {
 
@@ -18,14 +18,14 @@ constexpr int kLongestFrame = 2880;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     for (std::size_t offset = 0; offset < size; ++offset) {
-        velomar::audio::MpegHeader header{};
+        velomar::audio::mpeg::MpegHeader header{};
         int bitrate = -1;
         const int length =
-            velomar::audio::ParseFrameHeaderWithBitrate(data + offset, size - offset, header, bitrate);
+            velomar::audio::mpeg::ParseFrameHeaderWithBitrate(data + offset, size - offset, header, bitrate);
         if (length < 0 || length > kLongestFrame || bitrate < 0 || (length == 0) != (bitrate == 0)) {
             std::abort();
         }
-        velomar::audio::IsXingFrame(data + offset, size - offset);
+        velomar::audio::mpeg::IsXingFrame(data + offset, size - offset);
     }
     return 0;
 }

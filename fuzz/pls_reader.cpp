@@ -6,7 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     velomar::fuzz::CheckPlaylistRoundTrip(
-        text, "/lists/fuzz.pls", velomar::layout::ParsePls, "\r\n\\%",
+        text, "/lists/fuzz.pls", velomar::layout::playlist::ParsePls, "\r\n\\%",
         [](const std::vector<std::filesystem::path>& paths) {
             // Numbered backwards: the order in the file counts, not the numbers.
             std::string again = "[playlist]\n";

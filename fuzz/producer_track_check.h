@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "audio/PcmBlock.h"
+#include "audio/pcm/PcmBlock.h"
 #include "audio/producer/BlockSink.h"
 #include "audio/producer/TrackProduction.h"
 #include "platform/Event.h"
@@ -23,11 +23,11 @@ class CheckingSink final : public audio::BlockSink {
 public:
     static constexpr int kMostBlocks = 8;
 
-    bool Deliver(std::unique_ptr<audio::PcmBlock> block, std::uint32_t audioBytes) override
+    bool Deliver(std::unique_ptr<audio::pcm::PcmBlock> block, std::uint32_t audioBytes) override
     {
-        const bool last = block->type == audio::PcmBlockType::LastOfTrack;
-        if (lastSeen || audioBytes > audio::PcmBlock::kBytes || audioBytes % 4 != 0 ||
-            (!last && (block->type != audio::PcmBlockType::Audio || audioBytes != audio::PcmBlock::kBytes))) {
+        const bool last = block->type == audio::pcm::PcmBlockType::LastOfTrack;
+        if (lastSeen || audioBytes > audio::pcm::PcmBlock::kBytes || audioBytes % 4 != 0 ||
+            (!last && (block->type != audio::pcm::PcmBlockType::Audio || audioBytes != audio::pcm::PcmBlock::kBytes))) {
             std::abort();
         }
         for (std::size_t i = audioBytes / 2; i < block->samples.size(); ++i) {
@@ -50,7 +50,7 @@ void CheckTrack(const std::filesystem::path& path, Produce produce)
 {
     const platform::Event stop;
     CheckingSink sink;
-    const audio::TrackWork work{stop, sink, audio::kDefaultWatchDog};
+    const audio::TrackWork work{stop, sink, audio::mpeg::kDefaultWatchDog};
     const audio::TrackResult result = produce(audio::ProducerTrack{path, 1.5}, work);
     const bool consistent =
         (result.outcome == audio::TrackOutcome::Done) == sink.lastSeen &&

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "burn/CueSheet.h"
-#include "burn/CueSheetCheck.h"
+#include "disc/CueSheet.h"
+#include "disc/CueSheetCheck.h"
 #include "burn/job/BurnWriter.h"
 #include "drive/recorder/BaseDriver.h"
 
@@ -24,9 +24,9 @@ void Require(bool condition)
     }
 }
 
-void RequireAccepted(const burn::CueSheet& sheet, std::int64_t programSectors)
+void RequireAccepted(const velomar::disc::CueSheet& sheet, std::int64_t programSectors)
 {
-    const burn::CueSheetCheck check = burn::CheckCueSheet(burn::CueSheetBytes(sheet), 0x00);
+    const velomar::disc::CueSheetCheck check = velomar::disc::CheckCueSheet(velomar::disc::CueSheetBytes(sheet), 0x00);
     Require(check.sheet.has_value());
     Require(check.sheet->points.back().discFrames == programSectors + 150);
 }
@@ -40,22 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (trackCount == 0) {
         return 0;
     }
-    burn::DiscModel model;
-    std::vector<burn::RawTrack> rawTracks;
+    velomar::disc::DiscModel model;
+    std::vector<velomar::disc::RawTrack> rawTracks;
     std::int64_t programSectors = 0;
     for (std::size_t i = 0; i < trackCount; ++i) {
         const std::int64_t pcmBytes =
             (std::int64_t{data[3 * i]} << 16 | std::int64_t{data[3 * i + 1]} << 8 | data[3 * i + 2]) * 64;
         const std::int32_t sectors = burn::TrackSectors(pcmBytes);
         Require(sectors >= burn::kMinimumTrackSectors && sectors >= pcmBytes / 2352);
-        burn::DiscTrack track;
+        velomar::disc::DiscTrack track;
         track.lengthSectors = sectors;
         model.tracks.push_back(track);
-        rawTracks.push_back(burn::RawTrack{sectors, drive::kTrackPreGapSectors});
+        rawTracks.push_back(velomar::disc::RawTrack{sectors, drive::kTrackPreGapSectors});
         programSectors += sectors;
     }
-    const burn::CueSheetBuild mmc = burn::BuildMmcCueSheet(model, burn::LeadInContent::CdText);
-    const burn::CueSheetBuild raw = burn::BuildRawCueSheet(rawTracks);
+    const velomar::disc::CueSheetBuild mmc = velomar::disc::BuildMmcCueSheet(model, velomar::disc::LeadInContent::CdText);
+    const velomar::disc::CueSheetBuild raw = velomar::disc::BuildRawCueSheet(rawTracks);
     Require(mmc.sheet.has_value() == raw.sheet.has_value());
     if (mmc.sheet) {
         Require(mmc.sheet->size() == trackCount + 3);

@@ -9,10 +9,10 @@
 #include <span>
 #include <vector>
 
-#include "drive/MmcOperations.h"
-#include "drive/ScsiDevice.h"
-#include "drive/SgIoExchange.h"
-#include "drive/Toc.h"
+#include "drive/mmc/MmcOperations.h"
+#include "drive/transport/ScsiDevice.h"
+#include "drive/transport/SgIoExchange.h"
+#include "drive/mmc/Toc.h"
 
 namespace {
 
@@ -26,15 +26,15 @@ void Require(bool condition)
 }
 
 // Answers every command with the fuzz input as the data that arrived.
-class ReplayChannel final : public CommandChannel {
+class ReplayChannel final : public transport::CommandChannel {
 public:
     explicit ReplayChannel(std::span<const std::uint8_t> reply) : reply_(reply) {}
 
-    ScsiResult Execute(const ScsiCommand& command) override
+    transport::ScsiResult Execute(const transport::ScsiCommand& command) override
     {
-        ScsiResult result;
-        result.status = ScsiStatus::Good;
-        if (command.direction == DataDirection::In) {
+        transport::ScsiResult result;
+        result.status = transport::ScsiStatus::Good;
+        if (command.direction == transport::DataDirection::In) {
             const std::size_t given = std::min(reply_.size(), command.dataIn.size());
             std::copy_n(reply_.begin(), given, command.dataIn.begin());
             result.transferred = given;
@@ -48,19 +48,19 @@ private:
 
 void DecodeSense(std::span<const std::uint8_t> data)
 {
-    const SenseData sense = SenseData::FromDevice(data);
-    Require(sense.length <= SenseData::kKeptBytes);
+    const transport::SenseData sense = transport::SenseData::FromDevice(data);
+    Require(sense.length <= transport::SenseData::kKeptBytes);
     Require(sense.Key() <= 0x0F);
-    Require(!SenseLine(sense).empty());
+    Require(!mmc::SenseLine(sense).empty());
     (void)sense.IsLongWriteInProgress();
 }
 
 void DecodeToc(std::span<const std::uint8_t> data)
 {
     for (const bool msf : {false, true}) {
-        if (const auto toc = ParseToc(data, msf)) {
+        if (const auto toc = mmc::ParseToc(data, msf)) {
             Require(!toc->entries.empty() && toc->entries.size() <= 100);
-            Require(toc->entries.back().track == kLeadOutTrack);
+            Require(toc->entries.back().track == velomar::disc::kLeadOutTrack);
         }
     }
 }
@@ -68,13 +68,13 @@ void DecodeToc(std::span<const std::uint8_t> data)
 void DecodeReplies(std::span<const std::uint8_t> data)
 {
     ReplayChannel channel(data);
-    (void)ReadDiscState(channel);
-    (void)ReadLeadIn(channel);
-    (void)NextWritableAddress(channel);
-    (void)IsWriter(channel);
-    if (const auto page = ModeSensePage(channel, 0x05, 56)) {
+    (void)mmc::ReadDiscState(channel);
+    (void)mmc::ReadLeadIn(channel);
+    (void)mmc::NextWritableAddress(channel);
+    (void)mmc::IsWriter(channel);
+    if (const auto page = mmc::ModeSensePage(channel, 0x05, 56)) {
         Require(page->page.size() <= 56);
-        (void)ModeSelectPage(channel, *page);
+        (void)mmc::ModeSelectPage(channel, *page);
     }
 }
 
@@ -85,17 +85,17 @@ void DecodeKernelAnswer(std::span<const std::uint8_t> data)
     }
     std::array<std::uint8_t, 6> cdb{};
     std::vector<std::uint8_t> buffer(64);
-    SgIoExchange exchange;
-    Require(PrepareSgIo(ScsiCommand::Read(cdb, buffer), exchange));
+    transport::SgIoExchange exchange;
+    Require(transport::PrepareSgIo(transport::ScsiCommand::Read(cdb, buffer), exchange));
     exchange.header.status = data[0];
     exchange.header.host_status = data[1];
     exchange.header.driver_status = data[2];
     exchange.header.sb_len_wr = data[3];
     exchange.header.resid = static_cast<int>(static_cast<std::int8_t>(data[4])) * 16;
     std::copy_n(data.begin(), std::min(data.size(), exchange.sense.size()), exchange.sense.begin());
-    const ScsiResult result = SgIoResult(exchange);
+    const transport::ScsiResult result = transport::SgIoResult(exchange);
     Require(result.transferred <= buffer.size());
-    Require(result.sense.length <= SenseData::kKeptBytes);
+    Require(result.sense.length <= transport::SenseData::kKeptBytes);
 }
 
 }  // namespace

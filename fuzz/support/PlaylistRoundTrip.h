@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "layout/PlaylistReader.h"
+#include "layout/playlist/PlaylistReader.h"
 
 namespace velomar::fuzz {
 
@@ -23,7 +23,7 @@ inline void Require(bool condition)
 }
 
 using PlaylistParser =
-    std::function<std::vector<layout::PlaylistEntry>(std::string_view, const std::filesystem::path&)>;
+    std::function<std::vector<layout::playlist::PlaylistEntry>(std::string_view, const std::filesystem::path&)>;
 using PlaylistLister = std::function<std::string(const std::vector<std::filesystem::path>&)>;
 
 inline void CheckPlaylistRoundTrip(std::string_view text, const std::filesystem::path& playlist,
@@ -31,7 +31,7 @@ inline void CheckPlaylistRoundTrip(std::string_view text, const std::filesystem:
                                    const PlaylistLister& list)
 {
     const auto entries = parse(text, playlist);
-    Require(entries.size() <= layout::kMaxPlaylistEntries);
+    Require(entries.size() <= layout::playlist::kMaxPlaylistEntries);
     std::vector<std::filesystem::path> listed;
     for (const auto& entry : entries) {
         const auto path = entry.path.string();

@@ -1,6 +1,6 @@
 #include "app/SettingsKeys.h"
 
-#include "drive/emulated/DefaultImageFolder.h"
+#include "platform/DefaultImageFolder.h"
 #include "platform/TextUtil.h"
 
 #include <array>
@@ -25,7 +25,7 @@ std::string SkinFile(const platform::AppPaths& paths) { return (paths.SkinFolder
 std::string HelpFile(const platform::AppPaths& paths) { return (paths.HelpFolder() / "lang_eng.html").string(); }
 std::string AlbumTitle(const platform::AppPaths&) { return "Made with Velomar"; }
 std::string AlbumArtist(const platform::AppPaths&) { return "Velomar"; }
-std::string ImageFolder(const platform::AppPaths&) { return drive::DefaultImageFolder().string(); }
+std::string ImageFolder(const platform::AppPaths&) { return platform::DefaultImageFolder().string(); }
 std::string StrictProfile(const platform::AppPaths&) { return "strict"; }
 
 SettingKey Number(std::string_view section, std::string_view key, int Settings::*field, int defaultNumber,

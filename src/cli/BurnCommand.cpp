@@ -14,7 +14,7 @@
 #include "burn/session/BurnSession.h"
 #include "burn/session/CdTextInfo.h"
 #include "burn/session/JobWork.h"
-#include "drive/MasteringFeature.h"
+#include "drive/mmc/MasteringFeature.h"
 #include "drive/discovery/ChosenDriver.h"
 #include "drive/discovery/RecorderDriver.h"
 #include "drive/discovery/RecorderModels.h"
@@ -156,7 +156,7 @@ MadeDriver MakeDriver(const OpenedDrive& opened, const Session& session)
     auto& transport = *opened.transport;
     MadeDriver made;
     made.chosen = drive::discovery::ChooseDriver(session.settings.driver, opened.Record().product, models,
-                                                 drive::ReadMasteringFeature(transport));
+                                                 drive::mmc::ReadMasteringFeature(transport));
     made.driver = drive::discovery::MakeRecorderDriver(made.chosen, transport);
     return made;
 }

@@ -7,8 +7,8 @@
 #include "cli/Session.h"
 
 #include "app/Texts.h"
-#include "drive/MmcOperations.h"
-#include "drive/Toc.h"
+#include "drive/mmc/MmcOperations.h"
+#include "drive/mmc/Toc.h"
 #include "import/cddb/CddbClient.h"
 #include "import/cddb/CddbDiscId.h"
 #include "import/cddb/MatchChoice.h"
@@ -78,13 +78,13 @@ std::optional<CddbOptions> ParseCddbOptions(std::span<const std::string_view> ar
     return options;
 }
 
-std::optional<drive::Toc> ReadTableOfContents(drive::ScsiTransport& transport)
+std::optional<drive::mmc::Toc> ReadTableOfContents(drive::transport::ScsiTransport& transport)
 {
-    std::array<std::uint8_t, drive::kTocBufferLength> reply{};
+    std::array<std::uint8_t, drive::transport::kTocBufferLength> reply{};
     if (!transport.ReadToc(reply, false)) {
         return std::nullopt;
     }
-    return drive::ParseToc(reply, false);
+    return drive::mmc::ParseToc(reply, false);
 }
 
 int Fail(const std::string& text)
@@ -205,7 +205,7 @@ void PrintTitles(const import::cddb::CddbDiscTitles& titles, int trackCount)
     }
 }
 
-void StoreTitles(const import::cddb::CddbDiscTitles& titles, const drive::Toc& toc, const Session& session)
+void StoreTitles(const import::cddb::CddbDiscTitles& titles, const drive::mmc::Toc& toc, const Session& session)
 {
     import::localdb::DiscNamesToStore names;
     if (titles.discTitle) {

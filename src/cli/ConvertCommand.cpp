@@ -7,14 +7,14 @@
 #include "cli/Session.h"
 
 #include "app/Texts.h"
-#include "audio/SampleRateConverter.h"
+#include "audio/pcm/SampleRateConverter.h"
 #include "audio/normalize/Normalization.h"
 #include "audio/normalize/Prescan.h"
 #include "audio/producer/MpegDecodeLoop.h"
 #include "audio/producer/ProducerTexts.h"
 #include "audio/producer/TrackProduction.h"
 #include "audio/producer/WavSampleReader.h"
-#include "layout/LayoutTrack.h"
+#include "audio/SourceInfo.h"
 #include "platform/Event.h"
 #include "platform/MessageIds.h"
 #include "platform/Messages.h"
@@ -77,7 +77,7 @@ int OutputFailure(const ConvertOptions& options, const ConvertOutput& output)
 class FileSink final : public audio::BlockSink {
 public:
     explicit FileSink(ConvertOutput& output) : output_(output) {}
-    bool Deliver(std::unique_ptr<audio::PcmBlock> block, std::uint32_t audioBytes) override
+    bool Deliver(std::unique_ptr<audio::pcm::PcmBlock> block, std::uint32_t audioBytes) override
     {
         return output_.Write(std::span<const std::int16_t>(block->samples).first(audioBytes / 2));
     }
@@ -96,7 +96,7 @@ GainResult NormalizationGain(const ConvertOptions& options, const app::Settings&
 {
     audio::NormalizeSettings normalize = audio::NormalizeSettingsFrom(settings);
     normalize.enabled = true;
-    std::vector<layout::LayoutTrack> tracks(1);
+    std::vector<audio::SourceInfo> tracks(1);
     tracks[0].path = options.input;
     platform::Event stop;
     platform::QueueTarget dialog;
@@ -110,7 +110,7 @@ GainResult NormalizationGain(const ConvertOptions& options, const app::Settings&
             return {std::nullopt, received->message.text};
         }
     }
-    return {std::nullopt, app::LangString(audio::kTextReadErrorWhileDecoding)};
+    return {std::nullopt, app::LangString(audio::mpeg::kTextReadErrorWhileDecoding)};
 }
 
 int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& settings)
@@ -136,7 +136,7 @@ int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& setting
     if (result.outcome == audio::TrackOutcome::Failed) {
         return Fail(result.error);
     }
-    if (result.outcome == audio::TrackOutcome::Stopped || !output.Commit(audio::kCdSampleRate, 2)) {
+    if (result.outcome == audio::TrackOutcome::Stopped || !output.Commit(audio::pcm::kCdSampleRate, 2)) {
         return OutputFailure(options, output);
     }
     return kExitSuccess;

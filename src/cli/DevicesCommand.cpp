@@ -7,7 +7,7 @@
 #include "cli/Session.h"
 
 #include "app/Texts.h"
-#include "drive/MasteringFeature.h"
+#include "drive/mmc/MasteringFeature.h"
 #include "drive/discovery/ChosenDriver.h"
 #include "drive/discovery/DisplayName.h"
 #include "drive/discovery/DriveTransport.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr int kMessageNoDrive = 432;
 constexpr int kAutoDetect = 0;
 
-using drive::DeviceRecord;
+using drive::transport::DeviceRecord;
 
 struct DriveLine {
     std::size_t number = 0;
@@ -43,7 +43,7 @@ std::string AddressText(const DriveLine& line)
 }
 
 // Asks each writer for its feature list, which needs it selected.
-std::vector<DriveLine> DescribeDrives(drive::ScsiTransport& transport,
+std::vector<DriveLine> DescribeDrives(drive::transport::ScsiTransport& transport,
                                       const drive::discovery::RecorderModels& models)
 {
     std::vector<DriveLine> lines;
@@ -52,8 +52,8 @@ std::vector<DriveLine> DescribeDrives(drive::ScsiTransport& transport,
         DriveLine line{i, all[i], drive::discovery::IsImageRecorder(all[i]), {}, false};
         if (line.record.writer) {
             const auto feature = transport.Select(static_cast<int>(i))
-                                     ? drive::ReadMasteringFeature(transport)
-                                     : std::optional<drive::MasteringFeature>();
+                                     ? drive::mmc::ReadMasteringFeature(transport)
+                                     : std::optional<drive::mmc::MasteringFeature>();
             const auto chosen = drive::discovery::ChooseDriver(kAutoDetect, line.record.product, models, feature);
             line.driver = drive::discovery::WriterModeName(chosen.kind);
             line.cdText = chosen.cdText;

@@ -142,7 +142,7 @@ OpenedDrive OpenImage(const DriveChoice& choice, DriveUse use, const app::Settin
 }
 
 // The index within the writer list of drive `number` of the list of all.
-int WriterIndexOf(const std::vector<drive::DeviceRecord>& all, std::size_t number)
+int WriterIndexOf(const std::vector<drive::transport::DeviceRecord>& all, std::size_t number)
 {
     int index = 0;
     for (std::size_t i = 0; i < number; ++i) {
@@ -151,7 +151,7 @@ int WriterIndexOf(const std::vector<drive::DeviceRecord>& all, std::size_t numbe
     return index;
 }
 
-std::string NothingToOpen(const drive::ScsiTransport& transport, DriveUse use)
+std::string NothingToOpen(const drive::transport::ScsiTransport& transport, DriveUse use)
 {
     const std::string problems = drive::discovery::DeviceProblems(transport);
     const bool noDrive = use == DriveUse::Burn ? transport.Writers().empty() : transport.AllDevices().empty();

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/emulated/Disc.h"
 #include "drive/emulated/EmulatedDrive.h"
 
@@ -54,21 +54,21 @@ enum class DriveUse { Burn, Read };
 
 struct OpenedDrive {
     // Enumerated, with the chosen drive selected; null when none could be.
-    std::unique_ptr<drive::ScsiTransport> transport;
+    std::unique_ptr<drive::transport::ScsiTransport> transport;
     // The image recorder when it is the chosen drive.
     std::shared_ptr<drive::EmulatedDrive> imageRecorder;
     // Why no drive is open, in the program's words.
     std::string error;
 
     explicit operator bool() const { return transport != nullptr; }
-    const drive::DeviceRecord& Record() const { return *transport->SelectedRecord(); }
+    const drive::transport::DeviceRecord& Record() const { return *transport->SelectedRecord(); }
 };
 
 // Enumerates the drives and selects the chosen one.
 OpenedDrive OpenDrive(const DriveChoice& choice, DriveUse use, const app::Settings& settings);
 
 struct ListedDrives {
-    std::unique_ptr<drive::ScsiTransport> transport;      // addressing the list of all drives
+    std::unique_ptr<drive::transport::ScsiTransport> transport;      // addressing the list of all drives
     std::shared_ptr<drive::EmulatedDrive> imageRecorder;  // while the setting lists it
 };
 

@@ -22,7 +22,7 @@ std::string KindName(layout::TrackKind kind)
 
 std::string LengthText(const layout::LayoutTrack& track)
 {
-    const auto seconds = track.cdBytes / layout::kCdBytesPerSecond;
+    const auto seconds = track.cdBytes / disc::kCdBytesPerSecond;
     char text[32];
     std::snprintf(text, sizeof text, "%s%02lld:%02lld", track.lengthExact ? "" : "~",
                   static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));

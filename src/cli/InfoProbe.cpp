@@ -1,10 +1,10 @@
 #include "cli/InfoProbe.h"
 
-#include "audio/MpegStreamMeasure.h"
-#include "layout/AddQueueAudioProbes.h"
-#include "layout/AddQueueProbeRequest.h"
-#include "layout/PlaylistKind.h"
-#include "layout/PlaylistReader.h"
+#include "audio/mpeg/MpegStreamMeasure.h"
+#include "layout/add/AddQueueAudioProbes.h"
+#include "layout/add/AddQueueProbeRequest.h"
+#include "layout/playlist/PlaylistKind.h"
+#include "layout/playlist/PlaylistReader.h"
 #include "platform/Messages.h"
 
 namespace velomar::cli {
@@ -12,18 +12,18 @@ namespace velomar::cli {
 ProbedEntry ProbeEntry(const std::filesystem::path& path, const ProbeChoice& choice)
 {
     ProbedEntry probed{path, nullptr, {}};
-    layout::AudioSourceProbes probes(choice.watchDog);
+    layout::add::AudioSourceProbes probes(choice.watchDog);
     platform::QueueTarget mainWindow;
     int delivered = 0;
-    const layout::AddRequest request{path, {}, {}, true};
-    if (!layout::ProbeRequest(request, probes, mainWindow, delivered, probed.error)) {
+    const layout::add::AddRequest request{path, {}, {}, true};
+    if (!layout::add::ProbeRequest(request, probes, mainWindow, delivered, probed.error)) {
         return probed;
     }
     auto received = mainWindow.TryNext();
     auto track = received ? received->message.record.Take<layout::LayoutTrack>() : nullptr;
     if (track && choice.exact && track->kind == layout::TrackKind::Mpeg) {
         std::int64_t exactBytes = 0;
-        if (!audio::MeasureExact(*track, exactBytes, probed.error, choice.watchDog)) {
+        if (!audio::mpeg::MeasureExact(*track, exactBytes, probed.error, choice.watchDog)) {
             return probed;
         }
         // Whole sectors, as the layout keeps a measured row.
@@ -35,13 +35,13 @@ ProbedEntry ProbeEntry(const std::filesystem::path& path, const ProbeChoice& cho
 
 bool IsPlaylist(const std::filesystem::path& path)
 {
-    return layout::PlaylistKindOf(path) != layout::PlaylistKind::Unknown;
+    return layout::playlist::PlaylistKindOf(path) != layout::playlist::PlaylistKind::Unknown;
 }
 
-std::optional<std::vector<layout::PlaylistEntry>> ReadPlaylist(const std::filesystem::path& playlist)
+std::optional<std::vector<layout::playlist::PlaylistEntry>> ReadPlaylist(const std::filesystem::path& playlist)
 {
-    return layout::PlaylistKindOf(playlist) == layout::PlaylistKind::Pls ? layout::ReadPlsFile(playlist)
-                                                                         : layout::ReadM3uFile(playlist);
+    return layout::playlist::PlaylistKindOf(playlist) == layout::playlist::PlaylistKind::Pls ? layout::playlist::ReadPlsFile(playlist)
+                                                                         : layout::playlist::ReadM3uFile(playlist);
 }
 
 }  // namespace velomar::cli

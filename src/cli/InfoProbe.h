@@ -2,7 +2,7 @@
 // What velomar-cli info reports on: a file probed as the add worker probes it
 // when the user adds it, and the entries of a playlist in their order.
 #include "layout/LayoutTrack.h"
-#include "layout/PlaylistEntry.h"
+#include "layout/playlist/PlaylistEntry.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +34,6 @@ ProbedEntry ProbeEntry(const std::filesystem::path& path, const ProbeChoice& cho
 bool IsPlaylist(const std::filesystem::path& path);
 
 // The files a playlist names, in its order; nothing when it cannot be read.
-std::optional<std::vector<layout::PlaylistEntry>> ReadPlaylist(const std::filesystem::path& playlist);
+std::optional<std::vector<layout::playlist::PlaylistEntry>> ReadPlaylist(const std::filesystem::path& playlist);
 
 }  // namespace velomar::cli

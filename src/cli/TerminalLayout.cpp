@@ -1,11 +1,11 @@
 #include "cli/TerminalLayout.h"
 
 #include "app/Texts.h"
-#include "layout/AddQueue.h"
-#include "layout/AddQueueAudioProbes.h"
+#include "layout/add/AddQueue.h"
+#include "layout/add/AddQueueAudioProbes.h"
 #include "layout/ExactMeasurer.h"
-#include "layout/PlaylistKind.h"
-#include "layout/PlaylistReader.h"
+#include "layout/playlist/PlaylistKind.h"
+#include "layout/playlist/PlaylistReader.h"
 #include "platform/MessageIds.h"
 
 #include <chrono>
@@ -15,13 +15,13 @@ namespace {
 
 constexpr int kMessageCannotOpen = 400;
 
-std::vector<layout::AddRequest> RequestsFor(const std::filesystem::path& source, std::vector<std::string>& failures)
+std::vector<layout::add::AddRequest> RequestsFor(const std::filesystem::path& source, std::vector<std::string>& failures)
 {
-    const auto kind = layout::PlaylistKindOf(source);
-    if (kind == layout::PlaylistKind::Unknown) {
-        return {layout::AddRequest{std::filesystem::absolute(source), {}, {}, true}};
+    const auto kind = layout::playlist::PlaylistKindOf(source);
+    if (kind == layout::playlist::PlaylistKind::Unknown) {
+        return {layout::add::AddRequest{std::filesystem::absolute(source), {}, {}, true}};
     }
-    auto entries = kind == layout::PlaylistKind::M3u ? layout::ReadM3uFile(source) : layout::ReadPlsFile(source);
+    auto entries = kind == layout::playlist::PlaylistKind::M3u ? layout::playlist::ReadM3uFile(source) : layout::playlist::ReadPlsFile(source);
     if (!entries) {
         failures.push_back(app::LangFormat(kMessageCannotOpen, {source.string()}));
         return {};
@@ -29,7 +29,7 @@ std::vector<layout::AddRequest> RequestsFor(const std::filesystem::path& source,
     return std::move(*entries);
 }
 
-bool WorkerIdle(const platform::QueueTarget& window, const layout::AddQueue& queue)
+bool WorkerIdle(const platform::QueueTarget& window, const layout::add::AddQueue& queue)
 {
     return queue.Pending() == 0 && !queue.Adding() && window.Pending() == 0;
 }
@@ -38,7 +38,7 @@ bool WorkerIdle(const platform::QueueTarget& window, const layout::AddQueue& que
 // Should one end as neither, the worker going idle ends the wait: idle at
 // two looks in a row, since it passes through idle-looking for an instant
 // as it takes a request.
-void CollectTracks(platform::QueueTarget& window, const layout::AddQueue& queue, std::size_t requests,
+void CollectTracks(platform::QueueTarget& window, const layout::add::AddQueue& queue, std::size_t requests,
                    GatheredLayout& gathered)
 {
     std::size_t answered = 0;
@@ -74,16 +74,16 @@ GatheredLayout GatherLayout(const std::vector<std::filesystem::path>& sources, c
 {
     const auto watchDog = static_cast<std::uint32_t>(settings.mp3DecoderWatchDog);
     GatheredLayout gathered{std::make_unique<layout::CdLayout>(presenter, layout::MpegTrackMeasurer(watchDog)), {}};
-    std::vector<layout::AddRequest> requests;
+    std::vector<layout::add::AddRequest> requests;
     for (const auto& source : sources) {
         for (auto& request : RequestsFor(source, gathered.failures)) {
             requests.push_back(std::move(request));
         }
     }
     platform::QueueTarget window;
-    layout::AudioSourceProbes probes(watchDog);
+    layout::add::AudioSourceProbes probes(watchDog);
     {
-        layout::AddQueue queue(window, &window, probes);
+        layout::add::AddQueue queue(window, &window, probes);
         const auto count = requests.size();
         queue.Append(std::move(requests));
         CollectTracks(window, queue, count, gathered);

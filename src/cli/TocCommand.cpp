@@ -6,9 +6,9 @@
 #include "cli/Session.h"
 
 #include "app/Texts.h"
-#include "drive/MmcOperations.h"
-#include "drive/Msf.h"
-#include "drive/Toc.h"
+#include "drive/mmc/MmcOperations.h"
+#include "disc/Msf.h"
+#include "drive/mmc/Toc.h"
 #include "drive/discovery/DisplayName.h"
 #include "import/cddb/CddbDiscId.h"
 #include "import/localdb/LocalDiscKey.h"
@@ -30,58 +30,58 @@ constexpr std::uint8_t kMediumNotPresent = 0x3A;
 
 std::string MsfText(std::int32_t lba)
 {
-    const std::int32_t frames = drive::DiscFramesOfLba(lba);
-    if (frames < 0 || frames >= drive::kClockFrames) {
+    const std::int32_t frames = disc::DiscFramesOfLba(lba);
+    if (frames < 0 || frames >= disc::kClockFrames) {
         return "--:--:--";
     }
-    const drive::Msf msf = drive::Msf::FromFrames(frames);
+    const disc::Msf msf = disc::Msf::FromFrames(frames);
     char text[16];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", msf.minute, msf.second, msf.frame);
     return text;
 }
 
-std::optional<drive::Toc> ReadTableOfContents(drive::ScsiTransport& transport)
+std::optional<drive::mmc::Toc> ReadTableOfContents(drive::transport::ScsiTransport& transport)
 {
-    std::array<std::uint8_t, drive::kTocBufferLength> reply{};
+    std::array<std::uint8_t, drive::transport::kTocBufferLength> reply{};
     if (!transport.ReadToc(reply, false)) {
         return std::nullopt;
     }
-    return drive::ParseToc(reply, false);
+    return drive::mmc::ParseToc(reply, false);
 }
 
 // Why the table of contents could not be read, as far as the drive tells.
 // A drive may first report the change of medium (UNIT ATTENTION), which
 // counts as ready: the second answer tells.
-bool TrayEmpty(drive::ScsiTransport& transport)
+bool TrayEmpty(drive::transport::ScsiTransport& transport)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (drive::TestReady(transport) == drive::ScsiStatus::CheckCondition) {
-            const drive::SenseData sense = transport.GetSense();
+        if (drive::mmc::TestReady(transport) == drive::transport::ScsiStatus::CheckCondition) {
+            const drive::transport::SenseData sense = transport.GetSense();
             return sense.Key() == kNotReady && sense.Code() == kMediumNotPresent;
         }
     }
     return false;
 }
 
-std::string TocFailure(drive::ScsiTransport& transport, const std::string& driveName)
+std::string TocFailure(drive::transport::ScsiTransport& transport, const std::string& driveName)
 {
     if (TrayEmpty(transport)) {
         return app::LangFormat(kMessageNoDisc, {driveName});
     }
-    const auto state = drive::ReadDiscState(transport);
+    const auto state = drive::mmc::ReadDiscState(transport);
     if (state && state->blank) {
         return app::LangFormat(kMessageBlankDisc, {driveName});
     }
     return app::LangFormat(kMessageTocUnreadable, {driveName});
 }
 
-void PrintToc(const drive::Toc& toc)
+void PrintToc(const drive::mmc::Toc& toc)
 {
     std::printf("First track: %d\n", toc.firstTrack);
     std::printf("Last track:  %d\n", toc.lastTrack);
-    for (const drive::TocEntry& entry : toc.entries) {
+    for (const drive::mmc::TocEntry& entry : toc.entries) {
         const std::string start = std::to_string(entry.lba);
-        if (entry.track == drive::kLeadOutTrack) {
+        if (entry.track == disc::kLeadOutTrack) {
             std::printf("Lead-out  LBA %7s  MSF %s\n", start.c_str(), MsfText(entry.lba).c_str());
         } else {
             std::printf("Track %2d  LBA %7s  MSF %s  %s\n", entry.track, start.c_str(),
@@ -92,7 +92,7 @@ void PrintToc(const drive::Toc& toc)
 
 // The ids the disc is known by: at a CDDB server, and in Cdplayer.ini and the
 // name of the folder its tracks are extracted to.
-void PrintDiscIds(const drive::Toc& toc)
+void PrintDiscIds(const drive::mmc::Toc& toc)
 {
     if (const auto cddb = import::cddb::ComputeCddbDiscId(toc)) {
         std::printf("CDDB disc id:   %08x\n", cddb->id);

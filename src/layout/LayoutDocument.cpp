@@ -1,8 +1,8 @@
 #include "layout/LayoutDocument.h"
 
-#include "layout/PlaylistKind.h"
-#include "layout/PlaylistReader.h"
-#include "layout/PlaylistWriter.h"
+#include "layout/playlist/PlaylistKind.h"
+#include "layout/playlist/PlaylistReader.h"
+#include "layout/playlist/PlaylistWriter.h"
 
 namespace velomar::layout {
 namespace {
@@ -22,13 +22,13 @@ bool LayoutDocument::SaveLayout()
     if (layout_.LayoutPath().empty()) {
         return SaveLayoutAs();
     }
-    return WritePlaylist(layout_, layout_.LayoutPath(), presenter_);
+    return playlist::WritePlaylist(layout_, layout_.LayoutPath(), presenter_);
 }
 
 bool LayoutDocument::SaveLayoutAs()
 {
     const auto file = chooser_.ChooseSavePath();
-    return file && WritePlaylist(layout_, *file, presenter_);
+    return file && playlist::WritePlaylist(layout_, *file, presenter_);
 }
 
 bool LayoutDocument::AskToSaveChanges()
@@ -67,14 +67,14 @@ OpenResult LayoutDocument::OpenLayout()
     }
     layout_.NewLayout(*file);
     OpenResult result{true, {}};
-    switch (PlaylistKindOf(*file)) {
-        case PlaylistKind::M3u:
-            result.entries = ReadM3u(*file, presenter_);
+    switch (playlist::PlaylistKindOf(*file)) {
+        case playlist::PlaylistKind::M3u:
+            result.entries = playlist::ReadM3u(*file, presenter_);
             break;
-        case PlaylistKind::Pls:
-            result.entries = ReadPls(*file, presenter_);
+        case playlist::PlaylistKind::Pls:
+            result.entries = playlist::ReadPls(*file, presenter_);
             break;
-        case PlaylistKind::Unknown:
+        case playlist::PlaylistKind::Unknown:
             break;
     }
     layout_.UpdateTotals();

@@ -4,7 +4,7 @@
 // message boxes belong to the window, which implements the two interfaces.
 #include "app/MessageBox.h"
 #include "layout/CdLayout.h"
-#include "layout/PlaylistEntry.h"
+#include "layout/playlist/PlaylistEntry.h"
 
 #include <filesystem>
 #include <optional>
@@ -24,7 +24,7 @@ public:
 // playlist names, which go to the add queue in this order.
 struct OpenResult {
     bool opened = false;
-    std::vector<PlaylistEntry> entries;
+    std::vector<playlist::PlaylistEntry> entries;
 };
 
 class LayoutDocument {

@@ -22,7 +22,7 @@ std::string FileTitleOf(const std::filesystem::path& path)
 
 std::int64_t SecondsOf(const LayoutTrack& track)
 {
-    return track.cdBytes / kCdBytesPerSecond;
+    return track.cdBytes / disc::kCdBytesPerSecond;
 }
 
 std::string TitleText(const LayoutTrack& track)

@@ -19,7 +19,7 @@ void PlayerBlockList::WakeEveryWait()
     blockAdded_.notify_all();
 }
 
-bool PlayerBlockList::Append(std::unique_ptr<audio::PcmBlock> block)
+bool PlayerBlockList::Append(std::unique_ptr<audio::pcm::PcmBlock> block)
 {
     std::unique_lock lock(mutex_);
     roomFreed_.wait(lock, [this] { return stop_.IsSet() || blocks_.size() < kCapacity; });
@@ -32,12 +32,12 @@ bool PlayerBlockList::Append(std::unique_ptr<audio::PcmBlock> block)
     return true;
 }
 
-std::unique_ptr<audio::PcmBlock> PlayerBlockList::TryTake()
+std::unique_ptr<audio::pcm::PcmBlock> PlayerBlockList::TryTake()
 {
     return Take(std::chrono::milliseconds(0));
 }
 
-std::unique_ptr<audio::PcmBlock> PlayerBlockList::Take(std::chrono::milliseconds timeout)
+std::unique_ptr<audio::pcm::PcmBlock> PlayerBlockList::Take(std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(mutex_);
     blockAdded_.wait_for(lock, timeout, [this] { return stop_.IsSet() || !blocks_.empty(); });
@@ -53,7 +53,7 @@ std::unique_ptr<audio::PcmBlock> PlayerBlockList::Take(std::chrono::milliseconds
 
 void PlayerBlockList::Clear()
 {
-    std::deque<std::unique_ptr<audio::PcmBlock>> freed;
+    std::deque<std::unique_ptr<audio::pcm::PcmBlock>> freed;
     {
         std::lock_guard lock(mutex_);
         freed.swap(blocks_);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-#include "audio/PcmBlock.h"
+#include "audio/pcm/PcmBlock.h"
 #include "platform/Event.h"
 
 namespace velomar::player {
@@ -25,14 +25,14 @@ public:
 
     // Appends at the tail, first waiting while the list is full. False, with
     // the block dropped, when the stop event is set.
-    bool Append(std::unique_ptr<audio::PcmBlock> block);
+    bool Append(std::unique_ptr<audio::pcm::PcmBlock> block);
 
     // The head block; null when the list is empty.
-    std::unique_ptr<audio::PcmBlock> TryTake();
+    std::unique_ptr<audio::pcm::PcmBlock> TryTake();
 
     // The head block, waiting up to `timeout` for one; null when none came
     // or the stop event is set.
-    std::unique_ptr<audio::PcmBlock> Take(std::chrono::milliseconds timeout);
+    std::unique_ptr<audio::pcm::PcmBlock> Take(std::chrono::milliseconds timeout);
 
     // Removes every block, as Stop does.
     void Clear();
@@ -45,7 +45,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable roomFreed_;
     std::condition_variable blockAdded_;
-    std::deque<std::unique_ptr<audio::PcmBlock>> blocks_;
+    std::deque<std::unique_ptr<audio::pcm::PcmBlock>> blocks_;
     // Last, so that it is cancelled before the members it wakes are gone.
     platform::Event::Subscription stopWakesWaits_;
 };

@@ -12,7 +12,7 @@ namespace {
 class BlockListSink final : public audio::BlockSink {
 public:
     explicit BlockListSink(PlayerBlockList& blocks) : blocks_(blocks) {}
-    bool Deliver(std::unique_ptr<audio::PcmBlock> block, std::uint32_t) override
+    bool Deliver(std::unique_ptr<audio::pcm::PcmBlock> block, std::uint32_t) override
     {
         return blocks_.Append(std::move(block));
     }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "audio/MpegStreamWalk.h"
+#include "audio/mpeg/MpegStreamWalk.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
 #include "player/PlayerBlockList.h"
@@ -23,7 +23,7 @@ struct PlayerProducerJob {
     platform::Event& stop;
     platform::Event& finished;
     platform::MessageTarget& window;
-    std::uint32_t watchDog = audio::kDefaultWatchDog;
+    std::uint32_t watchDog = audio::mpeg::kDefaultWatchDog;
 };
 
 enum class PlayerProducerResult {

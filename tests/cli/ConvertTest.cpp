@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/SampleRateConverter.h"
+#include "audio/pcm/SampleRateConverter.h"
 
 namespace velomar::test {
 namespace {
@@ -213,7 +213,7 @@ TEST_P(ConvertCommandMp3, KeepsLengthFrequencyAndLevel)
 
     const std::size_t fullSeconds = (native.Frames() - 1) / c.rate;
     EXPECT_EQ(cd.Frames(), fullSeconds * 44100 +
-                               audio::ConvertedFrameCount(native.Frames() - fullSeconds * c.rate, c.rate));
+                               audio::pcm::ConvertedFrameCount(native.Frames() - fullSeconds * c.rate, c.rate));
     const Tone before = MeasureTone(native);
     const Tone after = MeasureTone(cd);
     EXPECT_NEAR(after.hertz, 997, 0.5);

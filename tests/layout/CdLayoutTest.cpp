@@ -48,7 +48,7 @@ protected:
     test::ScriptedPresenter presenter_;
     int measured_ = 0;
     bool measureSucceeds_ = true;
-    std::int64_t measuredBytes_ = 1000 * kCdBytesPerSector;
+    std::int64_t measuredBytes_ = 1000 * std::int64_t{disc::kAudioSectorBytes};
     CdLayout layout_;
 };
 
@@ -107,7 +107,7 @@ TEST_F(CdLayoutTest, CheckingAnEstimatedRowMeasuresItWithoutRoundingToSeconds)
     layout_.OnCheckChanged(1, true);
 
     EXPECT_EQ(measured_, 1);
-    EXPECT_EQ(layout_.Track(1).cdBytes, 1000 * kCdBytesPerSector);
+    EXPECT_EQ(layout_.Track(1).cdBytes, 1000 * std::int64_t{disc::kAudioSectorBytes});
     EXPECT_TRUE(layout_.Track(1).lengthExact);
     EXPECT_EQ(layout_.ColumnText(1, kLengthColumn), "  00:13");
     EXPECT_EQ(layout_.ColumnText(1, kNumberColumn), " 2");
@@ -131,7 +131,7 @@ TEST_F(CdLayoutTest, FailedMeasurementTellsTheUserAndKeepsTheEstimate)
     const auto& track = layout_.Track(0);
     EXPECT_TRUE(track.checked);
     EXPECT_FALSE(track.lengthExact);
-    EXPECT_EQ(track.cdBytes, 200 * kCdBytesPerSecond);
+    EXPECT_EQ(track.cdBytes, 200 * disc::kCdBytesPerSecond);
     EXPECT_EQ(layout_.ColumnText(0, kLengthColumn), "~03:20");
     // The row is checked, so it is numbered and counted like every checked row.
     EXPECT_EQ(layout_.ColumnText(0, kNumberColumn), " 1");
@@ -369,7 +369,7 @@ TEST_F(CdLayoutTest, TotalsOfManyHoursDoNotWrap)
         track->cdBytes = std::int64_t{1} << 31;
         layout_.InsertTrack(std::move(track));
     }
-    const std::int64_t seconds = 3 * ((std::int64_t{1} << 31) / kCdBytesPerSecond);
+    const std::int64_t seconds = 3 * ((std::int64_t{1} << 31) / disc::kCdBytesPerSecond);
     EXPECT_EQ(layout_.Totals().totalSeconds, seconds);
     EXPECT_EQ(layout_.Totals().statusText,
               app::LangFormat(175, {std::int64_t{3}, seconds / 60, seconds % 60}));

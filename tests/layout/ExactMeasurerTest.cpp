@@ -49,7 +49,7 @@ TEST_F(ExactMeasurerTest, CheckingAnEstimatedMp3StoresItsMeasuredLength)
     EXPECT_TRUE(presenter_.shown.empty());
     EXPECT_TRUE(track.lengthExact);
     EXPECT_EQ(track.kind, TrackKind::Mpeg);
-    EXPECT_EQ(track.cdBytes % kCdBytesPerSector, 0);
+    EXPECT_EQ(track.cdBytes % std::int64_t{disc::kAudioSectorBytes}, 0);
     EXPECT_EQ(SecondsOf(track), 3) << "not rounded up to the next second";
     EXPECT_EQ(track.sampleRate, 44100U);
     EXPECT_TRUE(track.stereo);
@@ -68,7 +68,7 @@ TEST_F(ExactMeasurerTest, FileThatCannotBeMeasuredKeepsItsEstimate)
     for (std::size_t row = 0; row < 2; ++row) {
         EXPECT_EQ(presenter_.shown[row].text, "File Error!");
         EXPECT_FALSE(layout_.Track(row).lengthExact);
-        EXPECT_EQ(layout_.Track(row).cdBytes, 100 * kCdBytesPerSecond);
+        EXPECT_EQ(layout_.Track(row).cdBytes, 100 * disc::kCdBytesPerSecond);
         EXPECT_EQ(layout_.Track(row).kind, TrackKind::UnprobedMpeg);
     }
 }

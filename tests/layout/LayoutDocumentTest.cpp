@@ -1,6 +1,6 @@
 #include "LayoutTestSupport.h"
 #include "layout/LayoutDocument.h"
-#include "layout/PlaylistWriter.h"
+#include "layout/playlist/PlaylistWriter.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
@@ -50,7 +50,7 @@ protected:
         layout_.InsertTrack(MakeTrack({.title = "B", .artist = "", .seconds = 20, .path = "/m/b.wav"}));
     }
 
-    std::string ExpectedM3u() const { return M3uText(layout_.CheckedTracks()); }
+    std::string ExpectedM3u() const { return playlist::M3uText(layout_.CheckedTracks()); }
 
     velomar::test::TempFolder folder_;
     test::ScriptedPresenter presenter_;
@@ -82,7 +82,7 @@ TEST_F(LayoutDocumentTest, SaveAsAlwaysAsksAndTheExtensionChoosesTheFormat)
     chooser_.Choose(folder_ / "new.pls");
 
     ASSERT_TRUE(document_.SaveLayoutAs());
-    EXPECT_EQ(velomar::test::ReadFile(folder_ / "new.pls"), PlsText(layout_.CheckedTracks()));
+    EXPECT_EQ(velomar::test::ReadFile(folder_ / "new.pls"), playlist::PlsText(layout_.CheckedTracks()));
     EXPECT_EQ(layout_.LayoutPath(), folder_ / "new.pls");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "old.m3u"));
 }

@@ -57,7 +57,7 @@ inline std::unique_ptr<LayoutTrack> MakeTrack(const TrackSpec& wanted)
     auto track = std::make_unique<LayoutTrack>();
     track->title = wanted.title;
     track->artist = wanted.artist;
-    track->cdBytes = wanted.seconds * kCdBytesPerSecond;
+    track->cdBytes = wanted.seconds * disc::kCdBytesPerSecond;
     track->path = wanted.path;
     track->kind = wanted.lengthExact ? TrackKind::Mpeg : TrackKind::UnprobedMpeg;
     track->checked = wanted.checked;

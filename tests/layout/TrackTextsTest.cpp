@@ -37,10 +37,10 @@ TEST(TrackTextsTest, LengthShowsWholeMinutesAndSecondsAndMarksEstimates)
     const Case cases[] = {
         {0, true, "  00:00"},
         {1940400, true, "  00:11"},
-        {kCdBytesPerSecond - 1, true, "  00:00"},
-        {75 * 60 * kCdBytesPerSecond, true, "  75:00"},
-        {200 * kCdBytesPerSecond, false, "~03:20"},
-        {1000 * 60 * kCdBytesPerSecond + 59 * kCdBytesPerSecond, false, "~1000:59"},
+        {disc::kCdBytesPerSecond - 1, true, "  00:00"},
+        {75 * 60 * disc::kCdBytesPerSecond, true, "  75:00"},
+        {200 * disc::kCdBytesPerSecond, false, "~03:20"},
+        {1000 * 60 * disc::kCdBytesPerSecond + 59 * disc::kCdBytesPerSecond, false, "~1000:59"},
     };
     for (const auto& c : cases) {
         LayoutTrack track;

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "audio/PcmBlock.h"
+#include "audio/pcm/PcmBlock.h"
 #include "platform/Event.h"
 #include "platform/MessageIds.h"
 #include "platform/Messages.h"
@@ -43,7 +43,7 @@ struct Player {
     }
 
     struct Taken {
-        std::vector<audio::PcmBlockType> types;
+        std::vector<audio::pcm::PcmBlockType> types;
         std::vector<std::int16_t> samples;  // every block's whole audio
     };
     Taken TakeAll()
@@ -74,8 +74,8 @@ TEST(PlayerProducer, WavStartsAtTheOffset)
     EXPECT_TRUE(player.finished.IsSet());
 
     const auto taken = player.TakeAll();
-    EXPECT_EQ(taken.types, (std::vector{audio::PcmBlockType::Audio, audio::PcmBlockType::Audio,
-                                        audio::PcmBlockType::LastOfTrack}));
+    EXPECT_EQ(taken.types, (std::vector{audio::pcm::PcmBlockType::Audio, audio::pcm::PcmBlockType::Audio,
+                                        audio::pcm::PcmBlockType::LastOfTrack}));
     const std::size_t rest = samples.size() - 2 * 44200;
     EXPECT_EQ(From(taken.samples, 0, rest), From(samples, 2 * 44200, rest));
 }
@@ -168,7 +168,7 @@ TEST(PlayerBlockList, StopWakesAWaitForABlock)
     stop.Set();
     ASSERT_EQ(waiting.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_EQ(waiting.get(), nullptr);
-    EXPECT_FALSE(blocks.Append(audio::MakeAudioBlock(audio::PcmBlockType::Audio)));
+    EXPECT_FALSE(blocks.Append(audio::pcm::MakeAudioBlock(audio::pcm::PcmBlockType::Audio)));
     EXPECT_EQ(blocks.Count(), 0U);
 }
 

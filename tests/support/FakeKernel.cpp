@@ -77,7 +77,7 @@ FakeNode& FakeKernel::Add(const std::string& path, FakeNode node)
     return nodes_[path] = std::move(node);
 }
 
-SystemResult FakeKernel::Open(const std::string& path, bool readWrite)
+transport::SystemResult FakeKernel::Open(const std::string& path, bool readWrite)
 {
     opens.emplace_back(path, readWrite);
     const auto found = nodes_.find(path);
@@ -98,7 +98,7 @@ void FakeKernel::Close(int fd)
     open_.erase(fd);
 }
 
-SystemResult FakeKernel::SgIo(int fd, sg_io_hdr& header)
+transport::SystemResult FakeKernel::SgIo(int fd, sg_io_hdr& header)
 {
     const auto handle = open_.find(fd);
     if (handle == open_.end()) {
@@ -161,7 +161,7 @@ const FakeNode* FakeKernel::AddressableNode(int fd, int& error) const
     return &node;
 }
 
-SystemResult FakeKernel::GetScsiId(int fd, sg_scsi_id& id)
+transport::SystemResult FakeKernel::GetScsiId(int fd, sg_scsi_id& id)
 {
     int error = 0;
     const FakeNode* found = AddressableNode(fd, error);
@@ -177,7 +177,7 @@ SystemResult FakeKernel::GetScsiId(int fd, sg_scsi_id& id)
     return {0, 0};
 }
 
-SystemResult FakeKernel::GetIdLun(int fd, ScsiIdLun& idLun)
+transport::SystemResult FakeKernel::GetIdLun(int fd, transport::ScsiIdLun& idLun)
 {
     int error = 0;
     const FakeNode* found = AddressableNode(fd, error);
@@ -201,10 +201,10 @@ std::vector<std::string> FakeKernel::ListDeviceNodes(std::string_view prefix)
     return paths;
 }
 
-NodeOwnership FakeKernel::Ownership(const std::string& path)
+transport::NodeOwnership FakeKernel::Ownership(const std::string& path)
 {
     const auto found = nodes_.find(path);
-    return found == nodes_.end() ? NodeOwnership{} : found->second.ownership;
+    return found == nodes_.end() ? transport::NodeOwnership{} : found->second.ownership;
 }
 
 std::size_t FakeKernel::CountOf(std::uint8_t opcode) const

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "drive/SystemCalls.h"
+#include "drive/transport/SystemCalls.h"
 
 namespace velomar::drive::test {
 
@@ -50,7 +50,7 @@ struct FakeNode {
     bool mayRead = true;
     bool mayWrite = true;
     int openError = 13;  // EACCES
-    NodeOwnership ownership{"cdrom", false, true};
+    transport::NodeOwnership ownership{"cdrom", false, true};
     int scsiType = 5;
     int host = 0, channel = 0, target = 0, lun = 0;
     bool addressFails = false;
@@ -59,18 +59,18 @@ struct FakeNode {
     std::function<Reply(const std::vector<std::uint8_t>&)> responder = PlainDrive({});
 };
 
-class FakeKernel final : public SystemCalls {
+class FakeKernel final : public transport::SystemCalls {
 public:
     FakeNode& Add(const std::string& path, FakeNode node = {});
     FakeNode& Node(const std::string& path) { return nodes_.at(path); }
 
-    SystemResult Open(const std::string& path, bool readWrite) override;
+    transport::SystemResult Open(const std::string& path, bool readWrite) override;
     void Close(int fd) override;
-    SystemResult SgIo(int fd, sg_io_hdr& header) override;
-    SystemResult GetScsiId(int fd, sg_scsi_id& id) override;
-    SystemResult GetIdLun(int fd, ScsiIdLun& idLun) override;
+    transport::SystemResult SgIo(int fd, sg_io_hdr& header) override;
+    transport::SystemResult GetScsiId(int fd, sg_scsi_id& id) override;
+    transport::SystemResult GetIdLun(int fd, transport::ScsiIdLun& idLun) override;
     std::vector<std::string> ListDeviceNodes(std::string_view prefix) override;
-    NodeOwnership Ownership(const std::string& path) override;
+    transport::NodeOwnership Ownership(const std::string& path) override;
 
     std::vector<SgIoCall> calls;
     std::vector<std::pair<std::string, bool>> opens;  // path, read-write

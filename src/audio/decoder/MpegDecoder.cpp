@@ -38,9 +38,9 @@ int HeaderField(BitReader& reader, int bits)
 }
 
 // The header as the frame's own bits give it, after the 12-bit sync word.
-MpegHeader ReadHeaderFields(BitReader& reader, std::uint32_t sync)
+mpeg::MpegHeader ReadHeaderFields(BitReader& reader, std::uint32_t sync)
 {
-    MpegHeader header{};
+    mpeg::MpegHeader header{};
     header.sync = sync == kSyncWord ? 1 : 2;
     header.id = HeaderField(reader, 1);
     header.layer = HeaderField(reader, 2);
@@ -57,9 +57,9 @@ MpegHeader ReadHeaderFields(BitReader& reader, std::uint32_t sync)
     return header;
 }
 
-int Channels(const MpegHeader& header)
+int Channels(const mpeg::MpegHeader& header)
 {
-    return header.mode == kSingleChannel ? 1 : 2;
+    return header.mode == mpeg::kSingleChannel ? 1 : 2;
 }
 
 void SynthesizeSlots(const SubbandFrame& samples, int slots, int channels,
@@ -89,21 +89,21 @@ MpegDecoder::MpegDecoder() : state_(std::make_unique<State>()) {}
 
 MpegDecoder::~MpegDecoder() = default;
 
-bool MpegDecoder::Init(const MpegHeader& header, int frameLength)
+bool MpegDecoder::Init(const mpeg::MpegHeader& header, int frameLength)
 {
     State& state = *state_;
     state.ready = false;
     const bool mpeg25 = header.sync == 2;
-    if (header.layer < kLayerIII || header.layer > kLayerI || header.sampleRateIndex < 0 ||
+    if (header.layer < mpeg::kLayerIII || header.layer > mpeg::kLayerI || header.sampleRateIndex < 0 ||
         header.sampleRateIndex > 2 || header.bitrateIndex < 0 || header.bitrateIndex > 14 ||
-        frameLength < 1 || (mpeg25 && (header.id != 0 || header.layer != kLayerIII))) {
+        frameLength < 1 || (mpeg25 && (header.id != 0 || header.layer != mpeg::kLayerIII))) {
         return false;
     }
     const int channels = Channels(header);
     state.layerTwoTable = nullptr;
-    if (header.layer == kLayerII) {
+    if (header.layer == mpeg::kLayerII) {
         state.layerTwoTable = SelectLayerTwoAllocation(header.id == 1, header.sampleRateIndex,
-                                                       TableBitrateKbps(header), channels);
+                                                       mpeg::TableBitrateKbps(header), channels);
         if (state.layerTwoTable == nullptr) {
             return false;
         }
@@ -113,8 +113,8 @@ bool MpegDecoder::Init(const MpegHeader& header, int frameLength)
     state.rateTable = header.sampleRateIndex + (state.mpeg1 ? 0 : (mpeg25 ? 6 : 3));
     state.frameLength = frameLength;
     state.info.channels = channels;
-    state.info.outValues = SamplesPerFrame(header) * channels;
-    state.info.sampleRate = SampleRate(header);
+    state.info.outValues = mpeg::SamplesPerFrame(header) * channels;
+    state.info.sampleRate = mpeg::SampleRate(header);
     state.info.bits = 16;
     state.info.frameBytes = frameLength;
     state.info.type = 0;
@@ -140,19 +140,19 @@ DecodedFrame MpegDecoder::DecodeFrame(const std::uint8_t* frame, std::size_t ava
     BitReader reader(frame, 4);
     const std::uint32_t sync = reader.ReadBits(12);
     const bool syncAccepted =
-        sync == kSyncWord || (sync == kSyncWordMpeg25 && state.layer == kLayerIII && !state.mpeg1);
+        sync == kSyncWord || (sync == kSyncWordMpeg25 && state.layer == mpeg::kLayerIII && !state.mpeg1);
     if (!syncAccepted) {
         return {};
     }
-    const MpegHeader header = ReadHeaderFields(reader, sync);
+    const mpeg::MpegHeader header = ReadHeaderFields(reader, sync);
     // Free-format frames all have the first frame's length; the others say
     // theirs through the bit-rate index.
-    MpegHeader parsed{};
-    const int length = header.bitrateIndex == 0 ? state.frameLength : ParseFrameHeader(frame, 4, parsed);
+    mpeg::MpegHeader parsed{};
+    const int length = header.bitrateIndex == 0 ? state.frameLength : mpeg::ParseFrameHeader(frame, 4, parsed);
     if (length < 1 || header.layer == 0) {
         return {};
     }
-    const auto frameLength = static_cast<std::size_t>(length + PaddingBytes(header));
+    const auto frameLength = static_cast<std::size_t>(length + mpeg::PaddingBytes(header));
     if (frameLength > available) {
         return {};
     }
@@ -163,11 +163,11 @@ DecodedFrame MpegDecoder::DecodeFrame(const std::uint8_t* frame, std::size_t ava
 
     BitReader audio(frame, frameLength, headerBytes * 8);
     switch (state.layer) {
-        case kLayerI:
+        case mpeg::kLayerI:
             DecodeLayerOne(audio, frameChannels, bound, state.subbandSamples);
             SynthesizeSlots(state.subbandSamples, 12, frameChannels, state.filterbanks, target);
             break;
-        case kLayerII:
+        case mpeg::kLayerII:
             DecodeLayerTwo(audio, *state.layerTwoTable, frameChannels, bound, state.subbandSamples);
             SynthesizeSlots(state.subbandSamples, 36, frameChannels, state.filterbanks, target);
             break;
@@ -176,8 +176,8 @@ DecodedFrame MpegDecoder::DecodeFrame(const std::uint8_t* frame, std::size_t ava
             format.mpeg1 = state.mpeg1;
             format.channels = frameChannels;
             format.rateTable = state.rateTable;
-            format.midSide = header.mode == kJointStereo && (header.modeExtension & 2) != 0;
-            format.intensity = header.mode == kJointStereo && (header.modeExtension & 1) != 0;
+            format.midSide = header.mode == mpeg::kJointStereo && (header.modeExtension & 2) != 0;
+            format.intensity = header.mode == mpeg::kJointStereo && (header.modeExtension & 1) != 0;
             const LayerThreeResult result = state.layerThree.DecodeFrame(frame, frameLength, headerBytes,
                                                                          format, state.filterbanks, target);
             if (result == LayerThreeResult::Refused) {

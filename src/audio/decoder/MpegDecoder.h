@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "audio/MpegHeader.h"
+#include "audio/mpeg/MpegHeader.h"
 
 namespace velomar::audio {
 
@@ -37,7 +37,7 @@ public:
     // stream cannot be decoded: layer 0, a reserved version or sample rate,
     // an invalid bit rate, MPEG 2.5 outside Layer III, or a Layer II bit
     // rate and mode for which no allocation table exists.
-    bool Init(const MpegHeader& header, int frameLength);
+    bool Init(const mpeg::MpegHeader& header, int frameLength);
 
     MpegStreamInfo GetInfo() const;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "audio/MpegHeader.h"
+#include "audio/mpeg/MpegHeader.h"
 
 namespace velomar::audio::decoder {
 
@@ -26,7 +26,7 @@ float DequantizeSample(int code, int steps)
 
 int JointStereoBound(int mode, int modeExtension)
 {
-    return mode == kJointStereo ? 4 * (modeExtension + 1) : 32;
+    return mode == mpeg::kJointStereo ? 4 * (modeExtension + 1) : 32;
 }
 
 }  // namespace velomar::audio::decoder

@@ -48,7 +48,7 @@ double TrackGain(std::int32_t peak, int normalizeRatio)
     return normalizeRatio * 0.01 * kFullScale / divisor;
 }
 
-std::optional<double> TrackScale(const layout::LayoutTrack& track, const NormalizeSettings& settings)
+std::optional<double> TrackScale(const SourceInfo& track, const NormalizeSettings& settings)
 {
     if (!settings.enabled || !track.peakKnown || DecideScanValue(track.peak, settings) != kScaleTrack) {
         return std::nullopt;

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "app/Settings.h"
-#include "layout/LayoutTrack.h"
+#include "audio/SourceInfo.h"
 
 namespace velomar::audio {
 
@@ -40,7 +40,7 @@ double TrackGain(std::int32_t peak, int normalizeRatio);
 // The factor the producer multiplies the track's samples by; none when
 // normalization is off, the track's peak is not known, or the decision
 // leaves the track as it is.
-std::optional<double> TrackScale(const layout::LayoutTrack& track, const NormalizeSettings& settings);
+std::optional<double> TrackScale(const SourceInfo& track, const NormalizeSettings& settings);
 
 // Each sample becomes s × gain + 0.5, truncated toward zero and held to
 // -32 768 ... 32 767, so a gain that overshoots clips instead of wrapping.

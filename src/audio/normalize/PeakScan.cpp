@@ -114,7 +114,7 @@ PeakResult ScanWavPeak(const std::filesystem::path& path, const ScanWork& work)
         }
         return ScanWavSamples(reader, path, work);
     } catch (const std::bad_alloc&) {
-        return {ScanOutcome::Failed, 0, TextNamingFile(kTextCantAllocMemory, path)};
+        return {ScanOutcome::Failed, 0, TextNamingFile(mpeg::kTextCantAllocMemory, path)};
     }
 }
 

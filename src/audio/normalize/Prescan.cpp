@@ -22,12 +22,12 @@ ScanKind KindOf(const std::filesystem::path& path)
     return ScanKind::None;
 }
 
-bool NeedsScan(const layout::LayoutTrack& track)
+bool NeedsScan(const SourceInfo& track)
 {
     return !track.peakKnown && KindOf(track.path) != ScanKind::None;
 }
 
-PeakResult ScanTrack(const layout::LayoutTrack& track, const ScanWork& work)
+PeakResult ScanTrack(const SourceInfo& track, const ScanWork& work)
 {
     return KindOf(track.path) == ScanKind::Wav ? ScanWavPeak(track.path, work)
                                                : ScanMpegPeak(track.path, work);
@@ -39,7 +39,7 @@ PrescanResult PrescanLevels(const PrescanJob& job)
 {
     ScanProgress progress(job.dialog, job.totalBytes);
     const ScanWork work{job.stop, job.watchDog, progress};
-    for (layout::LayoutTrack& track : job.tracks) {
+    for (SourceInfo& track : job.tracks) {
         if (NeedsScan(track)) {
             const PeakResult result = ScanTrack(track, work);
             if (result.outcome == ScanOutcome::Stopped) {
@@ -63,10 +63,10 @@ PrescanResult PrescanLevels(const PrescanJob& job)
     return PrescanResult::Done;
 }
 
-std::int64_t PrescanTotalBytes(std::span<const layout::LayoutTrack> tracks)
+std::int64_t PrescanTotalBytes(std::span<const SourceInfo> tracks)
 {
     std::int64_t total = 0;
-    for (const layout::LayoutTrack& track : tracks) {
+    for (const SourceInfo& track : tracks) {
         total += NeedsScan(track) ? track.cdBytes : 0;
     }
     return total;

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <span>
 
-#include "audio/MpegStreamWalk.h"
+#include "audio/mpeg/MpegStreamWalk.h"
 #include "audio/normalize/Normalization.h"
-#include "layout/LayoutTrack.h"
+#include "audio/SourceInfo.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
 
@@ -22,12 +22,12 @@ struct PrescanJob {
     // The burn's tracks. The scan sets peak and peakKnown of those it
     // measures and scanValue of every one; the dialog reads them back after
     // WM_PRESCAN_DONE.
-    std::span<layout::LayoutTrack> tracks;
+    std::span<SourceInfo> tracks;
     NormalizeSettings settings;
     // Progress is counted in CD bytes (44 100 Hz stereo): PrescanTotalBytes
     // of the same tracks is the figure at which it is complete.
     std::int64_t totalBytes = 0;
-    std::uint32_t watchDog = kDefaultWatchDog;
+    std::uint32_t watchDog = mpeg::kDefaultWatchDog;
     platform::Event& stop;
     platform::MessageTarget& dialog;
 };
@@ -44,6 +44,6 @@ PrescanResult PrescanLevels(const PrescanJob& job);
 
 // The CD bytes the pre-scan will go through: the lengths of the tracks
 // whose peak is not known yet.
-std::int64_t PrescanTotalBytes(std::span<const layout::LayoutTrack> tracks);
+std::int64_t PrescanTotalBytes(std::span<const SourceInfo> tracks);
 
 }  // namespace velomar::audio

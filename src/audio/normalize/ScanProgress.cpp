@@ -1,6 +1,6 @@
 #include "audio/normalize/ScanProgress.h"
 
-#include "audio/SampleRateConverter.h"
+#include "audio/pcm/SampleRateConverter.h"
 #include "platform/MessageIds.h"
 
 namespace velomar::audio {
@@ -47,7 +47,7 @@ void ScanProgress::EndTrack()
 // different rates add up to their length on the disc.
 std::int64_t ScanProgress::Scanned() const
 {
-    const auto cdFrames = static_cast<std::int64_t>(ConvertedFrameCount(frames_, sampleRate_));
+    const auto cdFrames = static_cast<std::int64_t>(pcm::ConvertedFrameCount(frames_, sampleRate_));
     return earlierTracks_ + cdFrames * kCdBytesPerFrame;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "audio/PcmBlock.h"
+#include "audio/pcm/PcmBlock.h"
 
 namespace velomar::audio {
 
@@ -14,7 +14,7 @@ public:
     // Takes the block, of whose bytes the first `audioBytes` are the track's
     // audio and the rest silence. False when the work is to stop; the block
     // is then dropped.
-    virtual bool Deliver(std::unique_ptr<PcmBlock> block, std::uint32_t audioBytes) = 0;
+    virtual bool Deliver(std::unique_ptr<pcm::PcmBlock> block, std::uint32_t audioBytes) = 0;
 };
 
 }  // namespace velomar::audio

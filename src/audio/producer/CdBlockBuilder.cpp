@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "audio/PcmWidenMono.h"
+#include "audio/pcm/PcmWidenMono.h"
 #include "audio/normalize/Normalization.h"
 
 namespace velomar::audio {
@@ -12,10 +12,10 @@ CdBlockBuilder::CdBlockBuilder(BlockSink& sink) : sink_(sink) {}
 bool CdBlockBuilder::Start(std::uint32_t sourceRate, int channels, std::optional<double> gain)
 {
     if ((channels != 1 && channels != 2) || sourceRate == 0 ||
-        sourceRate > SampleRateConverter::kMaxSourceRate) {
+        sourceRate > pcm::SampleRateConverter::kMaxSourceRate) {
         return false;
     }
-    if (sourceRate != kCdSampleRate && !converter_.Start(sourceRate)) {
+    if (sourceRate != pcm::kCdSampleRate && !converter_.Start(sourceRate)) {
         return false;
     }
     sourceRate_ = sourceRate;
@@ -38,7 +38,7 @@ bool CdBlockBuilder::Add(std::span<const std::int16_t> samples)
     }
     while (!samples.empty()) {
         if (pending_.size() == secondSamples_) {
-            if (!Deliver(pending_, PcmBlockType::Audio)) {
+            if (!Deliver(pending_, pcm::PcmBlockType::Audio)) {
                 return false;
             }
             pending_.clear();
@@ -53,16 +53,16 @@ bool CdBlockBuilder::Add(std::span<const std::int16_t> samples)
 
 bool CdBlockBuilder::Finish()
 {
-    const bool delivered = Deliver(pending_, PcmBlockType::LastOfTrack);
+    const bool delivered = Deliver(pending_, pcm::PcmBlockType::LastOfTrack);
     pending_.clear();
     converter_.Stop();
     return delivered;
 }
 
-bool CdBlockBuilder::Deliver(std::span<const std::int16_t> source, PcmBlockType type)
+bool CdBlockBuilder::Deliver(std::span<const std::int16_t> source, pcm::PcmBlockType type)
 {
-    auto block = MakeAudioBlock(type);
-    const std::size_t frames = FillBlock(Stereo(source), *block, type == PcmBlockType::LastOfTrack);
+    auto block = pcm::MakeAudioBlock(type);
+    const std::size_t frames = FillBlock(Stereo(source), *block, type == pcm::PcmBlockType::LastOfTrack);
     const std::span<std::int16_t> audio = std::span(block->samples).first(2 * frames);
     if (gain_) {
         ScaleSamples(audio, *gain_);
@@ -75,16 +75,16 @@ std::span<const std::int16_t> CdBlockBuilder::Stereo(std::span<const std::int16_
     if (channels_ == 2) {
         return source;
     }
-    const std::size_t frames = WidenMono(source, widened_);
+    const std::size_t frames = pcm::WidenMono(source, widened_);
     return std::span<const std::int16_t>(widened_).first(2 * frames);
 }
 
 // The CD frames written. A full second of source always makes a full block;
 // the last part of a track makes as many frames as reach its last source
 // frame.
-std::size_t CdBlockBuilder::FillBlock(std::span<const std::int16_t> stereo, PcmBlock& block, bool last)
+std::size_t CdBlockBuilder::FillBlock(std::span<const std::int16_t> stereo, pcm::PcmBlock& block, bool last)
 {
-    if (sourceRate_ == kCdSampleRate) {
+    if (sourceRate_ == pcm::kCdSampleRate) {
         const std::size_t samples = std::min(stereo.size(), block.samples.size());
         std::copy_n(stereo.begin(), samples, block.samples.begin());
         return samples / 2;
@@ -93,7 +93,7 @@ std::size_t CdBlockBuilder::FillBlock(std::span<const std::int16_t> stereo, PcmB
         return converter_.Convert(stereo, block.samples);
     }
     const std::size_t wanted =
-        std::min(ConvertedFrameCount(stereo.size() / 2, sourceRate_), PcmBlock::kFrames);
+        std::min(pcm::ConvertedFrameCount(stereo.size() / 2, sourceRate_), pcm::PcmBlock::kFrames);
     return converter_.ConvertFinal(stereo, std::span(block.samples).first(2 * wanted));
 }
 

@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
-#include "audio/PcmBlock.h"
-#include "audio/SampleRateConverter.h"
+#include "audio/pcm/PcmBlock.h"
+#include "audio/pcm/SampleRateConverter.h"
 #include "audio/producer/BlockSink.h"
 
 namespace velomar::audio {
@@ -37,9 +37,9 @@ public:
     bool Finish();
 
 private:
-    bool Deliver(std::span<const std::int16_t> source, PcmBlockType type);
+    bool Deliver(std::span<const std::int16_t> source, pcm::PcmBlockType type);
     std::span<const std::int16_t> Stereo(std::span<const std::int16_t> source);
-    std::size_t FillBlock(std::span<const std::int16_t> stereo, PcmBlock& block, bool last);
+    std::size_t FillBlock(std::span<const std::int16_t> stereo, pcm::PcmBlock& block, bool last);
 
     BlockSink& sink_;
     std::uint32_t sourceRate_ = 0;
@@ -49,7 +49,7 @@ private:
     std::size_t secondSamples_ = 0;
     std::vector<std::int16_t> pending_;
     std::vector<std::int16_t> widened_;
-    SampleRateConverter converter_;
+    pcm::SampleRateConverter converter_;
 };
 
 }  // namespace velomar::audio

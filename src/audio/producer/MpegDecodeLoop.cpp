@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/Texts.h"
-#include "audio/MpegHeader.h"
-#include "audio/MpegStreamBuffer.h"
-#include "audio/MpegStreamStart.h"
+#include "audio/mpeg/MpegHeader.h"
+#include "audio/mpeg/MpegStreamBuffer.h"
+#include "audio/mpeg/MpegStreamStart.h"
 #include "audio/decoder/MpegDecoder.h"
 #include "audio/producer/ProducerTexts.h"
 #include "tags/Id3v2TagSize.h"
@@ -26,11 +26,11 @@ constexpr std::size_t kLongestFrameBytes = 2881;
 constexpr std::size_t kMostFrameSamples = 2 * 1152;
 
 struct FirstFrame {
-    MpegHeader header{};
+    mpeg::MpegHeader header{};
     int length = 0;
 };
 
-bool SameStream(const MpegHeader& first, const MpegHeader& other)
+bool SameStream(const mpeg::MpegHeader& first, const mpeg::MpegHeader& other)
 {
     return first.sync == other.sync && first.id == other.id && first.layer == other.layer &&
            first.sampleRateIndex == other.sampleRateIndex;
@@ -40,12 +40,12 @@ bool SameStream(const MpegHeader& first, const MpegHeader& other)
 // stream that `first` began; else 0. Frames of a free-format stream all have
 // the first frame's length, as the decoder takes them.
 int StreamFrameLength(const std::uint8_t* bytes, std::size_t available, const FirstFrame& first,
-                      MpegHeader& header)
+                      mpeg::MpegHeader& header)
 {
-    if (available < kHeaderBytes || !IsHeaderCandidate(bytes)) {
+    if (available < kHeaderBytes || !mpeg::IsHeaderCandidate(bytes)) {
         return 0;
     }
-    const int length = ParseFrameHeader(bytes, kHeaderBytes, header);
+    const int length = mpeg::ParseFrameHeader(bytes, kHeaderBytes, header);
     if (!SameStream(first.header, header) || header.layer == 0 || header.bitrateIndex == 15) {
         return 0;
     }
@@ -56,14 +56,14 @@ int StreamFrameLength(const std::uint8_t* bytes, std::size_t available, const Fi
 }
 
 // The search for the first frame, which the watchdog bounds.
-std::optional<FirstFrame> FindFirstFrame(MpegReadBuffer& buffer, std::uint32_t watchDog)
+std::optional<FirstFrame> FindFirstFrame(mpeg::MpegReadBuffer& buffer, std::uint32_t watchDog)
 {
     for (std::uint64_t tries = 0; tries <= watchDog; ++tries) {
         if (!buffer.Refill() || buffer.Available() < kHeaderBytes) {
             return std::nullopt;
         }
         FirstFrame first;
-        first.length = ParseFrameHeader(buffer.Data(), buffer.Available(), first.header);
+        first.length = mpeg::ParseFrameHeader(buffer.Data(), buffer.Available(), first.header);
         if (first.length > 0) {
             return first;
         }
@@ -74,7 +74,7 @@ std::optional<FirstFrame> FindFirstFrame(MpegReadBuffer& buffer, std::uint32_t w
 
 class DecodeLoop {
 public:
-    DecodeLoop(MpegReadBuffer buffer, const FirstFrame& first, std::uint32_t watchDog)
+    DecodeLoop(mpeg::MpegReadBuffer buffer, const FirstFrame& first, std::uint32_t watchDog)
         : buffer_(std::move(buffer)), first_(first), lastLength_(first.length), watchDog_(watchDog)
     {
     }
@@ -124,9 +124,9 @@ private:
     int DecodeNextFrame(std::int16_t* pcm)
     {
         const std::size_t available = buffer_.Available();
-        MpegHeader header{};
+        mpeg::MpegHeader header{};
         const int length = StreamFrameLength(buffer_.Data(), available, first_, header);
-        if (length <= 0 || static_cast<std::size_t>(length + PaddingBytes(header)) > available) {
+        if (length <= 0 || static_cast<std::size_t>(length + mpeg::PaddingBytes(header)) > available) {
             return -1;
         }
         const DecodedFrame decoded = decoder_.DecodeFrame(buffer_.Data(), available, pcm);
@@ -138,21 +138,21 @@ private:
         return decoded.produced;
     }
 
-    MpegReadBuffer buffer_;
+    mpeg::MpegReadBuffer buffer_;
     FirstFrame first_;
     int lastLength_;
     std::uint32_t watchDog_;
     MpegDecoder decoder_;
 };
 
-MpegDecodeEnd DecodeOpenFile(FileHandle file, std::uint64_t audioStart, std::uint32_t watchDog,
+MpegDecodeEnd DecodeOpenFile(mpeg::FileHandle file, std::uint64_t audioStart, std::uint32_t watchDog,
                              const platform::Event& stop, MpegPcmReceiver& receiver)
 {
     if (std::fseek(file.get(), static_cast<long>(audioStart), SEEK_SET) != 0 ||
-        !LocateFirstFrame(file.get())) {
+        !mpeg::LocateFirstFrame(file.get())) {
         return MpegDecodeEnd::ReadFailed;
     }
-    MpegReadBuffer buffer(std::move(file));
+    mpeg::MpegReadBuffer buffer(std::move(file));
     const auto first = FindFirstFrame(buffer, watchDog);
     if (!first) {
         return MpegDecodeEnd::ReadFailed;
@@ -166,7 +166,7 @@ MpegDecodeEnd DecodeOpenFile(FileHandle file, std::uint64_t audioStart, std::uin
 MpegDecodeEnd DecodeMpegFile(const std::filesystem::path& path, std::uint32_t watchDog,
                              const platform::Event& stop, MpegPcmReceiver& receiver)
 {
-    FileHandle file = OpenForReading(path);
+    mpeg::FileHandle file = mpeg::OpenForReading(path);
     if (!file) {
         return MpegDecodeEnd::OpenFailed;
     }
@@ -181,13 +181,13 @@ std::string MpegFailureText(MpegDecodeEnd end, const std::filesystem::path& path
 {
     switch (end) {
         case MpegDecodeEnd::OpenFailed:
-            return app::LangFormat(kTextCantOpenFile, {path.string()});
+            return app::LangFormat(mpeg::kTextCantOpenFile, {path.string()});
         case MpegDecodeEnd::ReadFailed:
-            return TextNamingFile(kTextReadErrorWhileDecoding, path);
+            return TextNamingFile(mpeg::kTextReadErrorWhileDecoding, path);
         case MpegDecodeEnd::InitFailed:
             return TextNamingFile(kTextInitializingDecoder, path);
         case MpegDecodeEnd::OutOfMemory:
-            return TextNamingFile(kTextCantAllocMemory, path);
+            return TextNamingFile(mpeg::kTextCantAllocMemory, path);
         case MpegDecodeEnd::Ended:
         case MpegDecodeEnd::Stopped:
             break;

@@ -66,7 +66,7 @@ TrackResult ProduceWavTrack(const ProducerTrack& track, const TrackWork& work)
         }
         return ProduceSamples(reader, builder, track, work);
     } catch (const std::bad_alloc&) {
-        return {TrackOutcome::Failed, TextNamingFile(kTextCantAllocMemory, track.path), false};
+        return {TrackOutcome::Failed, TextNamingFile(mpeg::kTextCantAllocMemory, track.path), false};
     }
 }
 

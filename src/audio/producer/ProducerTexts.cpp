@@ -6,7 +6,7 @@ namespace velomar::audio {
 
 std::string TextNamingFile(int number, const std::filesystem::path& path)
 {
-    return app::LangString(number) + app::LangFormat(kTextFileSuffix, {path.string()});
+    return app::LangString(number) + app::LangFormat(mpeg::kTextFileSuffix, {path.string()});
 }
 
 }  // namespace velomar::audio

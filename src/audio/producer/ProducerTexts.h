@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "audio/MpegStreamTexts.h"
+#include "audio/mpeg/MpegStreamTexts.h"
 
 namespace velomar::audio {
 

@@ -18,14 +18,14 @@ constexpr std::intptr_t kLogLineError = 1;
 // The burn queue as the tracks' sink.
 class QueueSink final : public BlockSink {
 public:
-    explicit QueueSink(PcmQueue& queue) : queue_(queue) {}
-    bool Deliver(std::unique_ptr<PcmBlock> block, std::uint32_t) override
+    explicit QueueSink(pcm::PcmQueue& queue) : queue_(queue) {}
+    bool Deliver(std::unique_ptr<pcm::PcmBlock> block, std::uint32_t) override
     {
         return queue_.Append(std::move(block));
     }
 
 private:
-    PcmQueue& queue_;
+    pcm::PcmQueue& queue_;
 };
 
 enum class TrackFormat { Wav, Mpeg, Other };
@@ -68,12 +68,12 @@ void ReportFailure(const ProducerJob& job, const TrackResult& result)
 
 }  // namespace
 
-std::vector<ProducerTrack> ProducerTracksFor(std::span<const layout::LayoutTrack> tracks,
+std::vector<ProducerTrack> ProducerTracksFor(std::span<const SourceInfo> tracks,
                                              const NormalizeSettings& settings)
 {
     std::vector<ProducerTrack> produced;
     produced.reserve(tracks.size());
-    for (const layout::LayoutTrack& track : tracks) {
+    for (const SourceInfo& track : tracks) {
         produced.push_back({track.path, TrackScale(track, settings)});
     }
     return produced;
@@ -95,11 +95,11 @@ ProducerResult RunProducer(const ProducerJob& job)
         }
     }
     try {
-        if (!job.queue.Append(MakeEndOfJobBlock())) {
+        if (!job.queue.Append(pcm::MakeEndOfJobBlock())) {
             return ProducerResult::Stopped;
         }
     } catch (const std::bad_alloc&) {
-        ReportFailure(job, {TrackOutcome::Failed, app::LangString(kTextCantAllocMemory), false});
+        ReportFailure(job, {TrackOutcome::Failed, app::LangString(mpeg::kTextCantAllocMemory), false});
         job.stop.Set();
         return ProducerResult::Failed;
     }

@@ -14,10 +14,10 @@
 #include <span>
 #include <vector>
 
-#include "audio/MpegStreamWalk.h"
-#include "audio/PcmQueue.h"
+#include "audio/mpeg/MpegStreamWalk.h"
+#include "audio/pcm/PcmQueue.h"
 #include "audio/normalize/Normalization.h"
-#include "layout/LayoutTrack.h"
+#include "audio/SourceInfo.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
 
@@ -31,13 +31,13 @@ struct ProducerTrack {
 
 // The producer's tracks for a burn of `tracks`, each with the scaling the
 // current normalization settings give it (TrackScale).
-std::vector<ProducerTrack> ProducerTracksFor(std::span<const layout::LayoutTrack> tracks,
+std::vector<ProducerTrack> ProducerTracksFor(std::span<const SourceInfo> tracks,
                                              const NormalizeSettings& settings);
 
 struct ProducerJob {
     std::vector<ProducerTrack> tracks;
     // The queue to the writer; built on `stop`, which it wakes.
-    PcmQueue& queue;
+    pcm::PcmQueue& queue;
     // The job's stop event: set by a cancel, by the writer's failure, or by
     // the producer's own.
     platform::Event& stop;
@@ -45,7 +45,7 @@ struct ProducerJob {
     platform::MessageTarget& dialog;
     platform::MessageTarget* log = nullptr;
     // "MP3DecoderWatchDog": the most bytes passed over in a row without a frame.
-    std::uint32_t watchDog = kDefaultWatchDog;
+    std::uint32_t watchDog = mpeg::kDefaultWatchDog;
 };
 
 enum class ProducerResult {

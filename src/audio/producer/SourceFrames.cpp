@@ -1,4 +1,4 @@
-#include "audio/SampleRateConverter.h"
+#include "audio/pcm/SampleRateConverter.h"
 #include "audio/producer/TrackProduction.h"
 
 namespace velomar::audio {
@@ -11,7 +11,7 @@ std::uint64_t SourceFramesBefore(std::int64_t startOffset, std::uint32_t sourceR
     }
     const auto cdFrames = static_cast<std::uint64_t>(startOffset / kCdBytesPerFrame);
     // Whole seconds apart from the rest, so that no offset overflows.
-    return cdFrames / kCdSampleRate * sourceRate + cdFrames % kCdSampleRate * sourceRate / kCdSampleRate;
+    return cdFrames / pcm::kCdSampleRate * sourceRate + cdFrames % pcm::kCdSampleRate * sourceRate / pcm::kCdSampleRate;
 }
 
 }  // namespace velomar::audio

@@ -15,7 +15,7 @@ namespace velomar::audio {
 struct TrackWork {
     const platform::Event& stop;
     BlockSink& sink;
-    std::uint32_t watchDog = kDefaultWatchDog;
+    std::uint32_t watchDog = mpeg::kDefaultWatchDog;
     // Where to start, in CD bytes from the track's start: the player's seek.
     std::int64_t startOffset = 0;
 };

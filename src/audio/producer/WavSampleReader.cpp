@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/Texts.h"
-#include "audio/SampleRateConverter.h"
+#include "audio/pcm/SampleRateConverter.h"
 #include "audio/producer/ProducerTexts.h"
 
 namespace velomar::audio {
@@ -25,16 +25,16 @@ WavOpenResult WavSampleReader::Open(const std::filesystem::path& path)
         return WavOpenResult::OpenFailed;
     }
     layout_ = {};
-    switch (ReadWavLayout(file_, layout_)) {
-        case WavReadResult::ReadError:
+    switch (wav::ReadWavLayout(file_, layout_)) {
+        case wav::WavReadResult::ReadError:
             return WavOpenResult::ReadFailed;
-        case WavReadResult::Unsupported:
+        case wav::WavReadResult::Unsupported:
             return WavOpenResult::Unsupported;
-        case WavReadResult::Ok:
+        case wav::WavReadResult::Ok:
             break;
     }
     const std::uint32_t headerRate = layout_.format.sampleRate;
-    sampleRate_ = headerRate == 0 ? kCdSampleRate : headerRate;
+    sampleRate_ = headerRate == 0 ? pcm::kCdSampleRate : headerRate;
     deliveredChannels_ = std::min<std::size_t>(FileChannels(), 2);
     chunk_ = 0;
     chunkOffset_ = 0;
@@ -113,7 +113,7 @@ std::string WavOpenFailureText(WavOpenResult result, const std::filesystem::path
 {
     switch (result) {
         case WavOpenResult::OpenFailed:
-            return app::LangFormat(kTextCantOpenFile, {path.string()});
+            return app::LangFormat(mpeg::kTextCantOpenFile, {path.string()});
         case WavOpenResult::ReadFailed:
             return app::LangFormat(kTextWavHeaderRead, {path.string()});
         case WavOpenResult::Unsupported:

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/WavChunks.h"
+#include "audio/wav/WavChunks.h"
 
 namespace velomar::audio {
 
@@ -45,7 +45,7 @@ private:
     bool SeekToData();
 
     std::ifstream file_;
-    WavLayout layout_;
+    wav::WavLayout layout_;
     std::uint32_t sampleRate_ = 0;
     std::size_t deliveredChannels_ = 0;
     std::size_t chunk_ = 0;

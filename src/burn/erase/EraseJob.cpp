@@ -4,8 +4,8 @@
 
 #include "app/Texts.h"
 #include "burn/erase/EraseTexts.h"
-#include "drive/MmcCommands.h"
-#include "drive/MmcOperations.h"
+#include "drive/mmc/MmcCommands.h"
+#include "drive/mmc/MmcOperations.h"
 #include "drive/recorder/Readiness.h"
 #include "platform/MessageIds.h"
 
@@ -23,14 +23,14 @@ std::intptr_t SendToWindow(platform::MessageTarget& window, int id, std::intptr_
     return window.Send(std::move(message));
 }
 
-drive::BlankType BlankTypeOf(EraseMethod method)
+drive::mmc::BlankType BlankTypeOf(EraseMethod method)
 {
-    return method == EraseMethod::Full ? drive::BlankType::Full : drive::BlankType::Minimal;
+    return method == EraseMethod::Full ? drive::mmc::BlankType::Full : drive::mmc::BlankType::Minimal;
 }
 
 }  // namespace
 
-EraseJob::EraseJob(drive::CommandChannel& recorder, EraseMethod method, platform::MessageTarget& window,
+EraseJob::EraseJob(drive::transport::CommandChannel& recorder, EraseMethod method, platform::MessageTarget& window,
                    EraseLimits limits)
     : recorder_(recorder), method_(method), window_(window), limits_(limits)
 {
@@ -47,7 +47,7 @@ EraseStart EraseJob::Start()
     if (!idle_.IsSet()) {
         return EraseStart::Running;
     }
-    if (drive::TestReady(recorder_) == drive::ScsiStatus::CheckCondition) {
+    if (drive::mmc::TestReady(recorder_) == drive::transport::ScsiStatus::CheckCondition) {
         return EraseStart::NoDisc;
     }
     Join();
@@ -90,12 +90,12 @@ void EraseJob::Run()
 
 bool EraseJob::SendBlank()
 {
-    const drive::ScsiResult result = drive::Blank(recorder_, BlankTypeOf(method_));
+    const drive::transport::ScsiResult result = drive::mmc::Blank(recorder_, BlankTypeOf(method_));
     if (result.Good()) {
         return true;
     }
-    if (result.status == drive::ScsiStatus::CheckCondition) {
-        const drive::SenseData& sense = result.sense;
+    if (result.status == drive::transport::ScsiStatus::CheckCondition) {
+        const drive::transport::SenseData& sense = result.sense;
         Fail(app::LangFormat(texts::kBlankRefused, {std::int64_t{sense.Key()}, std::int64_t{sense.Code()},
                                                     std::int64_t{sense.Qualifier()}}));
     } else {
@@ -136,7 +136,7 @@ bool EraseJob::WaitUntilReady(std::chrono::steady_clock::time_point start)
 // disc must read blank before the window is told it is done.
 bool EraseJob::ConfirmBlank()
 {
-    const std::optional<drive::DiscState> state = drive::ReadDiscState(recorder_);
+    const std::optional<drive::mmc::DiscState> state = drive::mmc::ReadDiscState(recorder_);
     if (!state) {
         Fail(app::LangString(texts::kDiscInformationError));
         return false;

@@ -28,7 +28,9 @@
 #include "platform/Messages.h"
 
 namespace velomar::drive {
+namespace transport {
 class CommandChannel;
+}
 }
 
 namespace velomar::burn {
@@ -56,7 +58,7 @@ enum class EraseOutcome { NotStarted, Running, Erased, Failed, Stopped };
 
 class EraseJob {
 public:
-    EraseJob(drive::CommandChannel& recorder, EraseMethod method, platform::MessageTarget& window,
+    EraseJob(drive::transport::CommandChannel& recorder, EraseMethod method, platform::MessageTarget& window,
              EraseLimits limits = {});
     ~EraseJob();
     EraseJob(const EraseJob&) = delete;
@@ -81,7 +83,7 @@ private:
     void Fail(std::string text);
     void SetOutcome(EraseOutcome outcome);
 
-    drive::CommandChannel& recorder_;
+    drive::transport::CommandChannel& recorder_;
     EraseMethod method_;
     platform::MessageTarget& window_;
     EraseLimits limits_;

@@ -7,29 +7,27 @@
 #include "audio/normalize/Prescan.h"
 #include "audio/producer/ProducerThread.h"
 #include "burn/job/BurnJob.h"
-#include "layout/LayoutTrack.h"
+#include "audio/SourceInfo.h"
 #include "platform/MessageIds.h"
 
 namespace velomar::burn {
 
 namespace {
 
-std::vector<layout::LayoutTrack> LayoutTracksOf(const std::vector<BurnTrack>& tracks)
+std::vector<audio::SourceInfo> SourcesOf(const std::vector<BurnTrack>& tracks)
 {
-    std::vector<layout::LayoutTrack> layoutTracks;
-    layoutTracks.reserve(tracks.size());
+    std::vector<audio::SourceInfo> sources;
+    sources.reserve(tracks.size());
     for (const BurnTrack& track : tracks) {
-        layout::LayoutTrack layoutTrack;
-        layoutTrack.title = track.title;
-        layoutTrack.artist = track.performer;
-        layoutTrack.path = track.path;
-        layoutTrack.cdBytes = track.pcmBytes;
-        layoutTrack.peak = track.peak;
-        layoutTrack.scanValue = track.scanValue;
-        layoutTrack.peakKnown = track.peakKnown;
-        layoutTracks.push_back(std::move(layoutTrack));
+        audio::SourceInfo source;
+        source.path = track.path;
+        source.cdBytes = track.pcmBytes;
+        source.peak = track.peak;
+        source.scanValue = track.scanValue;
+        source.peakKnown = track.peakKnown;
+        sources.push_back(std::move(source));
     }
-    return layoutTracks;
+    return sources;
 }
 
 audio::NormalizeSettings NormalizeSettingsOf(const BurnOptions& options)
@@ -61,7 +59,7 @@ private:
 
 int Prescan(BurnJob& job, platform::MessageTarget& messages)
 {
-    std::vector<layout::LayoutTrack> tracks = LayoutTracksOf(job.Tracks());
+    std::vector<audio::SourceInfo> tracks = SourcesOf(job.Tracks());
     HoldPrescanDone relay(messages);
     const audio::PrescanJob prescan{tracks,
                                     NormalizeSettingsOf(job.Options()),
@@ -86,7 +84,7 @@ int Prescan(BurnJob& job, platform::MessageTarget& messages)
 
 int Produce(BurnJob& job, platform::MessageTarget& messages)
 {
-    const std::vector<layout::LayoutTrack> tracks = LayoutTracksOf(job.Tracks());
+    const std::vector<audio::SourceInfo> tracks = SourcesOf(job.Tracks());
     // The log target is always given: the job passes the lines on to the log
     // window when one is open, and keeps the last error line for the writer.
     const audio::ProducerJob producer{audio::ProducerTracksFor(tracks, NormalizeSettingsOf(job.Options())),

@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "audio/PcmQueue.h"
+#include "audio/pcm/PcmQueue.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
 
@@ -143,7 +143,7 @@ public:
     const BurnOptions& Options() const { return options_; }
     drive::BaseDriver& Driver() { return driver_; }
     std::int64_t TotalPcmBytes() const { return totalPcmBytes_; }
-    audio::PcmQueue& Queue() { return queue_; }
+    audio::pcm::PcmQueue& Queue() { return queue_; }
     platform::Event& StopEvent() { return stop_; }
     const platform::Event& StopEvent() const { return stop_; }
     bool CancelRequested() const;
@@ -174,7 +174,7 @@ private:
     std::int64_t totalPcmBytes_ = 0;
 
     platform::Event stop_;
-    audio::PcmQueue queue_;
+    audio::pcm::PcmQueue queue_;
     platform::Event idle_{true};
 
     mutable std::mutex mutex_;  // the fields below

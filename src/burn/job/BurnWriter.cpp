@@ -9,7 +9,7 @@
 #include "burn/job/BurnJob.h"
 #include "burn/job/FailureReport.h"
 #include "burn/job/JobTexts.h"
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/recorder/RecorderLog.h"
 #include "platform/MessageIds.h"
 
@@ -29,7 +29,7 @@ const std::vector<std::uint8_t>& SilentChunk()
     return silence;
 }
 
-std::span<const std::uint8_t> AudioBytes(const audio::PcmBlock& block)
+std::span<const std::uint8_t> AudioBytes(const audio::pcm::PcmBlock& block)
 {
     const std::span<const std::byte> bytes = block.Bytes();
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
@@ -104,20 +104,20 @@ void BurnWriter::LogLine(int message)
 void BurnWriter::WriteData()
 {
     while (true) {
-        const std::unique_ptr<audio::PcmBlock> block = job_.Queue().Take();
+        const std::unique_ptr<audio::pcm::PcmBlock> block = job_.Queue().Take();
         if (!block) {
             Stopped();
             return;
         }
         bool written = true;
         switch (block->type) {
-            case audio::PcmBlockType::Audio:
+            case audio::pcm::PcmBlockType::Audio:
                 written = WriteAudio(*block);
                 break;
-            case audio::PcmBlockType::LastOfTrack:
+            case audio::pcm::PcmBlockType::LastOfTrack:
                 written = WriteAudio(*block) && FillTrackWithSilence();
                 break;
-            case audio::PcmBlockType::EndOfJob:
+            case audio::pcm::PcmBlockType::EndOfJob:
                 Finish();
                 return;
         }
@@ -130,7 +130,7 @@ void BurnWriter::WriteData()
 
 // Audio is written up to the track's length; what the producer delivers
 // beyond it is dropped.
-bool BurnWriter::WriteAudio(const audio::PcmBlock& block)
+bool BurnWriter::WriteAudio(const audio::pcm::PcmBlock& block)
 {
     if (track_ >= trackSectors_.size()) {
         return true;
@@ -261,7 +261,7 @@ void BurnWriter::Stopped()
 
 void BurnWriter::CloseDevice()
 {
-    drive::ScsiTransport& transport = job_.Driver().Transport();
+    drive::transport::ScsiTransport& transport = job_.Driver().Transport();
     if (transport.ClosesDeviceAfterStop()) {
         transport.CloseDevice();
     }

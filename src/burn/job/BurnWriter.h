@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/PcmBlock.h"
+#include "audio/pcm/PcmBlock.h"
 #include "drive/recorder/BaseDriver.h"
 
 namespace velomar::burn {
@@ -33,7 +33,7 @@ private:
     void LogLine(int message);
     // The queue loop after Start; returns when the job ended one way or another.
     void WriteData();
-    bool WriteAudio(const audio::PcmBlock& block);
+    bool WriteAudio(const audio::pcm::PcmBlock& block);
     bool FillTrackWithSilence();
     bool WriteChunk(std::span<const std::uint8_t> sectors);
     void CountWrite();

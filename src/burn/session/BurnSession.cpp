@@ -1,7 +1,7 @@
 #include "burn/session/BurnSession.h"
 
 #include "app/Texts.h"
-#include "drive/MmcOperations.h"
+#include "drive/mmc/MmcOperations.h"
 
 namespace velomar::burn {
 namespace {
@@ -149,7 +149,7 @@ void BurnSession::StopWork(bool ejectAfter)
     }
     if (ejectAfter) {
         auto* transport = recorder_.transport;
-        eject_.Start([transport] { return drive::EjectAndRelease(*transport); });
+        eject_.Start([transport] { return drive::mmc::EjectAndRelease(*transport); });
     }
 }
 

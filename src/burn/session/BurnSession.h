@@ -22,7 +22,9 @@
 #include "platform/Messages.h"
 
 namespace velomar::drive {
+namespace transport {
 class ScsiTransport;
+}
 }
 
 namespace velomar::burn {
@@ -33,7 +35,7 @@ using BurnWorkFactory = std::function<std::unique_ptr<BurnWork>(const BurnChoice
 
 struct BurnRecorder {
     // The recorder's transport; null when there is no recorder.
-    drive::ScsiTransport* transport = nullptr;
+    drive::transport::ScsiTransport* transport = nullptr;
     // The recorder driver was made.
     bool driverReady = false;
     // "MMC" or "RAW": the MMC driver sends a cue sheet where the raw one

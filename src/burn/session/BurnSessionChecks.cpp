@@ -3,8 +3,8 @@
 #include "app/Texts.h"
 #include "burn/session/BurnSession.h"
 #include "burn/session/CapacityRule.h"
-#include "drive/MmcOperations.h"
-#include "drive/ScsiTransport.h"
+#include "drive/mmc/MmcOperations.h"
+#include "drive/transport/ScsiTransport.h"
 
 namespace velomar::burn {
 namespace {
@@ -24,13 +24,13 @@ bool BurnSession::CheckDisc()
 {
     auto& transport = *recorder_.transport;
     for (;;) {
-        if (drive::TestReady(transport) == drive::ScsiStatus::CheckCondition) {
+        if (drive::mmc::TestReady(transport) == drive::transport::ScsiStatus::CheckCondition) {
             if (app::LangMessageBox(presenter_, kMessageNotReady, kRetryStyle) != app::MessageAnswer::Retry) {
                 return false;
             }
             continue;
         }
-        const auto disc = drive::ReadDiscState(transport);
+        const auto disc = drive::mmc::ReadDiscState(transport);
         if (!disc) {
             app::LangMessageBox(presenter_, kMessageDiscInfoFailed, kStopStyle);
             return false;
@@ -38,7 +38,7 @@ bool BurnSession::CheckDisc()
         if (disc->blank) {
             return CheckCapacity(disc->capacitySectors);
         }
-        drive::EjectAndRelease(transport);
+        drive::mmc::EjectAndRelease(transport);
         if (app::LangMessageBox(presenter_, kMessageInsertBlank, kRetryStyle) != app::MessageAnswer::Retry) {
             return false;
         }

@@ -2,6 +2,7 @@
 // the messages that belong to it: one that arrives late (a progress after a
 // cancel, a second failure) or early changes nothing on the page showing.
 #include "app/Texts.h"
+#include "disc/CdGeometry.h"
 #include "burn/session/BurnSession.h"
 #include "burn/session/ProgressText.h"
 #include "drive/recorder/BaseDriver.h"
@@ -16,8 +17,6 @@ constexpr int kMessageFlushing = 166;
 constexpr int kMessagePleaseWait = 169;
 constexpr int kMessageBurned = 172;
 constexpr int kMessageTestPassed = 173;
-
-constexpr std::int64_t kCdBytesPerSecond = 176400;
 
 }  // namespace
 
@@ -140,7 +139,7 @@ void BurnSession::OnSuccess()
 {
     SetStage(BurnStage::Closing, StageMark::Done);
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Elapsed()).count();
-    const auto totalSeconds = layout_.totalBytes / kCdBytesPerSecond;
+    const auto totalSeconds = layout_.totalBytes / disc::kCdBytesPerSecond;
     view_.totalsText = app::LangFormat(kMessageTotals, {layout_.trackCount, totalSeconds / 60, totalSeconds % 60,
                                                         std::int64_t{elapsed / 60}, std::int64_t{elapsed % 60}});
     view_.successText = app::LangString(options_.choices.simulate ? kMessageTestPassed : kMessageBurned);

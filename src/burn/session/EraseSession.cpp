@@ -30,7 +30,7 @@ std::string EraseElapsedText(std::int64_t elapsedMilliseconds)
     return app::LangFormat(kMessageElapsed, {elapsedMilliseconds / 60000, elapsedMilliseconds / 1000 % 60});
 }
 
-EraseSession::EraseSession(drive::CommandChannel& recorder, platform::MessageTarget& window,
+EraseSession::EraseSession(drive::transport::CommandChannel& recorder, platform::MessageTarget& window,
                            app::MessageBoxPresenter& presenter, EraseLimits limits)
     : recorder_(recorder), window_(window), presenter_(presenter), limits_(limits), description_(DescriptionOf(method_))
 {

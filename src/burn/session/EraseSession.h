@@ -12,7 +12,9 @@
 #include "platform/Messages.h"
 
 namespace velomar::drive {
+namespace transport {
 class CommandChannel;
+}
 }
 
 namespace velomar::burn {
@@ -27,7 +29,7 @@ std::string EraseElapsedText(std::int64_t elapsedMilliseconds);
 class EraseSession {
 public:
     // `window` receives the erase job's messages and hands them to Handle.
-    EraseSession(drive::CommandChannel& recorder, platform::MessageTarget& window,
+    EraseSession(drive::transport::CommandChannel& recorder, platform::MessageTarget& window,
                  app::MessageBoxPresenter& presenter, EraseLimits limits = {});
     ~EraseSession();
     EraseSession(const EraseSession&) = delete;
@@ -54,7 +56,7 @@ public:
     void Handle(const platform::Message& message);
 
 private:
-    drive::CommandChannel& recorder_;
+    drive::transport::CommandChannel& recorder_;
     platform::MessageTarget& window_;
     app::MessageBoxPresenter& presenter_;
     EraseLimits limits_;

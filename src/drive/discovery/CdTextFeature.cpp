@@ -1,12 +1,12 @@
 #include "drive/discovery/CdTextFeature.h"
 
-#include "drive/MasteringFeature.h"
+#include "drive/mmc/MasteringFeature.h"
 
 namespace velomar::drive::discovery {
 
-bool ReportsCdTextWriting(CommandChannel& channel)
+bool ReportsCdTextWriting(transport::CommandChannel& channel)
 {
-    const std::optional<MasteringFeature> feature = ReadMasteringFeature(channel);
+    const std::optional<mmc::MasteringFeature> feature = mmc::ReadMasteringFeature(channel);
     return feature && feature->rwSubchannels;
 }
 

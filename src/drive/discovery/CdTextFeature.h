@@ -3,11 +3,11 @@
 // feature 002Eh (CD Mastering) with the bit for recording R-W subchannels
 // set. Today's recorders are on no model list, so this is how they earn the
 // CD-Text flag.
-#include "drive/ScsiDevice.h"
+#include "drive/transport/ScsiDevice.h"
 
 namespace velomar::drive::discovery {
 
 // False when the feature is not reported or its R-W bit is clear.
-bool ReportsCdTextWriting(CommandChannel& channel);
+bool ReportsCdTextWriting(transport::CommandChannel& channel);
 
 }  // namespace velomar::drive::discovery

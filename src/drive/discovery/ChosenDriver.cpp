@@ -19,7 +19,7 @@ int ValidDriverSetting(int driver)
 }
 
 ChosenDriver ChooseDriver(int driverSetting, std::string_view product, const RecorderModels& models,
-                          const std::optional<MasteringFeature>& feature)
+                          const std::optional<mmc::MasteringFeature>& feature)
 {
     const ModelMatch match = models.FindModel(product);
     const bool rawOnly = feature && feature->raw && !feature->sessionAtOnce;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "drive/MasteringFeature.h"
+#include "drive/mmc/MasteringFeature.h"
 #include "drive/discovery/RecorderModels.h"
 
 namespace velomar::drive::discovery {
@@ -30,7 +30,7 @@ struct ChosenDriver {
 // model on the raw-mode list, or one that reports raw but no session-at-once
 // writing, gets the raw driver under Auto Detect.
 ChosenDriver ChooseDriver(int driverSetting, std::string_view product, const RecorderModels& models,
-                          const std::optional<MasteringFeature>& feature);
+                          const std::optional<mmc::MasteringFeature>& feature);
 
 // "SCSI-3 MMC" or "SCSI-3 MMC(Raw Mode)" in the user's language.
 std::string WriterModeName(DriverKind kind);

@@ -5,7 +5,7 @@
 
 namespace velomar::drive::discovery {
 
-std::string DeviceProblems(const ScsiTransport& transport)
+std::string DeviceProblems(const transport::ScsiTransport& transport)
 {
     std::vector<std::string> reasons;
     const auto add = [&reasons](const std::string& reason) {
@@ -13,7 +13,7 @@ std::string DeviceProblems(const ScsiTransport& transport)
             reasons.push_back(reason);
         }
     };
-    for (const DeviceRecord& record : transport.AllDevices()) {
+    for (const transport::DeviceRecord& record : transport.AllDevices()) {
         add(record.problem);
     }
     add(transport.LastProblem());

@@ -5,11 +5,11 @@
 // learns more than that (for example the group that owns the device).
 #include <string>
 
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 
 namespace velomar::drive::discovery {
 
 // One line per distinct reason; empty when nobody gave one.
-std::string DeviceProblems(const ScsiTransport& transport);
+std::string DeviceProblems(const transport::ScsiTransport& transport);
 
 }  // namespace velomar::drive::discovery

@@ -32,12 +32,12 @@ void CopyOtherSections(const platform::ProfileDocument& from, platform::ProfileD
 
 }  // namespace
 
-bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<DeviceRecord>& writers,
+bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<transport::DeviceRecord>& writers,
                        int recorder, int driver)
 {
     platform::ProfileDocument report = platform::ProfileDocument::Parse("");
     int number = 0;
-    for (const DeviceRecord& writer : writers) {
+    for (const transport::DeviceRecord& writer : writers) {
         const std::string section = "Device " + std::to_string(++number);
         report.Set(section, "Vendor", WithoutTrailingBlanks(writer.vendor));
         report.Set(section, "Product", WithoutTrailingBlanks(writer.product));

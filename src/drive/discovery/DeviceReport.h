@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 
 namespace velomar::drive::discovery {
 
 // False when the file could not be written.
-bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<DeviceRecord>& writers,
+bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<transport::DeviceRecord>& writers,
                        int recorder, int driver);
 
 }  // namespace velomar::drive::discovery

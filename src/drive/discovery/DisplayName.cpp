@@ -4,14 +4,14 @@
 
 namespace velomar::drive::discovery {
 
-std::string DisplayName(const DeviceRecord& record)
+std::string DisplayName(const transport::DeviceRecord& record)
 {
     return record.vendor + record.product +
            app::FormatText("(%d:%d:%d)", {std::int64_t{record.hostAdapter}, std::int64_t{record.target},
                                           std::int64_t{record.lun}});
 }
 
-std::string ShortName(const DeviceRecord& record)
+std::string ShortName(const transport::DeviceRecord& record)
 {
     const std::string vendor = WithoutTrailingBlanks(record.vendor);
     const std::string product = WithoutTrailingBlanks(record.product);

@@ -5,15 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 
 namespace velomar::drive::discovery {
 
 // Vendor + product + "(host:target:LUN)", the texts blank-padded as sent.
-std::string DisplayName(const DeviceRecord& record);
+std::string DisplayName(const transport::DeviceRecord& record);
 
 // Vendor and product without their padding, one blank between them.
-std::string ShortName(const DeviceRecord& record);
+std::string ShortName(const transport::DeviceRecord& record);
 
 std::string WithoutTrailingBlanks(std::string_view text);
 

@@ -1,8 +1,8 @@
 #include "drive/discovery/DriveTransport.h"
 
 #include "app/Settings.h"
-#include "drive/TransportFactory.h"
-#include "drive/emulated/DefaultImageFolder.h"
+#include "drive/transport/TransportFactory.h"
+#include "platform/DefaultImageFolder.h"
 #include "drive/emulated/EmulatedScsiDevice.h"
 
 namespace velomar::drive::discovery {
@@ -21,7 +21,7 @@ std::string ImageRecorderPath()
 
 std::filesystem::path ImageFolderFrom(const app::Settings& settings)
 {
-    return settings.imageFolder.empty() ? DefaultImageFolder() : settings.imageFolder;
+    return settings.imageFolder.empty() ? platform::DefaultImageFolder() : settings.imageFolder;
 }
 
 std::shared_ptr<EmulatedDrive> MakeImageRecorder(const app::Settings& settings, emulated::DiscPreset preset)
@@ -31,27 +31,27 @@ std::shared_ptr<EmulatedDrive> MakeImageRecorder(const app::Settings& settings, 
     return recorder;
 }
 
-std::unique_ptr<ScsiTransport> MakeDriveTransport(const app::Settings& settings,
+std::unique_ptr<transport::ScsiTransport> MakeDriveTransport(const app::Settings& settings,
                                                   std::shared_ptr<EmulatedDrive> imageRecorder,
-                                                  app::MessageBoxPresenter* presenter, SystemCalls& system)
+                                                  app::MessageBoxPresenter* presenter, transport::SystemCalls& system)
 {
     auto transport =
-        MakeTransport(settings.useAspiManager, TransportOptionsFrom(settings), presenter, system);
+        transport::MakeTransport(settings.useAspiManager, transport::TransportOptionsFrom(settings), presenter, system);
     if (imageRecorder && settings.imageRecorder != 0) {
         transport->AddProvider(std::make_shared<ImageRecorderProvider>(std::move(imageRecorder)));
     }
     return transport;
 }
 
-std::unique_ptr<ScsiTransport> MakeImageRecorderTransport(const app::Settings& settings,
+std::unique_ptr<transport::ScsiTransport> MakeImageRecorderTransport(const app::Settings& settings,
                                                           std::shared_ptr<EmulatedDrive> imageRecorder)
 {
-    auto transport = std::make_unique<ScsiTransport>(TransportOptionsFrom(settings), nullptr);
+    auto transport = std::make_unique<transport::ScsiTransport>(transport::TransportOptionsFrom(settings), nullptr);
     transport->AddProvider(std::make_shared<ImageRecorderProvider>(std::move(imageRecorder)));
     return transport;
 }
 
-bool IsImageRecorder(const DeviceRecord& record)
+bool IsImageRecorder(const transport::DeviceRecord& record)
 {
     return record.path == ImageRecorderPath();
 }

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "drive/ScsiTransport.h"
-#include "drive/SystemCalls.h"
+#include "drive/transport/ScsiTransport.h"
+#include "drive/transport/SystemCalls.h"
 #include "drive/emulated/Disc.h"
 #include "drive/emulated/EmulatedDrive.h"
 
@@ -27,16 +27,16 @@ std::shared_ptr<EmulatedDrive> MakeImageRecorder(
 
 // The kernel's drives and, when `imageRecorder` is given and the setting
 // ImageRecorder is on, that recorder after them. Not yet enumerated.
-std::unique_ptr<ScsiTransport> MakeDriveTransport(const app::Settings& settings,
+std::unique_ptr<transport::ScsiTransport> MakeDriveTransport(const app::Settings& settings,
                                                   std::shared_ptr<EmulatedDrive> imageRecorder,
                                                   app::MessageBoxPresenter* presenter,
-                                                  SystemCalls& system = LinuxSystemCalls());
+                                                  transport::SystemCalls& system = transport::LinuxSystemCalls());
 
 // A transport that lists the image recorder alone.
-std::unique_ptr<ScsiTransport> MakeImageRecorderTransport(const app::Settings& settings,
+std::unique_ptr<transport::ScsiTransport> MakeImageRecorderTransport(const app::Settings& settings,
                                                           std::shared_ptr<EmulatedDrive> imageRecorder);
 
 // Whether a record found by enumeration is the image recorder.
-bool IsImageRecorder(const DeviceRecord& record);
+bool IsImageRecorder(const transport::DeviceRecord& record);
 
 }  // namespace velomar::drive::discovery

@@ -5,7 +5,7 @@
 
 namespace velomar::drive::discovery {
 
-std::shared_ptr<BaseDriver> MakeRecorderDriver(const ChosenDriver& chosen, ScsiTransport& transport)
+std::shared_ptr<BaseDriver> MakeRecorderDriver(const ChosenDriver& chosen, transport::ScsiTransport& transport)
 {
     if (chosen.kind == DriverKind::Raw) {
         return std::make_shared<RawDriver>(transport, chosen.cdText);

@@ -4,7 +4,7 @@
 // main window gives this to SetupRecorder as its DriverMaker.
 #include <memory>
 
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/discovery/ChosenDriver.h"
 
 namespace velomar::drive {
@@ -13,6 +13,6 @@ class BaseDriver;
 
 namespace velomar::drive::discovery {
 
-std::shared_ptr<BaseDriver> MakeRecorderDriver(const ChosenDriver& chosen, ScsiTransport& transport);
+std::shared_ptr<BaseDriver> MakeRecorderDriver(const ChosenDriver& chosen, transport::ScsiTransport& transport);
 
 }  // namespace velomar::drive::discovery

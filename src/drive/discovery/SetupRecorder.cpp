@@ -3,8 +3,8 @@
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/Texts.h"
-#include "drive/TransportFactory.h"
-#include "drive/MasteringFeature.h"
+#include "drive/transport/TransportFactory.h"
+#include "drive/mmc/MasteringFeature.h"
 #include "drive/discovery/DeviceProblems.h"
 #include "drive/discovery/DeviceReport.h"
 #include "drive/discovery/DisplayName.h"
@@ -88,7 +88,7 @@ bool Recorder::Setup(app::Settings& settings)
         settings.recorder = 0;
     }
     std::vector<std::string> names;
-    for (const DeviceRecord& writer : writers) {
+    for (const transport::DeviceRecord& writer : writers) {
         names.push_back(DisplayName(writer));
     }
     services_.view.SetRecorderList(names);
@@ -105,7 +105,7 @@ bool Recorder::ApplyOptions(const app::Settings& before, app::Settings& after)
         return Setup(after);
     }
     if (transport_) {
-        transport_->SetOptions(TransportOptionsFrom(after));
+        transport_->SetOptions(transport::TransportOptionsFrom(after));
     }
     if (imageRecorder_ && before.imageFolder != after.imageFolder) {
         imageRecorder_->SetImageFolder(ImageFolderFrom(after));
@@ -140,9 +140,9 @@ bool Recorder::MakeDriver(app::Settings& settings)
 {
     driver_.reset();
     settings.driver = ValidDriverSetting(settings.driver);
-    const DeviceRecord& writer = *transport_->SelectedRecord();
+    const transport::DeviceRecord& writer = *transport_->SelectedRecord();
     chosen_ =
-        ChooseDriver(settings.driver, writer.product, services_.models, ReadMasteringFeature(*transport_));
+        ChooseDriver(settings.driver, writer.product, services_.models, mmc::ReadMasteringFeature(*transport_));
     if (!services_.makeDriver) {
         return true;
     }
@@ -161,7 +161,7 @@ void Recorder::ShowNoWriter()
     services_.view.SetStatusPane(kTotalsPane, EmptyTotals());
 }
 
-void Recorder::ShowDevice(const DeviceRecord& writer)
+void Recorder::ShowDevice(const transport::DeviceRecord& writer)
 {
     services_.view.SetStatusPane(kDevicePane,
                                  app::LangFormat(kMessageDevice, {WithoutTrailingBlanks(writer.vendor),

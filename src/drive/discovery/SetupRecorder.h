@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/discovery/ChosenDriver.h"
 #include "drive/discovery/RecorderModels.h"
 #include "drive/emulated/EmulatedDrive.h"
@@ -39,9 +39,9 @@ public:
 // Makes the transport for the settings, with the image recorder given; null
 // when it cannot be made.
 using TransportMaker =
-    std::function<std::unique_ptr<ScsiTransport>(const app::Settings&, std::shared_ptr<EmulatedDrive>)>;
+    std::function<std::unique_ptr<transport::ScsiTransport>(const app::Settings&, std::shared_ptr<EmulatedDrive>)>;
 // Makes the driver of the choice over the transport; null when it cannot be made.
-using DriverMaker = std::function<std::shared_ptr<BaseDriver>(const ChosenDriver&, ScsiTransport&)>;
+using DriverMaker = std::function<std::shared_ptr<BaseDriver>(const ChosenDriver&, transport::ScsiTransport&)>;
 
 struct RecorderServices {
     app::MessageBoxPresenter& presenter;
@@ -75,7 +75,7 @@ public:
     // selected or the driver not made.
     bool ApplyOptions(const app::Settings& before, app::Settings& after);
 
-    ScsiTransport* Transport() const { return transport_.get(); }
+    transport::ScsiTransport* Transport() const { return transport_.get(); }
     const std::shared_ptr<BaseDriver>& Driver() const { return driver_; }
     // The driver the settings ask for; empty while no writer is selected.
     const std::optional<ChosenDriver>& Chosen() const { return chosen_; }
@@ -85,12 +85,12 @@ private:
     void Drop();
     bool MakeDriver(app::Settings& settings);
     void ShowNoWriter();
-    void ShowDevice(const DeviceRecord& writer);
+    void ShowDevice(const transport::DeviceRecord& writer);
     void Inform(int message);
 
     RecorderServices services_;
     std::shared_ptr<EmulatedDrive> imageRecorder_;
-    std::unique_ptr<ScsiTransport> transport_;
+    std::unique_ptr<transport::ScsiTransport> transport_;
     std::optional<ChosenDriver> chosen_;
     std::shared_ptr<BaseDriver> driver_;
 };

@@ -6,7 +6,7 @@ namespace velomar::drive::emulated {
 
 namespace {
 
-constexpr std::int32_t kPregapStart = -kLbaZeroFrames;
+constexpr std::int32_t kPregapStart = -disc::kLbaZeroFrames;
 // The longest lead-out a raw burn writes (the lead-out after a lead-in above 80 minutes).
 constexpr std::int32_t kLongestLeadOut = 6750;
 

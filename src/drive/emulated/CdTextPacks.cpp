@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "drive/SubchannelCrc.h"
+#include "disc/SubchannelCrc.h"
 
 namespace velomar::drive::emulated {
 
@@ -48,7 +48,7 @@ void CollectTexts(const std::vector<CdTextPack>& packs, std::uint8_t type, std::
 
 bool PackCrcValid(const CdTextPack& pack)
 {
-    const std::uint16_t crc = static_cast<std::uint16_t>(~drive::Crc16Ccitt(std::span(pack).first(16)));
+    const std::uint16_t crc = static_cast<std::uint16_t>(~disc::Crc16Ccitt(std::span(pack).first(16)));
     return pack[16] == (crc >> 8) && pack[17] == (crc & 0xFF);
 }
 

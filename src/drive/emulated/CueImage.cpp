@@ -13,7 +13,7 @@ namespace {
 constexpr std::uintmax_t kLargestCueFile = 1 << 20;
 constexpr std::uintmax_t kLargestCdTextFile = 1 << 20;
 // The last LBA whose disc time still fits 99:59:74.
-constexpr std::int64_t kLastLeadOut = 100 * kFramesPerMinute - 1 - kLbaZeroFrames;
+constexpr std::int64_t kLastLeadOut = 100 * disc::kFramesPerMinute - 1 - disc::kLbaZeroFrames;
 
 class DiscLayout {
 public:

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "drive/Msf.h"
+#include "disc/Msf.h"
 
 namespace velomar::drive::emulated {
 
@@ -39,7 +39,7 @@ std::string TwoDigits(int value)
 
 std::string FileTime(std::int32_t lba)
 {
-    const Msf time = Msf::FromFrames(lba);
+    const disc::Msf time = disc::Msf::FromFrames(lba);
     return TwoDigits(time.minute) + ":" + TwoDigits(time.second) + ":" + TwoDigits(time.frame);
 }
 

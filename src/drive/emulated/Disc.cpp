@@ -4,11 +4,11 @@ namespace velomar::drive::emulated {
 
 namespace {
 
-constexpr std::int32_t kHundredMinutes = 100 * kFramesPerMinute;
-constexpr std::int32_t kEightyMinutes = 80 * kFramesPerMinute;
+constexpr std::int32_t kHundredMinutes = 100 * disc::kFramesPerMinute;
+constexpr std::int32_t kEightyMinutes = 80 * disc::kFramesPerMinute;
 constexpr std::int32_t kShortLeadIn = 4500;
 // The written CD-RW preset carries one minute of silence as its only track.
-constexpr std::int32_t kWrittenRwSectors = 60 * kFramesPerSecond;
+constexpr std::int32_t kWrittenRwSectors = 60 * disc::kFramesPerSecond;
 
 Disc WrittenRw()
 {
@@ -36,7 +36,7 @@ Disc MakeDisc(DiscPreset preset)
         case DiscPreset::BlankCdR80:
             break;
         case DiscPreset::BlankCdR74:
-            disc.lastLeadOutStart = Msf{74, 45, 0};
+            disc.lastLeadOutStart = disc::Msf{74, 45, 0};
             break;
         case DiscPreset::BlankCdRw:
             disc.kind = MediumKind::CdRw;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "drive/Msf.h"
+#include "disc/Msf.h"
 #include "drive/emulated/SectorSource.h"
 
 namespace velomar::drive::emulated {
@@ -31,18 +31,18 @@ struct Recording {
 
 struct Disc {
     MediumKind kind = MediumKind::CdR;
-    Msf leadInStart{97, 26, 66};
-    Msf lastLeadOutStart{79, 59, 71};
+    disc::Msf leadInStart{97, 26, 66};
+    disc::Msf lastLeadOutStart{79, 59, 71};
     bool recorded = false;
     Recording recording;
 
     bool Writable() const { return kind != MediumKind::CdRom && !recorded; }
     // The sectors a blank disc takes: last possible lead-out start minus 150.
-    std::int32_t Capacity() const { return lastLeadOutStart.TotalFrames() - kLbaZeroFrames; }
+    std::int32_t Capacity() const { return lastLeadOutStart.TotalFrames() - disc::kLbaZeroFrames; }
     // 450000 minus the lead-in start for a lead-in above 80 minutes, else 4500.
     std::int32_t LeadInLength() const;
     // The first lead-in LBA: -150 minus the lead-in length.
-    std::int32_t LeadInLba() const { return -kLbaZeroFrames - LeadInLength(); }
+    std::int32_t LeadInLba() const { return -disc::kLbaZeroFrames - LeadInLength(); }
 };
 
 Disc MakeDisc(DiscPreset preset);

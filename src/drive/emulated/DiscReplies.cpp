@@ -15,7 +15,7 @@ constexpr std::uint8_t kAdrPosition = 0x10;
 constexpr std::uint8_t kLeadOutTrack = 0xAA;
 constexpr std::uint8_t kInvisibleTrack = 0xFF;
 
-void PutMsf(std::vector<std::uint8_t>& reply, std::size_t offset, Msf time)
+void PutMsf(std::vector<std::uint8_t>& reply, std::size_t offset, disc::Msf time)
 {
     reply[offset] = 0;
     reply[offset + 1] = time.minute;
@@ -26,7 +26,7 @@ void PutMsf(std::vector<std::uint8_t>& reply, std::size_t offset, Msf time)
 void PutAddress(std::vector<std::uint8_t>& reply, std::size_t offset, std::int32_t lba, bool msf)
 {
     if (msf) {
-        PutMsf(reply, offset, DiscTimeOfLba(lba));
+        PutMsf(reply, offset, disc::DiscTimeOfLba(lba));
     } else {
         WriteBig(reply, offset, 4, static_cast<std::uint32_t>(lba));
     }

@@ -13,7 +13,7 @@ namespace {
 struct Opcode {
     std::uint8_t code;
     std::size_t cdbLength;
-    ScsiResult (EmulatedDrive::*run)(const ScsiCommand&);
+    transport::ScsiResult (EmulatedDrive::*run)(const transport::ScsiCommand&);
 };
 
 // Commands that a drive answers even while it is busy writing.
@@ -38,24 +38,24 @@ EmulatedDrive::EmulatedDrive(std::filesystem::path imageFolder, DiscPreset prese
 
 EmulatedDrive::~EmulatedDrive() = default;
 
-ScsiResult EmulatedDrive::Execute(std::span<const std::uint8_t> cdb, DataDirection direction,
+transport::ScsiResult EmulatedDrive::Execute(std::span<const std::uint8_t> cdb, transport::DataDirection direction,
                                   std::span<std::uint8_t> data)
 {
-    ScsiCommand command;
+    transport::ScsiCommand command;
     command.cdb = cdb;
     command.direction = direction;
-    if (direction == DataDirection::In) {
+    if (direction == transport::DataDirection::In) {
         command.dataIn = data;
-    } else if (direction == DataDirection::Out) {
+    } else if (direction == transport::DataDirection::Out) {
         command.dataOut = data;
     }
     return Execute(command);
 }
 
-ScsiResult EmulatedDrive::Execute(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::Execute(const transport::ScsiCommand& command)
 {
     std::lock_guard lock(mutex_);
-    ScsiResult result;
+    transport::ScsiResult result;
     if (!command.cdb.empty() && faults_.longWriteCommands > 0 && !AnsweredWhileBusy(command.cdb[0])) {
         --faults_.longWriteCommands;
         result = Check(kLongWriteInProgress);
@@ -73,7 +73,7 @@ ScsiResult EmulatedDrive::Execute(const ScsiCommand& command)
     entry.direction = command.direction;
     entry.dataLength = command.DataLength();
     entry.status = result.status;
-    if (result.status == ScsiStatus::CheckCondition) {
+    if (result.status == transport::ScsiStatus::CheckCondition) {
         entry.sense = SenseCode{result.sense.Key(), result.sense.Code(), result.sense.Qualifier()};
         entry.senseBytes = FixedFormat(entry.sense);
     }
@@ -84,7 +84,7 @@ ScsiResult EmulatedDrive::Execute(const ScsiCommand& command)
     return result;
 }
 
-ScsiResult EmulatedDrive::Dispatch(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::Dispatch(const transport::ScsiCommand& command)
 {
     static constexpr Opcode kOpcodes[] = {
         {0x00, 6, &EmulatedDrive::TestUnitReady},
@@ -133,35 +133,35 @@ std::optional<SenseCode> EmulatedDrive::MediumProblem() const
     return std::nullopt;
 }
 
-ScsiResult EmulatedDrive::Check(SenseCode sense)
+transport::ScsiResult EmulatedDrive::Check(SenseCode sense)
 {
     pendingSense_ = sense;
     const FixedSense bytes = FixedFormat(sense);
-    ScsiResult result;
-    result.status = ScsiStatus::CheckCondition;
-    result.sense = SenseData::FromDevice(bytes);
+    transport::ScsiResult result;
+    result.status = transport::ScsiStatus::CheckCondition;
+    result.sense = transport::SenseData::FromDevice(bytes);
     return result;
 }
 
-ScsiResult EmulatedDrive::Reply(const ScsiCommand& command, std::span<const std::uint8_t> reply,
+transport::ScsiResult EmulatedDrive::Reply(const transport::ScsiCommand& command, std::span<const std::uint8_t> reply,
                                 std::size_t allocation)
 {
-    ScsiResult result;
-    result.status = ScsiStatus::Good;
-    if (command.direction == DataDirection::In) {
+    transport::ScsiResult result;
+    result.status = transport::ScsiStatus::Good;
+    if (command.direction == transport::DataDirection::In) {
         result.transferred = std::min({reply.size(), allocation, command.dataIn.size()});
         std::copy_n(reply.begin(), result.transferred, command.dataIn.begin());
     }
     return result;
 }
 
-std::optional<std::span<const std::uint8_t>> EmulatedDrive::ParameterList(const ScsiCommand& command,
+std::optional<std::span<const std::uint8_t>> EmulatedDrive::ParameterList(const transport::ScsiCommand& command,
                                                                           std::size_t length) const
 {
     if (length == 0) {
         return std::span<const std::uint8_t>();
     }
-    if (command.direction != DataDirection::Out || command.dataOut.size() < length) {
+    if (command.direction != transport::DataDirection::Out || command.dataOut.size() < length) {
         return std::nullopt;
     }
     return command.dataOut.first(length);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "drive/ScsiDevice.h"
+#include "drive/transport/ScsiDevice.h"
 #include "drive/emulated/BurnSession.h"
 #include "drive/emulated/Disc.h"
 #include "drive/emulated/DriveIdentity.h"
@@ -32,9 +32,9 @@ namespace velomar::drive {
 
 struct LoggedCommand {
     std::vector<std::uint8_t> cdb;
-    DataDirection direction = DataDirection::None;
+    transport::DataDirection direction = transport::DataDirection::None;
     std::size_t dataLength = 0;
-    ScsiStatus status = ScsiStatus::Good;
+    transport::ScsiStatus status = transport::ScsiStatus::Good;
     emulated::SenseCode sense;  // zero unless CHECK CONDITION
     emulated::FixedSense senseBytes{};
 };
@@ -48,9 +48,9 @@ public:
     EmulatedDrive(const EmulatedDrive&) = delete;
     EmulatedDrive& operator=(const EmulatedDrive&) = delete;
 
-    ScsiResult Execute(const ScsiCommand& command);
+    transport::ScsiResult Execute(const transport::ScsiCommand& command);
     // The same with one buffer: read into for In, sent from for Out.
-    ScsiResult Execute(std::span<const std::uint8_t> cdb, DataDirection direction,
+    transport::ScsiResult Execute(std::span<const std::uint8_t> cdb, transport::DataDirection direction,
                        std::span<std::uint8_t> data);
 
     // The disc. A burn in progress is abandoned, its files removed.
@@ -90,39 +90,39 @@ public:
     void InterruptWaits();
 
 private:
-    ScsiResult Dispatch(const ScsiCommand& command);
+    transport::ScsiResult Dispatch(const transport::ScsiCommand& command);
     std::optional<emulated::SenseCode> MediumProblem() const;
 
     // Commands, one per opcode.
-    ScsiResult TestUnitReady(const ScsiCommand& command);
-    ScsiResult RequestSense(const ScsiCommand& command);
-    ScsiResult Inquiry(const ScsiCommand& command);
-    ScsiResult StartStopUnit(const ScsiCommand& command);
-    ScsiResult PreventAllowRemoval(const ScsiCommand& command);
-    ScsiResult ReadSectors(const ScsiCommand& command, std::int32_t lba, std::uint32_t count,
+    transport::ScsiResult TestUnitReady(const transport::ScsiCommand& command);
+    transport::ScsiResult RequestSense(const transport::ScsiCommand& command);
+    transport::ScsiResult Inquiry(const transport::ScsiCommand& command);
+    transport::ScsiResult StartStopUnit(const transport::ScsiCommand& command);
+    transport::ScsiResult PreventAllowRemoval(const transport::ScsiCommand& command);
+    transport::ScsiResult ReadSectors(const transport::ScsiCommand& command, std::int32_t lba, std::uint32_t count,
                            std::size_t sectorBytes);
-    ScsiResult Read10(const ScsiCommand& command);
-    ScsiResult ReadCd(const ScsiCommand& command);
-    ScsiResult ReadCdda(const ScsiCommand& command);
-    ScsiResult Write10(const ScsiCommand& command);
-    ScsiResult SynchronizeCache(const ScsiCommand& command);
-    ScsiResult ReadBufferCapacity(const ScsiCommand& command);
-    ScsiResult ReadToc(const ScsiCommand& command);
-    ScsiResult GetConfiguration(const ScsiCommand& command);
-    ScsiResult ReadDiscInformation(const ScsiCommand& command);
-    ScsiResult ReadTrackInformation(const ScsiCommand& command);
-    ScsiResult SendOpcInformation(const ScsiCommand& command);
-    ScsiResult ModeSelect(const ScsiCommand& command);
-    ScsiResult ModeSense(const ScsiCommand& command);
-    ScsiResult SendCueSheet(const ScsiCommand& command);
-    ScsiResult Blank(const ScsiCommand& command);
-    ScsiResult PlayAudio(const ScsiCommand& command);
-    ScsiResult SetCdSpeed(const ScsiCommand& command);
+    transport::ScsiResult Read10(const transport::ScsiCommand& command);
+    transport::ScsiResult ReadCd(const transport::ScsiCommand& command);
+    transport::ScsiResult ReadCdda(const transport::ScsiCommand& command);
+    transport::ScsiResult Write10(const transport::ScsiCommand& command);
+    transport::ScsiResult SynchronizeCache(const transport::ScsiCommand& command);
+    transport::ScsiResult ReadBufferCapacity(const transport::ScsiCommand& command);
+    transport::ScsiResult ReadToc(const transport::ScsiCommand& command);
+    transport::ScsiResult GetConfiguration(const transport::ScsiCommand& command);
+    transport::ScsiResult ReadDiscInformation(const transport::ScsiCommand& command);
+    transport::ScsiResult ReadTrackInformation(const transport::ScsiCommand& command);
+    transport::ScsiResult SendOpcInformation(const transport::ScsiCommand& command);
+    transport::ScsiResult ModeSelect(const transport::ScsiCommand& command);
+    transport::ScsiResult ModeSense(const transport::ScsiCommand& command);
+    transport::ScsiResult SendCueSheet(const transport::ScsiCommand& command);
+    transport::ScsiResult Blank(const transport::ScsiCommand& command);
+    transport::ScsiResult PlayAudio(const transport::ScsiCommand& command);
+    transport::ScsiResult SetCdSpeed(const transport::ScsiCommand& command);
 
-    ScsiResult Check(emulated::SenseCode sense);
-    ScsiResult Reply(const ScsiCommand& command, std::span<const std::uint8_t> reply, std::size_t allocation);
+    transport::ScsiResult Check(emulated::SenseCode sense);
+    transport::ScsiResult Reply(const transport::ScsiCommand& command, std::span<const std::uint8_t> reply, std::size_t allocation);
     // The parameter list of an Out command, nullopt when the host sent fewer bytes.
-    std::optional<std::span<const std::uint8_t>> ParameterList(const ScsiCommand& command,
+    std::optional<std::span<const std::uint8_t>> ParameterList(const transport::ScsiCommand& command,
                                                                std::size_t length) const;
     std::optional<emulated::SenseCode> StartRawSession();
     void FinishBurn(emulated::BurnFinish finish);

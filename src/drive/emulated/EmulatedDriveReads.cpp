@@ -23,7 +23,7 @@ std::int32_t SignedLba(std::span<const std::uint8_t> cdb, std::size_t offset)
 
 }  // namespace
 
-ScsiResult EmulatedDrive::ReadSectors(const ScsiCommand& command, std::int32_t lba, std::uint32_t count,
+transport::ScsiResult EmulatedDrive::ReadSectors(const transport::ScsiCommand& command, std::int32_t lba, std::uint32_t count,
                                       std::size_t sectorBytes)
 {
     if (const auto problem = MediumProblem()) {
@@ -33,7 +33,7 @@ ScsiResult EmulatedDrive::ReadSectors(const ScsiCommand& command, std::int32_t l
     if (!disc_->recorded || lba < 0 || end > disc_->recording.leadOutLba) {
         return Check(kLbaOutOfRange);
     }
-    if (command.direction != DataDirection::In || sectorBytes == 0) {
+    if (command.direction != transport::DataDirection::In || sectorBytes == 0) {
         return Reply(command, {}, 0);
     }
     // Only the sectors that fit the host's buffer are read.
@@ -49,7 +49,7 @@ ScsiResult EmulatedDrive::ReadSectors(const ScsiCommand& command, std::int32_t l
 
 // READ(10) and the NEC-style D4h read CD-DA alike: the audio disc is read in
 // 2352-byte blocks, as a reader set to CD-DA density answers.
-ScsiResult EmulatedDrive::Read10(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::Read10(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     if ((cdb[1] & 0x01) != 0) {
@@ -58,7 +58,7 @@ ScsiResult EmulatedDrive::Read10(const ScsiCommand& command)
     return ReadSectors(command, SignedLba(cdb, 2), ReadBig(cdb, 7, 2), kSectorBytes);
 }
 
-ScsiResult EmulatedDrive::ReadCd(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::ReadCd(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     const std::uint8_t sectorType = (cdb[1] >> 2) & 0x07;
@@ -75,7 +75,7 @@ ScsiResult EmulatedDrive::ReadCd(const ScsiCommand& command)
 }
 
 // The D8h read CD-DA of the Plextor and Sony kind; subcode form 0 only.
-ScsiResult EmulatedDrive::ReadCdda(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::ReadCdda(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     if (cdb[10] != 0) {
@@ -84,7 +84,7 @@ ScsiResult EmulatedDrive::ReadCdda(const ScsiCommand& command)
     return ReadSectors(command, SignedLba(cdb, 2), ReadBig(cdb, 6, 4), kSectorBytes);
 }
 
-ScsiResult EmulatedDrive::ReadToc(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::ReadToc(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     if (const auto problem = MediumProblem()) {
@@ -107,7 +107,7 @@ ScsiResult EmulatedDrive::ReadToc(const ScsiCommand& command)
     return Reply(command, *reply, ReadBig(cdb, 7, 2));
 }
 
-ScsiResult EmulatedDrive::ReadDiscInformation(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::ReadDiscInformation(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     if ((cdb[1] & 0x07) != 0) {
@@ -120,7 +120,7 @@ ScsiResult EmulatedDrive::ReadDiscInformation(const ScsiCommand& command)
     return Reply(command, reply, ReadBig(cdb, 7, 2));
 }
 
-ScsiResult EmulatedDrive::ReadTrackInformation(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::ReadTrackInformation(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     if (const auto problem = MediumProblem()) {
@@ -134,7 +134,7 @@ ScsiResult EmulatedDrive::ReadTrackInformation(const ScsiCommand& command)
     return Reply(command, *reply, ReadBig(cdb, 7, 2));
 }
 
-ScsiResult EmulatedDrive::PlayAudio(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::PlayAudio(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     if (const auto problem = MediumProblem()) {

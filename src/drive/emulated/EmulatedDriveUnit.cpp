@@ -7,7 +7,7 @@ namespace velomar::drive {
 
 using namespace emulated;
 
-ScsiResult EmulatedDrive::TestUnitReady(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::TestUnitReady(const transport::ScsiCommand& command)
 {
     static_cast<void>(command);
     if (faults_.notReadyTests > 0) {
@@ -24,7 +24,7 @@ ScsiResult EmulatedDrive::TestUnitReady(const ScsiCommand& command)
     return Reply(command, {}, 0);
 }
 
-ScsiResult EmulatedDrive::RequestSense(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::RequestSense(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     if ((cdb[1] & 0x01) != 0) {
@@ -36,7 +36,7 @@ ScsiResult EmulatedDrive::RequestSense(const ScsiCommand& command)
     return Reply(command, bytes, cdb[4]);
 }
 
-ScsiResult EmulatedDrive::Inquiry(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::Inquiry(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     if ((cdb[1] & 0x03) != 0 || cdb[2] != 0) {
@@ -46,7 +46,7 @@ ScsiResult EmulatedDrive::Inquiry(const ScsiCommand& command)
     return Reply(command, data, ReadBig(cdb, 3, 2));
 }
 
-ScsiResult EmulatedDrive::StartStopUnit(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::StartStopUnit(const transport::ScsiCommand& command)
 {
     const std::uint8_t control = command.cdb[4];
     const bool loadEject = (control & 0x02) != 0;
@@ -70,13 +70,13 @@ ScsiResult EmulatedDrive::StartStopUnit(const ScsiCommand& command)
     return Reply(command, {}, 0);
 }
 
-ScsiResult EmulatedDrive::PreventAllowRemoval(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::PreventAllowRemoval(const transport::ScsiCommand& command)
 {
     removalPrevented_ = (command.cdb[4] & 0x01) != 0;
     return Reply(command, {}, 0);
 }
 
-ScsiResult EmulatedDrive::GetConfiguration(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::GetConfiguration(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     const std::uint8_t requestType = cdb[1] & 0x03;

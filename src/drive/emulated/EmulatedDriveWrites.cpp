@@ -42,7 +42,7 @@ std::string FileNameOf(const std::string& title)
 
 }  // namespace
 
-ScsiResult EmulatedDrive::ModeSense(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::ModeSense(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     const int pageControl = cdb[2] >> 6;
@@ -68,7 +68,7 @@ ScsiResult EmulatedDrive::ModeSense(const ScsiCommand& command)
     return Reply(command, reply, ReadBig(cdb, 7, 2));
 }
 
-ScsiResult EmulatedDrive::ModeSelect(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::ModeSelect(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     if ((cdb[1] & 0x10) == 0 || (cdb[1] & 0x01) != 0) {
@@ -76,7 +76,7 @@ ScsiResult EmulatedDrive::ModeSelect(const ScsiCommand& command)
     }
     const auto list = ParameterList(command, ReadBig(cdb, 7, 2));
     if (!list) {
-        return ScsiResult{};
+        return transport::ScsiResult{};
     }
     if (list->empty()) {
         return Reply(command, {}, 0);
@@ -108,7 +108,7 @@ ScsiResult EmulatedDrive::ModeSelect(const ScsiCommand& command)
     return Reply(command, {}, 0);
 }
 
-ScsiResult EmulatedDrive::SendCueSheet(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::SendCueSheet(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     if (const auto problem = MediumProblem()) {
@@ -120,7 +120,7 @@ ScsiResult EmulatedDrive::SendCueSheet(const ScsiCommand& command)
     }
     const auto list = ParameterList(command, length);
     if (!list) {
-        return ScsiResult{};
+        return transport::ScsiResult{};
     }
     const WriteSettings settings = SettingsOf(writeParameters_);
     if (settings.writeType != kWriteTypeSessionAtOnce || session_) {
@@ -157,7 +157,7 @@ std::optional<SenseCode> EmulatedDrive::StartRawSession()
     return session_ ? std::nullopt : std::optional(kWriteError);
 }
 
-ScsiResult EmulatedDrive::Write10(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::Write10(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     if ((cdb[1] & 0x01) != 0) {
@@ -188,19 +188,19 @@ ScsiResult EmulatedDrive::Write10(const ScsiCommand& command)
     }
     const auto data = ParameterList(command, session_->TransferBytes(lba, count));
     if (!data) {
-        return ScsiResult{};
+        return transport::ScsiResult{};
     }
     if (const auto refused = session_->Write(lba, count, *data)) {
         return Check(*refused);
     }
     buffer_.Fill(data->size(), clock_->Now(), BurnSpeed());
     Throttle(data->size());
-    ScsiResult result = Reply(command, {}, 0);
+    transport::ScsiResult result = Reply(command, {}, 0);
     result.transferred = data->size();
     return result;
 }
 
-ScsiResult EmulatedDrive::SynchronizeCache(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::SynchronizeCache(const transport::ScsiCommand& command)
 {
     if (const auto problem = MediumProblem()) {
         return Check(*problem);
@@ -243,7 +243,7 @@ std::string EmulatedDrive::ImageBaseName() const
     return name.empty() ? "Audio CD" : name;
 }
 
-ScsiResult EmulatedDrive::Blank(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::Blank(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     const std::uint8_t type = cdb[1] & 0x07;
@@ -263,7 +263,7 @@ ScsiResult EmulatedDrive::Blank(const ScsiCommand& command)
     return Reply(command, {}, 0);
 }
 
-ScsiResult EmulatedDrive::ReadBufferCapacity(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::ReadBufferCapacity(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     // Only the answer in bytes is offered; bytes 2-6 are reserved.
@@ -280,19 +280,19 @@ ScsiResult EmulatedDrive::ReadBufferCapacity(const ScsiCommand& command)
     return Reply(command, reply, ReadBig(cdb, 7, 2));
 }
 
-ScsiResult EmulatedDrive::SendOpcInformation(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::SendOpcInformation(const transport::ScsiCommand& command)
 {
     if (const auto problem = MediumProblem()) {
         return Check(*problem);
     }
     const auto list = ParameterList(command, ReadBig(command.cdb, 7, 2));
     if (!list) {
-        return ScsiResult{};
+        return transport::ScsiResult{};
     }
     return Reply(command, {}, 0);
 }
 
-ScsiResult EmulatedDrive::SetCdSpeed(const ScsiCommand& command)
+transport::ScsiResult EmulatedDrive::SetCdSpeed(const transport::ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     if ((cdb[1] & 0x03) > 1) {

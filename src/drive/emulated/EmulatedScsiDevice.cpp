@@ -9,19 +9,19 @@ std::string EmulatedScsiDevice::Path() const
     return "Velomar image recorder";
 }
 
-OpenOutcome EmulatedScsiDevice::Open()
+transport::OpenOutcome EmulatedScsiDevice::Open()
 {
-    return OpenOutcome{true, false, {}};
+    return transport::OpenOutcome{true, false, {}};
 }
 
 void EmulatedScsiDevice::Close() {}
 
-std::optional<DeviceAddress> EmulatedScsiDevice::Address()
+std::optional<transport::DeviceAddress> EmulatedScsiDevice::Address()
 {
     return std::nullopt;
 }
 
-ScsiResult EmulatedScsiDevice::Execute(const ScsiCommand& command)
+transport::ScsiResult EmulatedScsiDevice::Execute(const transport::ScsiCommand& command)
 {
     return drive_->Execute(command);
 }
@@ -31,7 +31,7 @@ ImageRecorderProvider::ImageRecorderProvider(std::shared_ptr<EmulatedDrive> driv
 {
 }
 
-std::vector<std::shared_ptr<ScsiDevice>> ImageRecorderProvider::Devices()
+std::vector<std::shared_ptr<transport::ScsiDevice>> ImageRecorderProvider::Devices()
 {
     return {device_};
 }

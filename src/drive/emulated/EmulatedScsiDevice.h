@@ -4,22 +4,22 @@
 #include <memory>
 #include <vector>
 
-#include "drive/ScsiDevice.h"
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiDevice.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/emulated/EmulatedDrive.h"
 
 namespace velomar::drive {
 
-class EmulatedScsiDevice final : public ScsiDevice {
+class EmulatedScsiDevice final : public transport::ScsiDevice {
 public:
     explicit EmulatedScsiDevice(std::shared_ptr<EmulatedDrive> drive);
 
     std::string Path() const override;
-    OpenOutcome Open() override;
+    transport::OpenOutcome Open() override;
     void Close() override;
     // The recorder has no address on a bus.
-    std::optional<DeviceAddress> Address() override;
-    ScsiResult Execute(const ScsiCommand& command) override;
+    std::optional<transport::DeviceAddress> Address() override;
+    transport::ScsiResult Execute(const transport::ScsiCommand& command) override;
 
     EmulatedDrive& Drive() { return *drive_; }
 
@@ -27,13 +27,13 @@ private:
     std::shared_ptr<EmulatedDrive> drive_;
 };
 
-class ImageRecorderProvider final : public DeviceProvider {
+class ImageRecorderProvider final : public transport::DeviceProvider {
 public:
     explicit ImageRecorderProvider(std::shared_ptr<EmulatedDrive> drive);
-    std::vector<std::shared_ptr<ScsiDevice>> Devices() override;
+    std::vector<std::shared_ptr<transport::ScsiDevice>> Devices() override;
 
 private:
-    std::shared_ptr<ScsiDevice> device_;
+    std::shared_ptr<transport::ScsiDevice> device_;
 };
 
 }  // namespace velomar::drive

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "drive/SubchannelCrc.h"
+#include "disc/SubchannelCrc.h"
 
 namespace velomar::drive::emulated {
 
@@ -38,7 +38,7 @@ std::optional<QPosition> QPositionOf(std::span<const std::uint8_t> subchannel)
     } else {
         return std::nullopt;
     }
-    if (drive::Crc16Ccitt(std::span<const std::uint8_t>(q, 10)) != stored || (q[0] & 0x0F) != 1) {
+    if (disc::Crc16Ccitt(std::span<const std::uint8_t>(q, 10)) != stored || (q[0] & 0x0F) != 1) {
         return std::nullopt;
     }
     const auto track = q[1] == kLeadOutTrack ? std::optional<std::uint8_t>(kLeadOutTrack) : FromBcd(q[1]);

@@ -1,6 +1,6 @@
 #include "drive/emulated/ReceivedCueSheet.h"
 
-#include "drive/Msf.h"
+#include "disc/Msf.h"
 
 namespace velomar::drive::emulated {
 
@@ -25,7 +25,7 @@ struct Entry {
 
     std::uint8_t Adr() const { return ctlAdr & 0x0F; }
     std::uint8_t Control() const { return static_cast<std::uint8_t>(ctlAdr >> 4); }
-    std::int32_t Lba() const { return Msf{minute, second, frame}.TotalFrames() - kLbaZeroFrames; }
+    std::int32_t Lba() const { return disc::Msf{minute, second, frame}.TotalFrames() - disc::kLbaZeroFrames; }
 };
 
 Entry EntryAt(std::span<const std::uint8_t> entries, std::size_t i)
@@ -92,7 +92,7 @@ CueSheetCheck CueSheetWalk::Run()
     }
     // The first track starts at the beginning of the program area, and every
     // track has its INDEX 01.
-    if (sheet_.tracks.front().indexes.front().lba != -kLbaZeroFrames) {
+    if (sheet_.tracks.front().indexes.front().lba != -disc::kLbaZeroFrames) {
         return CueSheetCheck{std::nullopt, "The first track does not start at 00:00:00."};
     }
     for (const CueSheetTrack& track : sheet_.tracks) {

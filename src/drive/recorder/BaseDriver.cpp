@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/Texts.h"
-#include "drive/MmcCommands.h"
-#include "drive/MmcOperations.h"
-#include "drive/ScsiTransport.h"
+#include "drive/mmc/MmcCommands.h"
+#include "drive/mmc/MmcOperations.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/recorder/BufferCapacity.h"
 #include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/Readiness.h"
@@ -31,7 +31,7 @@ std::string SpeedName(int multiple)
     if (multiple == 0) {
         return app::LangString(texts::kMaximumSpeedName);
     }
-    return std::to_string(multiple) + "x (" + std::to_string(multiple * kOneTimesSpeedKbPerSecond) + " kB/s)";
+    return std::to_string(multiple) + "x (" + std::to_string(multiple * mmc::kOneTimesSpeedKbPerSecond) + " kB/s)";
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ int BufferFill::PercentFull() const
     return static_cast<int>(used * 100 / bufferBytes);
 }
 
-BaseDriver::BaseDriver(ScsiTransport& transport, bool cdTextListed)
+BaseDriver::BaseDriver(transport::ScsiTransport& transport, bool cdTextListed)
     : transport_(transport), cdTextListed_(cdTextListed)
 {
 }
@@ -104,7 +104,7 @@ bool BaseDriver::SelectWriteSpeed(const DriverContext& context)
 {
     const int asked = SpeedMultiple();
     for (auto index = static_cast<std::size_t>(options_.burnSpeed); index < kSpeedMultiples.size(); ++index) {
-        const ScsiResult result = SetWriteSpeed(transport_, kSpeedMultiples[index]);
+        const transport::ScsiResult result = mmc::SetWriteSpeed(transport_, kSpeedMultiples[index]);
         if (result.Good()) {
             if (kSpeedMultiples[index] != asked) {
                 LogLine(context.log,
@@ -114,10 +114,10 @@ bool BaseDriver::SelectWriteSpeed(const DriverContext& context)
             return true;
         }
         const bool tooSlow =
-            result.status == ScsiStatus::CheckCondition && result.sense.Key() == kIllegalRequest;
+            result.status == transport::ScsiStatus::CheckCondition && result.sense.Key() == kIllegalRequest;
         if (!tooSlow || index + 1 == kSpeedMultiples.size()) {
-            if (result.status == ScsiStatus::CheckCondition) {
-                LogSense(context.log, result.sense);
+            if (result.status == transport::ScsiStatus::CheckCondition) {
+                mmc::LogSense(context.log, result.sense);
             }
             return false;
         }
@@ -125,24 +125,24 @@ bool BaseDriver::SelectWriteSpeed(const DriverContext& context)
     return false;
 }
 
-bool BaseDriver::SendWriteParameters(const DriverContext& context, WriteMode mode, std::uint8_t dataBlockType)
+bool BaseDriver::SendWriteParameters(const DriverContext& context, mmc::WriteMode mode, std::uint8_t dataBlockType)
 {
     if (options_.underrunProtection && !underrunUsable_) {
-        underrunUsable_ = ReportsUnderrunProtection(transport_);
+        underrunUsable_ = mmc::ReportsUnderrunProtection(transport_);
         if (!*underrunUsable_) {
             LogLine(context.log, app::LangString(texts::kBurnProofNotReported), LogKind::Information);
         }
     }
-    WriteParameters parameters{mode, dataBlockType, options_.simulate,
+    mmc::WriteParameters parameters{mode, dataBlockType, options_.simulate,
                                options_.underrunProtection && underrunUsable_.value_or(false)};
-    if (SetWriteParameters(transport_, parameters)) {
+    if (mmc::SetWriteParameters(transport_, parameters)) {
         return true;
     }
     if (!parameters.underrunProtection) {
         return false;
     }
     parameters.underrunProtection = false;
-    if (!SetWriteParameters(transport_, parameters)) {
+    if (!mmc::SetWriteParameters(transport_, parameters)) {
         return false;
     }
     underrunUsable_ = false;
@@ -162,14 +162,14 @@ std::optional<BufferFill> BaseDriver::CheckBufferCapacity()
     return reply.fill;
 }
 
-std::optional<ScsiResult> BaseDriver::SendWhileBusy(const DriverContext& context,
-                                                    const std::function<ScsiResult()>& send)
+std::optional<transport::ScsiResult> BaseDriver::SendWhileBusy(const DriverContext& context,
+                                                    const std::function<transport::ScsiResult()>& send)
 {
     while (!context.stop.IsSet()) {
-        ScsiResult result = send();
-        if (result.status != ScsiStatus::CheckCondition || !result.sense.IsLongWriteInProgress()) {
-            if (result.status == ScsiStatus::CheckCondition && result.sense.length > 0) {
-                LogSense(context.log, result.sense);
+        transport::ScsiResult result = send();
+        if (result.status != transport::ScsiStatus::CheckCondition || !result.sense.IsLongWriteInProgress()) {
+            if (result.status == transport::ScsiStatus::CheckCondition && result.sense.length > 0) {
+                mmc::LogSense(context.log, result.sense);
             }
             return result;
         }
@@ -184,13 +184,13 @@ bool BaseDriver::WriteSectors(const DriverContext& context, std::int32_t lba,
                               std::span<const std::uint8_t> data, std::size_t sectorBytes)
 {
     const auto blocks = static_cast<std::uint16_t>(data.size() / sectorBytes);
-    const auto result = SendWhileBusy(context, [&] { return Write10(transport_, lba, blocks, data); });
+    const auto result = SendWhileBusy(context, [&] { return mmc::Write10(transport_, lba, blocks, data); });
     return result && result->Good();
 }
 
 bool BaseDriver::SynchronizeWrittenCache(const DriverContext& context)
 {
-    const auto result = SendWhileBusy(context, [&] { return SynchronizeCache(transport_); });
+    const auto result = SendWhileBusy(context, [&] { return mmc::SynchronizeCache(transport_); });
     return result && result->Good();
 }
 

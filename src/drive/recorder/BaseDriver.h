@@ -16,18 +16,20 @@
 #include <string_view>
 #include <vector>
 
-#include "drive/MmcOperations.h"
-#include "drive/Msf.h"
-#include "drive/ScsiDevice.h"
+#include "drive/mmc/MmcOperations.h"
+#include "disc/Msf.h"
+#include "drive/transport/ScsiDevice.h"
 
 namespace velomar::platform {
 class Event;
 class MessageTarget;
 }  // namespace velomar::platform
 
-namespace velomar::drive {
-
+namespace velomar::drive::transport {
 class ScsiTransport;
+}
+
+namespace velomar::drive {
 
 // A driver holds room for this many tracks; a disc carries at most 99.
 inline constexpr int kDriverTrackRoom = 100;
@@ -68,7 +70,7 @@ struct BufferFill {
 class BaseDriver {
 public:
     // `cdTextListed`: the recorder is in the CD-Text model list.
-    explicit BaseDriver(ScsiTransport& transport, bool cdTextListed = false);
+    explicit BaseDriver(transport::ScsiTransport& transport, bool cdTextListed = false);
     virtual ~BaseDriver();
     BaseDriver(const BaseDriver&) = delete;
     BaseDriver& operator=(const BaseDriver&) = delete;
@@ -104,7 +106,7 @@ public:
     bool CdTextListed() const { return cdTextListed_; }
     std::int32_t FirstDataLba() const { return firstDataLba_; }
     std::int32_t EndLba() const { return endLba_; }
-    ScsiTransport& Transport() { return transport_; }
+    transport::ScsiTransport& Transport() { return transport_; }
 
     // READ BUFFER CAPACITY, when CheckBufferCapacity is set and the recorder
     // answers it; a recorder that refuses it once is not asked again.
@@ -123,14 +125,14 @@ protected:
     // the recorder reports buffer underrun protection; a recorder that still
     // refuses the page with BUFE gets it once more without. The log says
     // when Burn-Proof is left out.
-    bool SendWriteParameters(const DriverContext& context, WriteMode mode, std::uint8_t dataBlockType);
+    bool SendWriteParameters(const DriverContext& context, mmc::WriteMode mode, std::uint8_t dataBlockType);
 
     // Sends a command again every 100 ms while the recorder answers that a
     // long write is in progress (it has not taken the command), until the
     // stop event is set (nullopt then). Any other CHECK CONDITION leaves its
     // sense line in the log.
-    std::optional<ScsiResult> SendWhileBusy(const DriverContext& context,
-                                            const std::function<ScsiResult()>& send);
+    std::optional<transport::ScsiResult> SendWhileBusy(const DriverContext& context,
+                                            const std::function<transport::ScsiResult()>& send);
     // WRITE(10) of whole sectors of `sectorBytes` each, repeated every
     // 100 ms while the recorder reports a long write in progress, until the
     // stop event is set. Any other refusal logs its sense line.
@@ -150,12 +152,12 @@ protected:
     // then not closed.
     bool SynchronizeWrittenCache(const DriverContext& context);
 
-    ScsiTransport& transport_;
+    transport::ScsiTransport& transport_;
     RecorderOptions options_;
     std::vector<RecorderTrack> tracks_;
     std::string albumTitle_;
     std::string albumPerformer_;
-    Msf leadInStart_;
+    disc::Msf leadInStart_;
     std::int32_t leadInSectors_ = 0;
     std::int32_t leadOutSectors_ = 0;
     std::int32_t firstDataLba_ = 0;

@@ -16,13 +16,13 @@ std::uint32_t Big32(const std::array<std::uint8_t, kBufferCapacityLength>& bytes
 
 }  // namespace
 
-BufferCapacityReply ReadBufferCapacity(CommandChannel& channel)
+BufferCapacityReply ReadBufferCapacity(transport::CommandChannel& channel)
 {
     std::array<std::uint8_t, kBufferCapacityLength> reply{};
-    const Cdb cdb = ReadBufferCapacityCdb(kBufferCapacityLength);
-    const ScsiResult result = channel.Execute(ScsiCommand::Read(cdb.View(), reply));
+    const mmc::Cdb cdb = mmc::ReadBufferCapacityCdb(kBufferCapacityLength);
+    const transport::ScsiResult result = channel.Execute(transport::ScsiCommand::Read(cdb.View(), reply));
     BufferCapacityReply answer;
-    if (result.status == ScsiStatus::CheckCondition) {
+    if (result.status == transport::ScsiStatus::CheckCondition) {
         answer.refused = result.sense.Key() == kIllegalRequest;
         return answer;
     }

@@ -3,8 +3,8 @@
 // data not yet burnt, as burners on Linux show it beside the progress.
 #include <optional>
 
-#include "drive/MmcCdb.h"
-#include "drive/ScsiDevice.h"
+#include "drive/mmc/MmcCdb.h"
+#include "drive/transport/ScsiDevice.h"
 #include "drive/recorder/BaseDriver.h"
 
 namespace velomar::drive {
@@ -16,6 +16,6 @@ struct BufferCapacityReply {
     // The recorder does not know the command (ILLEGAL REQUEST).
     bool refused = false;
 };
-BufferCapacityReply ReadBufferCapacity(CommandChannel& channel);
+BufferCapacityReply ReadBufferCapacity(transport::CommandChannel& channel);
 
 }  // namespace velomar::drive

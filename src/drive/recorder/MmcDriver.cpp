@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/Texts.h"
-#include "burn/CdTextItem.h"
-#include "burn/CdTextSubchannel.h"
-#include "burn/CueSheet.h"
-#include "drive/MmcCommands.h"
-#include "drive/MmcOperations.h"
-#include "drive/ScsiTransport.h"
+#include "disc/CdTextItem.h"
+#include "disc/CdTextSubchannel.h"
+#include "disc/CueSheet.h"
+#include "drive/mmc/MmcCommands.h"
+#include "drive/mmc/MmcOperations.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/RecorderLog.h"
 #include "platform/Event.h"
@@ -36,7 +36,7 @@ bool MmcDriver::Prepare(const DriverContext& context, std::string& errorText)
     if (context.stop.IsSet()) {
         return false;
     }
-    const std::optional<LeadIn> leadIn = ReadLeadIn(transport_);
+    const std::optional<mmc::LeadIn> leadIn = mmc::ReadLeadIn(transport_);
     if (!leadIn || context.stop.IsSet()) {
         return false;
     }
@@ -58,9 +58,9 @@ bool MmcDriver::Prepare(const DriverContext& context, std::string& errorText)
 
 void MmcDriver::BuildDiscModel()
 {
-    discModel_ = burn::DiscModel{};
+    discModel_ = disc::DiscModel{};
     for (const RecorderTrack& track : tracks_) {
-        burn::DiscTrack discTrack;
+        disc::DiscTrack discTrack;
         discTrack.lengthSectors = track.lengthSectors;
         discModel_.tracks.push_back(discTrack);
     }
@@ -68,14 +68,14 @@ void MmcDriver::BuildDiscModel()
 
 void MmcDriver::EncodeCdText(const DriverContext& context)
 {
-    burn::CdText text(TrackCount());
-    text.SetLanguage(0, burn::kLanguageEnglish);
-    text.AddItem(0, 0, burn::kPackTitle, albumTitle_);
-    text.AddItem(0, 0, burn::kPackPerformer, albumPerformer_);
+    disc::CdText text(TrackCount());
+    text.SetLanguage(0, disc::kLanguageEnglish);
+    text.AddItem(0, 0, disc::kPackTitle, albumTitle_);
+    text.AddItem(0, 0, disc::kPackPerformer, albumPerformer_);
     for (int track = 1; track <= TrackCount(); ++track) {
         const RecorderTrack& source = tracks_[static_cast<std::size_t>(track - 1)];
-        text.AddItem(track, 0, burn::kPackTitle, source.title);
-        text.AddItem(track, 0, burn::kPackPerformer, source.performer);
+        text.AddItem(track, 0, disc::kPackTitle, source.title);
+        text.AddItem(track, 0, disc::kPackPerformer, source.performer);
     }
     cdText_ = text.Encode();
     if (cdText_->shortened) {
@@ -87,14 +87,14 @@ void MmcDriver::EncodeCdText(const DriverContext& context)
 
 bool MmcDriver::Start(const DriverContext& context, std::string& errorText)
 {
-    if (!SendWriteParameters(context, WriteMode::SessionAtOnce, 0)) {
+    if (!SendWriteParameters(context, mmc::WriteMode::SessionAtOnce, 0)) {
         errorText = app::LangString(texts::kWriteParameterError);
         return false;
     }
     if (!options_.simulate) {
-        SendOpcInformation(transport_);
+        mmc::SendOpcInformation(transport_);
     }
-    NextWritableAddress(transport_);
+    mmc::NextWritableAddress(transport_);
     if (!SendCueSheet(context, errorText)) {
         return false;
     }
@@ -112,37 +112,37 @@ bool MmcDriver::SendCueSheet(const DriverContext& context, std::string& errorTex
     if (discModel_.tracks.empty()) {
         return true;
     }
-    const burn::CueSheetBuild build = burn::BuildMmcCueSheet(
-        discModel_, cdText_ ? burn::LeadInContent::CdText : burn::LeadInContent::Silence);
+    const disc::CueSheetBuild build = disc::BuildMmcCueSheet(
+        discModel_, cdText_ ? disc::LeadInContent::CdText : disc::LeadInContent::Silence);
     if (!build.sheet) {
         // A layout the cue sheet cannot describe (past the disc clock) must
         // not be burnt without one.
         errorText = app::LangString(texts::kCueSheetBuildError);
         return false;
     }
-    const std::vector<std::uint8_t> bytes = burn::CueSheetBytes(*build.sheet);
+    const std::vector<std::uint8_t> bytes = disc::CueSheetBytes(*build.sheet);
     // A recorder busy with a long write has not taken the sheet: it is sent
     // again once the recorder is free. A refusal without sense goes on, as
     // the recorder then says at the first WRITE what it makes of the disc;
     // a sheet lost in the transport never reached it, and the step fails.
-    const auto result = SendWhileBusy(context, [&] { return drive::SendCueSheet(transport_, bytes); });
+    const auto result = SendWhileBusy(context, [&] { return drive::mmc::SendCueSheet(transport_, bytes); });
     if (!result) {
         return false;
     }
-    const bool refusedWithoutSense = result->status == ScsiStatus::CheckCondition && result->sense.length == 0;
+    const bool refusedWithoutSense = result->status == transport::ScsiStatus::CheckCondition && result->sense.length == 0;
     return result->Good() || refusedWithoutSense;
 }
 
 bool MmcDriver::WriteCdTextLeadIn(const DriverContext& context)
 {
-    const std::span<const burn::CdTextSubchannelBlock> blocks = cdText_->blocks;
+    const std::span<const disc::CdTextSubchannelBlock> blocks = cdText_->blocks;
     std::vector<std::uint8_t> buffer;
-    std::int32_t lba = -kLbaZeroFrames - leadInSectors_;
+    std::int32_t lba = -disc::kLbaZeroFrames - leadInSectors_;
     for (std::int32_t written = 0; written < leadInSectors_;) {
         const std::int32_t count = std::min(leadInSectors_ - written, kLeadInSectorsPerWrite);
-        buffer.resize(static_cast<std::size_t>(count) * burn::kSubchannelBlockBytes);
-        burn::FillCdTextLeadIn(blocks, static_cast<std::size_t>(written), buffer);
-        if (!WriteSectors(context, lba, buffer, burn::kSubchannelBlockBytes)) {
+        buffer.resize(static_cast<std::size_t>(count) * disc::kSubchannelBlockBytes);
+        disc::FillCdTextLeadIn(blocks, static_cast<std::size_t>(written), buffer);
+        if (!WriteSectors(context, lba, buffer, disc::kSubchannelBlockBytes)) {
             return false;
         }
         written += count;
@@ -154,9 +154,9 @@ bool MmcDriver::WriteCdTextLeadIn(const DriverContext& context)
 bool MmcDriver::WritePreGap(const DriverContext& context)
 {
     const std::vector<std::uint8_t> silence(static_cast<std::size_t>(kPreGapSectorsPerWrite) *
-                                            kCdDaSectorBytes);
-    for (std::int32_t lba = -kLbaZeroFrames; lba < 0; lba += kPreGapSectorsPerWrite) {
-        if (!WriteSectors(context, lba, silence, kCdDaSectorBytes)) {
+                                            transport::kCdDaSectorBytes);
+    for (std::int32_t lba = -disc::kLbaZeroFrames; lba < 0; lba += kPreGapSectorsPerWrite) {
+        if (!WriteSectors(context, lba, silence, transport::kCdDaSectorBytes)) {
             return false;
         }
     }
@@ -169,7 +169,7 @@ bool MmcDriver::WriteBlocks(const DriverContext& context, std::int32_t lba,
     if (context.stop.IsSet()) {
         return false;
     }
-    return WriteSectors(context, lba, audio, kCdDaSectorBytes);
+    return WriteSectors(context, lba, audio, transport::kCdDaSectorBytes);
 }
 
 bool MmcDriver::Finish(const DriverContext& context, std::string& errorText)
@@ -194,9 +194,9 @@ bool MmcDriver::Finish(const DriverContext& context, std::string& errorText)
         return false;
     }
     PostToWindow(context, platform::WM_FINISH_PROGRESS, 1000, 1);
-    Eject(transport_);
+    mmc::Eject(transport_);
     if (options_.simulate) {
-        Load(transport_);
+        mmc::Load(transport_);
     }
     return true;
 }

@@ -4,8 +4,8 @@
 // as R-W subchannel data the program encodes.
 #include <optional>
 
-#include "burn/CdText.h"
-#include "burn/DiscModel.h"
+#include "disc/CdText.h"
+#include "disc/DiscModel.h"
 #include "drive/recorder/BaseDriver.h"
 
 namespace velomar::drive {
@@ -24,8 +24,8 @@ public:
     bool Finish(const DriverContext& context, std::string& errorText) override;
 
     // What Prepare built, for the steps after it.
-    const burn::DiscModel& DiscModel() const { return discModel_; }
-    const std::optional<burn::CdTextEncoding>& CdTextBlocks() const { return cdText_; }
+    const disc::DiscModel& DiscModel() const { return discModel_; }
+    const std::optional<disc::CdTextEncoding>& CdTextBlocks() const { return cdText_; }
 
 private:
     void BuildDiscModel();
@@ -34,8 +34,8 @@ private:
     bool WriteCdTextLeadIn(const DriverContext& context);
     bool WritePreGap(const DriverContext& context);
 
-    burn::DiscModel discModel_;
-    std::optional<burn::CdTextEncoding> cdText_;
+    disc::DiscModel discModel_;
+    std::optional<disc::CdTextEncoding> cdText_;
 };
 
 }  // namespace velomar::drive

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/Texts.h"
-#include "burn/CueSheet.h"
-#include "drive/MmcCommands.h"
-#include "drive/MmcOperations.h"
-#include "drive/ScsiTransport.h"
+#include "disc/CueSheet.h"
+#include "drive/mmc/MmcCommands.h"
+#include "drive/mmc/MmcOperations.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/RecorderLog.h"
 #include "platform/Event.h"
@@ -31,7 +31,7 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
     if (context.stop.IsSet()) {
         return false;
     }
-    const std::optional<LeadIn> leadIn = ReadLeadIn(transport_);
+    const std::optional<mmc::LeadIn> leadIn = mmc::ReadLeadIn(transport_);
     if (!leadIn) {
         errorText = app::LangString(texts::kSessionInfoError);
         return false;
@@ -56,12 +56,12 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
         return false;
     }
     if (!options_.simulate) {
-        SendOpcInformation(transport_);
+        mmc::SendOpcInformation(transport_);
     }
     if (!SetUpEncoder(errorText)) {
         return false;
     }
-    writeBuffer_.assign(static_cast<std::size_t>(kSectorsPerWrite) * burn::RawSectorBytes(*format_), 0);
+    writeBuffer_.assign(static_cast<std::size_t>(kSectorsPerWrite) * disc::RawSectorBytes(*format_), 0);
     PostToWindow(context, platform::WM_LEADIN_PROGRESS, 80, 10);
     return true;
 }
@@ -69,8 +69,8 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
 bool RawDriver::ChooseSubchannelFormat(const DriverContext& context)
 {
     format_.reset();
-    for (const burn::SubchannelFormat format : burn::kSubchannelFormatPreference) {
-        if (SendWriteParameters(context, WriteMode::Raw, burn::DataBlockType(format))) {
+    for (const disc::SubchannelFormat format : disc::kSubchannelFormatPreference) {
+        if (SendWriteParameters(context, mmc::WriteMode::Raw, disc::DataBlockType(format))) {
             format_ = format;
             return true;
         }
@@ -80,20 +80,20 @@ bool RawDriver::ChooseSubchannelFormat(const DriverContext& context)
 
 bool RawDriver::SetUpEncoder(std::string& errorText)
 {
-    std::vector<burn::RawTrack> rawTracks;
+    std::vector<disc::RawTrack> rawTracks;
     for (const RecorderTrack& track : tracks_) {
-        rawTracks.push_back(burn::RawTrack{track.lengthSectors, track.preGapSectors});
+        rawTracks.push_back(disc::RawTrack{track.lengthSectors, track.preGapSectors});
     }
-    const burn::CueSheetBuild build = burn::BuildRawCueSheet(rawTracks);
+    const disc::CueSheetBuild build = disc::BuildRawCueSheet(rawTracks);
     if (!build.sheet) {
         errorText = app::LangString(texts::kCueSheetBuildError);
         return false;
     }
     // The lead-in ends where the pre-gap of track 1 begins, whatever start
     // time the disc reports.
-    const std::int32_t leadInStartLba = -kLbaZeroFrames - leadInSectors_;
-    burn::PqEncoderSetup setup =
-        burn::MakePqEncoder(burn::CueSheetBytes(*build.sheet), kAudioDiscType, leadInStartLba);
+    const std::int32_t leadInStartLba = -disc::kLbaZeroFrames - leadInSectors_;
+    disc::PqEncoderSetup setup =
+        disc::MakePqEncoder(disc::CueSheetBytes(*build.sheet), kAudioDiscType, leadInStartLba);
     if (!setup.encoder) {
         errorText = app::LangString(texts::kCueSheetError);
         return false;
@@ -104,7 +104,7 @@ bool RawDriver::SetUpEncoder(std::string& errorText)
 
 bool RawDriver::Start(const DriverContext& context, std::string& errorText)
 {
-    const std::int32_t sectors = leadInSectors_ + kLbaZeroFrames;
+    const std::int32_t sectors = leadInSectors_ + disc::kLbaZeroFrames;
     if (!WriteSilence(context, -sectors, sectors, platform::WM_LEADIN_PROGRESS)) {
         errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kLeadInError);
         return false;
@@ -116,13 +116,13 @@ bool RawDriver::Start(const DriverContext& context, std::string& errorText)
 bool RawDriver::WriteSilence(const DriverContext& context, std::int32_t lba, std::int32_t sectors,
                              int progressMessage)
 {
-    const std::vector<std::uint8_t> silence(static_cast<std::size_t>(kSectorsPerWrite) * kCdDaSectorBytes);
+    const std::vector<std::uint8_t> silence(static_cast<std::size_t>(kSectorsPerWrite) * transport::kCdDaSectorBytes);
     for (std::int32_t written = 0; written < sectors;) {
         if (context.stop.IsSet()) {
             return false;
         }
         const std::int32_t count = std::min(sectors - written, kSectorsPerWrite);
-        const auto bytes = static_cast<std::size_t>(count) * kCdDaSectorBytes;
+        const auto bytes = static_cast<std::size_t>(count) * transport::kCdDaSectorBytes;
         if (!WriteBlocks(context, lba + written, std::span(silence).first(bytes))) {
             return false;
         }
@@ -138,12 +138,12 @@ bool RawDriver::WriteBlocks(const DriverContext& context, std::int32_t lba,
     if (!encoder_ || !format_) {
         return false;
     }
-    const auto sectors = static_cast<std::int32_t>(audio.size() / kCdDaSectorBytes);
+    const auto sectors = static_cast<std::int32_t>(audio.size() / transport::kCdDaSectorBytes);
     for (std::int32_t done = 0; done < sectors; done += kSectorsPerWrite) {
         const std::int32_t count = std::min(sectors - done, kSectorsPerWrite);
-        const auto from = static_cast<std::size_t>(done) * kCdDaSectorBytes;
+        const auto from = static_cast<std::size_t>(done) * transport::kCdDaSectorBytes;
         if (!WriteRawChunk(context, lba + done,
-                           audio.subspan(from, static_cast<std::size_t>(count) * kCdDaSectorBytes))) {
+                           audio.subspan(from, static_cast<std::size_t>(count) * transport::kCdDaSectorBytes))) {
             return false;
         }
     }
@@ -154,11 +154,11 @@ bool RawDriver::WriteBlocks(const DriverContext& context, std::int32_t lba,
 bool RawDriver::WriteRawChunk(const DriverContext& context, std::int32_t lba,
                               std::span<const std::uint8_t> audio)
 {
-    const std::size_t sectorBytes = burn::RawSectorBytes(*format_);
-    const std::size_t sectors = audio.size() / kCdDaSectorBytes;
+    const std::size_t sectorBytes = disc::RawSectorBytes(*format_);
+    const std::size_t sectors = audio.size() / transport::kCdDaSectorBytes;
     for (std::size_t i = 0; i < sectors; ++i) {
         const auto sectorLba = lba + static_cast<std::int32_t>(i);
-        burn::WriteRawSector(audio.subspan(i * kCdDaSectorBytes).first<burn::kAudioSectorBytes>(),
+        disc::WriteRawSector(audio.subspan(i * transport::kCdDaSectorBytes).first<disc::kAudioSectorBytes>(),
                              encoder_->FrameAt(sectorLba), *format_,
                              std::span(writeBuffer_).subspan(i * sectorBytes, sectorBytes));
     }
@@ -190,9 +190,9 @@ bool RawDriver::Finish(const DriverContext& context, std::string& errorText)
     writeBuffer_.clear();
     writeBuffer_.shrink_to_fit();
     PostToWindow(context, platform::WM_FINISH_PROGRESS, 1000, 1);
-    EjectAndRelease(transport_);
+    mmc::EjectAndRelease(transport_);
     if (options_.simulate) {
-        LoadAndRelease(transport_);
+        mmc::LoadAndRelease(transport_);
     }
     return true;
 }

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "burn/PqEncoder.h"
-#include "burn/RawBlock.h"
+#include "disc/PqEncoder.h"
+#include "disc/RawBlock.h"
 #include "drive/recorder/BaseDriver.h"
 
 namespace velomar::drive {
@@ -26,7 +26,7 @@ public:
     bool Finish(const DriverContext& context, std::string& errorText) override;
 
     // The subchannel form the recorder accepted, once Prepare has run.
-    std::optional<burn::SubchannelFormat> Format() const { return format_; }
+    std::optional<disc::SubchannelFormat> Format() const { return format_; }
 
 private:
     bool ChooseSubchannelFormat(const DriverContext& context);
@@ -37,8 +37,8 @@ private:
     bool WriteSilence(const DriverContext& context, std::int32_t lba, std::int32_t sectors,
                       int progressMessage);
 
-    std::optional<burn::SubchannelFormat> format_;
-    std::optional<burn::PqEncoder> encoder_;
+    std::optional<disc::SubchannelFormat> format_;
+    std::optional<disc::PqEncoder> encoder_;
     std::vector<std::uint8_t> writeBuffer_;
 };
 

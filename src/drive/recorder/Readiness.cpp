@@ -1,6 +1,6 @@
 #include "drive/recorder/Readiness.h"
 
-#include "drive/MmcCommands.h"
+#include "drive/mmc/MmcCommands.h"
 
 namespace velomar::drive {
 
@@ -11,10 +11,10 @@ constexpr std::uint8_t kMediumNotPresent = 0x3A;
 
 }  // namespace
 
-Readiness UnitReadiness(CommandChannel& channel)
+Readiness UnitReadiness(transport::CommandChannel& channel)
 {
-    const ScsiResult result = TestUnitReady(channel);
-    if (result.status != ScsiStatus::CheckCondition || result.sense.Key() != kSenseNotReady) {
+    const transport::ScsiResult result = mmc::TestUnitReady(channel);
+    if (result.status != transport::ScsiStatus::CheckCondition || result.sense.Key() != kSenseNotReady) {
         return Readiness::Ready;
     }
     return result.sense.Code() == kMediumNotPresent ? Readiness::NoMedium : Readiness::Busy;

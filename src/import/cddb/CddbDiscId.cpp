@@ -1,11 +1,13 @@
 #include "import/cddb/CddbDiscId.h"
 
+#include "disc/CdGeometry.h"
+
 namespace velomar::import::cddb {
 
 namespace {
 
-constexpr std::int32_t kFramesPerSecond = 75;
-constexpr std::int32_t kLeadInFrames = 150;
+constexpr std::int32_t kFramesPerSecond = disc::kFramesPerSecond;
+constexpr std::int32_t kLeadInFrames = disc::kPregapSectors;
 
 int DigitSum(std::int32_t number)
 {
@@ -16,14 +18,14 @@ int DigitSum(std::int32_t number)
     return sum;
 }
 
-std::int64_t FrameOffset(const drive::TocEntry& entry)
+std::int64_t FrameOffset(const drive::mmc::TocEntry& entry)
 {
     return std::int64_t{entry.lba} + kLeadInFrames;
 }
 
 }  // namespace
 
-std::optional<CddbDiscId> ComputeCddbDiscId(const drive::Toc& toc)
+std::optional<CddbDiscId> ComputeCddbDiscId(const drive::mmc::Toc& toc)
 {
     constexpr std::size_t kMostDescriptors = 100;  // 99 tracks and the lead-out
     if (toc.entries.size() < 2 || toc.entries.size() > kMostDescriptors) {

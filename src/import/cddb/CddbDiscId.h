@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "drive/Toc.h"
+#include "drive/mmc/Toc.h"
 
 namespace velomar::import::cddb {
 
@@ -19,6 +19,6 @@ struct CddbDiscId {
 // Works from the table of contents in either address form (the addresses are
 // taken as LBA + 150 frames). Empty for a table without tracks or with a
 // track that starts after the lead-out, or of more than 99 tracks.
-std::optional<CddbDiscId> ComputeCddbDiscId(const drive::Toc& toc);
+std::optional<CddbDiscId> ComputeCddbDiscId(const drive::mmc::Toc& toc);
 
 }  // namespace velomar::import::cddb

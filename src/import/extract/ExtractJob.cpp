@@ -5,7 +5,7 @@
 
 namespace velomar::import {
 
-ExtractJob::ExtractJob(drive::ScsiTransport& transport, platform::MessageTarget& progressWindow,
+ExtractJob::ExtractJob(drive::transport::ScsiTransport& transport, platform::MessageTarget& progressWindow,
                        platform::MessageTarget& ownerWindow, std::vector<ExtractTrack> tracks,
                        std::uint32_t discKey, ExtractPlace place)
     : transport_(transport),

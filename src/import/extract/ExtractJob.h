@@ -21,7 +21,9 @@
 #include "platform/Messages.h"
 
 namespace velomar::drive {
+namespace transport {
 class ScsiTransport;
+}
 }
 
 namespace velomar::import {
@@ -39,7 +41,7 @@ class ExtractJob {
 public:
     // The transport is borrowed: it must outlive the job. So must the two
     // targets.
-    ExtractJob(drive::ScsiTransport& transport, platform::MessageTarget& progressWindow,
+    ExtractJob(drive::transport::ScsiTransport& transport, platform::MessageTarget& progressWindow,
                platform::MessageTarget& ownerWindow, std::vector<ExtractTrack> tracks, std::uint32_t discKey,
                ExtractPlace place);
     // Cancels a job still running and waits for its worker.
@@ -60,7 +62,7 @@ public:
     std::filesystem::path Folder() const;
 
 private:
-    drive::ScsiTransport& transport_;
+    drive::transport::ScsiTransport& transport_;
     platform::MessageTarget& progressWindow_;
     platform::MessageTarget& ownerWindow_;
     std::vector<ExtractTrack> tracks_;

@@ -5,7 +5,7 @@
 #include <new>
 #include <system_error>
 
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 #include "import/extract/CdWavHeader.h"
 #include "import/extract/ExtractProgress.h"
 #include "import/extract/WavFileWriter.h"
@@ -16,7 +16,7 @@ namespace velomar::import {
 namespace {
 
 constexpr std::uint32_t kSectorsPerRead = 10;
-constexpr std::size_t kSectorBytes = drive::kCdDaSectorBytes;
+constexpr std::size_t kSectorBytes = drive::transport::kCdDaSectorBytes;
 
 constexpr int kAllocationFailed = 247;  // "Error while alloc memory."
 constexpr int kCannotCreateFile = 248;  // "Can't create file."
@@ -142,7 +142,7 @@ bool ExtractWorker::RunUpRead(const ExtractTrack& track)
 bool ExtractWorker::ReadSectors(std::int32_t lba, std::uint32_t count)
 {
     std::fill(buffer_.begin(), buffer_.end(), std::uint8_t{0});
-    const drive::ReadRequest request{lba, count, std::span(buffer_).first(count * kSectorBytes)};
+    const drive::transport::ReadRequest request{lba, count, std::span(buffer_).first(count * kSectorBytes)};
     return in_.transport.ReadAudio(request);
 }
 

@@ -19,7 +19,7 @@ namespace velomar::import {
 class ExtractWorker {
 public:
     struct Inputs {
-        drive::ScsiTransport& transport;
+        drive::transport::ScsiTransport& transport;
         platform::MessageTarget& progressWindow;
         platform::MessageTarget& ownerWindow;
         const std::vector<ExtractTrack>& tracks;

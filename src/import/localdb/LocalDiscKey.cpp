@@ -2,15 +2,17 @@
 
 #include <cstdio>
 
+#include "disc/CdGeometry.h"
+
 namespace velomar::import::localdb {
 
 namespace {
 
-constexpr std::int64_t kFramesPerSecond = 75;
-constexpr std::int64_t kLeadInFrames = 150;
+constexpr std::int64_t kFramesPerSecond = disc::kFramesPerSecond;
+constexpr std::int64_t kLeadInFrames = disc::kPregapSectors;
 
 // The address as the four bytes of an MSF descriptor read big-endian.
-std::uint32_t MsfAddress(const drive::TocEntry& entry)
+std::uint32_t MsfAddress(const drive::mmc::TocEntry& entry)
 {
     const std::int64_t frames = std::int64_t{entry.lba} + kLeadInFrames;
     if (frames < 0) {
@@ -18,17 +20,17 @@ std::uint32_t MsfAddress(const drive::TocEntry& entry)
     }
     const auto minute = static_cast<std::uint32_t>(frames / (60 * kFramesPerSecond));
     const auto second = static_cast<std::uint32_t>(frames / kFramesPerSecond % 60);
-    const auto frame = static_cast<std::uint32_t>(frames % kFramesPerSecond);
+    const auto frame = static_cast<std::uint32_t>(frames % disc::kFramesPerSecond);
     return (minute << 16) + (second << 8) + frame;
 }
 
 }  // namespace
 
-LocalDiscKey ComputeLocalDiscKey(const drive::Toc& toc)
+LocalDiscKey ComputeLocalDiscKey(const drive::mmc::Toc& toc)
 {
     LocalDiscKey key = 0;
     for (const auto& entry : toc.entries) {
-        if (entry.track != drive::kLeadOutTrack && toc.IsAudio(entry)) {
+        if (entry.track != disc::kLeadOutTrack && toc.IsAudio(entry)) {
             key += MsfAddress(entry);
         }
     }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "drive/Toc.h"
+#include "drive/mmc/Toc.h"
 
 namespace velomar::import::localdb {
 
@@ -13,7 +13,7 @@ using LocalDiscKey = std::uint32_t;
 // The sum, wrapping at 32 bits, of the MSF start (minute << 16 | second << 8
 // | frame) of every audio track; data tracks and the lead-out add nothing.
 // Works from the table of contents in either address form.
-LocalDiscKey ComputeLocalDiscKey(const drive::Toc& toc);
+LocalDiscKey ComputeLocalDiscKey(const drive::mmc::Toc& toc);
 
 // The disc's section in Cdplayer.ini: the key in lower-case hexadecimal.
 std::string LocalDiscSection(LocalDiscKey key);

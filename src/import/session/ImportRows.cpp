@@ -11,11 +11,11 @@ constexpr int kNoTracksSelected = 246;
 constexpr int kNoAudioCd = 265;
 constexpr std::int32_t kSectorsPerSecond = 75;
 
-std::int32_t EndOf(const drive::Toc& toc, std::size_t track)
+std::int32_t EndOf(const drive::mmc::Toc& toc, std::size_t track)
 {
-    const drive::TocEntry& entry = toc.entries[track];
-    const drive::TocEntry& next = toc.entries[track + 1];
-    const bool dataFollows = next.track != drive::kLeadOutTrack && !toc.IsAudio(next);
+    const drive::mmc::TocEntry& entry = toc.entries[track];
+    const drive::mmc::TocEntry& next = toc.entries[track + 1];
+    const bool dataFollows = next.track != disc::kLeadOutTrack && !toc.IsAudio(next);
     if (toc.IsAudio(entry) && dataFollows && next.lba - kSessionGapSectors > entry.lba) {
         return next.lba - kSessionGapSectors;
     }
@@ -35,7 +35,7 @@ std::string ImportRow::LengthText() const
     return app::FormatText("%02d:%02d", {seconds / 60, seconds % 60});
 }
 
-std::vector<ImportRow> RowsOf(const drive::Toc& lbaToc)
+std::vector<ImportRow> RowsOf(const drive::mmc::Toc& lbaToc)
 {
     std::vector<ImportRow> rows;
     for (std::size_t track = 0; track + 1 < lbaToc.entries.size(); ++track) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "drive/Toc.h"
+#include "drive/mmc/Toc.h"
 
 namespace velomar::import {
 
@@ -31,7 +31,7 @@ struct ImportRow {
     std::string LengthText() const;  // "%02d:%02d"
 };
 
-std::vector<ImportRow> RowsOf(const drive::Toc& lbaToc);
+std::vector<ImportRow> RowsOf(const drive::mmc::Toc& lbaToc);
 
 // Message 265 without rows, 246 without a ticked row of some length, else
 // 245 with the count of ticked rows and their total length.

@@ -11,7 +11,7 @@ constexpr int kCaptionWithDisc = 229;   // "Import Audio CD Tracks - (%s)"
 constexpr int kCaption = 230;           // "Import Audio CD Tracks"
 constexpr int kNoItem = 264;            // "No item found, please insert an Audio CD or refresh TOC."
 
-std::string ReaderName(const drive::DeviceRecord& record)
+std::string ReaderName(const drive::transport::DeviceRecord& record)
 {
     const std::string address = app::FormatText(
         "(%d:%d:%d)",
@@ -19,13 +19,13 @@ std::string ReaderName(const drive::DeviceRecord& record)
     return app::FormatText("%s%s%s", {record.vendor, record.product, address});
 }
 
-std::optional<drive::Toc> ReadToc(drive::ScsiTransport& transport, bool msf)
+std::optional<drive::mmc::Toc> ReadToc(drive::transport::ScsiTransport& transport, bool msf)
 {
-    std::array<std::uint8_t, drive::kTocBufferLength> buffer{};
+    std::array<std::uint8_t, drive::transport::kTocBufferLength> buffer{};
     if (!transport.ReadToc(buffer, msf)) {
         return std::nullopt;
     }
-    return drive::ParseToc(buffer, msf);
+    return drive::mmc::ParseToc(buffer, msf);
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ void ImportSession::InitReader(int index)
 void ImportSession::FillReaderNames()
 {
     readerNames_.clear();
-    for (const drive::DeviceRecord& record : transport_->AllDevices()) {
+    for (const drive::transport::DeviceRecord& record : transport_->AllDevices()) {
         readerNames_.push_back(ReaderName(record));
     }
 }

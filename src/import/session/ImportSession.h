@@ -17,8 +17,8 @@
 
 #include "app/MessageBox.h"
 #include "app/Settings.h"
-#include "drive/ScsiTransport.h"
-#include "drive/Toc.h"
+#include "drive/transport/ScsiTransport.h"
+#include "drive/mmc/Toc.h"
 #include "import/cddb/CddbClient.h"
 #include "import/cddb/CddbRecords.h"
 #include "import/extract/ExtractJob.h"
@@ -51,7 +51,7 @@ struct ImportSessionParts {
     platform::MessageTarget& dialog;  // receives the media and CDDB messages
     platform::MessageTarget& owner;   // the main window: receives the finished files
     // The dialog's own transport, not yet enumerated; null when it could not be made.
-    std::unique_ptr<drive::ScsiTransport> transport;
+    std::unique_ptr<drive::transport::ScsiTransport> transport;
     localdb::LocalDiscDatabase discDatabase;
     MatchChooser chooseMatch;
     std::chrono::milliseconds mediaPollInterval = MediaWatcher::kDefaultInterval;
@@ -84,7 +84,7 @@ public:
     const std::string& DiscArtist() const { return artist_; }
     const std::string& DiscAlbum() const { return album_; }
     localdb::LocalDiscKey DiscKey() const { return discKey_; }
-    const std::optional<drive::Toc>& MsfToc() const { return msfToc_; }
+    const std::optional<drive::mmc::Toc>& MsfToc() const { return msfToc_; }
 
     const std::vector<ImportRow>& Rows() const { return rows_; }
     // Column 0 "#", 1 "Title", 2 "Length".
@@ -139,15 +139,15 @@ private:
     app::MessageBoxPresenter& presenter_;
     platform::MessageTarget& dialog_;
     platform::MessageTarget& owner_;
-    std::unique_ptr<drive::ScsiTransport> transport_;
+    std::unique_ptr<drive::transport::ScsiTransport> transport_;
     localdb::LocalDiscDatabase discDatabase_;
     MatchChooser chooseMatch_;
     std::chrono::milliseconds mediaPollInterval_;
 
     bool driveReady_ = false;
     std::vector<std::string> readerNames_;
-    std::optional<drive::Toc> lbaToc_;
-    std::optional<drive::Toc> msfToc_;
+    std::optional<drive::mmc::Toc> lbaToc_;
+    std::optional<drive::mmc::Toc> msfToc_;
     localdb::LocalDiscKey discKey_ = 0;
     std::string artist_;
     std::string album_;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "drive/MmcCommands.h"
+#include "drive/mmc/MmcCommands.h"
 #include "platform/MessageIds.h"
 
 namespace velomar::import {
@@ -19,13 +19,13 @@ struct MediumAnswer {
 
 // Nothing when the drive's answer says neither way (a busy drive, a failed
 // command).
-std::optional<MediumAnswer> AskMedium(drive::CommandChannel& reader)
+std::optional<MediumAnswer> AskMedium(drive::transport::CommandChannel& reader)
 {
-    const drive::ScsiResult result = drive::TestUnitReady(reader);
+    const drive::transport::ScsiResult result = drive::mmc::TestUnitReady(reader);
     if (result.Good()) {
         return MediumAnswer{true, false};
     }
-    if (result.status != drive::ScsiStatus::CheckCondition) {
+    if (result.status != drive::transport::ScsiStatus::CheckCondition) {
         return std::nullopt;
     }
     if (result.sense.Key() == kUnitAttention) {
@@ -40,13 +40,13 @@ std::optional<MediumAnswer> AskMedium(drive::CommandChannel& reader)
 
 }  // namespace
 
-bool MediumPresent(drive::CommandChannel& reader)
+bool MediumPresent(drive::transport::CommandChannel& reader)
 {
     const auto answer = AskMedium(reader);
     return !answer || answer->present;
 }
 
-MediaWatcher::MediaWatcher(drive::CommandChannel& reader, platform::MessageTarget& dialog, bool mediumPresent,
+MediaWatcher::MediaWatcher(drive::transport::CommandChannel& reader, platform::MessageTarget& dialog, bool mediumPresent,
                            std::chrono::milliseconds interval)
     : reader_(reader), dialog_(dialog), present_(mediumPresent), interval_(interval), thread_([this] {
           Watch();

@@ -12,20 +12,22 @@
 #include "platform/Messages.h"
 
 namespace velomar::drive {
+namespace transport {
 class CommandChannel;
+}
 }
 
 namespace velomar::import {
 
 // Whether the reader holds a disc now, by TEST UNIT READY: only a drive that
 // says so has none.
-bool MediumPresent(drive::CommandChannel& reader);
+bool MediumPresent(drive::transport::CommandChannel& reader);
 
 class MediaWatcher {
 public:
     // Polls `reader` until destroyed; `mediumPresent` is what MediumPresent
     // said before the dialog last read the disc. Reader and target must outlive the watcher.
-    MediaWatcher(drive::CommandChannel& reader, platform::MessageTarget& dialog, bool mediumPresent,
+    MediaWatcher(drive::transport::CommandChannel& reader, platform::MessageTarget& dialog, bool mediumPresent,
                  std::chrono::milliseconds interval);
     // Stops and joins the thread; it ends within one command.
     ~MediaWatcher();
@@ -37,7 +39,7 @@ public:
 private:
     void Watch();
 
-    drive::CommandChannel& reader_;
+    drive::transport::CommandChannel& reader_;
     platform::MessageTarget& dialog_;
     bool present_;
     std::chrono::milliseconds interval_;

@@ -16,11 +16,11 @@ namespace {
 
 using test::BitWriter;
 
-MpegHeader MakeHeader(int version, int layer, int bitrateIndex, int sampleRateIndex, int mode)
+mpeg::MpegHeader MakeHeader(int version, int layer, int bitrateIndex, int sampleRateIndex, int mode)
 {
-    MpegHeader header{};
-    header.sync = version == kVersion25 ? 2 : 1;
-    header.id = version == kVersion1 ? 1 : 0;
+    mpeg::MpegHeader header{};
+    header.sync = version == mpeg::kVersion25 ? 2 : 1;
+    header.id = version == mpeg::kVersion1 ? 1 : 0;
     header.layer = layer;
     header.protection = 1;
     header.bitrateIndex = bitrateIndex;
@@ -31,7 +31,7 @@ MpegHeader MakeHeader(int version, int layer, int bitrateIndex, int sampleRateIn
 
 struct InitCase {
     const char* what;
-    MpegHeader header;
+    mpeg::MpegHeader header;
     bool accepted;
 };
 
@@ -46,27 +46,27 @@ TEST_P(InitTest, AcceptsOnlyDecodableStreams)
 INSTANTIATE_TEST_SUITE_P(
     Streams, InitTest,
     testing::Values(
-        InitCase{"reserved layer 0", MakeHeader(kVersion1, 0, 9, 0, kStereo), false},
-        InitCase{"Layer II, reserved sample rate", MakeHeader(kVersion1, kLayerII, 9, 3, kStereo), false},
-        InitCase{"Layer III, reserved sample rate", MakeHeader(kVersion1, kLayerIII, 9, 3, kStereo), false},
-        InitCase{"Layer II, 32 kbit/s stereo", MakeHeader(kVersion1, kLayerII, 1, 0, kStereo), false},
-        InitCase{"Layer II, 56 kbit/s joint stereo", MakeHeader(kVersion1, kLayerII, 3, 0, kJointStereo),
+        InitCase{"reserved layer 0", MakeHeader(mpeg::kVersion1, 0, 9, 0, mpeg::kStereo), false},
+        InitCase{"Layer II, reserved sample rate", MakeHeader(mpeg::kVersion1, mpeg::kLayerII, 9, 3, mpeg::kStereo), false},
+        InitCase{"Layer III, reserved sample rate", MakeHeader(mpeg::kVersion1, mpeg::kLayerIII, 9, 3, mpeg::kStereo), false},
+        InitCase{"Layer II, 32 kbit/s stereo", MakeHeader(mpeg::kVersion1, mpeg::kLayerII, 1, 0, mpeg::kStereo), false},
+        InitCase{"Layer II, 56 kbit/s joint stereo", MakeHeader(mpeg::kVersion1, mpeg::kLayerII, 3, 0, mpeg::kJointStereo),
                  false},
-        InitCase{"Layer II, 80 kbit/s dual channel", MakeHeader(kVersion1, kLayerII, 5, 0, kDualChannel),
+        InitCase{"Layer II, 80 kbit/s dual channel", MakeHeader(mpeg::kVersion1, mpeg::kLayerII, 5, 0, mpeg::kDualChannel),
                  false},
-        InitCase{"Layer II, 384 kbit/s mono", MakeHeader(kVersion1, kLayerII, 14, 0, kSingleChannel), false},
-        InitCase{"Layer II, 224 kbit/s mono", MakeHeader(kVersion1, kLayerII, 11, 1, kSingleChannel), false},
-        InitCase{"Layer II, 32 kbit/s mono", MakeHeader(kVersion1, kLayerII, 1, 0, kSingleChannel), true},
-        InitCase{"Layer II, 384 kbit/s stereo", MakeHeader(kVersion1, kLayerII, 14, 2, kStereo), true},
-        InitCase{"Layer II, free format", MakeHeader(kVersion1, kLayerII, 0, 0, kStereo), true},
-        InitCase{"Layer II, MPEG-2 8 kbit/s stereo", MakeHeader(kVersion2, kLayerII, 1, 0, kStereo), true},
-        InitCase{"invalid bit rate", MakeHeader(kVersion1, kLayerIII, 15, 0, kStereo), false},
-        InitCase{"MPEG 2.5 Layer II", MakeHeader(kVersion25, kLayerII, 8, 0, kStereo), false},
-        InitCase{"MPEG 2.5 Layer III", MakeHeader(kVersion25, kLayerIII, 8, 2, kStereo), true},
-        InitCase{"Layer I", MakeHeader(kVersion1, kLayerI, 12, 0, kStereo), true}));
+        InitCase{"Layer II, 384 kbit/s mono", MakeHeader(mpeg::kVersion1, mpeg::kLayerII, 14, 0, mpeg::kSingleChannel), false},
+        InitCase{"Layer II, 224 kbit/s mono", MakeHeader(mpeg::kVersion1, mpeg::kLayerII, 11, 1, mpeg::kSingleChannel), false},
+        InitCase{"Layer II, 32 kbit/s mono", MakeHeader(mpeg::kVersion1, mpeg::kLayerII, 1, 0, mpeg::kSingleChannel), true},
+        InitCase{"Layer II, 384 kbit/s stereo", MakeHeader(mpeg::kVersion1, mpeg::kLayerII, 14, 2, mpeg::kStereo), true},
+        InitCase{"Layer II, free format", MakeHeader(mpeg::kVersion1, mpeg::kLayerII, 0, 0, mpeg::kStereo), true},
+        InitCase{"Layer II, MPEG-2 8 kbit/s stereo", MakeHeader(mpeg::kVersion2, mpeg::kLayerII, 1, 0, mpeg::kStereo), true},
+        InitCase{"invalid bit rate", MakeHeader(mpeg::kVersion1, mpeg::kLayerIII, 15, 0, mpeg::kStereo), false},
+        InitCase{"MPEG 2.5 Layer II", MakeHeader(mpeg::kVersion25, mpeg::kLayerII, 8, 0, mpeg::kStereo), false},
+        InitCase{"MPEG 2.5 Layer III", MakeHeader(mpeg::kVersion25, mpeg::kLayerIII, 8, 2, mpeg::kStereo), true},
+        InitCase{"Layer I", MakeHeader(mpeg::kVersion1, mpeg::kLayerI, 12, 0, mpeg::kStereo), true}));
 
 struct InfoCase {
-    MpegHeader header;
+    mpeg::MpegHeader header;
     int channels;
     int outValues;
     int sampleRate;
@@ -89,11 +89,11 @@ TEST_P(StreamInfoTest, DescribesTheOutput)
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, StreamInfoTest,
-    testing::Values(InfoCase{MakeHeader(kVersion1, kLayerI, 12, 0, kStereo), 2, 768, 44100},
-                    InfoCase{MakeHeader(kVersion1, kLayerII, 4, 1, kSingleChannel), 1, 1152, 48000},
-                    InfoCase{MakeHeader(kVersion1, kLayerIII, 9, 2, kDualChannel), 2, 2304, 32000},
-                    InfoCase{MakeHeader(kVersion2, kLayerIII, 8, 0, kSingleChannel), 1, 576, 22050},
-                    InfoCase{MakeHeader(kVersion25, kLayerIII, 8, 2, kJointStereo), 2, 1152, 8000}));
+    testing::Values(InfoCase{MakeHeader(mpeg::kVersion1, mpeg::kLayerI, 12, 0, mpeg::kStereo), 2, 768, 44100},
+                    InfoCase{MakeHeader(mpeg::kVersion1, mpeg::kLayerII, 4, 1, mpeg::kSingleChannel), 1, 1152, 48000},
+                    InfoCase{MakeHeader(mpeg::kVersion1, mpeg::kLayerIII, 9, 2, mpeg::kDualChannel), 2, 2304, 32000},
+                    InfoCase{MakeHeader(mpeg::kVersion2, mpeg::kLayerIII, 8, 0, mpeg::kSingleChannel), 1, 576, 22050},
+                    InfoCase{MakeHeader(mpeg::kVersion25, mpeg::kLayerIII, 8, 2, mpeg::kJointStereo), 2, 1152, 8000}));
 
 // MPEG-1 Layer III, 128 kbit/s, 44 100 Hz, single channel: 417 bytes, 418
 // with the padding slot; 17 bytes of side information.
@@ -133,7 +133,7 @@ std::vector<std::uint8_t> MonoLayerThreeFrame(int mainDataBegin, bool padded, co
 
 void InitMonoLayerThree(MpegDecoder& decoder)
 {
-    ASSERT_TRUE(decoder.Init(MakeHeader(kVersion1, kLayerIII, 9, 0, kSingleChannel), 417));
+    ASSERT_TRUE(decoder.Init(MakeHeader(mpeg::kVersion1, mpeg::kLayerIII, 9, 0, mpeg::kSingleChannel), 417));
 }
 
 TEST(LayerThreeReservoirTest, FrameReachingBackBeforeTheStreamIsOneSilentFrame)
@@ -204,7 +204,7 @@ TEST(DecodeFrameTest, RefusesFramesItCannotDecode)
     // Free format with a first-frame length of 20 bytes: too short for the
     // header and 17 bytes of side information.
     MpegDecoder freeFormat;
-    ASSERT_TRUE(freeFormat.Init(MakeHeader(kVersion1, kLayerIII, 0, 0, kSingleChannel), 20));
+    ASSERT_TRUE(freeFormat.Init(MakeHeader(mpeg::kVersion1, mpeg::kLayerIII, 0, 0, mpeg::kSingleChannel), 20));
     auto shortFrame = frame;
     shortFrame[2] = 0x00;
     EXPECT_EQ(freeFormat.DecodeFrame(shortFrame.data(), 20, pcm.data()).consumed, 0);
@@ -227,7 +227,7 @@ TEST(DecodeFrameTest, DualChannelDecodesAsTwoInterleavedChannels)
     }
     const auto frame = writer.Bytes(416);
     MpegDecoder decoder;
-    MpegHeader header = MakeHeader(kVersion1, kLayerI, 12, 0, kDualChannel);
+    mpeg::MpegHeader header = MakeHeader(mpeg::kVersion1, mpeg::kLayerI, 12, 0, mpeg::kDualChannel);
     ASSERT_TRUE(decoder.Init(header, 416));
     ASSERT_EQ(decoder.GetInfo().outValues, 768);
     std::vector<std::int16_t> pcm(768);

@@ -6,14 +6,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "audio/MpegHeader.h"
-#include "audio/MpegStreamStart.h"
+#include "audio/mpeg/MpegHeader.h"
+#include "audio/mpeg/MpegStreamStart.h"
 #include "audio/decoder/MpegDecoder.h"
 
 namespace velomar::test {
 namespace {
 
-using audio::MpegHeader;
+using audio::mpeg::MpegHeader;
 
 std::size_t Id3v2Size(const std::vector<std::uint8_t>& bytes)
 {
@@ -29,11 +29,11 @@ std::size_t Id3v2Size(const std::vector<std::uint8_t>& bytes)
 // The frame length without padding at `offset`, or 0.
 int FrameAt(const std::vector<std::uint8_t>& bytes, std::size_t offset, MpegHeader& header)
 {
-    if (bytes.size() - offset < 4 || !audio::IsHeaderCandidate(&bytes[offset])) {
+    if (bytes.size() - offset < 4 || !audio::mpeg::IsHeaderCandidate(&bytes[offset])) {
         return 0;
     }
-    const std::size_t available = std::min(bytes.size() - offset, audio::kMaxHeaderScan);
-    return audio::ParseFrameHeader(&bytes[offset], available, header);
+    const std::size_t available = std::min(bytes.size() - offset, audio::mpeg::kMaxHeaderScan);
+    return audio::mpeg::ParseFrameHeader(&bytes[offset], available, header);
 }
 
 bool SameStream(const MpegHeader& first, const MpegHeader& other)
@@ -58,7 +58,7 @@ StreamDecode DecodeStream(const std::vector<std::uint8_t>& bytes)
     int firstLength = 0;
     for (; offset + 4 <= bytes.size(); ++offset) {
         firstLength = FrameAt(bytes, offset, first);
-        if (firstLength > 0 && !audio::IsXingFrame(&bytes[offset], bytes.size() - offset)) {
+        if (firstLength > 0 && !audio::mpeg::IsXingFrame(&bytes[offset], bytes.size() - offset)) {
             break;
         }
     }
@@ -82,7 +82,7 @@ StreamDecode DecodeStream(const std::vector<std::uint8_t>& bytes)
             ++offset;
             continue;
         }
-        const std::size_t fullLength = static_cast<std::size_t>(length + audio::PaddingBytes(header));
+        const std::size_t fullLength = static_cast<std::size_t>(length + audio::mpeg::PaddingBytes(header));
         if (offset + fullLength > bytes.size()) {
             break;
         }

@@ -72,7 +72,7 @@ TEST(TrackGain, BringsThePeakToTheRatio)
 
 TEST(TrackScale, NeedsNormalizationOnAndAKnownPeak)
 {
-    layout::LayoutTrack track;
+    audio::SourceInfo track;
     track.peak = 20000;
     audio::NormalizeSettings settings;
     EXPECT_FALSE(audio::TrackScale(track, settings).has_value()) << "peak not known yet";

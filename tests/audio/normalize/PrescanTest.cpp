@@ -27,11 +27,11 @@ std::vector<std::int16_t> SilenceWith(std::size_t samples, std::vector<std::int1
     return all;
 }
 
-layout::LayoutTrack Track(const std::filesystem::path& path, std::int64_t seconds = 1)
+audio::SourceInfo Track(const std::filesystem::path& path, std::int64_t seconds = 1)
 {
-    layout::LayoutTrack track;
+    audio::SourceInfo track;
     track.path = path;
-    track.cdBytes = seconds * layout::kCdBytesPerSecond;
+    track.cdBytes = seconds * disc::kCdBytesPerSecond;
     return track;
 }
 
@@ -39,10 +39,10 @@ struct Scan {
     platform::Event stop;
     platform::QueueTarget dialog;
 
-    audio::PrescanResult Run(std::vector<layout::LayoutTrack>& tracks, audio::NormalizeSettings settings = {})
+    audio::PrescanResult Run(std::vector<audio::SourceInfo>& tracks, audio::NormalizeSettings settings = {})
     {
         const audio::PrescanJob job{
-            tracks, settings, audio::PrescanTotalBytes(tracks), audio::kDefaultWatchDog, stop, dialog};
+            tracks, settings, audio::PrescanTotalBytes(tracks), audio::mpeg::kDefaultWatchDog, stop, dialog};
         return audio::PrescanLevels(job);
     }
 
@@ -62,7 +62,7 @@ TEST(Prescan, MeasuresUnknownPeaksAndDecidesEveryTrack)
     WriteFile(folder / "quiet.wav", WavBytes(44100, 2, SilenceWith(88200, {12000, -15000})));
     WriteFile(folder / "edge.wav", WavBytes(22050, 1, SilenceWith(22050, {-32768, 30000})));
     WriteFile(folder / "silent.WAV", WavBytes(44100, 1, std::vector<std::int16_t>(1000, 0)));
-    std::vector<layout::LayoutTrack> tracks{Track(folder / "quiet.wav"), Track(folder / "edge.wav"),
+    std::vector<audio::SourceInfo> tracks{Track(folder / "quiet.wav"), Track(folder / "edge.wav"),
                                             Track(folder / "silent.WAV"), Track(folder / "cover.jpg"),
                                             Track(folder / "gone.wav")};
     // Measured at an earlier burn (its file is gone since): not scanned again,
@@ -92,7 +92,7 @@ TEST(Prescan, MeasuresUnknownPeaksAndDecidesEveryTrack)
     for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
         EXPECT_EQ(messages[i].id, platform::WM_PRESCAN_PROGRESS);
         EXPECT_GT(messages[i].wParam, previous);
-        EXPECT_EQ(messages[i].lParam, 3 * layout::kCdBytesPerSecond);
+        EXPECT_EQ(messages[i].lParam, 3 * disc::kCdBytesPerSecond);
         previous = messages[i].wParam;
     }
     // A second, a second at half the rate and 1 000 frames, in CD bytes.
@@ -103,7 +103,7 @@ TEST(Prescan, ProgressComesEveryFiveSecondsOfATrack)
 {
     TempFolder folder;
     WriteFile(folder / "long.wav", WavBytes(8000, 1, std::vector<std::int16_t>(8000 * 12, 100)));
-    std::vector<layout::LayoutTrack> tracks{Track(folder / "long.wav", 12)};
+    std::vector<audio::SourceInfo> tracks{Track(folder / "long.wav", 12)};
     Scan scan;
     ASSERT_EQ(scan.Run(tracks), audio::PrescanResult::Done);
     std::vector<std::intptr_t> progress;
@@ -127,7 +127,7 @@ TEST(Prescan, AFailureReachesTheDialogAndStopsTheBurn)
         bytes[34] = 8;
         return bytes;
     }());
-    std::vector<layout::LayoutTrack> tracks{Track(folder / "fine.wav"), Track(folder / "eight.wav"),
+    std::vector<audio::SourceInfo> tracks{Track(folder / "fine.wav"), Track(folder / "eight.wav"),
                                             Track(folder / "never.wav")};
     Scan scan;
     EXPECT_EQ(scan.Run(tracks), audio::PrescanResult::Failed);
@@ -146,7 +146,7 @@ TEST(Prescan, AStopEndsItQuietly)
 {
     TempFolder folder;
     WriteFile(folder / "fine.wav", WavBytes(44100, 2, SilenceWith(1000, {1000})));
-    std::vector<layout::LayoutTrack> tracks{Track(folder / "fine.wav")};
+    std::vector<audio::SourceInfo> tracks{Track(folder / "fine.wav")};
     Scan scan;
     scan.stop.Set();
     EXPECT_EQ(scan.Run(tracks), audio::PrescanResult::Stopped);
@@ -169,7 +169,7 @@ TEST(Prescan, FindsTheLoudestSampleOfAnMp3)
     if (encoded.exitCode != 0) {
         GTEST_SKIP() << "lame is not installed";
     }
-    std::vector<layout::LayoutTrack> tracks{Track(folder / "tone.mp3", 2)};
+    std::vector<audio::SourceInfo> tracks{Track(folder / "tone.mp3", 2)};
     Scan scan;
     ASSERT_EQ(scan.Run(tracks), audio::PrescanResult::Done);
     EXPECT_NEAR(tracks[0].peak, 8000, 400);

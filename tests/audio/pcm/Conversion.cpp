@@ -4,24 +4,24 @@
 #include <random>
 #include <span>
 
-#include "audio/SampleRateConverter.h"
+#include "audio/pcm/SampleRateConverter.h"
 
 namespace velomar::audio::test {
 
 Samples ConvertBySeconds(const Samples& source, std::uint32_t rate, std::vector<std::size_t>* perSecond)
 {
-    SampleRateConverter converter;
+    pcm::SampleRateConverter converter;
     converter.Start(rate);
     const std::span<const std::int16_t> all(source);
     const std::size_t frames = source.size() / 2;
     const std::size_t seconds = frames / rate;
 
-    Samples output(2 * (seconds * kCdSampleRate + ConvertedFrameCount(frames % rate, rate)));
+    Samples output(2 * (seconds * pcm::kCdSampleRate + pcm::ConvertedFrameCount(frames % rate, rate)));
     std::size_t written = 0;
     for (std::size_t second = 0; second < seconds; ++second) {
         const std::size_t yielded =
             converter.Convert(all.subspan(2 * second * rate, 2 * rate),
-                              std::span(output).subspan(2 * written, 2 * kCdSampleRate));
+                              std::span(output).subspan(2 * written, 2 * pcm::kCdSampleRate));
         if (perSecond != nullptr) {
             perSecond->push_back(yielded);
         }
@@ -36,18 +36,18 @@ Samples ConvertBySeconds(const Samples& source, std::uint32_t rate, std::vector<
 Samples ConvertInPieces(const Samples& source, std::uint32_t rate,
                         const std::vector<std::size_t>& pieceFrames)
 {
-    SampleRateConverter converter;
+    pcm::SampleRateConverter converter;
     converter.Start(rate);
     const std::span<const std::int16_t> all(source);
     const std::size_t frames = source.size() / 2;
-    const std::size_t total = ConvertedFrameCount(frames, rate);
+    const std::size_t total = pcm::ConvertedFrameCount(frames, rate);
 
     Samples output(2 * total);
     std::size_t written = 0;
     std::size_t taken = 0;
     for (std::size_t piece = 0; taken < frames; ++piece) {
         const std::size_t size = std::min(pieceFrames[piece % pieceFrames.size()], frames - taken);
-        const std::size_t room = std::min(ConvertedFrameCount(size, rate) + 2, total - written);
+        const std::size_t room = std::min(pcm::ConvertedFrameCount(size, rate) + 2, total - written);
         written += converter.Convert(all.subspan(2 * taken, 2 * size),
                                      std::span(output).subspan(2 * written, 2 * room));
         taken += size;

@@ -1,13 +1,13 @@
-#include "audio/PcmBlock.h"
+#include "audio/pcm/PcmBlock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "audio/PcmWidenMono.h"
+#include "audio/pcm/PcmWidenMono.h"
 
-namespace velomar::audio {
+namespace velomar::audio::pcm {
 namespace {
 
 TEST(PcmBlock, AudioBlockIsOneSilentCdSecond)
@@ -62,4 +62,4 @@ TEST(WidenMono, WritesOnlyWhatFits)
 }
 
 }  // namespace
-}  // namespace velomar::audio
+}  // namespace velomar::audio::pcm

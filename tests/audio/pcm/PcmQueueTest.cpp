@@ -1,4 +1,4 @@
-#include "audio/PcmQueue.h"
+#include "audio/pcm/PcmQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace velomar::audio {
+namespace velomar::audio::pcm {
 namespace {
 
 using namespace std::chrono_literals;
@@ -189,4 +189,4 @@ TEST_F(PcmQueueTest, ClearFreesRoomForTheProducer)
 }
 
 }  // namespace
-}  // namespace velomar::audio
+}  // namespace velomar::audio::pcm

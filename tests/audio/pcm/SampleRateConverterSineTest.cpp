@@ -11,10 +11,10 @@
 #include <string>
 
 #include "Conversion.h"
-#include "audio/SampleRateConverter.h"
+#include "audio/pcm/SampleRateConverter.h"
 #include "support/TempFolder.h"
 
-namespace velomar::audio {
+namespace velomar::audio::pcm {
 namespace {
 
 using test::Samples;
@@ -136,4 +136,4 @@ INSTANTIATE_TEST_SUITE_P(Rates, ConvertedSine,
                          [](const auto& rateCase) { return std::to_string(rateCase.param.rate); });
 
 }  // namespace
-}  // namespace velomar::audio
+}  // namespace velomar::audio::pcm

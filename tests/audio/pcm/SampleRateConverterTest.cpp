@@ -1,4 +1,4 @@
-#include "audio/SampleRateConverter.h"
+#include "audio/pcm/SampleRateConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "Conversion.h"
 
-namespace velomar::audio {
+namespace velomar::audio::pcm {
 namespace {
 
 using test::ConvertBySeconds;
@@ -182,4 +182,4 @@ TEST(SampleRateConverter, StartBeginsAFreshTrack)
 }
 
 }  // namespace
-}  // namespace velomar::audio
+}  // namespace velomar::audio::pcm

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ProducerFixtures.h"
-#include "audio/MpegHeader.h"
-#include "audio/SampleRateConverter.h"
+#include "audio/mpeg/MpegHeader.h"
+#include "audio/pcm/SampleRateConverter.h"
 #include "audio/producer/MpegDecodeLoop.h"
 #include "audio/producer/TrackProduction.h"
 #include "platform/Event.h"
@@ -13,7 +13,7 @@
 namespace velomar::test {
 namespace {
 
-using audio::PcmBlockType;
+using audio::pcm::PcmBlockType;
 
 struct Native {
     audio::MpegDecodeEnd end = audio::MpegDecodeEnd::Ended;
@@ -39,7 +39,7 @@ private:
     Native& native_;
 };
 
-Native DecodeNative(const std::filesystem::path& file, std::uint32_t watchDog = audio::kDefaultWatchDog)
+Native DecodeNative(const std::filesystem::path& file, std::uint32_t watchDog = audio::mpeg::kDefaultWatchDog)
 {
     Native native;
     NativeCollector collector(native);
@@ -54,7 +54,7 @@ struct Produced {
 };
 
 std::unique_ptr<Produced> ProduceMpeg(const std::filesystem::path& file,
-                                      std::uint32_t watchDog = audio::kDefaultWatchDog)
+                                      std::uint32_t watchDog = audio::mpeg::kDefaultWatchDog)
 {
     auto produced = std::make_unique<Produced>();
     const platform::Event stop;
@@ -104,7 +104,7 @@ TEST_P(MpegSampleCounts, FollowTheStreamsLength)
     expected.push_back(PcmBlockType::LastOfTrack);
     EXPECT_EQ(produced->sink.Types(), expected);
     EXPECT_EQ(produced->sink.Audio().size() / 2,
-              fullSeconds * 44100 + audio::ConvertedFrameCount(restFrames, c.rate));
+              fullSeconds * 44100 + audio::pcm::ConvertedFrameCount(restFrames, c.rate));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, MpegSampleCounts,
@@ -148,14 +148,14 @@ std::vector<std::size_t> FrameStarts(const std::string& bytes)
     std::vector<std::size_t> starts;
     std::size_t offset = 0;
     while (offset + 4 <= bytes.size()) {
-        audio::MpegHeader header{};
-        const int length = audio::ParseFrameHeader(
+        audio::mpeg::MpegHeader header{};
+        const int length = audio::mpeg::ParseFrameHeader(
             reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset, bytes.size() - offset, header);
         if (length <= 0) {
             break;
         }
         starts.push_back(offset);
-        offset += static_cast<std::size_t>(length + audio::PaddingBytes(header));
+        offset += static_cast<std::size_t>(length + audio::mpeg::PaddingBytes(header));
     }
     return starts;
 }
@@ -258,7 +258,7 @@ TEST(MpegProduction, StopEndsQuietly)
     platform::Event stop;
     stop.Set();
     CollectingSink sink;
-    const auto result = audio::ProduceMpegTrack({mp3, std::nullopt}, {stop, sink, audio::kDefaultWatchDog});
+    const auto result = audio::ProduceMpegTrack({mp3, std::nullopt}, {stop, sink, audio::mpeg::kDefaultWatchDog});
     EXPECT_EQ(result.outcome, audio::TrackOutcome::Stopped);
     EXPECT_TRUE(result.error.empty());
     EXPECT_TRUE(sink.blocks.empty());

@@ -54,9 +54,9 @@ std::vector<std::int16_t> CollectingSink::Audio() const
     return audio;
 }
 
-std::vector<audio::PcmBlockType> CollectingSink::Types() const
+std::vector<audio::pcm::PcmBlockType> CollectingSink::Types() const
 {
-    std::vector<audio::PcmBlockType> types;
+    std::vector<audio::pcm::PcmBlockType> types;
     for (const DeliveredBlock& delivered : blocks) {
         types.push_back(delivered.block->type);
     }

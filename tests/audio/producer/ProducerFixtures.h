@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/PcmBlock.h"
+#include "audio/pcm/PcmBlock.h"
 #include "audio/producer/BlockSink.h"
 #include "support/WavFile.h"
 
@@ -26,13 +26,13 @@ std::vector<std::int16_t> Sine(std::uint32_t sampleRate, std::size_t channels, s
 std::filesystem::path EncodeMp3(const std::filesystem::path& wav, const std::string& lameOptions);
 
 struct DeliveredBlock {
-    std::unique_ptr<audio::PcmBlock> block;
+    std::unique_ptr<audio::pcm::PcmBlock> block;
     std::uint32_t audioBytes = 0;
 };
 
 class CollectingSink final : public audio::BlockSink {
 public:
-    bool Deliver(std::unique_ptr<audio::PcmBlock> block, std::uint32_t audioBytes) override
+    bool Deliver(std::unique_ptr<audio::pcm::PcmBlock> block, std::uint32_t audioBytes) override
     {
         blocks.push_back({std::move(block), audioBytes});
         return true;
@@ -40,7 +40,7 @@ public:
 
     // The audio of every block joined, the silence after the last one's left out.
     std::vector<std::int16_t> Audio() const;
-    std::vector<audio::PcmBlockType> Types() const;
+    std::vector<audio::pcm::PcmBlockType> Types() const;
 
     std::vector<DeliveredBlock> blocks;
 };

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "ProducerFixtures.h"
-#include "audio/PcmQueue.h"
+#include "audio/pcm/PcmQueue.h"
 #include "audio/producer/ProducerThread.h"
 #include "platform/Event.h"
 #include "platform/MessageIds.h"
@@ -17,17 +17,17 @@
 namespace velomar::test {
 namespace {
 
-using audio::PcmBlockType;
+using audio::pcm::PcmBlockType;
 
 struct ProducerRun {
     platform::Event stop;
-    audio::PcmQueue queue{stop};
+    audio::pcm::PcmQueue queue{stop};
     platform::QueueTarget dialog;
     platform::QueueTarget log;
 
     audio::ProducerJob Job(std::vector<audio::ProducerTrack> tracks)
     {
-        return audio::ProducerJob{std::move(tracks), queue, stop, dialog, &log, audio::kDefaultWatchDog};
+        return audio::ProducerJob{std::move(tracks), queue, stop, dialog, &log, audio::mpeg::kDefaultWatchDog};
     }
 
     std::vector<PcmBlockType> QueuedTypes()
@@ -135,10 +135,10 @@ TEST(ProducerThread, StopWakesAProducerWaitingForRoom)
     auto producer = std::async(std::launch::async, [&] { return audio::RunProducer(job); });
 
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (run.queue.Count() < audio::PcmQueue::kCapacity && std::chrono::steady_clock::now() < giveUp) {
+    while (run.queue.Count() < audio::pcm::PcmQueue::kCapacity && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_EQ(run.queue.Count(), audio::PcmQueue::kCapacity);
+    ASSERT_EQ(run.queue.Count(), audio::pcm::PcmQueue::kCapacity);
     ASSERT_EQ(producer.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout)
         << "the producer waits while the queue is full";
 
@@ -150,7 +150,7 @@ TEST(ProducerThread, StopWakesAProducerWaitingForRoom)
 
 TEST(ProducerThread, TracksAreScaledAsTheirLevelsDecide)
 {
-    std::vector<layout::LayoutTrack> tracks(4);
+    std::vector<audio::SourceInfo> tracks(4);
     tracks[0].peakKnown = true;
     tracks[0].peak = 16000;  // below the band: scaled
     tracks[1].peakKnown = true;

@@ -12,7 +12,7 @@
 namespace velomar::test {
 namespace {
 
-using audio::PcmBlockType;
+using audio::pcm::PcmBlockType;
 
 struct Produced {
     audio::TrackResult result;
@@ -24,7 +24,7 @@ std::unique_ptr<Produced> ProduceWav(const std::filesystem::path& file,
 {
     auto produced = std::make_unique<Produced>();
     const platform::Event stop;
-    const audio::TrackWork work{stop, produced->sink, audio::kDefaultWatchDog};
+    const audio::TrackWork work{stop, produced->sink, audio::mpeg::kDefaultWatchDog};
     produced->result = audio::ProduceWavTrack({file, gain}, work);
     return produced;
 }
@@ -52,11 +52,11 @@ TEST_P(WavBlockSequence, EndsWithOneLastBlockHoldingTheRest)
     expected.push_back(PcmBlockType::LastOfTrack);
     EXPECT_EQ(produced->sink.Types(), expected);
     for (std::size_t i = 0; i < c.fullBlocks; ++i) {
-        EXPECT_EQ(produced->sink.blocks[i].audioBytes, audio::PcmBlock::kBytes) << "block " << i;
+        EXPECT_EQ(produced->sink.blocks[i].audioBytes, audio::pcm::PcmBlock::kBytes) << "block " << i;
     }
     const DeliveredBlock& last = produced->sink.blocks.back();
     EXPECT_EQ(last.audioBytes, c.lastBlockFrames * 4);
-    EXPECT_EQ(last.block->dataLength, audio::PcmBlock::kBytes);
+    EXPECT_EQ(last.block->dataLength, audio::pcm::PcmBlock::kBytes);
     EXPECT_TRUE(std::all_of(last.block->samples.begin() + 2 * static_cast<std::ptrdiff_t>(c.lastBlockFrames),
                             last.block->samples.end(), [](std::int16_t s) { return s == 0; }))
         << "the tail after the audio is silence";

@@ -4,7 +4,7 @@
 
 #include "app/Texts.h"
 #include "burn/erase/EraseJob.h"
-#include "drive/MmcOperations.h"
+#include "drive/mmc/MmcOperations.h"
 #include "drive/recorder/RecorderBench.h"
 #include "platform/MessageIds.h"
 
@@ -44,7 +44,7 @@ class EraseMethods : public Erasing, public ::testing::WithParamInterface<Method
 
 TEST_P(EraseMethods, BlanksWithTheImmediateBitAndReportsUntilTheDiscIsBlank)
 {
-    ASSERT_FALSE(drive::ReadDiscState(*bench_.transport)->blank);
+    ASSERT_FALSE(drive::mmc::ReadDiscState(*bench_.transport)->blank);
     bench_.drive->ClearLog();
     EraseAndJoin(GetParam().method);
     EXPECT_EQ(job_->Outcome(), EraseOutcome::Erased) << job_->FailureText();
@@ -61,7 +61,7 @@ TEST_P(EraseMethods, BlanksWithTheImmediateBitAndReportsUntilTheDiscIsBlank)
     EXPECT_TRUE(
         std::all_of(ids.begin(), ids.end() - 1, [](int id) { return id == platform::WM_ERASE_PROGRESS; }));
     EXPECT_EQ(ids.size(), 3u) << "busy once after the immediate BLANK, then ready";
-    EXPECT_TRUE(drive::ReadDiscState(*bench_.transport)->blank);
+    EXPECT_TRUE(drive::mmc::ReadDiscState(*bench_.transport)->blank);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, EraseMethods,
@@ -97,12 +97,12 @@ TEST_F(ErasingACdR, ARefusedBlankIsReportedWithTheRecordersReason)
 
 TEST_F(Erasing, ABlankThatErasedNothingIsNotCalledDone)
 {
-    bench_.device->AnswerWith([](const drive::ScsiCommand& command) -> std::optional<drive::ScsiResult> {
+    bench_.device->AnswerWith([](const drive::transport::ScsiCommand& command) -> std::optional<drive::transport::ScsiResult> {
         if (command.cdb[0] != 0xA1) {
             return std::nullopt;
         }
-        drive::ScsiResult accepted;
-        accepted.status = drive::ScsiStatus::Good;
+        drive::transport::ScsiResult accepted;
+        accepted.status = drive::transport::ScsiStatus::Good;
         return accepted;
     });
     EraseAndJoin(EraseMethod::Quick);
@@ -113,8 +113,8 @@ TEST_F(Erasing, ABlankThatErasedNothingIsNotCalledDone)
 
 TEST_F(Erasing, ABlankFailingWithoutSenseIsReported)
 {
-    bench_.device->AnswerWith([](const drive::ScsiCommand& command) -> std::optional<drive::ScsiResult> {
-        return command.cdb[0] == 0xA1 ? std::optional(drive::ScsiResult{}) : std::nullopt;
+    bench_.device->AnswerWith([](const drive::transport::ScsiCommand& command) -> std::optional<drive::transport::ScsiResult> {
+        return command.cdb[0] == 0xA1 ? std::optional(drive::transport::ScsiResult{}) : std::nullopt;
     });
     EraseAndJoin(EraseMethod::Full);
     EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{app::LangString(446)});
@@ -137,9 +137,9 @@ TEST_F(Erasing, ARecorderThatStaysBusyMeetsTheTimeLimit)
 
 TEST_F(Erasing, AMediumTakenOutWhileErasingEndsTheWait)
 {
-    bench_.device->AnswerWith([&](const drive::ScsiCommand& command) -> std::optional<drive::ScsiResult> {
+    bench_.device->AnswerWith([&](const drive::transport::ScsiCommand& command) -> std::optional<drive::transport::ScsiResult> {
         if (command.cdb[0] == 0xA1) {
-            const drive::ScsiResult result = bench_.drive->Execute(command);
+            const drive::transport::ScsiResult result = bench_.drive->Execute(command);
             bench_.drive->RemoveMedium();
             return result;
         }

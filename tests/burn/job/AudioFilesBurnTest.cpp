@@ -55,17 +55,17 @@ TEST_F(AudioFilesBurn, EachFilesAudioIsFollowedBySilenceUpToItsTrackLength)
     }
     std::vector<BurnTrack> tracks{
         TrackOf("stereo.wav", velomar::test::WavBytes(44100, 2, stereo),
-                layout::NextWholeSecondAbove(441000)),
-        TrackOf("mono.WAV", velomar::test::WavBytes(44100, 1, mono), layout::NextWholeSecondAbove(211680))};
+                audio::NextWholeSecondAbove(441000)),
+        TrackOf("mono.WAV", velomar::test::WavBytes(44100, 1, mono), audio::NextWholeSecondAbove(211680))};
     MakeJobWith(std::move(tracks), BurnOptions{.normalize = false}, DefaultAudioWorkers());
     BurnAndJoin();
     ASSERT_EQ(job_->Outcome(), WriterOutcome::Succeeded) << job_->FailureText();
 
     std::string expected = CdBytes(stereo);
-    expected.resize(static_cast<std::size_t>(TrackSectors(layout::NextWholeSecondAbove(441000))) *
+    expected.resize(static_cast<std::size_t>(TrackSectors(audio::NextWholeSecondAbove(441000))) *
                     kSectorBytes);
     std::string second = CdBytes(widened);
-    second.resize(static_cast<std::size_t>(TrackSectors(layout::NextWholeSecondAbove(211680))) *
+    second.resize(static_cast<std::size_t>(TrackSectors(audio::NextWholeSecondAbove(211680))) *
                   kSectorBytes);
     expected += second;
     const std::string bin = ReadBin();

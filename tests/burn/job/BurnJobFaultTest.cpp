@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(AtEveryStage, RefusedWrites,
 TEST_F(JobBench, ALongWriteInProgressOverManyCommandsIsWaitedOut)
 {
     bool reported = false;
-    bench_.device->AnswerWith([&](const drive::ScsiCommand& command) -> std::optional<drive::ScsiResult> {
+    bench_.device->AnswerWith([&](const drive::transport::ScsiCommand& command) -> std::optional<drive::transport::ScsiResult> {
         if (!reported && command.cdb[0] == 0x2A && WriteLba(command.cdb) == 100) {
             reported = true;
             bench_.drive->ReportLongWrite(12);
@@ -56,7 +56,7 @@ TEST_F(JobBench, ALongWriteInProgressOverManyCommandsIsWaitedOut)
 
 TEST_F(JobBench, AMediumTakenOutMidBurnFailsCleanly)
 {
-    bench_.device->AnswerWith([&](const drive::ScsiCommand& command) -> std::optional<drive::ScsiResult> {
+    bench_.device->AnswerWith([&](const drive::transport::ScsiCommand& command) -> std::optional<drive::transport::ScsiResult> {
         if (command.cdb[0] == 0x2A && WriteLba(command.cdb) == 150) {
             bench_.drive->RemoveMedium();
         }
@@ -126,7 +126,7 @@ TEST_F(JobBench, AStopNobodyExplainsIsAFailureInTheProgramsWords)
 // then ends without a message and without writing anything more.
 struct CancelCase {
     const char* name;
-    std::function<bool(const drive::ScsiCommand&)> holds;
+    std::function<bool(const drive::transport::ScsiCommand&)> holds;
 };
 
 class CancelAtStage : public JobBench, public ::testing::WithParamInterface<CancelCase> {};
@@ -146,24 +146,24 @@ TEST_P(CancelAtStage, StopsWithoutAMessageAndWritesNothingMore)
     EXPECT_FALSE(bench_.drive->LastImage().has_value());
     const std::vector<drive::LoggedCommand> log = bench_.drive->Log();
     ASSERT_FALSE(log.empty());
-    EXPECT_TRUE(GetParam().holds(drive::ScsiCommand::NoData(log.back().cdb)))
+    EXPECT_TRUE(GetParam().holds(drive::transport::ScsiCommand::NoData(log.back().cdb)))
         << "the held command was the last";
     EXPECT_TRUE(producerEnded_);
 }
 
-bool IsWriteAt(const drive::ScsiCommand& command, std::int32_t lba)
+bool IsWriteAt(const drive::transport::ScsiCommand& command, std::int32_t lba)
 {
     return command.cdb[0] == 0x2A && WriteLba(command.cdb) == lba;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stages, CancelAtStage,
-    ::testing::Values(CancelCase{"Prepare", [](const drive::ScsiCommand& c) { return c.cdb[0] == 0xBB; }},
-                      CancelCase{"CueSheet", [](const drive::ScsiCommand& c) { return c.cdb[0] == 0x5D; }},
+    ::testing::Values(CancelCase{"Prepare", [](const drive::transport::ScsiCommand& c) { return c.cdb[0] == 0xBB; }},
+                      CancelCase{"CueSheet", [](const drive::transport::ScsiCommand& c) { return c.cdb[0] == 0x5D; }},
                       CancelCase{"LeadIn",
-                                 [](const drive::ScsiCommand& c) { return IsWriteAt(c, -11634 + 266); }},
-                      CancelCase{"PreGap", [](const drive::ScsiCommand& c) { return IsWriteAt(c, -100); }},
-                      CancelCase{"Data", [](const drive::ScsiCommand& c) { return IsWriteAt(c, 300); }}),
+                                 [](const drive::transport::ScsiCommand& c) { return IsWriteAt(c, -11634 + 266); }},
+                      CancelCase{"PreGap", [](const drive::transport::ScsiCommand& c) { return IsWriteAt(c, -100); }},
+                      CancelCase{"Data", [](const drive::transport::ScsiCommand& c) { return IsWriteAt(c, 300); }}),
     [](const ::testing::TestParamInfo<CancelCase>& param) { return std::string(param.param.name); });
 
 TEST_F(JobBench, CancelWhileTheWriterWaitsForAudioEndsIt)
@@ -181,7 +181,7 @@ TEST_F(JobBench, CancelWhileTheWriterWaitsForAudioEndsIt)
 TEST_F(JobBench, CancelWhileFinishingWaitsForTheRecorderEndsIt)
 {
     bench_.drive->ReportNotReady(1000000);
-    bench_.device->HoldFirst([](const drive::ScsiCommand& c) { return c.cdb[0] == 0x00; });
+    bench_.device->HoldFirst([](const drive::transport::ScsiCommand& c) { return c.cdb[0] == 0x00; });
     MakeJob({{300 * kSectorBytes, 4}});
     ASSERT_TRUE(job_->StartBurn());
     ASSERT_TRUE(bench_.device->WaitUntilHeld());

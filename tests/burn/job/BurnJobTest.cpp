@@ -188,14 +188,14 @@ TEST_F(JobBench, TheRawDriverBurnsTheSameAudioWithoutCdText)
 
 TEST_F(JobBench, BufferFillTravelsWithTheProgressWhenAsked)
 {
-    bench_.device->AnswerWith([](const drive::ScsiCommand& command) -> std::optional<drive::ScsiResult> {
+    bench_.device->AnswerWith([](const drive::transport::ScsiCommand& command) -> std::optional<drive::transport::ScsiResult> {
         if (command.cdb[0] != 0x5C) {
             return std::nullopt;
         }
         const std::array<std::uint8_t, 12> reply{0, 10, 0, 0, 0, 0x10, 0, 0, 0, 0x04, 0, 0};
         std::copy_n(reply.begin(), std::min(reply.size(), command.dataIn.size()), command.dataIn.begin());
-        drive::ScsiResult result;
-        result.status = drive::ScsiStatus::Good;
+        drive::transport::ScsiResult result;
+        result.status = drive::transport::ScsiStatus::Good;
         result.transferred = reply.size();
         return result;
     });

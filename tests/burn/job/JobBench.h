@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/PcmBlock.h"
+#include "audio/pcm/PcmBlock.h"
 #include "burn/job/BurnJob.h"
 #include "burn/job/BurnWriter.h"
 #include "drive/recorder/BaseDriver.h"
@@ -34,9 +34,9 @@ inline std::int16_t SampleOf(std::size_t track, int block, std::size_t sample)
                                      static_cast<int>(sample % 997) + 1);
 }
 
-inline std::unique_ptr<audio::PcmBlock> ScriptedBlock(std::size_t track, int block, audio::PcmBlockType type)
+inline std::unique_ptr<audio::pcm::PcmBlock> ScriptedBlock(std::size_t track, int block, audio::pcm::PcmBlockType type)
 {
-    auto made = audio::MakeAudioBlock(type);
+    auto made = audio::pcm::MakeAudioBlock(type);
     for (std::size_t i = 0; i < made->samples.size(); ++i) {
         made->samples[i] = SampleOf(track, block, i);
     }
@@ -52,7 +52,7 @@ inline std::string ExpectedProgram(const std::vector<ScriptedTrack>& tracks)
         const std::size_t length = static_cast<std::size_t>(TrackSectors(tracks[t].pcmBytes)) * kSectorBytes;
         std::string track;
         for (int block = 0; block < tracks[t].blocks && track.size() < length; ++block) {
-            for (std::size_t i = 0; i < audio::PcmBlock::kSamples; ++i) {
+            for (std::size_t i = 0; i < audio::pcm::PcmBlock::kSamples; ++i) {
                 const auto sample = static_cast<std::uint16_t>(SampleOf(t, block, i));
                 track.push_back(static_cast<char>(sample & 0xFF));
                 track.push_back(static_cast<char>(sample >> 8));
@@ -117,8 +117,8 @@ protected:
     {
         for (std::size_t t = 0; t < script_.size(); ++t) {
             for (int block = 0; block < script_[t].blocks; ++block) {
-                const auto type = block + 1 == script_[t].blocks ? audio::PcmBlockType::LastOfTrack
-                                                                 : audio::PcmBlockType::Audio;
+                const auto type = block + 1 == script_[t].blocks ? audio::pcm::PcmBlockType::LastOfTrack
+                                                                 : audio::pcm::PcmBlockType::Audio;
                 if (!job.Queue().Append(ScriptedBlock(t, block, type))) {
                     return -1;
                 }
@@ -128,7 +128,7 @@ protected:
             job.StopEvent().Wait();
             return -1;
         }
-        return job.Queue().Append(audio::MakeEndOfJobBlock()) ? 0 : -1;
+        return job.Queue().Append(audio::pcm::MakeEndOfJobBlock()) ? 0 : -1;
     }
 
     // Starts the burn and waits until every thread of the job has ended.

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "SessionDoubles.h"
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/recorder/BaseDriver.h"
 #include "drive/emulated/EmulatedScsiDevice.h"
 #include "platform/MessageIds.h"
@@ -38,7 +38,7 @@ protected:
     void Attach(drive::emulated::DiscPreset preset)
     {
         drive_ = std::make_shared<drive::EmulatedDrive>(temp_ / "images", preset);
-        transport_ = std::make_unique<drive::ScsiTransport>(drive::TransportOptions{}, nullptr);
+        transport_ = std::make_unique<drive::transport::ScsiTransport>(drive::transport::TransportOptions{}, nullptr);
         transport_->AddProvider(std::make_shared<drive::ImageRecorderProvider>(drive_));
         ASSERT_TRUE(transport_->Init(0, true)) << transport_->LastProblem();
         drive_->ClearLog();
@@ -79,7 +79,7 @@ protected:
 
     TempFolder temp_;
     std::shared_ptr<drive::EmulatedDrive> drive_;
-    std::unique_ptr<drive::ScsiTransport> transport_;
+    std::unique_ptr<drive::transport::ScsiTransport> transport_;
     app::Settings settings_;
     ScriptedPresenter presenter_;
     std::vector<std::string> calls_;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "SessionDoubles.h"
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/emulated/EmulatedScsiDevice.h"
 #include "support/TempFolder.h"
 
@@ -22,7 +22,7 @@ protected:
     void Attach(drive::emulated::DiscPreset preset)
     {
         drive_ = std::make_shared<drive::EmulatedDrive>(temp_ / "images", preset);
-        transport_ = std::make_unique<drive::ScsiTransport>(drive::TransportOptions{}, nullptr);
+        transport_ = std::make_unique<drive::transport::ScsiTransport>(drive::transport::TransportOptions{}, nullptr);
         transport_->AddProvider(std::make_shared<drive::ImageRecorderProvider>(drive_));
         ASSERT_TRUE(transport_->Init(0, true)) << transport_->LastProblem();
         session_ = std::make_unique<EraseSession>(*transport_, window_, presenter_, EraseLimits{60s, 1ms});
@@ -50,7 +50,7 @@ protected:
 
     velomar::test::TempFolder temp_;
     std::shared_ptr<drive::EmulatedDrive> drive_;
-    std::unique_ptr<drive::ScsiTransport> transport_;
+    std::unique_ptr<drive::transport::ScsiTransport> transport_;
     platform::QueueTarget window_;
     ScriptedPresenter presenter_;
     std::vector<std::string> descriptions_;

@@ -9,7 +9,7 @@
 #include "SessionDoubles.h"
 #include "burn/session/BurnSession.h"
 #include "burn/session/JobWork.h"
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/emulated/EmulatedScsiDevice.h"
 #include "drive/recorder/MmcDriver.h"
 #include "platform/MessageIds.h"
@@ -40,7 +40,7 @@ protected:
         settings_.simulate = 0;
         settings_.normalize = 0;
         drive_ = std::make_shared<drive::EmulatedDrive>(temp_ / "images");
-        transport_ = std::make_unique<drive::ScsiTransport>(drive::TransportOptions{}, nullptr);
+        transport_ = std::make_unique<drive::transport::ScsiTransport>(drive::transport::TransportOptions{}, nullptr);
         transport_->AddProvider(std::make_shared<drive::ImageRecorderProvider>(drive_));
         ASSERT_TRUE(transport_->Init(0, true)) << transport_->LastProblem();
         driver_ = std::make_unique<drive::MmcDriver>(*transport_, true);
@@ -56,7 +56,7 @@ protected:
         auto track = std::make_unique<layout::LayoutTrack>();
         track->title = name;
         track->path = path;
-        track->cdBytes = layout::NextWholeSecondAbove(176400LL * seconds);
+        track->cdBytes = audio::NextWholeSecondAbove(176400LL * seconds);
         track->kind = layout::TrackKind::Wav;
         track->stereo = true;
         track->sampleRate = 44100;
@@ -107,7 +107,7 @@ protected:
 
     velomar::test::TempFolder temp_;
     std::shared_ptr<drive::EmulatedDrive> drive_;
-    std::unique_ptr<drive::ScsiTransport> transport_;
+    std::unique_ptr<drive::transport::ScsiTransport> transport_;
     std::unique_ptr<drive::MmcDriver> driver_;
     std::vector<std::unique_ptr<layout::LayoutTrack>> tracks_;
     std::vector<layout::LayoutTrack*> pointers_;

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "drive/ScriptedChannel.h"
-#include "drive/MasteringFeature.h"
+#include "drive/transport/ScriptedChannel.h"
+#include "drive/mmc/MasteringFeature.h"
 #include "drive/discovery/CdTextFeature.h"
 #include "drive/emulated/EmulatedDrive.h"
 #include "drive/emulated/EmulatedScsiDevice.h"
@@ -41,13 +41,13 @@ std::vector<std::uint8_t> FeatureReply(std::uint16_t feature, std::uint8_t flags
 TEST(CdTextFeatureTest, AsksForTheOneFeature)
 {
     ScriptedChannel channel;
-    channel.Answer({ScsiStatus::Good, FeatureReply(0x002E, 0x6F), {}});
+    channel.Answer({transport::ScsiStatus::Good, FeatureReply(0x002E, 0x6F), {}});
     EXPECT_TRUE(ReportsCdTextWriting(channel));
     ASSERT_EQ(channel.sentCommands.size(), 1u);
     const auto& sent = channel.sentCommands[0];
     const std::vector<std::uint8_t> expected{0x46, 0x02, 0x00, 0x2E, 0, 0, 0, 0x00, 0x10, 0};
     EXPECT_EQ(sent.cdb, expected);
-    EXPECT_EQ(sent.direction, DataDirection::In);
+    EXPECT_EQ(sent.direction, transport::DataDirection::In);
     EXPECT_EQ(sent.length, 16u);
 }
 
@@ -74,29 +74,29 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t lengt
 INSTANTIATE_TEST_SUITE_P(
     Replies, CdTextFeatureRefusal,
     ::testing::Values(
-        ReplyCase{"R-W bit clear", {ScsiStatus::Good, FeatureReply(0x002E, 0x6E), {}}},
-        ReplyCase{"another feature", {ScsiStatus::Good, FeatureReply(0x002D, 0x6F), {}}},
-        ReplyCase{"refused", {ScsiStatus::CheckCondition, {}, drive::test::SenseBytes(5, 0x20, 0)}},
-        ReplyCase{"failed", {ScsiStatus::Failed, FeatureReply(0x002E, 0x6F), {}}},
+        ReplyCase{"R-W bit clear", {transport::ScsiStatus::Good, FeatureReply(0x002E, 0x6E), {}}},
+        ReplyCase{"another feature", {transport::ScsiStatus::Good, FeatureReply(0x002D, 0x6F), {}}},
+        ReplyCase{"refused", {transport::ScsiStatus::CheckCondition, {}, drive::test::SenseBytes(5, 0x20, 0)}},
+        ReplyCase{"failed", {transport::ScsiStatus::Failed, FeatureReply(0x002E, 0x6F), {}}},
         ReplyCase{"header only (feature not supported)",
-                  {ScsiStatus::Good, Cut(FeatureReply(0x002E, 0x6F, 4), 8), {}}},
-        ReplyCase{"reply cut before the flags", {ScsiStatus::Good, Cut(FeatureReply(0x002E, 0x6F), 12), {}}},
-        ReplyCase{"length field says no descriptor", {ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 4), {}}},
-        ReplyCase{"descriptor without flag bytes", {ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 12, 0), {}}},
-        ReplyCase{"nothing", {ScsiStatus::Good, {}, {}}}));
+                  {transport::ScsiStatus::Good, Cut(FeatureReply(0x002E, 0x6F, 4), 8), {}}},
+        ReplyCase{"reply cut before the flags", {transport::ScsiStatus::Good, Cut(FeatureReply(0x002E, 0x6F), 12), {}}},
+        ReplyCase{"length field says no descriptor", {transport::ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 4), {}}},
+        ReplyCase{"descriptor without flag bytes", {transport::ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 12, 0), {}}},
+        ReplyCase{"nothing", {transport::ScsiStatus::Good, {}, {}}}));
 
 TEST(MasteringFeatureTest, ReadsBufSaoRawAndRw)
 {
     for (const auto& [flags, expected] : {
-             std::pair{std::uint8_t{0x6F}, MasteringFeature{true, true, true, true}},
-             std::pair{std::uint8_t{0x40}, MasteringFeature{true, false, false, false}},
-             std::pair{std::uint8_t{0x20}, MasteringFeature{false, true, false, false}},
-             std::pair{std::uint8_t{0x08}, MasteringFeature{false, false, true, false}},
-             std::pair{std::uint8_t{0x16}, MasteringFeature{false, false, false, false}},  // raw MS, test, CD-RW
+             std::pair{std::uint8_t{0x6F}, mmc::MasteringFeature{true, true, true, true}},
+             std::pair{std::uint8_t{0x40}, mmc::MasteringFeature{true, false, false, false}},
+             std::pair{std::uint8_t{0x20}, mmc::MasteringFeature{false, true, false, false}},
+             std::pair{std::uint8_t{0x08}, mmc::MasteringFeature{false, false, true, false}},
+             std::pair{std::uint8_t{0x16}, mmc::MasteringFeature{false, false, false, false}},  // raw MS, test, CD-RW
          }) {
         ScriptedChannel channel;
-        channel.Answer({ScsiStatus::Good, FeatureReply(0x002E, flags), {}});
-        EXPECT_EQ(ReadMasteringFeature(channel), std::optional(expected)) << int{flags};
+        channel.Answer({transport::ScsiStatus::Good, FeatureReply(0x002E, flags), {}});
+        EXPECT_EQ(mmc::ReadMasteringFeature(channel), std::optional(expected)) << int{flags};
     }
 }
 
@@ -105,9 +105,9 @@ TEST(MasteringFeatureTest, TheImageRecorderWithoutBurnProofReportsNoBuf)
     velomar::test::TempFolder folder;
     auto drive = std::make_shared<EmulatedDrive>(folder.Path());
     EmulatedScsiDevice device(drive);
-    EXPECT_EQ(ReadMasteringFeature(device), std::optional(MasteringFeature{true, true, true, true}));
+    EXPECT_EQ(mmc::ReadMasteringFeature(device), std::optional(mmc::MasteringFeature{true, true, true, true}));
     drive->SetProfile(emulated::DriveProfile::NoBurnProof);
-    EXPECT_EQ(ReadMasteringFeature(device), std::optional(MasteringFeature{false, true, true, true}));
+    EXPECT_EQ(mmc::ReadMasteringFeature(device), std::optional(mmc::MasteringFeature{false, true, true, true}));
 }
 
 TEST(CdTextFeatureTest, TheImageRecorderReportsItWhateverDiscItHolds)

@@ -144,15 +144,15 @@ TEST(RecorderModelsTest, AMissingShippedListIsReportedAndEveryRecorderGetsTheMmc
 
 // What the recorder's feature 002Eh says: nothing (no feature list), SAO
 // with or without R-W, or raw alone.
-const std::optional<MasteringFeature> kNoFeature;
-const std::optional<MasteringFeature> kSao = MasteringFeature{false, true, true, false};
-const std::optional<MasteringFeature> kSaoRw = MasteringFeature{true, true, true, true};
-const std::optional<MasteringFeature> kRawOnly = MasteringFeature{false, false, true, true};
+const std::optional<mmc::MasteringFeature> kNoFeature;
+const std::optional<mmc::MasteringFeature> kSao = mmc::MasteringFeature{false, true, true, false};
+const std::optional<mmc::MasteringFeature> kSaoRw = mmc::MasteringFeature{true, true, true, true};
+const std::optional<mmc::MasteringFeature> kRawOnly = mmc::MasteringFeature{false, false, true, true};
 
 struct ChooseCase {
     int driverSetting;
     const char* product;
-    std::optional<MasteringFeature> feature;
+    std::optional<mmc::MasteringFeature> feature;
     ChosenDriver expected;
 };
 

@@ -13,8 +13,8 @@
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/Texts.h"
-#include "drive/MmcCommands.h"
-#include "drive/MmcOperations.h"
+#include "drive/mmc/MmcCommands.h"
+#include "drive/mmc/MmcOperations.h"
 #include "drive/discovery/DriveTransport.h"
 #include "drive/discovery/RecorderDriver.h"
 #include "drive/discovery/SetupRecorder.h"
@@ -138,7 +138,7 @@ TEST_F(SetupRecorderTest, NoWriterFoundSaysWhyTheDrivesCouldNotBeOpened)
     FakeNode locked = Drive("RAW WRITER", true, 0);
     locked.mayRead = false;
     locked.mayWrite = false;
-    locked.ownership = NodeOwnership{"cdrom", false, true};
+    locked.ownership = transport::NodeOwnership{"cdrom", false, true};
     kernel_.Add("/dev/sr0", locked);
     settings_.imageRecorder = 0;
     Recorder recorder(Services());
@@ -213,7 +213,7 @@ TEST_F(SetupRecorderTest, ATransportOrDriverThatCannotBeMadeIsReported)
     presenter_.shown.clear();
     std::vector<ChosenDriver> asked;
     auto driverServices = Services();
-    driverServices.makeDriver = [&asked](const ChosenDriver& chosen, ScsiTransport&) {
+    driverServices.makeDriver = [&asked](const ChosenDriver& chosen, transport::ScsiTransport&) {
         asked.push_back(chosen);
         return std::shared_ptr<BaseDriver>();
     };
@@ -309,7 +309,7 @@ TEST_F(RecorderOptionsTest, ANewRecorderIsSelectedAndItsDriverMade)
 {
     Recorder recorder(Services());
     ASSERT_TRUE(recorder.Setup(settings_));
-    ScsiTransport* transport = recorder.Transport();
+    transport::ScsiTransport* transport = recorder.Transport();
     EXPECT_EQ(*recorder.Chosen(), (ChosenDriver{DriverKind::Raw, false}));
 
     const app::Settings before = settings_;
@@ -382,7 +382,7 @@ TEST_F(RecorderOptionsTest, ADriveThatVanishesAfterEnumerationFailsItsCommandsWi
         reply.ioctlFails = true;
         return reply;
     };
-    std::array<std::uint8_t, kTocBufferLength> toc{};
+    std::array<std::uint8_t, transport::kTocBufferLength> toc{};
     toc.fill(0xEE);
     EXPECT_FALSE(recorder.Transport()->ReadToc(toc, false));
     EXPECT_TRUE(std::ranges::all_of(toc, [](std::uint8_t byte) { return byte == 0; }));
@@ -394,7 +394,7 @@ TEST_F(RecorderOptionsTest, ADriveThatVanishesAfterEnumerationFailsItsCommandsWi
 
 // One second of silence burnt with a cue sheet: the image recorder's
 // finished image, or nothing.
-std::optional<std::filesystem::path> BurnOneSecond(ScsiTransport& transport, EmulatedDrive& imageRecorder)
+std::optional<std::filesystem::path> BurnOneSecond(transport::ScsiTransport& transport, EmulatedDrive& imageRecorder)
 {
     const std::vector<std::uint8_t> cueSheet{
         0x01, 0x00, 0, 0x01, 0, 0, 0, 0,  // lead-in
@@ -402,16 +402,16 @@ std::optional<std::filesystem::path> BurnOneSecond(ScsiTransport& transport, Emu
         0x01, 0x01, 1, 0x00, 0, 0, 2, 0,  // INDEX 01 at 00:02:00
         0x01, 0xAA, 1, 0x01, 0, 0, 3, 0,  // lead-out at 00:03:00
     };
-    const std::vector<std::uint8_t> silence(25 * kCdDaSectorBytes);
+    const std::vector<std::uint8_t> silence(25 * transport::kCdDaSectorBytes);
     bool written =
-        SetWriteParameters(transport, WriteParameters{}) && SendCueSheet(transport, cueSheet).Good();
+        mmc::SetWriteParameters(transport, mmc::WriteParameters{}) && mmc::SendCueSheet(transport, cueSheet).Good();
     for (std::int32_t lba = -150; lba < 75 && written; lba += 25) {
-        written = Write10(transport, lba, 25, silence).Good();
+        written = mmc::Write10(transport, lba, 25, silence).Good();
     }
-    if (!written || !SynchronizeCache(transport).Good() || !imageRecorder.LastImage()) {
+    if (!written || !mmc::SynchronizeCache(transport).Good() || !imageRecorder.LastImage()) {
         return std::nullopt;
     }
-    Eject(transport);
+    mmc::Eject(transport);
     return imageRecorder.LastImage()->bin;
 }
 

@@ -52,7 +52,7 @@ protected:
     Capacity Read()
     {
         Bytes reply(12);
-        const ScsiResult result = SendIn(drive_, ReadBufferCapacityCdb(), reply);
+        const transport::ScsiResult result = SendIn(drive_, ReadBufferCapacityCdb(), reply);
         EXPECT_TRUE(result.Good());
         EXPECT_EQ(result.transferred, 12u);
         return {emulated::ReadBig(reply, 0, 2), emulated::ReadBig(reply, 4, 4),
@@ -118,7 +118,7 @@ TEST_F(BufferCapacity, TheEndOfTheBurnEmptiesTheBuffer)
 TEST_F(BufferCapacity, AShortAllocationGetsTheHeadOfTheReply)
 {
     Bytes reply(12);
-    const ScsiResult result = SendIn(drive_, ReadBufferCapacityCdb(4), reply);
+    const transport::ScsiResult result = SendIn(drive_, ReadBufferCapacityCdb(4), reply);
     ASSERT_TRUE(result.Good());
     EXPECT_EQ(result.transferred, 4u);
 }
@@ -133,8 +133,8 @@ TEST_F(BufferCapacity, RefusesBlockFormAndReservedFields)
         Bytes cdb = ReadBufferCapacityCdb();
         cdb[field.byte] = field.value;
         Bytes reply(12);
-        const ScsiResult result = SendIn(drive_, cdb, reply);
-        EXPECT_EQ(result.status, ScsiStatus::CheckCondition) << "byte " << field.byte;
+        const transport::ScsiResult result = SendIn(drive_, cdb, reply);
+        EXPECT_EQ(result.status, transport::ScsiStatus::CheckCondition) << "byte " << field.byte;
         EXPECT_EQ(result.sense.Key(), 0x05);
         EXPECT_EQ(result.sense.Code(), 0x24);
     }

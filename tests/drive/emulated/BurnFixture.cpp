@@ -74,7 +74,7 @@ void SaoBurn::BurnAll(bool testWrite)
     ASSERT_TRUE(Synchronize().Good());
 }
 
-ScsiResult SaoBurn::Synchronize()
+transport::ScsiResult SaoBurn::Synchronize()
 {
     return Send(*drive_, Cdb({0x35, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }

@@ -30,7 +30,7 @@ protected:
     // Program sectors from `from` up to `to`, 25 at a time.
     void WriteProgram(std::int32_t from = 0, std::int32_t to = kProgramSectors);
     void BurnAll(bool testWrite = false);
-    ScsiResult Synchronize();
+    transport::ScsiResult Synchronize();
 
     // Files in the image folder whose names end in `extension`.
     std::vector<std::filesystem::path> FilesEndingIn(const std::string& extension) const;

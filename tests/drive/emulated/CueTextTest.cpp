@@ -191,7 +191,7 @@ TEST(CueLayout, DriveKeepsItsDiscWhenAnImageIsRefused)
     EXPECT_EQ(error,
               "bad.cue: Line 1 of the cue sheet: only BINARY files of CD audio can be read, not \"WAVE\".");
     std::vector<std::uint8_t> cdb{0x00, 0, 0, 0, 0, 0};
-    EXPECT_TRUE(drive.Execute(cdb, velomar::drive::DataDirection::None, {}).Good());
+    EXPECT_TRUE(drive.Execute(cdb, velomar::drive::transport::DataDirection::None, {}).Good());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "DriveCommands.h"
-#include "burn/IndependentCrc.h"
+#include "disc/IndependentCrc.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace {
 
 void SealPack(emulated::CdTextPack& pack)
 {
-    const auto crc = static_cast<std::uint16_t>(~burn::test::BitwiseCrc16(std::span(pack).first(16)));
+    const auto crc = static_cast<std::uint16_t>(~disc::test::BitwiseCrc16(std::span(pack).first(16)));
     pack[16] = static_cast<std::uint8_t>(crc >> 8);
     pack[17] = static_cast<std::uint8_t>(crc);
 }
@@ -54,25 +54,25 @@ Bytes CueSheetBytes(const std::vector<CueEntry>& entries)
     return bytes;
 }
 
-ScsiResult Send(EmulatedDrive& drive, const Bytes& cdb, DataDirection direction, std::span<std::uint8_t> data)
+transport::ScsiResult Send(EmulatedDrive& drive, const Bytes& cdb, transport::DataDirection direction, std::span<std::uint8_t> data)
 {
     return drive.Execute(cdb, direction, data);
 }
 
-ScsiResult SendIn(EmulatedDrive& drive, const Bytes& cdb, Bytes& data)
+transport::ScsiResult SendIn(EmulatedDrive& drive, const Bytes& cdb, Bytes& data)
 {
-    return drive.Execute(cdb, DataDirection::In, data);
+    return drive.Execute(cdb, transport::DataDirection::In, data);
 }
 
-ScsiResult SendOut(EmulatedDrive& drive, const Bytes& cdb, Bytes data)
+transport::ScsiResult SendOut(EmulatedDrive& drive, const Bytes& cdb, Bytes data)
 {
-    return drive.Execute(cdb, DataDirection::Out, data);
+    return drive.Execute(cdb, transport::DataDirection::Out, data);
 }
 
 bool SetWriteParameters(EmulatedDrive& drive, std::uint8_t writeType, std::uint8_t blockType, bool testWrite)
 {
     Bytes sense(8 + 56 + 108);
-    const ScsiResult result = SendIn(drive, ModeSense(0x05, static_cast<std::uint16_t>(sense.size())), sense);
+    const transport::ScsiResult result = SendIn(drive, ModeSense(0x05, static_cast<std::uint16_t>(sense.size())), sense);
     if (!result.Good()) {
         return false;
     }

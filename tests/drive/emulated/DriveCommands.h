@@ -100,10 +100,10 @@ struct CueEntry {
 Bytes CueSheetBytes(const std::vector<CueEntry>& entries);
 
 // Runs a command against the drive: data is read into for In, sent for Out.
-ScsiResult Send(EmulatedDrive& drive, const Bytes& cdb, DataDirection direction = DataDirection::None,
+transport::ScsiResult Send(EmulatedDrive& drive, const Bytes& cdb, transport::DataDirection direction = transport::DataDirection::None,
                 std::span<std::uint8_t> data = {});
-ScsiResult SendIn(EmulatedDrive& drive, const Bytes& cdb, Bytes& data);
-ScsiResult SendOut(EmulatedDrive& drive, const Bytes& cdb, Bytes data);
+transport::ScsiResult SendIn(EmulatedDrive& drive, const Bytes& cdb, Bytes& data);
+transport::ScsiResult SendOut(EmulatedDrive& drive, const Bytes& cdb, Bytes data);
 
 // Sets write type and data block type (and test write) through MODE SENSE and MODE SELECT.
 bool SetWriteParameters(EmulatedDrive& drive, std::uint8_t writeType, std::uint8_t blockType, bool testWrite);

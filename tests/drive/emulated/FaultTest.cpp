@@ -23,7 +23,7 @@ TEST_F(SaoBurn, NthWriteFailsOnceWithTheSenseGiven)
     Bytes silence(23520);
     EXPECT_TRUE(SendOut(*drive_, Write10(-150, 10), silence).Good());
     EXPECT_TRUE(SendOut(*drive_, Write10(-140, 10), silence).Good());
-    const ScsiResult failed = SendOut(*drive_, Write10(-130, 10), silence);
+    const transport::ScsiResult failed = SendOut(*drive_, Write10(-130, 10), silence);
     EXPECT_EQ(failed.sense.Key(), 3);
     EXPECT_EQ(failed.sense.Code(), 0x0C);
     // The failed WRITE wrote nothing: the same address is still the next one.
@@ -49,8 +49,8 @@ TEST_F(SaoBurn, LongWriteInProgressForKCommandsThenTheWriteGoesThrough)
     drive_->ReportLongWrite(2);
     Bytes silence(23520);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const ScsiResult busy = SendOut(*drive_, Write10(-150, 10), silence);
-        ASSERT_EQ(busy.status, ScsiStatus::CheckCondition);
+        const transport::ScsiResult busy = SendOut(*drive_, Write10(-150, 10), silence);
+        ASSERT_EQ(busy.status, transport::ScsiStatus::CheckCondition);
         EXPECT_TRUE(busy.sense.IsLongWriteInProgress());
     }
     // INQUIRY is answered while the drive is busy; it does not use up the fault.
@@ -77,7 +77,7 @@ TEST_F(SaoBurn, MediumPulledOutInTheMiddleOfABurn)
     WritePregap();
     WriteProgram(0, 100);
     drive_->RemoveMedium();
-    const ScsiResult write = SendOut(*drive_, Write10(100, 25), Bytes(25 * 2352));
+    const transport::ScsiResult write = SendOut(*drive_, Write10(100, 25), Bytes(25 * 2352));
     EXPECT_EQ(write.sense.Key(), 2);
     EXPECT_EQ(write.sense.Code(), 0x3A);
     EXPECT_EQ(Synchronize().sense.Code(), 0x3A);
@@ -95,8 +95,8 @@ TEST_F(SaoBurn, EveryCommandIsLogged)
         std::find_if(log.begin(), log.end(), [](const LoggedCommand& c) { return c.cdb[0] == 0x5D; });
     ASSERT_NE(cueSheet, log.end());
     EXPECT_EQ(cueSheet->dataLength, cueSheet_.size());
-    EXPECT_EQ(cueSheet->direction, DataDirection::Out);
-    EXPECT_EQ(cueSheet->status, ScsiStatus::Good);
+    EXPECT_EQ(cueSheet->direction, transport::DataDirection::Out);
+    EXPECT_EQ(cueSheet->status, transport::ScsiStatus::Good);
     const std::size_t writes = static_cast<std::size_t>(
         std::count_if(log.begin(), log.end(), [](const LoggedCommand& c) { return c.cdb[0] == 0x2A; }));
     EXPECT_EQ(writes, 44u + 15u + 20u);  // lead-in, pre-gap, program
@@ -160,7 +160,7 @@ TEST(Throttle, AThrottledWaitEndsWhenInterrupted)
     EmulatedDrive drive(temp.Path(), emulated::DiscPreset::BlankCdR80, std::move(clock));
     ASSERT_TRUE(SetWriteParameters(drive, 3, 1, true));
     drive.SetThrottle(1);
-    ScsiResult result;
+    transport::ScsiResult result;
     std::jthread writer([&] { result = SendOut(drive, Write10(-11634, 10), Bytes(10 * 2368)); });
     seen.waiting_.Wait();
     drive.InterruptWaits();

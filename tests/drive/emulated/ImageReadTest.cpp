@@ -97,7 +97,7 @@ TEST_F(SoxImage, EveryReaderTypeReadsTheExactBytesOfTheBin)
     };
     for (const Reader& reader : readers) {
         Bytes audio(150 * 2352);
-        const ScsiResult result = SendIn(drive_, reader.cdb, audio);
+        const transport::ScsiResult result = SendIn(drive_, reader.cdb, audio);
         ASSERT_TRUE(result.Good()) << reader.name;
         EXPECT_EQ(result.transferred, audio.size()) << reader.name;
         EXPECT_TRUE(std::string(audio.begin(), audio.end()) == bin_) << reader.name;
@@ -118,7 +118,7 @@ TEST_F(SoxImage, ReadsOfTenSectorsAnywhereMatchTheBin)
 TEST_F(SoxImage, BufferShorterThanTheReadGetsOnlyWhatFits)
 {
     Bytes audio(2352 + 100);
-    const ScsiResult result = SendIn(drive_, ReadCd(0, 5), audio);
+    const transport::ScsiResult result = SendIn(drive_, ReadCd(0, 5), audio);
     ASSERT_TRUE(result.Good());
     EXPECT_EQ(result.transferred, audio.size());
     EXPECT_TRUE(std::string(audio.begin(), audio.end()) == bin_.substr(0, audio.size()));

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DriveCommands.h"
-#include "drive/MmcOperations.h"
-#include "drive/ScsiTransport.h"
+#include "drive/mmc/MmcOperations.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/emulated/EmulatedScsiDevice.h"
 #include "support/TempFolder.h"
 
@@ -19,25 +19,25 @@ protected:
     void Attach(emulated::DiscPreset preset)
     {
         drive_ = std::make_shared<EmulatedDrive>(temp_ / "images", preset);
-        transport_ = std::make_unique<ScsiTransport>(TransportOptions{}, nullptr);
+        transport_ = std::make_unique<transport::ScsiTransport>(transport::TransportOptions{}, nullptr);
         transport_->AddProvider(std::make_shared<ImageRecorderProvider>(drive_));
         ASSERT_TRUE(transport_->Init(0, true)) << transport_->LastProblem();
     }
 
     TempFolder temp_;
     std::shared_ptr<EmulatedDrive> drive_;
-    std::unique_ptr<ScsiTransport> transport_;
+    std::unique_ptr<transport::ScsiTransport> transport_;
 };
 
 TEST_F(RecorderBehindTransport, IsListedAsAWriterWithItsName)
 {
     Attach(emulated::DiscPreset::BlankCdR80);
     ASSERT_EQ(transport_->Writers().size(), 1u);
-    const DeviceRecord& record = transport_->Writers()[0];
+    const transport::DeviceRecord& record = transport_->Writers()[0];
     EXPECT_EQ(record.vendor, "VELOMAR ");
     EXPECT_EQ(record.product, "IMAGE RECORDER  ");
     EXPECT_TRUE(record.writer);
-    EXPECT_TRUE(IsWriter(*transport_));
+    EXPECT_TRUE(mmc::IsWriter(*transport_));
 }
 
 struct DiscCase {
@@ -50,20 +50,20 @@ class BlankDiscs : public RecorderBehindTransport, public ::testing::WithParamIn
 TEST_P(BlankDiscs, ReportBlankWithTheirCapacityAndLeadIn)
 {
     Attach(GetParam().preset);
-    EXPECT_EQ(TestReady(*transport_), ScsiStatus::Good);
-    const auto state = ReadDiscState(*transport_);
+    EXPECT_EQ(mmc::TestReady(*transport_), transport::ScsiStatus::Good);
+    const auto state = mmc::ReadDiscState(*transport_);
     ASSERT_TRUE(state.has_value());
     EXPECT_TRUE(state->blank);
     EXPECT_EQ(state->capacitySectors, GetParam().capacity);
-    const auto leadIn = ReadLeadIn(*transport_);
+    const auto leadIn = mmc::ReadLeadIn(*transport_);
     ASSERT_TRUE(leadIn.has_value());
     EXPECT_EQ(leadIn->start.TotalFrames(), 438516);
     EXPECT_EQ(leadIn->leadInSectors, 11484);
     EXPECT_EQ(leadIn->leadOutSectors, 6750);
-    EXPECT_EQ(NextWritableAddress(*transport_), std::optional<std::int32_t>(0));
-    EXPECT_TRUE(SetWriteSpeed(*transport_, 12).Good());
-    EXPECT_TRUE(SetWriteParameters(*transport_, WriteParameters{WriteMode::SessionAtOnce, 0, true, true}));
-    EXPECT_TRUE(SetWriteParameters(*transport_, WriteParameters{WriteMode::Raw, 1, false, false}));
+    EXPECT_EQ(mmc::NextWritableAddress(*transport_), std::optional<std::int32_t>(0));
+    EXPECT_TRUE(mmc::SetWriteSpeed(*transport_, 12).Good());
+    EXPECT_TRUE(SetWriteParameters(*transport_, mmc::WriteParameters{mmc::WriteMode::SessionAtOnce, 0, true, true}));
+    EXPECT_TRUE(SetWriteParameters(*transport_, mmc::WriteParameters{mmc::WriteMode::Raw, 1, false, false}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, BlankDiscs,
@@ -82,16 +82,16 @@ TEST_F(RecorderBehindTransport, EveryReaderTypeReadsTheImageThroughTheTransport)
     WriteFile(temp_ / "r.cue", "FILE \"r.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
     ASSERT_EQ(drive_->LoadImage(temp_ / "r.cue"), "");
 
-    std::array<std::uint8_t, kTocBufferLength> toc{};
+    std::array<std::uint8_t, transport::kTocBufferLength> toc{};
     ASSERT_TRUE(transport_->ReadToc(toc, false));
     EXPECT_EQ(toc[3], 1);
     EXPECT_EQ(toc[4 + 8 + 7], 30);
     for (int type = 0; type <= 11; ++type) {
-        TransportOptions options;
-        options.readerType = ReaderTypeFromSetting(type);
+        transport::TransportOptions options;
+        options.readerType = transport::ReaderTypeFromSetting(type);
         transport_->SetOptions(options);
         std::vector<std::uint8_t> audio(10 * 2352);
-        ASSERT_TRUE(transport_->ReadAudio(ReadRequest{20, 10, audio})) << "reader type " << type;
+        ASSERT_TRUE(transport_->ReadAudio(transport::ReadRequest{20, 10, audio})) << "reader type " << type;
         EXPECT_TRUE(std::string(audio.begin(), audio.end()) == bin.substr(20 * 2352))
             << "reader type " << type;
     }
@@ -100,13 +100,13 @@ TEST_F(RecorderBehindTransport, EveryReaderTypeReadsTheImageThroughTheTransport)
 TEST_F(RecorderBehindTransport, QuickEraseBlanksAWrittenCdRw)
 {
     Attach(emulated::DiscPreset::WrittenCdRw);
-    ASSERT_FALSE(ReadDiscState(*transport_)->blank);
+    ASSERT_FALSE(mmc::ReadDiscState(*transport_)->blank);
     ASSERT_TRUE(
-        transport_->Execute(ScsiCommand::NoData(Cdb({0xA1, 0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))).Good());
+        transport_->Execute(transport::ScsiCommand::NoData(Cdb({0xA1, 0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))).Good());
     // The immediate BLANK keeps the drive busy for one TEST UNIT READY, as the erase loop expects.
-    EXPECT_EQ(TestReady(*transport_), ScsiStatus::CheckCondition);
-    EXPECT_EQ(TestReady(*transport_), ScsiStatus::Good);
-    EXPECT_TRUE(ReadDiscState(*transport_)->blank);
+    EXPECT_EQ(mmc::TestReady(*transport_), transport::ScsiStatus::CheckCondition);
+    EXPECT_EQ(mmc::TestReady(*transport_), transport::ScsiStatus::Good);
+    EXPECT_TRUE(mmc::ReadDiscState(*transport_)->blank);
 }
 
 TEST_F(RecorderBehindTransport, FeatureListOffersCdMasteringWithRwSubchannels)
@@ -114,7 +114,7 @@ TEST_F(RecorderBehindTransport, FeatureListOffersCdMasteringWithRwSubchannels)
     Attach(emulated::DiscPreset::BlankCdR80);
     Bytes reply(64);
     const Bytes cdb = Cdb({0x46, 0x02, 0x00, 0x2E, 0, 0, 0, 0, 64, 0});
-    const ScsiResult result = transport_->Execute(ScsiCommand::Read(cdb, reply));
+    const transport::ScsiResult result = transport_->Execute(transport::ScsiCommand::Read(cdb, reply));
     ASSERT_TRUE(result.Good());
     ASSERT_EQ(result.transferred, 16u);
     EXPECT_EQ(reply[6] * 256 + reply[7], 0x0009) << "current profile CD-R";

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DriveCommands.h"
-#include "burn/IndependentCrc.h"
+#include "disc/IndependentCrc.h"
 #include "support/TempFolder.h"
 
 namespace velomar::drive::test {
@@ -38,7 +38,7 @@ std::array<std::uint8_t, 12> QOf(std::int32_t lba)
                                    Bcd(absolute / 4500),
                                    Bcd(absolute / 75 % 60),
                                    Bcd(absolute % 75)};
-    const std::uint16_t crc = burn::test::BitwiseCrc16(std::span<const std::uint8_t>(q.data(), 10));
+    const std::uint16_t crc = disc::test::BitwiseCrc16(std::span<const std::uint8_t>(q.data(), 10));
     q[10] = static_cast<std::uint8_t>(crc >> 8);
     q[11] = static_cast<std::uint8_t>(crc);
     return q;
@@ -131,7 +131,7 @@ TEST(RawBurnStart, FirstWriteMustBeAtTheStartOfTheLeadIn)
     velomar::test::TempFolder temp;
     EmulatedDrive drive(temp / "images");
     ASSERT_TRUE(SetWriteParameters(drive, 3, 1, false));
-    const ScsiResult result = SendOut(drive, Write10(-150, 1), Bytes(2368));
+    const transport::ScsiResult result = SendOut(drive, Write10(-150, 1), Bytes(2368));
     EXPECT_EQ(result.sense.Code(), 0x21);
     EXPECT_EQ(result.sense.Qualifier(), 0x02);
     EXPECT_TRUE(SendOut(drive, Write10(kLeadIn, 1), Bytes(2368)).Good());

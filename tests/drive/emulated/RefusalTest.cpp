@@ -15,7 +15,7 @@ struct Refusal {
     const char* name;
     Medium medium;
     Bytes cdb;
-    DataDirection direction;
+    transport::DataDirection direction;
     std::size_t dataLength;
     SenseCode sense;
 };
@@ -43,9 +43,9 @@ TEST_P(Refusals, AnswerCheckConditionWithTheDrivesSense)
         LoadAudioImage(drive, temp);
     }
     Bytes data(refusal.dataLength);
-    const ScsiResult result = drive.Execute(refusal.cdb, refusal.direction, data);
+    const transport::ScsiResult result = drive.Execute(refusal.cdb, refusal.direction, data);
 
-    ASSERT_EQ(result.status, ScsiStatus::CheckCondition);
+    ASSERT_EQ(result.status, transport::ScsiStatus::CheckCondition);
     EXPECT_EQ(result.sense.Key(), refusal.sense.key);
     EXPECT_EQ(result.sense.Code(), refusal.sense.asc);
     EXPECT_EQ(result.sense.Qualifier(), refusal.sense.ascq);
@@ -67,9 +67,9 @@ constexpr SenseCode kInvalidOpcode{5, 0x20, 0};
 constexpr SenseCode kInvalidField{5, 0x24, 0};
 constexpr SenseCode kOutOfRange{5, 0x21, 0};
 constexpr SenseCode kNoMedium{2, 0x3A, 0};
-constexpr DataDirection kIn = DataDirection::In;
-constexpr DataDirection kOut = DataDirection::Out;
-constexpr DataDirection kNone = DataDirection::None;
+constexpr transport::DataDirection kIn = transport::DataDirection::In;
+constexpr transport::DataDirection kOut = transport::DataDirection::Out;
+constexpr transport::DataDirection kNone = transport::DataDirection::None;
 
 INSTANTIATE_TEST_SUITE_P(
     Cdbs, Refusals,
@@ -162,7 +162,7 @@ TEST(RefusedParameters, CueSheetsThatBreakTheRulesAreRefusedAndNothingIsWritten)
     // Track 1 twice at the same time.
     const Bytes broken = CueSheetBytes(
         {{0x01, 0, 0, 0x01, 0}, {0x01, 1, 0, 0, 0}, {0x01, 1, 1, 0, 0}, {0x01, 0xAA, 1, 0x01, 450}});
-    const ScsiResult result = SendOut(drive, SendCueSheet(broken.size()), broken);
+    const transport::ScsiResult result = SendOut(drive, SendCueSheet(broken.size()), broken);
     EXPECT_EQ(result.sense.Key(), 5);
     EXPECT_EQ(result.sense.Code(), 0x26);
     EXPECT_NE(drive.LastProblem().find("Time field does not increase"), std::string::npos)
@@ -181,8 +181,8 @@ TEST(RefusedParameters, ParameterListShorterThanTheCdbSaysFailsWithoutSense)
 {
     velomar::test::TempFolder temp;
     EmulatedDrive drive(temp.Path());
-    const ScsiResult result = SendOut(drive, SendCueSheet(48), Bytes(40));
-    EXPECT_EQ(result.status, ScsiStatus::Failed);
+    const transport::ScsiResult result = SendOut(drive, SendCueSheet(48), Bytes(40));
+    EXPECT_EQ(result.status, transport::ScsiStatus::Failed);
 }
 
 TEST(RefusedParameters, EjectIsRefusedWhileRemovalIsPrevented)
@@ -190,7 +190,7 @@ TEST(RefusedParameters, EjectIsRefusedWhileRemovalIsPrevented)
     velomar::test::TempFolder temp;
     EmulatedDrive drive(temp.Path());
     ASSERT_TRUE(Send(drive, Cdb({0x1E, 0, 0, 0, 0x01, 0})).Good());
-    const ScsiResult refused = Send(drive, Cdb({0x1B, 0, 0, 0, 0x02, 0}));
+    const transport::ScsiResult refused = Send(drive, Cdb({0x1B, 0, 0, 0, 0x02, 0}));
     EXPECT_EQ(refused.sense.Code(), 0x53);
     EXPECT_EQ(refused.sense.Qualifier(), 0x02);
     ASSERT_TRUE(Send(drive, Cdb({0x1E, 0, 0, 0, 0x00, 0})).Good());

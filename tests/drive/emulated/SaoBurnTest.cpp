@@ -69,7 +69,7 @@ TEST_F(SaoBurn, BurntDiscReadsBackItsTocAudioAndCdText)
     EXPECT_EQ(std::string(audio.begin(), audio.end()), ExpectedBin());
 
     Bytes cdText(2048);
-    const ScsiResult result = SendIn(*drive_, ReadToc(false, 5, 2048), cdText);
+    const transport::ScsiResult result = SendIn(*drive_, ReadToc(false, 5, 2048), cdText);
     ASSERT_TRUE(result.Good());
     EXPECT_EQ(result.transferred, 4 + packs_.size() * 18);
     EXPECT_TRUE(std::equal(packs_[0].begin(), packs_[0].end(), cdText.begin() + 4));
@@ -129,14 +129,14 @@ TEST_F(SaoBurn, WriteAwayFromTheNextAddressIsRefusedAndTheBurnGoesOn)
     WritePregap();
     WriteProgram(0, 100);
     for (const std::int32_t wrong : {99, 101, 0, -150}) {
-        const ScsiResult result = SendOut(*drive_, Write10(wrong, 1), Bytes(2352));
-        EXPECT_EQ(result.status, ScsiStatus::CheckCondition) << wrong;
+        const transport::ScsiResult result = SendOut(*drive_, Write10(wrong, 1), Bytes(2352));
+        EXPECT_EQ(result.status, transport::ScsiStatus::CheckCondition) << wrong;
         EXPECT_EQ(result.sense.Key(), 5);
         EXPECT_EQ(result.sense.Code(), 0x21);
         EXPECT_EQ(result.sense.Qualifier(), 0x02);
     }
     WriteProgram(100, kProgramSectors);
-    const ScsiResult beyond = SendOut(*drive_, Write10(kProgramSectors, 1), Bytes(2352));
+    const transport::ScsiResult beyond = SendOut(*drive_, Write10(kProgramSectors, 1), Bytes(2352));
     EXPECT_EQ(beyond.sense.Code(), 0x21);
     EXPECT_EQ(beyond.sense.Qualifier(), 0x00);
     ASSERT_TRUE(Synchronize().Good());
@@ -148,8 +148,8 @@ TEST_F(SaoBurn, WriteWithTheWrongBlockSizeMovesNoData)
 {
     Prepare();
     // The lead-in takes 96-byte blocks: a 2352-byte block there is short of nothing but wrong.
-    const ScsiResult shortData = SendOut(*drive_, Write10(kLeadInLba, 2), Bytes(96));
-    EXPECT_EQ(shortData.status, ScsiStatus::Failed);
+    const transport::ScsiResult shortData = SendOut(*drive_, Write10(kLeadInLba, 2), Bytes(96));
+    EXPECT_EQ(shortData.status, transport::ScsiStatus::Failed);
     WriteLeadIn();
 }
 
@@ -193,8 +193,8 @@ TEST_F(SaoBurn, CacheFlushBeforeTheLastSectorKeepsNoImage)
     WriteLeadIn();
     WritePregap();
     WriteProgram(0, 250);
-    const ScsiResult result = Synchronize();
-    EXPECT_EQ(result.status, ScsiStatus::CheckCondition);
+    const transport::ScsiResult result = Synchronize();
+    EXPECT_EQ(result.status, transport::ScsiStatus::CheckCondition);
     EXPECT_EQ(result.sense.Code(), 0x2C);
     EXPECT_TRUE(FilesEndingIn("").empty());
     EXPECT_FALSE(drive_->LastProblem().empty());

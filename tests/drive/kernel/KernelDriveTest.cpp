@@ -9,10 +9,10 @@
 
 #include "GuestSupport.h"
 
-#include "drive/GenericScsiTransport.h"
-#include "drive/MmcOperations.h"
-#include "drive/PassThroughTransport.h"
-#include "drive/Toc.h"
+#include "drive/transport/GenericScsiTransport.h"
+#include "drive/mmc/MmcOperations.h"
+#include "drive/transport/PassThroughTransport.h"
+#include "drive/mmc/Toc.h"
 
 namespace velomar::drive {
 namespace {
@@ -24,10 +24,10 @@ using guest::RunSelfInGuest;
 
 TEST_F(GuestWithDisc, FindsTheDriveAsAReaderNotAWriter)
 {
-    PassThroughTransport transport(TransportOptions{});
+    transport::PassThroughTransport transport(transport::TransportOptions{});
     ASSERT_TRUE(transport.Init(0, false)) << transport.LastProblem();
     ASSERT_GE(transport.AllDevices().size(), 1u);
-    const DeviceRecord& drive = transport.AllDevices()[0];
+    const transport::DeviceRecord& drive = transport.AllDevices()[0];
     EXPECT_EQ(drive.path, "/dev/sr0");
     EXPECT_NE(drive.vendor.find("QEMU"), std::string::npos) << drive.vendor;
     EXPECT_NE(drive.product.find("QEMU"), std::string::npos) << drive.product;
@@ -39,13 +39,13 @@ TEST_F(GuestWithDisc, FindsTheDriveAsAReaderNotAWriter)
 
 TEST_F(GuestWithDisc, ReadsTheTableOfContents)
 {
-    PassThroughTransport transport(TransportOptions{});
+    transport::PassThroughTransport transport(transport::TransportOptions{});
     ASSERT_TRUE(transport.Init(0, false));
-    EXPECT_EQ(TestReady(transport), ScsiStatus::Good);
+    EXPECT_EQ(mmc::TestReady(transport), transport::ScsiStatus::Good);
     for (const bool msf : {false, true}) {
-        std::array<std::uint8_t, kTocBufferLength> reply{};
+        std::array<std::uint8_t, transport::kTocBufferLength> reply{};
         ASSERT_TRUE(transport.ReadToc(reply, msf)) << msf;
-        const auto toc = ParseToc(reply, msf);
+        const auto toc = mmc::ParseToc(reply, msf);
         ASSERT_TRUE(toc) << msf;
         ASSERT_EQ(toc->entries.size(), 2u);
         EXPECT_EQ(toc->entries[0].track, 1);
@@ -57,12 +57,12 @@ TEST_F(GuestWithDisc, ReadsTheTableOfContents)
 
 TEST_F(GuestWithDisc, GenericScsiTransportAddressesTheSameDrive)
 {
-    PassThroughTransport passThrough(TransportOptions{});
-    GenericScsiTransport generic(TransportOptions{}, nullptr);
+    transport::PassThroughTransport passThrough(transport::TransportOptions{});
+    transport::GenericScsiTransport generic(transport::TransportOptions{}, nullptr);
     ASSERT_TRUE(passThrough.Init(0, false));
     ASSERT_TRUE(generic.Init(0, false));
-    const DeviceRecord& block = passThrough.AllDevices()[0];
-    const DeviceRecord& sg = generic.AllDevices()[0];
+    const transport::DeviceRecord& block = passThrough.AllDevices()[0];
+    const transport::DeviceRecord& sg = generic.AllDevices()[0];
     EXPECT_EQ(sg.path.rfind("/dev/sg", 0), 0u) << sg.path;
     EXPECT_EQ(sg.product, block.product);
     EXPECT_EQ(sg.hostAdapter, block.hostAdapter);
@@ -72,17 +72,17 @@ TEST_F(GuestWithDisc, GenericScsiTransportAddressesTheSameDrive)
 
 TEST_F(GuestEmptyTray, OpensAndReportsNotReady)
 {
-    PassThroughTransport transport(TransportOptions{2, ReaderType::Generic});
+    transport::PassThroughTransport transport(transport::TransportOptions{2, transport::ReaderType::Generic});
     ASSERT_TRUE(transport.Init(0, false)) << transport.LastProblem();
     // A first command may collect the media-change attention.
-    TestReady(transport);
-    EXPECT_EQ(TestReady(transport), ScsiStatus::CheckCondition);
-    const SenseData sense = transport.GetSense();
+    mmc::TestReady(transport);
+    EXPECT_EQ(mmc::TestReady(transport), transport::ScsiStatus::CheckCondition);
+    const transport::SenseData sense = transport.GetSense();
     EXPECT_EQ(sense.Key(), 2);
     EXPECT_EQ(sense.Code(), 0x3A);
-    std::array<std::uint8_t, kTocBufferLength> reply{};
+    std::array<std::uint8_t, transport::kTocBufferLength> reply{};
     EXPECT_FALSE(transport.ReadToc(reply, false));
-    EXPECT_FALSE(ReadDiscState(transport));
+    EXPECT_FALSE(mmc::ReadDiscState(transport));
 }
 
 class QemuGuest : public ::testing::TestWithParam<const char*> {};

@@ -9,7 +9,7 @@ namespace velomar::drive::test {
 namespace {
 
 // A recorder with a buffer of `length` bytes of which `free` are empty.
-ScsiResult BufferReply(const ScsiCommand& command, std::uint32_t length, std::uint32_t free)
+transport::ScsiResult BufferReply(const transport::ScsiCommand& command, std::uint32_t length, std::uint32_t free)
 {
     const std::array<std::uint8_t, 12> reply{0,
                                              10,
@@ -25,23 +25,23 @@ ScsiResult BufferReply(const ScsiCommand& command, std::uint32_t length, std::ui
                                              static_cast<std::uint8_t>(free)};
     const std::size_t count = std::min(command.dataIn.size(), reply.size());
     std::copy_n(reply.begin(), count, command.dataIn.begin());
-    ScsiResult result;
-    result.status = ScsiStatus::Good;
+    transport::ScsiResult result;
+    result.status = transport::ScsiStatus::Good;
     result.transferred = count;
     return result;
 }
 
 // ILLEGAL REQUEST, INVALID COMMAND OPERATION CODE: a recorder without the command.
-ScsiResult RefusedAsUnknown()
+transport::ScsiResult RefusedAsUnknown()
 {
     std::array<std::uint8_t, 18> sense{};
     sense[0] = 0x70;
     sense[2] = 0x05;
     sense[7] = 10;
     sense[12] = 0x20;
-    ScsiResult result;
-    result.status = ScsiStatus::CheckCondition;
-    result.sense = SenseData::FromDevice(sense);
+    transport::ScsiResult result;
+    result.status = transport::ScsiStatus::CheckCondition;
+    result.sense = transport::SenseData::FromDevice(sense);
     return result;
 }
 
@@ -49,14 +49,14 @@ class BufferCapacity : public DriverFixture<MmcDriver> {};
 
 TEST_F(BufferCapacity, TheCommandAsksForTwelveBytes)
 {
-    const Cdb cdb = ReadBufferCapacityCdb(kBufferCapacityLength);
+    const mmc::Cdb cdb = mmc::ReadBufferCapacityCdb(kBufferCapacityLength);
     EXPECT_EQ(std::vector<std::uint8_t>(cdb.View().begin(), cdb.View().end()),
               (std::vector<std::uint8_t>{0x5C, 0, 0, 0, 0, 0, 0, 0, 12, 0}));
 }
 
 TEST_F(BufferCapacity, AnAnsweringRecorderReportsHowFullItsBufferIs)
 {
-    bench_.device->AnswerWith([](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         return command.cdb[0] == 0x5C ? std::optional(BufferReply(command, 4 << 20, 1 << 20)) : std::nullopt;
     });
     Fill({300}, RecorderOptions{false, false, true, false, 0});
@@ -77,7 +77,7 @@ TEST_F(BufferCapacity, NothingIsAskedUnlessTheSettingIsOn)
 TEST_F(BufferCapacity, ARecorderThatRefusesTheCommandIsAskedOnlyOnce)
 {
     auto asked = std::make_shared<int>(0);
-    bench_.device->AnswerWith([asked](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([asked](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         if (command.cdb[0] != 0x5C) {
             return std::nullopt;
         }

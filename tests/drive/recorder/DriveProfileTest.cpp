@@ -25,15 +25,15 @@ constexpr std::uint8_t kWrite10 = 0x2A;
 constexpr std::uint8_t kModeSelect = 0x55;
 constexpr std::uint8_t kBufe = 0x40;
 
-ScsiResult CheckCondition(std::vector<std::uint8_t> sense)
+transport::ScsiResult CheckCondition(std::vector<std::uint8_t> sense)
 {
-    ScsiResult result;
-    result.status = ScsiStatus::CheckCondition;
-    result.sense = SenseData::FromDevice(sense);
+    transport::ScsiResult result;
+    result.status = transport::ScsiStatus::CheckCondition;
+    result.sense = transport::SenseData::FromDevice(sense);
     return result;
 }
 
-ScsiResult CheckCondition(std::uint8_t key, std::uint8_t code, std::uint8_t qualifier)
+transport::ScsiResult CheckCondition(std::uint8_t key, std::uint8_t code, std::uint8_t qualifier)
 {
     return CheckCondition({0x70, 0, key, 0, 0, 0, 0, 10, 0, 0, 0, 0, code, qualifier});
 }
@@ -46,12 +46,12 @@ std::string Course(const std::vector<LoggedCommand>& log)
     std::uint8_t previous = 0xFF;
     for (const LoggedCommand& command : log) {
         const std::uint8_t opcode = command.cdb[0];
-        if (opcode == kWrite10 && previous == kWrite10 && command.status == ScsiStatus::Good) {
+        if (opcode == kWrite10 && previous == kWrite10 && command.status == transport::ScsiStatus::Good) {
             continue;
         }
         char text[8];
         std::snprintf(text, sizeof text, "%02X%s", unsigned{opcode},
-                      command.status == ScsiStatus::CheckCondition ? "!"
+                      command.status == transport::ScsiStatus::CheckCondition ? "!"
                       : opcode == kWrite10                         ? "*"
                                                                    : "");
         course << (course.tellp() > 0 ? " " : "") << text;
@@ -76,7 +76,7 @@ TEST_P(ProfileBurn, EndsAsTheRealDriveLetsIt)
     const ProfileCase& c = GetParam();
     bench_.drive->SetProfile(c.profile);
     std::vector<std::uint8_t> modeSelectByte2;
-    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([&](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         if (command.cdb[0] == kModeSelect && command.dataOut.size() > 10) {
             modeSelectByte2.push_back(command.dataOut[10]);
         }
@@ -143,7 +143,7 @@ TEST_P(RawProfileBurn, GoesThroughWhereTheRecorderTellsItsLeadIn)
     EXPECT_EQ(std::filesystem::file_size(image->bin), 750u * 2352u);
     const std::vector<LoggedCommand> log = bench_.drive->Log();
     EXPECT_EQ(log.back().cdb[0], 0x1B);
-    EXPECT_EQ(log.back().status, ScsiStatus::Good) << "the eject goes through";
+    EXPECT_EQ(log.back().status, transport::ScsiStatus::Good) << "the eject goes through";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, RawProfileBurn,
@@ -168,7 +168,7 @@ class Refusals : public DriverFixture<MmcDriver> {};
 TEST_F(Refusals, BurnProofRefusedThoughReportedIsLeftOutOnce)
 {
     std::vector<std::uint8_t> modeSelectByte2;
-    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([&](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         if (command.cdb[0] != kModeSelect) {
             return std::nullopt;
         }
@@ -186,7 +186,7 @@ TEST_F(Refusals, BurnProofRefusedThoughReportedIsLeftOutOnce)
 
 TEST_F(Refusals, ParametersRefusedWithoutBufeToo)
 {
-    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([&](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         return command.cdb[0] == kModeSelect ? std::optional(CheckCondition(0x05, 0x26, 0x00)) : std::nullopt;
     });
     Fill({300}, kBurnProofCdTextAt4x);
@@ -207,7 +207,7 @@ class SpeedRefusals : public DriverFixture<MmcDriver>, public ::testing::WithPar
 TEST_P(SpeedRefusals, EndThePrepareWithTheSpeedError)
 {
     std::vector<std::uint16_t> tried;
-    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([&](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         if (command.cdb[0] != 0xBB) {
             return std::nullopt;
         }
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CueSheetAnswer {
     const char* name;
-    ScsiResult answer;
+    transport::ScsiResult answer;
     bool writesFollow;  // the step goes on to the lead-in and pre-gap
 };
 
@@ -243,7 +243,7 @@ class CueSheetAnswers : public DriverFixture<MmcDriver>, public ::testing::WithP
 
 TEST_P(CueSheetAnswers, OnlyARefusalWithoutSenseGoesOn)
 {
-    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([&](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         return command.cdb[0] == 0x5D ? std::optional(GetParam().answer) : std::nullopt;
     });
     Fill({300});
@@ -263,9 +263,9 @@ TEST_P(CueSheetAnswers, OnlyARefusalWithoutSenseGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CueSheetAnswers,
-                         ::testing::Values(CueSheetAnswer{"LostInTheTransport", ScsiResult{}, false},
+                         ::testing::Values(CueSheetAnswer{"LostInTheTransport", transport::ScsiResult{}, false},
                                            CueSheetAnswer{"RefusedWithoutSense",
-                                                          ScsiResult{ScsiStatus::CheckCondition, {}, 0}, true},
+                                                          transport::ScsiResult{transport::ScsiStatus::CheckCondition, {}, 0}, true},
                                            CueSheetAnswer{"RefusedWithSense", CheckCondition(0x05, 0x26, 0x00),
                                                           false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });

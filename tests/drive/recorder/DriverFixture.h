@@ -16,10 +16,10 @@ namespace velomar::drive::test {
 // Sector `lba` of the program area: bytes that no other sector repeats.
 inline std::vector<std::uint8_t> PatternSectors(std::int32_t lba, std::int32_t count)
 {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kCdDaSectorBytes);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * transport::kCdDaSectorBytes);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto sector = lba + static_cast<std::int32_t>(i / kCdDaSectorBytes);
-        const auto offset = static_cast<std::int32_t>(i % kCdDaSectorBytes);
+        const auto sector = lba + static_cast<std::int32_t>(i / transport::kCdDaSectorBytes);
+        const auto offset = static_cast<std::int32_t>(i % transport::kCdDaSectorBytes);
         bytes[i] = static_cast<std::uint8_t>(sector * 7 + offset % 251);
     }
     return bytes;

@@ -43,7 +43,7 @@ TEST_P(GoldenCueSheet, MatchesTheReferenceBytes)
 {
     const GoldenCase& c = GetParam();
     std::vector<std::uint8_t> sent;
-    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([&](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         if (command.cdb[0] == 0x5D) {
             sent.assign(command.dataOut.begin(), command.dataOut.end());
         }

@@ -19,12 +19,12 @@ using velomar::test::WriteLba;
 constexpr std::int32_t kLeadInLba = -11634;  // the blank disc's lead-in starts at 97:26:66
 constexpr std::int32_t kLeadInSectors = 11484;
 
-ScsiResult CheckCondition(std::uint8_t key, std::uint8_t code, std::uint8_t qualifier)
+transport::ScsiResult CheckCondition(std::uint8_t key, std::uint8_t code, std::uint8_t qualifier)
 {
     const std::array<std::uint8_t, 14> sense{0x70, 0, key, 0, 0, 0, 0, 6, 0, 0, 0, 0, code, qualifier};
-    ScsiResult result;
-    result.status = ScsiStatus::CheckCondition;
-    result.sense = SenseData::FromDevice(sense);
+    transport::ScsiResult result;
+    result.status = transport::ScsiStatus::CheckCondition;
+    result.sense = transport::SenseData::FromDevice(sense);
     return result;
 }
 
@@ -140,7 +140,7 @@ TEST_P(MmcRefusal, ARefusedCommandFailsItsStepWithItsText)
 {
     const RefusalCase& c = GetParam();
     Fill({300}, RecorderOptions{false, false, false, true, 0});
-    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([&](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         if (command.cdb[0] == c.opcode) {
             return CheckCondition(0x05, 0x26, 0x00);
         }
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, MmcRefusal,
 TEST_F(MmcSteps, ARefusedCueSheetLeavesItsSenseLineInTheLog)
 {
     Fill({300});
-    bench_.device->AnswerWith([](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         return command.cdb[0] == 0x5D ? std::optional(CheckCondition(0x05, 0x26, 0x00)) : std::nullopt;
     });
     std::string error;
@@ -184,7 +184,7 @@ TEST_F(MmcSteps, ACueSheetTheRecorderWasTooBusyToTakeIsSentAgain)
 {
     Fill({300});
     bool answered = false;
-    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([&](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         if (command.cdb[0] == 0x5D && !answered) {
             answered = true;
             return CheckCondition(0x02, 0x04, 0x08);
@@ -222,7 +222,7 @@ TEST_F(MmcSteps, AStopEndsTheWaitOnALongWriteInProgress)
     std::string error;
     ASSERT_TRUE(PrepareAndStart(error)) << error;
     int answers = 0;
-    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([&](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         if (command.cdb[0] != 0x2A) {
             return std::nullopt;
         }
@@ -263,7 +263,7 @@ TEST_F(MmcSteps, ALongWriteInProgressOnTheFlushIsWaitedOut)
 {
     Fill({300});
     int answers = 0;
-    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([&](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         if (command.cdb[0] == 0x35 && answers < 3) {
             ++answers;
             return CheckCondition(0x02, 0x04, 0x07);

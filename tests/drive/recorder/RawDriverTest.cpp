@@ -6,7 +6,7 @@
 
 #include "DriverFixture.h"
 #include "app/Texts.h"
-#include "burn/RawBlock.h"
+#include "disc/RawBlock.h"
 #include "drive/recorder/RawDriver.h"
 #include "platform/MessageIds.h"
 #include "support/TempFolder.h"
@@ -35,14 +35,14 @@ TEST_F(RawSteps, ARawBurnGivesTheAudioAndASubchannelWhoseEveryQIsValid)
     ASSERT_FALSE(image->subchannel.empty());
     const std::vector<std::uint8_t> audio = PatternSectors(0, 750);
     EXPECT_TRUE(ReadFile(image->bin) == std::string(audio.begin(), audio.end()));
-    ASSERT_EQ(driver_.Format(), burn::SubchannelFormat::Pq16) << "the first form offered";
+    ASSERT_EQ(driver_.Format(), disc::SubchannelFormat::Pq16) << "the first form offered";
     const std::string sub = ReadFile(image->subchannel);
-    const std::size_t bytes = burn::SubchannelBytes(*driver_.Format());
+    const std::size_t bytes = disc::SubchannelBytes(*driver_.Format());
     ASSERT_EQ(sub.size(), 750u * bytes);
     for (std::size_t sector = 0; sector < 750; ++sector) {
         const auto block =
             std::span(reinterpret_cast<const std::uint8_t*>(sub.data()) + sector * bytes, bytes);
-        const burn::ReadSubchannel read = burn::ReadSubchannelBlock(block, *driver_.Format());
+        const disc::ReadSubchannel read = disc::ReadSubchannelBlock(block, *driver_.Format());
         ASSERT_TRUE(read.crcValid) << sector;
         // Track 2's INDEX 0 is the last two seconds of track 1's audio.
         const std::uint8_t track = sector < 150 ? 0x01 : 0x02;
@@ -79,7 +79,7 @@ TEST_F(RawSteps, TheLeadInAndTheFirstPreGapAreWrittenFromTheDiscsLeadInStart)
 
 struct FormatCase {
     std::vector<std::uint8_t> refused;  // data block types the recorder will not take
-    std::optional<burn::SubchannelFormat> chosen;
+    std::optional<disc::SubchannelFormat> chosen;
     std::size_t sectorBytes;
 };
 
@@ -88,10 +88,10 @@ class RawFormats : public RawSteps, public ::testing::WithParamInterface<FormatC
 TEST_P(RawFormats, TheFirstDataBlockTypeTheRecorderTakesFixesTheSectorSize)
 {
     const FormatCase& c = GetParam();
-    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+    bench_.device->AnswerWith([&](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         if (command.cdb[0] == 0x55 && command.dataOut.size() > 12 &&
             std::find(c.refused.begin(), c.refused.end(), command.dataOut[12] & 0x0F) != c.refused.end()) {
-            return ScsiResult{};
+            return transport::ScsiResult{};
         }
         return std::nullopt;
     });
@@ -111,9 +111,9 @@ TEST_P(RawFormats, TheFirstDataBlockTypeTheRecorderTakesFixesTheSectorSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Preference, RawFormats,
-                         ::testing::Values(FormatCase{{}, burn::SubchannelFormat::Pq16, 2368},
-                                           FormatCase{{1}, burn::SubchannelFormat::PwRaw, 2448},
-                                           FormatCase{{1, 3}, burn::SubchannelFormat::PwPacked, 2448},
+                         ::testing::Values(FormatCase{{}, disc::SubchannelFormat::Pq16, 2368},
+                                           FormatCase{{1}, disc::SubchannelFormat::PwRaw, 2448},
+                                           FormatCase{{1, 3}, disc::SubchannelFormat::PwPacked, 2448},
                                            FormatCase{{1, 2, 3}, std::nullopt, 0}));
 
 TEST_F(RawSteps, FinishWritesTheLeadOutAfterTheLastDataSector)

@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/emulated/EmulatedDrive.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
@@ -25,19 +25,19 @@
 
 namespace velomar::test {
 
-class InterceptingDevice final : public drive::ScsiDevice {
+class InterceptingDevice final : public drive::transport::ScsiDevice {
 public:
-    using Answer = std::function<std::optional<drive::ScsiResult>(const drive::ScsiCommand&)>;
-    using Match = std::function<bool(const drive::ScsiCommand&)>;
+    using Answer = std::function<std::optional<drive::transport::ScsiResult>(const drive::transport::ScsiCommand&)>;
+    using Match = std::function<bool(const drive::transport::ScsiCommand&)>;
 
     explicit InterceptingDevice(std::shared_ptr<drive::EmulatedDrive> drive) : drive_(std::move(drive)) {}
 
     std::string Path() const override { return "Velomar image recorder"; }
-    drive::OpenOutcome Open() override { return drive::OpenOutcome{true, false, {}}; }
+    drive::transport::OpenOutcome Open() override { return drive::transport::OpenOutcome{true, false, {}}; }
     void Close() override {}
-    std::optional<drive::DeviceAddress> Address() override { return std::nullopt; }
+    std::optional<drive::transport::DeviceAddress> Address() override { return std::nullopt; }
 
-    drive::ScsiResult Execute(const drive::ScsiCommand& command) override
+    drive::transport::ScsiResult Execute(const drive::transport::ScsiCommand& command) override
     {
         Answer answer;
         bool hold = false;
@@ -52,7 +52,7 @@ public:
             release_.Wait();
         }
         if (answer) {
-            if (std::optional<drive::ScsiResult> result = answer(command)) {
+            if (std::optional<drive::transport::ScsiResult> result = answer(command)) {
                 return *result;
             }
         }
@@ -85,10 +85,10 @@ private:
     platform::Event release_;
 };
 
-class InterceptingProvider final : public drive::DeviceProvider {
+class InterceptingProvider final : public drive::transport::DeviceProvider {
 public:
     explicit InterceptingProvider(std::shared_ptr<InterceptingDevice> device) : device_(std::move(device)) {}
-    std::vector<std::shared_ptr<drive::ScsiDevice>> Devices() override { return {device_}; }
+    std::vector<std::shared_ptr<drive::transport::ScsiDevice>> Devices() override { return {device_}; }
 
 private:
     std::shared_ptr<InterceptingDevice> device_;
@@ -98,7 +98,7 @@ struct RecorderBench {
     explicit RecorderBench(drive::emulated::DiscPreset preset = drive::emulated::DiscPreset::BlankCdR80)
         : drive(std::make_shared<drive::EmulatedDrive>(temp / "images", preset)),
           device(std::make_shared<InterceptingDevice>(drive)),
-          transport(std::make_unique<drive::ScsiTransport>(drive::TransportOptions{}, nullptr))
+          transport(std::make_unique<drive::transport::ScsiTransport>(drive::transport::TransportOptions{}, nullptr))
     {
         transport->AddProvider(std::make_shared<InterceptingProvider>(device));
         EXPECT_TRUE(transport->Init(0, true)) << transport->LastProblem();
@@ -111,7 +111,7 @@ struct RecorderBench {
     TempFolder temp;
     std::shared_ptr<drive::EmulatedDrive> drive;
     std::shared_ptr<InterceptingDevice> device;
-    std::unique_ptr<drive::ScsiTransport> transport;
+    std::unique_ptr<drive::transport::ScsiTransport> transport;
 };
 
 // Records every message; a sent one is answered with 0 at once.

@@ -38,7 +38,7 @@ TEST(CddbDiscId, TwoTrackDiscGivesTheWorkedExample)
 
 TEST(CddbDiscId, RefusesTablesWithoutTracksOrWithATrackAfterTheLeadOut)
 {
-    drive::Toc empty;
+    drive::mmc::Toc empty;
     EXPECT_FALSE(ComputeCddbDiscId(empty));
     const auto late = MsfToc(1, {{Frames(0, 2, 0)}, {Frames(9, 0, 0)}}, Frames(6, 0, 0));
     EXPECT_FALSE(ComputeCddbDiscId(late));
@@ -53,7 +53,7 @@ TEST(CddbDiscId, CountsTheTracksOfADiscThatStartsLater)
 TEST(CddbDiscId, LbaAndMsfFormsOfOneTableGiveOneId)
 {
     const auto msf = MsfToc(1, {{150}, {20000}, {41234}}, 80000);
-    drive::Toc lba = msf;
+    drive::mmc::Toc lba = msf;
     for (auto& entry : lba.entries) {
         entry.msf = {};
     }

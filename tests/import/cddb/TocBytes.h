@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "drive/Toc.h"
+#include "drive/mmc/Toc.h"
 
 namespace velomar::test {
 
@@ -32,13 +32,13 @@ inline std::vector<std::uint8_t> MsfTocReply(int firstTrack, const std::vector<T
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         PutMsfDescriptor(bytes, firstTrack + static_cast<int>(i), tracks[i].frames, tracks[i].data);
     }
-    PutMsfDescriptor(bytes, drive::kLeadOutTrack, leadOut, false);
+    PutMsfDescriptor(bytes, disc::kLeadOutTrack, leadOut, false);
     return bytes;
 }
 
-inline drive::Toc MsfToc(int firstTrack, const std::vector<TocTrack>& tracks, int leadOut)
+inline drive::mmc::Toc MsfToc(int firstTrack, const std::vector<TocTrack>& tracks, int leadOut)
 {
-    return drive::ParseToc(MsfTocReply(firstTrack, tracks, leadOut), true).value();
+    return drive::mmc::ParseToc(MsfTocReply(firstTrack, tracks, leadOut), true).value();
 }
 
 inline int Frames(int minute, int second, int frame)

@@ -215,17 +215,17 @@ TEST_F(ExtractJobTest, TheCancelButtonClosesTheWindowOnceTheWorkerHasEnded)
 TEST_F(ExtractJobTest, EveryReaderTypeRipsTheSameBytesWithItsOwnCommand)
 {
     struct Reader {
-        drive::ReaderType type;
+        drive::transport::ReaderType type;
         std::uint8_t opcode;
     };
-    const Reader readers[] = {{drive::ReaderType::Generic, 0xBE},
-                              {drive::ReaderType::Toshiba, 0x28},
-                              {drive::ReaderType::Nec, 0xD4},
-                              {drive::ReaderType::Plextor, 0xD8},
-                              {drive::ReaderType::Yamaha, 0x28}};
+    const Reader readers[] = {{drive::transport::ReaderType::Generic, 0xBE},
+                              {drive::transport::ReaderType::Toshiba, 0x28},
+                              {drive::transport::ReaderType::Nec, 0xD4},
+                              {drive::transport::ReaderType::Plextor, 0xD8},
+                              {drive::transport::ReaderType::Yamaha, 0x28}};
     for (const Reader& reader : readers) {
         std::filesystem::remove_all(Folder());
-        disc.Transport().SetOptions(drive::TransportOptions{5, reader.type});
+        disc.Transport().SetOptions(drive::transport::TransportOptions{5, reader.type});
         disc.Drive().ClearLog();
         Run(BothTracks());
         EXPECT_TRUE(ReadFile(Folder() / "Second.wav") == disc.SoxWav(2)) << static_cast<int>(reader.type);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiTransport.h"
 #include "drive/emulated/EmulatedDrive.h"
 #include "drive/emulated/EmulatedScsiDevice.h"
 #include "support/RunProgram.h"
@@ -57,8 +57,8 @@ public:
     drive::EmulatedDrive& Drive() { return *drive_; }
     std::shared_ptr<drive::EmulatedDrive> SharedDrive() { return drive_; }
     // Made for reading, device 0 selected.
-    std::unique_ptr<drive::ScsiTransport> TakeTransport() { return std::move(transport_); }
-    drive::ScsiTransport& Transport() { return *transport_; }
+    std::unique_ptr<drive::transport::ScsiTransport> TakeTransport() { return std::move(transport_); }
+    drive::transport::ScsiTransport& Transport() { return *transport_; }
 
     static constexpr std::int32_t kTrack2Start = 150;
     static constexpr std::int32_t kLeadOut = 240;
@@ -83,8 +83,8 @@ private:
 
     velomar::test::TempFolder folder_;
     std::shared_ptr<drive::EmulatedDrive> drive_ = std::make_shared<drive::EmulatedDrive>(folder_ / "images");
-    std::unique_ptr<drive::ScsiTransport> transport_ =
-        std::make_unique<drive::ScsiTransport>(drive::TransportOptions{}, nullptr);
+    std::unique_ptr<drive::transport::ScsiTransport> transport_ =
+        std::make_unique<drive::transport::ScsiTransport>(drive::transport::TransportOptions{}, nullptr);
     std::string loadError_;
 };
 

@@ -6,15 +6,15 @@
 namespace velomar::import::test {
 namespace {
 
-drive::Toc TocOf(std::initializer_list<std::pair<std::int32_t, bool>> tracksThenLeadOut)
+drive::mmc::Toc TocOf(std::initializer_list<std::pair<std::int32_t, bool>> tracksThenLeadOut)
 {
-    drive::Toc toc;
+    drive::mmc::Toc toc;
     std::uint8_t number = 1;
     for (const auto& [lba, data] : tracksThenLeadOut) {
         toc.entries.push_back(
-            drive::TocEntry{static_cast<std::uint8_t>(data ? 0x14 : 0x10), number++, lba, {}});
+            drive::mmc::TocEntry{static_cast<std::uint8_t>(data ? 0x14 : 0x10), number++, lba, {}});
     }
-    toc.entries.back().track = drive::kLeadOutTrack;
+    toc.entries.back().track = disc::kLeadOutTrack;
     toc.firstTrack = 1;
     toc.lastTrack = static_cast<std::uint8_t>(toc.entries.size() - 1);
     return toc;

@@ -7,8 +7,8 @@
 #include "../extract/SoxDisc.h"
 #include "SessionSupport.h"
 #include "app/Texts.h"
-#include "layout/AddQueue.h"
-#include "layout/AddQueueAudioProbes.h"
+#include "layout/add/AddQueue.h"
+#include "layout/add/AddQueueAudioProbes.h"
 #include "layout/CdLayout.h"
 #include "platform/MessageIds.h"
 #include "platform/Profile.h"
@@ -38,7 +38,7 @@ class SessionFixture : public ::testing::Test {
 protected:
     SessionFixture() { settings.tempDir = temp / "Temp"; }
 
-    std::unique_ptr<ImportSession> MakeSession(std::unique_ptr<drive::ScsiTransport> transport,
+    std::unique_ptr<ImportSession> MakeSession(std::unique_ptr<drive::transport::ScsiTransport> transport,
                                                bool discDatabase = true,
                                                std::chrono::milliseconds poll = std::chrono::hours(1))
     {
@@ -138,14 +138,14 @@ TEST_F(SoxDiscSession, ExtractedTracksReachTheLayoutThroughTheFinishedFileNotice
     // The main window's part: each notice becomes an add request, the add
     // worker probes the WAV file and the layout takes the new row.
     platform::QueueTarget mainWindow;
-    layout::AudioSourceProbes probes(app::kMinimumWatchDog);
-    layout::AddQueue addQueue(mainWindow, nullptr, probes);
+    layout::add::AudioSourceProbes probes(app::kMinimumWatchDog);
+    layout::add::AddQueue addQueue(mainWindow, nullptr, probes);
     for (int file = 0; file < 2; ++file) {
         auto notice = NextOf(owner, platform::WM_EXTRACTED_FILE);
         ASSERT_TRUE(notice.has_value());
         auto record = notice->record.Take<ExtractedFileNotice>();
         ASSERT_NE(record, nullptr);
-        addQueue.Append(layout::AddRequest{record->path, record->artist, record->album, true});
+        addQueue.Append(layout::add::AddRequest{record->path, record->artist, record->album, true});
     }
     RecordingPresenter layoutPresenter;
     layout::CdLayout cdLayout(layoutPresenter, [](layout::LayoutTrack&) { return true; });
@@ -279,7 +279,7 @@ TEST_F(SessionFixture, DataTracksAreListedButNeitherTickedNorPlayed)
 {
     auto reader = std::make_shared<TocReader>(
         std::vector<TocTrack>{{1, false, 0}, {2, false, 15000}, {3, true, 40000}, {0xAA, false, 52000}});
-    auto transport = std::make_unique<drive::ScsiTransport>(drive::TransportOptions{}, nullptr);
+    auto transport = std::make_unique<drive::transport::ScsiTransport>(drive::transport::TransportOptions{}, nullptr);
     transport->AddProvider(std::make_shared<OneDeviceProvider>(reader));
     auto session = MakeSession(std::move(transport));
 
@@ -305,7 +305,7 @@ TEST_F(SessionFixture, ATrackWithoutSectorsIsNotExtractedIntoAnEmptyFile)
 {
     auto reader =
         std::make_shared<TocReader>(std::vector<TocTrack>{{1, false, 0}, {2, false, 0}, {0xAA, false, 300}});
-    auto transport = std::make_unique<drive::ScsiTransport>(drive::TransportOptions{}, nullptr);
+    auto transport = std::make_unique<drive::transport::ScsiTransport>(drive::transport::TransportOptions{}, nullptr);
     transport->AddProvider(std::make_shared<OneDeviceProvider>(reader));
     auto session = MakeSession(std::move(transport));
     ASSERT_TRUE(session->SetChecked(0, true));
@@ -321,7 +321,7 @@ TEST_F(SessionFixture, ChangingTheReaderRereadsTheNewReadersDiscAndIsRemembered)
     auto first = std::make_shared<TocReader>(std::vector<TocTrack>{{1, false, 0}, {0xAA, false, 7500}});
     auto second = std::make_shared<TocReader>(
         std::vector<TocTrack>{{1, false, 0}, {2, false, 100}, {3, false, 200}, {0xAA, false, 300}});
-    auto transport = std::make_unique<drive::ScsiTransport>(drive::TransportOptions{}, nullptr);
+    auto transport = std::make_unique<drive::transport::ScsiTransport>(drive::transport::TransportOptions{}, nullptr);
     transport->AddProvider(std::make_shared<OneDeviceProvider>(first));
     transport->AddProvider(std::make_shared<OneDeviceProvider>(second));
     settings.cdReader = 1;

@@ -7,42 +7,42 @@
 #include <mutex>
 #include <vector>
 
-#include "drive/ScsiDevice.h"
+#include "drive/transport/ScsiDevice.h"
 #include "platform/MessageIds.h"
 
 namespace velomar::import::test {
 namespace {
 
-drive::ScsiResult Answer(std::uint8_t key, std::uint8_t code, std::uint8_t qualifier)
+drive::transport::ScsiResult Answer(std::uint8_t key, std::uint8_t code, std::uint8_t qualifier)
 {
-    drive::ScsiResult result;
+    drive::transport::ScsiResult result;
     if (key == 0) {
-        result.status = drive::ScsiStatus::Good;
+        result.status = drive::transport::ScsiStatus::Good;
         return result;
     }
     std::array<std::uint8_t, 14> sense{0x70, 0, key, 0, 0, 0, 0, 6, 0, 0, 0, 0, code, qualifier};
-    result.status = drive::ScsiStatus::CheckCondition;
-    result.sense = drive::SenseData::FromDevice(sense);
+    result.status = drive::transport::ScsiStatus::CheckCondition;
+    result.sense = drive::transport::SenseData::FromDevice(sense);
     return result;
 }
 
 // Gives its answers in order, then the last one for ever.
-class ScriptedUnit final : public drive::CommandChannel {
+class ScriptedUnit final : public drive::transport::CommandChannel {
 public:
-    explicit ScriptedUnit(std::vector<drive::ScsiResult> answers) : answers_(std::move(answers)) {}
+    explicit ScriptedUnit(std::vector<drive::transport::ScsiResult> answers) : answers_(std::move(answers)) {}
 
-    drive::ScsiResult Execute(const drive::ScsiCommand& command) override
+    drive::transport::ScsiResult Execute(const drive::transport::ScsiCommand& command) override
     {
         EXPECT_EQ(command.cdb[0], 0x00) << "only TEST UNIT READY is asked";
         std::lock_guard lock(mutex_);
-        const drive::ScsiResult answer = answers_[next_];
+        const drive::transport::ScsiResult answer = answers_[next_];
         next_ = std::min(next_ + 1, answers_.size() - 1);
         return answer;
     }
 
 private:
     std::mutex mutex_;
-    std::vector<drive::ScsiResult> answers_;
+    std::vector<drive::transport::ScsiResult> answers_;
     std::size_t next_ = 0;
 };
 
@@ -76,7 +76,7 @@ TEST(MediaWatcher, PostsArrivalsRemovalsAndSwapsButNotADriveSpinningUp)
 TEST(MediaWatcher, MediumPresentUnlessTheDriveSaysThereIsNone)
 {
     struct Case {
-        drive::ScsiResult answer;
+        drive::transport::ScsiResult answer;
         bool present;
     };
     const Case cases[] = {

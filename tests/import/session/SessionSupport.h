@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/MessageBox.h"
-#include "drive/ScsiDevice.h"
-#include "drive/ScsiTransport.h"
+#include "drive/transport/ScsiDevice.h"
+#include "drive/transport/ScsiTransport.h"
 #include "support/RecordingPresenter.h"
 
 namespace velomar::import::test {
@@ -27,19 +27,19 @@ struct TocTrack {
 // Answers READ TOC from the tracks given (the last one the lead-out), keeps
 // every PLAY AUDIO(12) it gets, and answers everything else with good status
 // and no data.
-class TocReader final : public drive::ScsiDevice {
+class TocReader final : public drive::transport::ScsiDevice {
 public:
     explicit TocReader(std::vector<TocTrack> tracks) : tracks_(std::move(tracks)) {}
 
     std::string Path() const override { return "toc-reader"; }
-    drive::OpenOutcome Open() override { return {true, false, {}}; }
+    drive::transport::OpenOutcome Open() override { return {true, false, {}}; }
     void Close() override {}
-    std::optional<drive::DeviceAddress> Address() override { return drive::DeviceAddress{1, 0, 2, 0}; }
+    std::optional<drive::transport::DeviceAddress> Address() override { return drive::transport::DeviceAddress{1, 0, 2, 0}; }
 
-    drive::ScsiResult Execute(const drive::ScsiCommand& command) override
+    drive::transport::ScsiResult Execute(const drive::transport::ScsiCommand& command) override
     {
-        drive::ScsiResult result;
-        result.status = drive::ScsiStatus::Good;
+        drive::transport::ScsiResult result;
+        result.status = drive::transport::ScsiStatus::Good;
         if (command.cdb[0] == 0x43) {
             const auto reply = Toc((command.cdb[1] & 0x02) != 0);
             const std::size_t length = std::min(reply.size(), command.dataIn.size());
@@ -92,13 +92,13 @@ private:
     std::vector<std::int32_t> plays_;
 };
 
-class OneDeviceProvider final : public drive::DeviceProvider {
+class OneDeviceProvider final : public drive::transport::DeviceProvider {
 public:
-    explicit OneDeviceProvider(std::shared_ptr<drive::ScsiDevice> device) : device_(std::move(device)) {}
-    std::vector<std::shared_ptr<drive::ScsiDevice>> Devices() override { return {device_}; }
+    explicit OneDeviceProvider(std::shared_ptr<drive::transport::ScsiDevice> device) : device_(std::move(device)) {}
+    std::vector<std::shared_ptr<drive::transport::ScsiDevice>> Devices() override { return {device_}; }
 
 private:
-    std::shared_ptr<drive::ScsiDevice> device_;
+    std::shared_ptr<drive::transport::ScsiDevice> device_;
 };
 
 }  // namespace velomar::import::test

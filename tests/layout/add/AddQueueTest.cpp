@@ -1,4 +1,4 @@
-#include "layout/AddQueue.h"
+#include "layout/add/AddQueue.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,13 +9,13 @@
 #include "FakeProbes.h"
 #include "Receive.h"
 #include "app/Texts.h"
-#include "layout/AddQueueSources.h"
+#include "layout/add/AddQueueSources.h"
 #include "support/TempFolder.h"
 
 namespace velomar::layout::test {
 namespace {
 
-class RecordingListener final : public AddQueueListener {
+class RecordingListener final : public add::AddQueueListener {
 public:
     void OnAddingChanged(bool adding) override { Record(adding ? "busy" : "idle"); }
     void OnFailuresLogged() override { Record("show log"); }
@@ -44,9 +44,9 @@ private:
     std::vector<std::string> events_;
 };
 
-AddRequest Request(const std::filesystem::path& file)
+add::AddRequest Request(const std::filesystem::path& file)
 {
-    return AddRequest{file, {}, {}, true};
+    return add::AddRequest{file, {}, {}, true};
 }
 
 class AddQueueTest : public ::testing::Test {
@@ -73,8 +73,8 @@ protected:
 
 TEST_F(AddQueueTest, ProbesFilesOneByOneInQueueOrderChosenByExtensionInAnyCase)
 {
-    AddQueue queue(mainWindow, &log, probes, &listener);
-    queue.Append({AddRequest{folder / "b.wav", "Artist", "Album", false}, Request(folder / "a.MP3"),
+    add::AddQueue queue(mainWindow, &log, probes, &listener);
+    queue.Append({add::AddRequest{folder / "b.wav", "Artist", "Album", false}, Request(folder / "a.MP3"),
                   Request(folder / "c.Wav"), Request(folder / "d.mp3")});
 
     const auto tracks = TakeTracks(mainWindow, 4);
@@ -102,8 +102,8 @@ TEST_F(AddQueueTest, RefusesWhatItCannotUseWithoutOpeningItAndLogsOneLineEach)
     const std::vector<std::filesystem::path> refused{folder / "notes.txt",    folder / "README",
                                                      folder / "song.mp3.bak", folder / "album.mp3",
                                                      folder / "pipe.wav",     folder / "Dropped Folder"};
-    AddQueue queue(mainWindow, &log, probes, &listener);
-    QueueDroppedFiles(queue, refused);
+    add::AddQueue queue(mainWindow, &log, probes, &listener);
+    add::QueueDroppedFiles(queue, refused);
 
     const auto lines = LogLines(refused.size());
 
@@ -123,7 +123,7 @@ TEST_F(AddQueueTest, RefusesWhatItCannotUseWithoutOpeningItAndLogsOneLineEach)
 TEST_F(AddQueueTest, AFailedProbeIsLoggedAndTheWorkerGoesOnWithTheNextFile)
 {
     probes.FailFile("bad.wav");
-    AddQueue queue(mainWindow, &log, probes, &listener);
+    add::AddQueue queue(mainWindow, &log, probes, &listener);
     queue.Append({Request(folder / "bad.wav"), Request(folder / "good.mp3")});
 
     const auto tracks = TakeTracks(mainWindow, 1);
@@ -138,7 +138,7 @@ TEST_F(AddQueueTest, AFailedProbeIsLoggedAndTheWorkerGoesOnWithTheNextFile)
 
 TEST_F(AddQueueTest, WithoutALogWindowFailuresAreNotShown)
 {
-    AddQueue queue(mainWindow, nullptr, probes, &listener);
+    add::AddQueue queue(mainWindow, nullptr, probes, &listener);
     queue.Append({Request(folder / "notes.txt"), Request(folder / "good.wav")});
 
     EXPECT_EQ(Titles(TakeTracks(mainWindow, 1)), std::vector<std::string>{"good"});
@@ -153,7 +153,7 @@ TEST_F(AddQueueTest, WithoutALogWindowFailuresAreNotShown)
 TEST_F(AddQueueTest, DroppingPendingRequestsLeavesOnlyTheFileBeingProbed)
 {
     probes.HoldFile("first.wav");
-    AddQueue queue(mainWindow, &log, probes, &listener);
+    add::AddQueue queue(mainWindow, &log, probes, &listener);
     queue.Append(
         {Request(folder / "first.wav"), Request(folder / "second.wav"), Request(folder / "third.mp3")});
     ASSERT_TRUE(probes.reached.WaitFor(kHangGuard));
@@ -171,7 +171,7 @@ TEST_F(AddQueueTest, DroppingPendingRequestsLeavesOnlyTheFileBeingProbed)
 TEST_F(AddQueueTest, WorkerTakesNewRequestsAfterIdlingAndEndsWithItsQueue)
 {
     {
-        AddQueue queue(mainWindow, &log, probes, &listener);
+        add::AddQueue queue(mainWindow, &log, probes, &listener);
         queue.Append(Request(folder / "one.wav"));
         ASSERT_EQ(TakeTracks(mainWindow, 1).size(), 1u);
         ASSERT_EQ(listener.WaitFor(2).size(), 2u);
@@ -184,13 +184,13 @@ TEST_F(AddQueueTest, WorkerTakesNewRequestsAfterIdlingAndEndsWithItsQueue)
 
 TEST_F(AddQueueTest, ChosenFilesAreQueuedInTheDialogsOrderAndNameTheNextSourceFolder)
 {
-    AddQueue queue(mainWindow, &log, probes);
+    add::AddQueue queue(mainWindow, &log, probes);
     const auto next =
-        QueueChosenFiles(queue, {"/music/a/one.wav", "/music/b/two.mp3", "/music/c/three.wav"}, "/music");
+        add::QueueChosenFiles(queue, {"/music/a/one.wav", "/music/b/two.mp3", "/music/c/three.wav"}, "/music");
 
     EXPECT_EQ(Titles(TakeTracks(mainWindow, 3)), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(next, std::filesystem::path("/music/c"));
-    EXPECT_EQ(QueueChosenFiles(queue, {}, "/music"), std::filesystem::path("/music"));
+    EXPECT_EQ(add::QueueChosenFiles(queue, {}, "/music"), std::filesystem::path("/music"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The add worker and the search with the program's own probes on real files
 // made here.
-#include "layout/AddQueueAudioProbes.h"
+#include "layout/add/AddQueueAudioProbes.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 
 #include "Receive.h"
 #include "app/Texts.h"
-#include "layout/AddQueue.h"
-#include "layout/FolderListing.h"
-#include "layout/FolderSearch.h"
+#include "layout/add/AddQueue.h"
+#include "layout/search/FolderListing.h"
+#include "layout/search/FolderSearch.h"
 #include "support/TempFolder.h"
 #include "support/WavFile.h"
 
@@ -39,10 +39,10 @@ std::string MpegFile(int frames)
 
 class AudioProbesTest : public ::testing::Test {
 protected:
-    AddRequest Request(const std::string& name) const { return AddRequest{folder / name, {}, {}, true}; }
+    add::AddRequest Request(const std::string& name) const { return add::AddRequest{folder / name, {}, {}, true}; }
 
     velomar::test::TempFolder folder;
-    AudioSourceProbes probes{kWatchDog};
+    add::AudioSourceProbes probes{kWatchDog};
     platform::QueueTarget mainWindow;
     platform::QueueTarget log;
 };
@@ -50,8 +50,8 @@ protected:
 TEST_F(AudioProbesTest, WorkerAddsA48000HzMonoWavWithTheRequestsTexts)
 {
     velomar::test::WriteFile(folder / "tone.wav", velomar::test::SilentWav(48000, 1, 16, 96000));
-    AddQueue queue(mainWindow, &log, probes);
-    queue.Append(AddRequest{folder / "tone.wav", "Imported Artist", "Imported Album", true});
+    add::AddQueue queue(mainWindow, &log, probes);
+    queue.Append(add::AddRequest{folder / "tone.wav", "Imported Artist", "Imported Album", true});
 
     const auto tracks = TakeTracks(mainWindow, 1);
 
@@ -71,7 +71,7 @@ TEST_F(AudioProbesTest, WorkerLogsWhatTheProbesRefuseAndNeverOpensAFifo)
 {
     velomar::test::WriteFile(folder / "eight.wav", velomar::test::SilentWav(44100, 2, 8, 1000));
     ASSERT_EQ(mkfifo((folder / "pipe.mp3").c_str(), 0600), 0);
-    AddQueue queue(mainWindow, &log, probes);
+    add::AddQueue queue(mainWindow, &log, probes);
     queue.Append({Request("eight.wav"), Request("missing.wav"), Request("pipe.mp3")});
 
     std::vector<std::string> lines;
@@ -92,7 +92,7 @@ TEST_F(AudioProbesTest, WorkerLogsWhatTheProbesRefuseAndNeverOpensAFifo)
 TEST_F(AudioProbesTest, WorkerMeasuresAnMp3AndTitlesItByItsFileName)
 {
     velomar::test::WriteFile(folder / "My Song.v2.mp3", MpegFile(100));
-    AddQueue queue(mainWindow, &log, probes);
+    add::AddQueue queue(mainWindow, &log, probes);
     queue.Append(Request("My Song.v2.mp3"));
 
     const auto tracks = TakeTracks(mainWindow, 1);
@@ -102,7 +102,7 @@ TEST_F(AudioProbesTest, WorkerMeasuresAnMp3AndTitlesItByItsFileName)
     EXPECT_EQ(tracks.front()->kind, TrackKind::Mpeg);
     EXPECT_TRUE(tracks.front()->lengthExact);
     // 100 frames of 1 152 samples: 460 800 CD bytes, rounded up to 3 s.
-    EXPECT_EQ(tracks.front()->cdBytes, 3 * kCdBytesPerSecond);
+    EXPECT_EQ(tracks.front()->cdBytes, 3 * disc::kCdBytesPerSecond);
 }
 
 TEST_F(AudioProbesTest, SearchAndListingEstimateRegularFilesAndPassFifosBy)
@@ -110,12 +110,12 @@ TEST_F(AudioProbesTest, SearchAndListingEstimateRegularFilesAndPassFifosBy)
     velomar::test::WriteFile(folder / "Long.mp3", MpegFile(200));
     ASSERT_EQ(mkfifo((folder / "pipe.mp3").c_str(), 0600), 0);
 
-    auto search = StartFolderSearch(SearchParameters{folder.Path(), SearchQuery{"long", SearchField::All}}, 1,
+    auto search = search::StartFolderSearch(search::SearchParameters{folder.Path(), search::SearchQuery{"long", search::SearchField::All}}, 1,
                                     probes, mainWindow);
     std::vector<platform::Message> others;
     const auto found = TakeTracks(mainWindow, 1, &others);
     search->StopAndWait({});
-    auto listing = StartFolderListing(folder.Path(), probes, mainWindow);
+    auto listing = search::StartFolderListing(folder.Path(), probes, mainWindow);
     const auto listed = TakeTracks(mainWindow, 1, &others);
     listing->StopAndWait({});
 
@@ -126,7 +126,7 @@ TEST_F(AudioProbesTest, SearchAndListingEstimateRegularFilesAndPassFifosBy)
         EXPECT_FALSE(track->checked);
         EXPECT_FALSE(track->lengthExact);
         // 83 400 bytes are 200 estimated frames: 921 600 CD bytes, so 6 s.
-        EXPECT_EQ(track->cdBytes, 6 * kCdBytesPerSecond);
+        EXPECT_EQ(track->cdBytes, 6 * disc::kCdBytesPerSecond);
     }
     EXPECT_EQ(mainWindow.Pending(), 0u) << "the FIFO gave no row";
 }

@@ -17,19 +17,19 @@ platform::Message EntryReady(std::unique_ptr<LayoutTrack> track)
 
 }  // namespace
 
-bool FakeProbes::ProbeWav(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
+bool FakeProbes::ProbeWav(const add::AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
                           std::string& error)
 {
     return Probe("wav", request, mainWindow, delivered, error);
 }
 
-bool FakeProbes::ProbeMpeg(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
+bool FakeProbes::ProbeMpeg(const add::AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
                            std::string& error)
 {
     return Probe("mp3", request, mainWindow, delivered, error);
 }
 
-bool FakeProbes::Probe(const std::string& kind, const AddRequest& request,
+bool FakeProbes::Probe(const std::string& kind, const add::AddRequest& request,
                        platform::MessageTarget& mainWindow, int& delivered, std::string& error)
 {
     Record(kind, request.path);
@@ -63,12 +63,12 @@ void FakeProbes::EstimateMpeg(const std::filesystem::path& file, std::uintmax_t 
     mainWindow.Send(EntryReady(std::move(track)));
 }
 
-TrackTags FakeProbes::ReadTags(const std::filesystem::path& file)
+add::TrackTags FakeProbes::ReadTags(const std::filesystem::path& file)
 {
     std::lock_guard lock(mutex_);
     tagReads_.push_back(file);
     const auto found = tags_.find(file);
-    return found == tags_.end() ? TrackTags{} : found->second;
+    return found == tags_.end() ? add::TrackTags{} : found->second;
 }
 
 void FakeProbes::FailFile(const std::string& name)
@@ -83,7 +83,7 @@ void FakeProbes::HoldFile(const std::string& name)
     held_ = name;
 }
 
-void FakeProbes::SetTags(const std::filesystem::path& file, TrackTags tags)
+void FakeProbes::SetTags(const std::filesystem::path& file, add::TrackTags tags)
 {
     std::lock_guard lock(mutex_);
     tags_[file] = std::move(tags);

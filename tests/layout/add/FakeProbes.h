@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "layout/AddQueueProbes.h"
+#include "layout/add/AddQueueProbes.h"
 #include "layout/LayoutTrack.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
 
 namespace velomar::layout::test {
 
-class FakeProbes final : public SourceProbes {
+class FakeProbes final : public add::SourceProbes {
 public:
-    bool ProbeWav(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
+    bool ProbeWav(const add::AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
                   std::string& error) override;
-    bool ProbeMpeg(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
+    bool ProbeMpeg(const add::AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
                    std::string& error) override;
     void EstimateMpeg(const std::filesystem::path& file, std::uintmax_t fileLength,
                       platform::MessageTarget& mainWindow) override;
-    TrackTags ReadTags(const std::filesystem::path& file) override;
+    add::TrackTags ReadTags(const std::filesystem::path& file) override;
 
     // Files whose name is this fail with "cannot probe <name>".
     void FailFile(const std::string& name);
@@ -35,21 +35,21 @@ public:
     platform::Event reached;
     platform::Event release;
 
-    void SetTags(const std::filesystem::path& file, TrackTags tags);
+    void SetTags(const std::filesystem::path& file, add::TrackTags tags);
 
     // "wav:<name>", "mp3:<name>" or "estimate:<name>", in call order.
     std::vector<std::string> Calls() const;
     std::vector<std::filesystem::path> TagReads() const;
 
 private:
-    bool Probe(const std::string& kind, const AddRequest& request, platform::MessageTarget& mainWindow,
+    bool Probe(const std::string& kind, const add::AddRequest& request, platform::MessageTarget& mainWindow,
                int& delivered, std::string& error);
     void Record(const std::string& call, const std::filesystem::path& file);
 
     mutable std::mutex mutex_;
     std::vector<std::string> calls_;
     std::vector<std::filesystem::path> tagReads_;
-    std::map<std::filesystem::path, TrackTags> tags_;
+    std::map<std::filesystem::path, add::TrackTags> tags_;
     std::string failing_;
     std::string held_;
 };

@@ -1,14 +1,14 @@
-#include "layout/FolderSearchMatch.h"
+#include "layout/search/FolderSearchMatch.h"
 
 #include <gtest/gtest.h>
 
-namespace velomar::layout {
+namespace velomar::layout::add {
 namespace {
 
 struct MatchCase {
     const char* name;
     std::string text;
-    SearchField field;
+    search::SearchField field;
     bool matches;
     bool readsTags;
 };
@@ -16,18 +16,18 @@ struct MatchCase {
 // The file: /music/Live/track.mp3, title "Love Song", artist "The Band",
 // album "Greatest".
 const MatchCase kCases[] = {
-    {"EmptyTextMatchesEveryField", "", SearchField::None, true, false},
-    {"AllFindsThePath", "LIVE", SearchField::All, true, false},
-    {"AllFindsTheTitle", "love", SearchField::All, true, true},
-    {"AllFindsTheArtist", "band", SearchField::All, true, true},
-    {"AllFindsTheAlbum", "GREAT", SearchField::All, true, true},
-    {"AllMissesWhatIsNowhere", "jazz", SearchField::All, false, true},
-    {"TitleFindsTheTitleInAnyCase", "lOVE s", SearchField::Title, true, true},
-    {"TitleIgnoresTheArtist", "band", SearchField::Title, false, true},
-    {"TitleIgnoresThePath", "live", SearchField::Title, false, true},
-    {"ArtistFindsTheArtist", "THE BAND", SearchField::Artist, true, true},
-    {"ArtistIgnoresTheAlbum", "greatest", SearchField::Artist, false, true},
-    {"NoFieldMatchesNothing", "love", SearchField::None, false, false},
+    {"EmptyTextMatchesEveryField", "", search::SearchField::None, true, false},
+    {"AllFindsThePath", "LIVE", search::SearchField::All, true, false},
+    {"AllFindsTheTitle", "love", search::SearchField::All, true, true},
+    {"AllFindsTheArtist", "band", search::SearchField::All, true, true},
+    {"AllFindsTheAlbum", "GREAT", search::SearchField::All, true, true},
+    {"AllMissesWhatIsNowhere", "jazz", search::SearchField::All, false, true},
+    {"TitleFindsTheTitleInAnyCase", "lOVE s", search::SearchField::Title, true, true},
+    {"TitleIgnoresTheArtist", "band", search::SearchField::Title, false, true},
+    {"TitleIgnoresThePath", "live", search::SearchField::Title, false, true},
+    {"ArtistFindsTheArtist", "THE BAND", search::SearchField::Artist, true, true},
+    {"ArtistIgnoresTheAlbum", "greatest", search::SearchField::Artist, false, true},
+    {"NoFieldMatchesNothing", "love", search::SearchField::None, false, false},
 };
 
 class MatchesSearchTest : public ::testing::TestWithParam<MatchCase> {};
@@ -41,7 +41,7 @@ TEST_P(MatchesSearchTest, LooksForTheTextWithoutRegardToCase)
         return TrackTags{"Love Song", "The Band", "Greatest"};
     };
 
-    EXPECT_EQ(MatchesSearch(SearchQuery{c.text, c.field}, "/music/Live/track.mp3", readTags), c.matches);
+    EXPECT_EQ(search::MatchesSearch(search::SearchQuery{c.text, c.field}, "/music/Live/track.mp3", readTags), c.matches);
     EXPECT_EQ(tagReads > 0, c.readsTags);
 }
 
@@ -50,18 +50,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, MatchesSearchTest, ::testing::ValuesIn(kCases),
 
 TEST(MpegExtension, IsMatchedWithoutRegardToCaseAtTheEndOnly)
 {
-    EXPECT_TRUE(HasMpegExtension("/a/b.mp3"));
-    EXPECT_TRUE(HasMpegExtension("/a/B.MP3"));
-    EXPECT_TRUE(HasMpegExtension("/a/b.mP3"));
-    EXPECT_FALSE(HasMpegExtension("/a/b.mp3.txt"));
-    EXPECT_FALSE(HasMpegExtension("/a/bmp3"));
-    EXPECT_FALSE(HasMpegExtension("/a.mp3/b"));
+    EXPECT_TRUE(search::HasMpegExtension("/a/b.mp3"));
+    EXPECT_TRUE(search::HasMpegExtension("/a/B.MP3"));
+    EXPECT_TRUE(search::HasMpegExtension("/a/b.mP3"));
+    EXPECT_FALSE(search::HasMpegExtension("/a/b.mp3.txt"));
+    EXPECT_FALSE(search::HasMpegExtension("/a/bmp3"));
+    EXPECT_FALSE(search::HasMpegExtension("/a.mp3/b"));
 }
 
 TEST(LowerCased, LowersAsciiAndKeepsOtherBytes)
 {
-    EXPECT_EQ(LowerCased("AbC Ä 9"), "abc Ä 9");
+    EXPECT_EQ(search::LowerCased("AbC Ä 9"), "abc Ä 9");
 }
 
 }  // namespace
-}  // namespace velomar::layout
+}  // namespace velomar::layout::add

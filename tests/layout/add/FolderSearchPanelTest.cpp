@@ -1,4 +1,4 @@
-#include "layout/FolderSearchPanel.h"
+#include "layout/search/FolderSearchPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ struct SearchReport {
 };
 
 // The main window's side: rows, and the message handlers the panel relies on.
-class FakeMainWindow final : public SearchPanelWindow {
+class FakeMainWindow final : public search::SearchPanelWindow {
 public:
     void RemoveUncheckedRows() override
     {
@@ -88,13 +88,13 @@ protected:
     FakeMainWindow window;
     platform::QueueTarget log;
     RecordingPresenter presenter;
-    AddQueue addQueue{window.target, &log, probes};
-    FolderSearchPanel panel{window.target, probes, addQueue, window, presenter};
+    add::AddQueue addQueue{window.target, &log, probes};
+    search::FolderSearchPanel panel{window.target, probes, addQueue, window, presenter};
 };
 
 TEST_F(FolderSearchPanelTest, SearchWithoutAFolderAsksForOneAndStartsNothing)
 {
-    EXPECT_FALSE(panel.SearchNow({}, SearchQuery{}));
+    EXPECT_FALSE(panel.SearchNow({}, search::SearchQuery{}));
 
     EXPECT_EQ(presenter.shown, std::vector<std::string>{app::LangString(267)});
     EXPECT_EQ(presenter.icons, std::vector<app::MessageIcon>{app::MessageIcon::Information});
@@ -107,7 +107,7 @@ TEST_F(FolderSearchPanelTest, SearchReplacesTheUncheckedRowsAndReportsWhatItFoun
     AddRow("earlier result", false);
     Make(folder / "new.mp3");
 
-    ASSERT_TRUE(panel.SearchNow(folder.Path(), SearchQuery{}));
+    ASSERT_TRUE(panel.SearchNow(folder.Path(), search::SearchQuery{}));
     EXPECT_TRUE(panel.Searching());
     const auto report = window.RunUntilReport();
     ASSERT_TRUE(report);
@@ -123,10 +123,10 @@ TEST_F(FolderSearchPanelTest, SearchDropsTheFilesStillQueuedForAdding)
 {
     probes.HoldFile("first.wav");
     addQueue.Append(
-        {AddRequest{folder / "first.wav", {}, {}, true}, AddRequest{folder / "second.wav", {}, {}, true}});
+        {add::AddRequest{folder / "first.wav", {}, {}, true}, add::AddRequest{folder / "second.wav", {}, {}, true}});
     ASSERT_TRUE(probes.reached.WaitFor(kHangGuard));
 
-    ASSERT_TRUE(panel.SearchNow(folder.Path(), SearchQuery{}));
+    ASSERT_TRUE(panel.SearchNow(folder.Path(), search::SearchQuery{}));
     probes.release.Set();
 
     EXPECT_EQ(addQueue.Pending(), 0u);
@@ -137,7 +137,7 @@ TEST_F(FolderSearchPanelTest, SearchDropsTheFilesStillQueuedForAdding)
 TEST_F(FolderSearchPanelTest, AStoppedSearchThatFoundNothingStillSaysSo)
 {
     Make(folder / "song.mp3");
-    ASSERT_TRUE(panel.SearchNow(folder.Path(), SearchQuery{"no such text", SearchField::All}));
+    ASSERT_TRUE(panel.SearchNow(folder.Path(), search::SearchQuery{"no such text", search::SearchField::All}));
     panel.StopSearch();
     EXPECT_FALSE(panel.Searching());
 
@@ -156,11 +156,11 @@ TEST_F(FolderSearchPanelTest, ALateReportOfAStoppedSearchNeitherStopsNorEndsTheN
     for (const auto* name : {"1.mp3", "2.mp3", "3.mp3"}) {
         Make(album / name);
     }
-    ASSERT_TRUE(panel.SearchNow(empty, SearchQuery{}));
+    ASSERT_TRUE(panel.SearchNow(empty, search::SearchQuery{}));
     panel.StopSearch();
     // The new search holds at its first file while the old report comes in.
     probes.HoldFile("1.mp3");
-    ASSERT_TRUE(panel.SearchNow(album, SearchQuery{}));
+    ASSERT_TRUE(panel.SearchNow(album, search::SearchQuery{}));
     ASSERT_TRUE(probes.reached.WaitFor(kHangGuard));
     // The old run has ended; its report may still wait in the queue.
     window.DispatchPending();

@@ -1,11 +1,11 @@
-#include "layout/FolderSearch.h"
+#include "layout/search/FolderSearch.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "FakeProbes.h"
 #include "Receive.h"
-#include "layout/FolderListing.h"
+#include "layout/search/FolderListing.h"
 #include "support/TempFolder.h"
 #include "platform/MessageIds.h"
 
@@ -35,9 +35,9 @@ protected:
 
     // Runs a search and takes its rows, as the main window would, until it
     // reports its end.
-    SearchOutcome Search(const SearchQuery& query, const std::function<void(FolderRun&)>& whileRunning = {})
+    SearchOutcome Search(const search::SearchQuery& query, const std::function<void(search::FolderRun&)>& whileRunning = {})
     {
-        auto run = StartFolderSearch(SearchParameters{root.Path(), query}, kRunNumber, probes, mainWindow);
+        auto run = search::StartFolderSearch(search::SearchParameters{root.Path(), query}, kRunNumber, probes, mainWindow);
         if (whileRunning) {
             whileRunning(*run);
         }
@@ -73,7 +73,7 @@ TEST_F(FolderSearchTest, ListsRegularMpegFilesAbove64000BytesDepthFirstInNameOrd
     Make("sub/g.wav", 70000);
     ASSERT_EQ(mkfifo((root / "pipe.mp3").c_str(), 0600), 0);
 
-    const auto outcome = Search(SearchQuery{"", SearchField::Title});
+    const auto outcome = Search(search::SearchQuery{"", search::SearchField::Title});
 
     EXPECT_EQ(outcome.files,
               (std::vector<std::string>{"A.mp3", "b.mp3", "c.MP3", "dir.mp3/f.mp3", "sub/e.mp3"}));
@@ -91,7 +91,7 @@ TEST_F(FolderSearchTest, SymbolicLinksToFoldersAreSearchedOnceAndNeverIntoALoop)
     std::filesystem::create_directory_symlink(root / "a", root / "b" / "link");
     std::filesystem::create_symlink(root / "missing", root / "b" / "broken.mp3");
 
-    const auto outcome = Search(SearchQuery{});
+    const auto outcome = Search(search::SearchQuery{});
 
     EXPECT_EQ(outcome.files, std::vector<std::string>{"a/song.mp3"});
     EXPECT_EQ(outcome.found, 1);
@@ -103,16 +103,16 @@ TEST_F(FolderSearchTest, MatchesTheTextOnTheChosenTagOnlyForFilesThatQualify)
     Make("two.mp3", 70000);
     Make("three.mp3", 70000);
     Make("small.mp3", 100);
-    probes.SetTags(root / "one.mp3", TrackTags{"Love Me", "Band", "X"});
-    probes.SetTags(root / "two.mp3", TrackTags{"Other", "Lovers", "X"});
-    probes.SetTags(root / "three.mp3", TrackTags{"Third", "Band", "Love Album"});
-    probes.SetTags(root / "small.mp3", TrackTags{"Love", "Love", "Love"});
+    probes.SetTags(root / "one.mp3", add::TrackTags{"Love Me", "Band", "X"});
+    probes.SetTags(root / "two.mp3", add::TrackTags{"Other", "Lovers", "X"});
+    probes.SetTags(root / "three.mp3", add::TrackTags{"Third", "Band", "Love Album"});
+    probes.SetTags(root / "small.mp3", add::TrackTags{"Love", "Love", "Love"});
 
-    EXPECT_EQ(Search(SearchQuery{"LOVE", SearchField::Title}).files, std::vector<std::string>{"one.mp3"});
-    EXPECT_EQ(Search(SearchQuery{"love", SearchField::Artist}).files, std::vector<std::string>{"two.mp3"});
-    EXPECT_EQ(Search(SearchQuery{"love", SearchField::All}).files,
+    EXPECT_EQ(Search(search::SearchQuery{"LOVE", search::SearchField::Title}).files, std::vector<std::string>{"one.mp3"});
+    EXPECT_EQ(Search(search::SearchQuery{"love", search::SearchField::Artist}).files, std::vector<std::string>{"two.mp3"});
+    EXPECT_EQ(Search(search::SearchQuery{"love", search::SearchField::All}).files,
               (std::vector<std::string>{"one.mp3", "three.mp3", "two.mp3"}));
-    EXPECT_EQ(Search(SearchQuery{"love", SearchField::None}).found, 0);
+    EXPECT_EQ(Search(search::SearchQuery{"love", search::SearchField::None}).found, 0);
     for (const auto& read : probes.TagReads()) {
         EXPECT_NE(read.filename(), "small.mp3") << "a file too small is never opened for its tags";
     }
@@ -126,7 +126,7 @@ TEST_F(FolderSearchTest, StopsAtTheNextEntryOnceAskedAndStillReports)
     // Held before it is sent, while the window is not yet taking rows.
     probes.HoldFile("a.mp3");
 
-    const auto outcome = Search(SearchQuery{}, [&](FolderRun& run) {
+    const auto outcome = Search(search::SearchQuery{}, [&](search::FolderRun& run) {
         ASSERT_TRUE(probes.reached.WaitFor(kHangGuard));
         run.RequestStop();
         probes.release.Set();
@@ -145,7 +145,7 @@ TEST_F(FolderSearchTest, ListingTakesThisFoldersMpegFilesOfAnySizeInNameOrder)
     Make("dir.mp3/x.mp3", 70000);
     ASSERT_EQ(mkfifo((root / "c.mp3").c_str(), 0600), 0);
 
-    auto run = StartFolderListing(root.Path(), probes, mainWindow);
+    auto run = search::StartFolderListing(root.Path(), probes, mainWindow);
     const auto tracks = TakeTracks(mainWindow, 2);
     run->StopAndWait({});
 
@@ -156,8 +156,8 @@ TEST_F(FolderSearchTest, ListingTakesThisFoldersMpegFilesOfAnySizeInNameOrder)
 
 TEST_F(FolderSearchTest, AFolderThatCannotBeReadFindsNothing)
 {
-    SearchParameters parameters{root / "missing", SearchQuery{}};
-    auto run = StartFolderSearch(parameters, kRunNumber, probes, mainWindow);
+    search::SearchParameters parameters{root / "missing", search::SearchQuery{}};
+    auto run = search::StartFolderSearch(parameters, kRunNumber, probes, mainWindow);
     const auto report = NextMessage(mainWindow);
 
     ASSERT_TRUE(report);

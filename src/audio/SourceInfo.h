@@ -1,0 +1,56 @@
+#pragma once
+// What the audio side knows of one source file once it has been probed: its
+// kind, its length as CD audio, its format and the level pre-scan's results.
+// Whoever keeps a list of sources (the layout, a burn) adds its own texts and
+// state around this record.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "disc/CdGeometry.h"
+
+namespace velomar::audio {
+
+enum class SourceKind : std::uint8_t {
+    UnprobedMpeg = 0,  // found by a folder search: length estimated
+    Mpeg = 1,
+    Wav = 2,
+};
+
+// A probed length in CD bytes as the layout keeps it: rounded up to the next
+// whole second above, so a length of exactly N seconds becomes N + 1.
+constexpr std::int64_t NextWholeSecondAbove(std::int64_t cdBytes)
+{
+    return (cdBytes / disc::kCdBytesPerSecond + 1) * disc::kCdBytesPerSecond;
+}
+
+struct SourceInfo {
+    std::filesystem::path path;  // never cut
+    SourceKind kind = SourceKind::UnprobedMpeg;
+    // Length as CD audio (44 100 Hz, 16-bit stereo), in bytes. Kept in 64
+    // bits so that no long file wraps round.
+    std::int64_t cdBytes = 0;
+    bool lengthExact = false;
+    bool stereo = false;
+    std::uint32_t sampleRate = 0;
+    std::string formatText;  // at most 255 bytes
+    // Level pre-scan results, kept for later burns.
+    std::int32_t scanValue = 0;
+    bool peakKnown = false;
+    std::int32_t peak = 0;
+};
+
+// The texts a source carries itself: the tag's, or the file name for a title.
+// Each is cut to 259 bytes at a character boundary.
+struct SourceTexts {
+    std::string title;
+    std::string artist;
+    std::string album;
+};
+
+struct ProbedSource {
+    SourceInfo source;
+    SourceTexts texts;
+};
+
+}  // namespace velomar::audio

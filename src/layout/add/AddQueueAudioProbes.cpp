@@ -1,0 +1,56 @@
+#include "layout/add/AddQueueAudioProbes.h"
+
+#include <utility>
+
+#include "audio/mpeg/MpegStreamProbe.h"
+#include "audio/wav/WavProbe.h"
+#include "layout/LayoutTrack.h"
+#include "platform/TextUtil.h"
+#include "tags/Id3TrackTexts.h"
+
+namespace velomar::layout::add {
+
+bool AudioSourceProbes::ProbeWav(const AddRequest& request, platform::MessageTarget& mainWindow,
+                                 int& delivered, std::string& error)
+{
+    audio::ProbedSource probed;
+    if (!audio::wav::ProbeWavFile(request.path, probed, error)) {
+        return false;
+    }
+    // A WAV file carries no tag: the artist and album come with the request.
+    probed.texts.artist = platform::CutUtf8(request.artist, platform::kTextFieldLimit);
+    probed.texts.album = platform::CutUtf8(request.album, platform::kTextFieldLimit);
+    auto track = NewLayoutTrack(std::move(probed));
+    track->checked = request.checked;
+    mainWindow.Post(EntryReadyMessage(std::move(track)));
+    ++delivered;
+    return true;
+}
+
+bool AudioSourceProbes::ProbeMpeg(const AddRequest& request, platform::MessageTarget& mainWindow,
+                                  int& delivered, std::string& error)
+{
+    audio::ProbedSource probed;
+    if (!audio::mpeg::ProbeMpegFile(request.path, watchDog_, probed, error)) {
+        return false;
+    }
+    auto track = NewLayoutTrack(std::move(probed));
+    track->checked = request.checked;
+    mainWindow.Post(EntryReadyMessage(std::move(track)));
+    ++delivered;
+    return true;
+}
+
+void AudioSourceProbes::EstimateMpeg(const std::filesystem::path& file, std::uintmax_t fileLength,
+                                     platform::MessageTarget& mainWindow)
+{
+    mainWindow.Send(EntryReadyMessage(NewLayoutTrack(audio::mpeg::EstimateMpegFile(file, fileLength))));
+}
+
+TrackTags AudioSourceProbes::ReadTags(const std::filesystem::path& file)
+{
+    auto texts = tags::ReadId3TrackTexts(file);
+    return TrackTags{std::move(texts.title), std::move(texts.artist), std::move(texts.album)};
+}
+
+}  // namespace velomar::layout::add

@@ -1,0 +1,42 @@
+#pragma once
+// What the add worker and the folder search need from the audio side: the
+// probes that turn a file into a layout track and hand it to the main window,
+// the quick estimate, and the tag texts a search matches on. The program uses
+// the real probes; tests put in their own.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "layout/add/AddRequest.h"
+#include "platform/Messages.h"
+
+namespace velomar::layout::add {
+
+struct TrackTags {
+    std::string title;
+    std::string artist;
+    std::string album;
+};
+
+class SourceProbes {
+public:
+    virtual ~SourceProbes() = default;
+
+    // Each probe posts the new track to the main window (platform::WM_ENTRY_READY)
+    // and counts it in `delivered`, or returns false with the localized error
+    // text and delivers nothing.
+    virtual bool ProbeWav(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
+                          std::string& error) = 0;
+    virtual bool ProbeMpeg(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
+                           std::string& error) = 0;
+
+    // Sends the main window an unchecked track with an estimated length and
+    // waits until it is taken.
+    virtual void EstimateMpeg(const std::filesystem::path& file, std::uintmax_t fileLength,
+                              platform::MessageTarget& mainWindow) = 0;
+
+    // The file's title, lead artist and album; empty texts when it has none.
+    virtual TrackTags ReadTags(const std::filesystem::path& file) = 0;
+};
+
+}  // namespace velomar::layout::add

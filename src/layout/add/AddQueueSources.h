@@ -1,0 +1,32 @@
+#pragma once
+// The user's ways of queueing files: the Add Files dialog and a drop on the
+// main window. The dialog and the drop target are the window's; what they
+// hand over is queued here.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "layout/add/AddQueue.h"
+
+namespace velomar::layout::add {
+
+// One choice of the Add Files dialog's type box.
+struct FileTypeFilter {
+    std::string description;
+    std::vector<std::string> patterns;
+};
+
+// Sound files (WAV and MP3), MP3 files, Wave files: messages 315 to 317.
+std::vector<FileTypeFilter> AddFilesFilters();
+
+// Queues the files chosen in the dialog, checked, in the dialog's order, and
+// returns the folder the dialog opens in next time ("SourcePath"): the last
+// file's, or `sourcePath` unchanged when nothing was chosen.
+std::filesystem::path QueueChosenFiles(AddQueue& queue, const std::vector<std::filesystem::path>& files,
+                                       const std::filesystem::path& sourcePath);
+
+// Queues dropped names, checked, in the drop's order: folders and files of
+// any type alike, for the worker refuses what it cannot use.
+void QueueDroppedFiles(AddQueue& queue, const std::vector<std::filesystem::path>& names);
+
+}  // namespace velomar::layout::add

@@ -54,10 +54,9 @@ Stream LoadStream(const std::filesystem::path& file)
 
 void DecodeStream(benchmark::State& state, const char* name)
 {
-    const auto file =
-        std::filesystem::path(VELOMAR_SOURCE_ROOT).parent_path() / "shared" / "testdata" / "mpeg" / name;
+    const auto file = std::filesystem::path(VELOMAR_SOURCE_ROOT) / "tests" / "data" / "mpeg" / name;
     if (!std::filesystem::exists(file)) {
-        state.SkipWithError("shared test data absent");
+        state.SkipWithError("test stream missing");
         return;
     }
     const Stream stream = LoadStream(file);

@@ -56,7 +56,10 @@ bool ReadConversion(std::string_view format, std::size_t& at, Conversion& conver
 
 std::string PrintfFormat(const Conversion& conversion, std::string_view lengthAndType)
 {
-    std::string format = "%" + conversion.flags;
+    // Appended rather than written `"%" + conversion.flags`: GCC 12 warns
+    // falsely about that form at -O2 (-Wrestrict, GCC bug 105651).
+    std::string format = "%";
+    format += conversion.flags;
     if (conversion.width >= 0) {
         format += std::to_string(conversion.width);
     }
@@ -150,6 +153,22 @@ std::string Convert(const Conversion& conversion, const FormatArg& arg)
 }
 
 }  // namespace
+
+char FirstConversionType(std::string_view format)
+{
+    for (std::size_t at = 0; at < format.size();) {
+        if (format[at++] != '%') {
+            continue;
+        }
+        if (at < format.size() && format[at] == '%') {
+            ++at;
+            continue;
+        }
+        Conversion conversion;
+        return ReadConversion(format, at, conversion) ? conversion.type : '\0';
+    }
+    return '\0';
+}
 
 std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args)
 {

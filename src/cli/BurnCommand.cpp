@@ -12,6 +12,7 @@
 #include "app/Texts.h"
 #include "burn/job/BurnJob.h"
 #include "burn/session/BurnSession.h"
+#include "burn/session/CapacityRule.h"
 #include "burn/session/CdTextInfo.h"
 #include "burn/session/JobWork.h"
 #include "drive/discovery/CdTextFeature.h"
@@ -199,13 +200,17 @@ std::optional<CheckedLayout> LayoutToBurn(const BurnCommandOptions& options, con
     return checked;
 }
 
-std::int64_t TotalBytes(const std::vector<layout::LayoutTrack*>& tracks)
+burn::BurnLayoutSummary Summary(const std::vector<layout::LayoutTrack*>& tracks)
 {
-    std::int64_t total = 0;
+    std::vector<std::int64_t> trackBytes;
     for (const auto* track : tracks) {
-        total += track->cdBytes;
+        trackBytes.push_back(track->cdBytes);
     }
-    return total;
+    std::int64_t total = 0;
+    for (const std::int64_t bytes : trackBytes) {
+        total += bytes;
+    }
+    return {static_cast<std::int64_t>(tracks.size()), total, burn::LayoutDiscBytes(trackBytes)};
 }
 
 int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
@@ -237,7 +242,7 @@ int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
         presenter,
         {opened.transport.get(), true, std::string(driver.Name()),
          {made.chosen.cdText, settings.forceCdText != 0 || options.cdText, !driver.WritesCdText()}},
-        {static_cast<std::int64_t>(tracks.size()), TotalBytes(tracks)},
+        Summary(tracks),
         [&](const burn::BurnChoices& choices, bool writeCdText) {
             auto job = std::make_unique<burn::BurnJob>(burn::BurnTracksFrom(tracks),
                                                        burn::AlbumTexts{settings.albumTitle, settings.albumArtist},

@@ -14,11 +14,11 @@
 #include "audio/producer/ProducerTexts.h"
 #include "audio/producer/TrackProduction.h"
 #include "audio/producer/WavSampleReader.h"
+#include "layout/AddQueueProbeRequest.h"
 #include "layout/LayoutTrack.h"
 #include "platform/Event.h"
 #include "platform/MessageIds.h"
 #include "platform/Messages.h"
-#include "platform/TextUtil.h"
 
 #include <cstdio>
 #include <optional>
@@ -28,7 +28,6 @@
 namespace velomar::cli {
 namespace {
 
-constexpr int kTextUnsupportedFileFormat = 125;
 constexpr int kTextCannotWrite = 420;
 constexpr int kTextTooLongForWav = 421;
 
@@ -40,20 +39,6 @@ struct ConvertOptions {
     bool normalize = false;
     bool native = false;
 };
-
-enum class SourceKind { Mpeg, Wav, Other };
-
-SourceKind KindOf(const std::filesystem::path& path)
-{
-    const std::string name = platform::ToLowerAscii(path.filename().string());
-    if (name.ends_with(".mp3")) {
-        return SourceKind::Mpeg;
-    }
-    if (name.ends_with(".wav")) {
-        return SourceKind::Wav;
-    }
-    return SourceKind::Other;
-}
 
 int Fail(const std::string& text)
 {
@@ -130,7 +115,7 @@ int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& setting
     FileSink sink(output);
     const platform::Event stop;
     const audio::TrackWork work{stop, sink, static_cast<std::uint32_t>(settings.mp3DecoderWatchDog)};
-    const audio::TrackResult result = KindOf(options.input) == SourceKind::Wav
+    const audio::TrackResult result = layout::FormatOfFile(options.input) == layout::SourceFormat::Wav
                                           ? audio::ProduceWavTrack(track, work)
                                           : audio::ProduceMpegTrack(track, work);
     if (result.outcome == audio::TrackOutcome::Failed) {
@@ -216,7 +201,7 @@ int ConvertNative(const ConvertOptions& options, const app::Settings& settings)
     if (!output.Open(options.output)) {
         return OutputFailure(options, output);
     }
-    if (KindOf(options.input) == SourceKind::Wav) {
+    if (layout::FormatOfFile(options.input) == layout::SourceFormat::Wav) {
         return ConvertWavNative(options, output);
     }
     return ConvertMpegNative(options, settings, output);
@@ -253,8 +238,8 @@ int RunConvert(std::span<const std::string_view> args)
         return UsageError("usage: velomar-cli convert FILE -o OUT.wav [--normalize | --native]");
     }
     const auto session = StartSession();
-    if (KindOf(options->input) == SourceKind::Other) {
-        return Fail(app::LangFormat(kTextUnsupportedFileFormat, {options->input.string()}));
+    if (const auto refusal = layout::SourceRefusal(options->input)) {
+        return Fail(*refusal);
     }
     return options->native ? ConvertNative(*options, session.settings)
                            : ConvertToCdAudio(*options, session.settings);

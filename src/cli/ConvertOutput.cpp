@@ -78,8 +78,16 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
 std::filesystem::path PartialName(const std::filesystem::path& target)
 {
     static std::atomic<unsigned> counter{0};
-    return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                                   std::to_string(counter++) + ".part");
+    // Appended rather than written `"." + name + ...`: GCC 12 warns falsely
+    // about that form at -O2 and above (-Wrestrict, GCC bug 105651).
+    std::string name = ".";
+    name += target.filename().string();
+    name += '.';
+    name += std::to_string(::getpid());
+    name += '.';
+    name += std::to_string(counter++);
+    name += ".part";
+    return target.parent_path() / name;
 }
 
 }  // namespace

@@ -4,14 +4,13 @@
 #include "cli/Json.h"
 #include "cli/Session.h"
 
-#include "app/Texts.h"
 #include "audio/MpegStreamEntry.h"
 #include "audio/MpegStreamMeasure.h"
 #include "audio/MpegStreamProbe.h"
 #include "audio/WavProbe.h"
+#include "layout/AddQueueProbeRequest.h"
 #include "layout/LayoutTrack.h"
 #include "platform/Messages.h"
-#include "platform/TextUtil.h"
 
 #include <chrono>
 #include <cstdio>
@@ -22,8 +21,6 @@
 
 namespace velomar::cli {
 namespace {
-
-constexpr int kUnsupportedFileFormat = 125;
 
 struct InfoOptions {
     bool json = false;
@@ -46,27 +43,27 @@ std::unique_ptr<layout::LayoutTrack> TakeDeliveredTrack(platform::QueueTarget& m
 FileInfo ProbeFile(const std::filesystem::path& path, const InfoOptions& options, const app::Settings& settings)
 {
     FileInfo info{path, nullptr, {}};
-    const auto extension = platform::ToLowerAscii(path.extension().string());
+    if (auto refusal = layout::SourceRefusal(path)) {
+        info.error = std::move(*refusal);
+        return info;
+    }
+    const bool mpeg = layout::FormatOfFile(path) == layout::SourceFormat::Mpeg;
     const auto watchDog = static_cast<std::uint32_t>(settings.mp3DecoderWatchDog);
     platform::QueueTarget mainWindow;
     int delivered = 0;
-    if (extension == ".mp3" && options.exact) {
+    if (mpeg && options.exact) {
         auto track = audio::NewMpegEntry(path);
         std::int64_t exactBytes = 0;
         if (audio::MeasureExact(*track, exactBytes, info.error, watchDog)) {
             track->cdBytes = exactBytes;
             info.track = std::move(track);
         }
-    } else if (extension == ".mp3") {
+    } else if (mpeg) {
         if (audio::ProbeMpegFile(path, true, mainWindow, delivered, watchDog, info.error)) {
             info.track = TakeDeliveredTrack(mainWindow);
         }
-    } else if (extension == ".wav") {
-        if (audio::ProbeWavFile(path, "", "", true, mainWindow, delivered, info.error)) {
-            info.track = TakeDeliveredTrack(mainWindow);
-        }
-    } else {
-        info.error = app::LangFormat(kUnsupportedFileFormat, {path.string()});
+    } else if (audio::ProbeWavFile(path, "", "", true, mainWindow, delivered, info.error)) {
+        info.track = TakeDeliveredTrack(mainWindow);
     }
     return info;
 }

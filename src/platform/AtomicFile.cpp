@@ -98,8 +98,15 @@ public:
     {
         static std::atomic<unsigned> counter{0};
         for (int attempt = 0; attempt < 16 && !fd_.IsOpen(); ++attempt) {
-            path_ = FolderOf(target) / ("." + target.filename().string() + ".new-" +
-                                        std::to_string(::getpid()) + "-" + std::to_string(counter++));
+            // Appended rather than written `"." + name`: GCC 12 warns
+            // falsely about that form at -O2 (-Wrestrict, GCC bug 105651).
+            std::string name = ".";
+            name += target.filename().string();
+            name += ".new-";
+            name += std::to_string(::getpid());
+            name += '-';
+            name += std::to_string(counter++);
+            path_ = FolderOf(target) / name;
             fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             if (!fd_.IsOpen() && errno != EEXIST) {
                 break;

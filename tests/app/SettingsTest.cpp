@@ -181,7 +181,7 @@ TEST_F(SettingsTest, WrittenFileReadsTheSameInAnIndependentIniReader)
     const std::string command = "python3 " + (home_ / "read.py").string() + " " + paths_.SettingsFile().string();
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) {
-        GTEST_SKIP() << "python3 cannot be started";
+        FAIL() << "python3 cannot be started";
     }
     std::string output;
     char buffer[256];

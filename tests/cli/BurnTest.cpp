@@ -28,7 +28,7 @@ protected:
     {
         for (const char* tool : {"sox", "lame"}) {
             if (!ToolInstalled(tool)) {
-                GTEST_SKIP() << tool << " is not installed";
+                FAIL() << tool << " is not installed (scripts/install-deps.sh installs it)";
             }
         }
     }
@@ -120,7 +120,7 @@ class BurnedImage : public BurnCommand, public ::testing::WithParamInterface<con
 TEST_P(BurnedImage, HoldsEachTrackAsConvertedThenSilenceWhereCdInfoFindsIt)
 {
     if (!ToolInstalled("cd-info")) {
-        GTEST_SKIP() << "cd-info is not installed";
+        FAIL() << "cd-info is not installed (scripts/install-deps.sh installs it)";
     }
     const std::vector<std::filesystem::path> sources{
         Tone("stereo44-wav", 44100, 2, 3.3, 440), Tone("stereo44", 44100, 2, 2.5, 550),
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, BurnedImage, ::testing::Values("mmc", "raw"));
 TEST_F(BurnCommand, CdTextPacksReadBackIntoTheAlbumAndTrackTexts)
 {
     if (!ToolInstalled("cdrskin")) {
-        GTEST_SKIP() << "cdrskin is not installed";
+        FAIL() << "cdrskin is not installed (scripts/install-deps.sh installs it)";
     }
     const std::vector<std::filesystem::path> sources{Tone("first", 44100, 2, 2, 440), Tone("second", 44100, 2, 3, 550)};
     const auto image = home_ / "out" / "texts";
@@ -240,7 +240,7 @@ TEST_F(BurnCommand, APlaylistStandsForTheFilesItNamesInItsOrder)
 TEST_F(BurnCommand, AFileGoneAfterItWasAddedIsNamedInTheFailure)
 {
     if (!ToolInstalled("script") || !ToolInstalled("mkfifo")) {
-        GTEST_SKIP() << "script (util-linux) is needed for a terminal";
+        FAIL() << "script (util-linux) is needed for a terminal";
     }
     const auto kept = Tone("kept-wav", 44100, 2, 1, 440);
     const auto gone = Tone("gone-wav", 44100, 2, 1, 550);

@@ -115,9 +115,7 @@ bool MpegDecoder::Init(const MpegHeader& header, int frameLength)
     state.info.channels = channels;
     state.info.outValues = SamplesPerFrame(header) * channels;
     state.info.sampleRate = SampleRate(header);
-    state.info.bits = 16;
     state.info.frameBytes = frameLength;
-    state.info.type = 0;
     for (SynthesisFilterbank& filterbank : state.filterbanks) {
         filterbank.Reset();
     }

@@ -47,7 +47,7 @@ bool BurnSession::CheckDisc()
 
 bool BurnSession::CheckCapacity(std::int64_t discSectors)
 {
-    switch (JudgeCapacity(layout_.totalBytes, discSectors)) {
+    switch (JudgeCapacity(layout_.discBytes, discSectors)) {
         case CapacityVerdict::Refuse:
             app::LangMessageBox(presenter_, kMessageDiscTooSmall, kStopStyle);
             return false;

@@ -21,7 +21,7 @@ constexpr std::size_t kSectorBytes = drive::kCdDaSectorBytes;
 constexpr int kAllocationFailed = 247;  // "Error while alloc memory."
 constexpr int kCannotCreateFile = 248;  // "Can't create file."
 constexpr int kReadFailed = 249;        // "Error while ripping CD audio"
-constexpr int kNotEnoughSpace = 250;    // "... in driver %c:"
+constexpr int kNotEnoughSpace = 250;    // "... in folder %s"
 constexpr int kCannotWriteFile = 420;   // "The file %s cannot be written."
 
 std::int64_t SectorsOf(const ExtractTrack& track)
@@ -78,8 +78,14 @@ bool ExtractWorker::EnoughFreeSpace()
     if (!free || *free > needed) {
         return true;
     }
+    // The text names the folder; a translation written for drive letters
+    // still asks for one character (%c) and gets the folder's first.
     const std::string folder = in_.place.tempFolder.string();
-    ReportError(kNotEnoughSpace, {std::int64_t{folder.empty() ? ' ' : folder.front()}});
+    if (app::FirstConversionType(app::LangString(kNotEnoughSpace)) == 'c') {
+        ReportError(kNotEnoughSpace, {std::int64_t{folder.empty() ? ' ' : folder.front()}});
+    } else {
+        ReportError(kNotEnoughSpace, {folder});
+    }
     return false;
 }
 

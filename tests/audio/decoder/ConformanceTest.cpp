@@ -27,10 +27,7 @@ class ConformanceTest : public testing::TestWithParam<ConformanceCase> {};
 
 TEST_P(ConformanceTest, MatchesReferenceDecode)
 {
-    const auto folder = SharedTestData() / "mpeg";
-    if (SharedTestData().empty() || !std::filesystem::exists(folder)) {
-        GTEST_SKIP() << "shared test data absent";
-    }
+    const auto folder = TestData() / "mpeg";
     const std::string name = GetParam().name;
     const StreamDecode decoded = DecodeStream(ReadBytes(folder / (name + ".bit")));
     ASSERT_TRUE(decoded.initialized);

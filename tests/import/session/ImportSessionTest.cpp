@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         if (!SoxInstalled()) {
-            GTEST_SKIP() << "sox is not installed";
+            FAIL() << "sox is not installed (scripts/install-deps.sh installs it)";
         }
         ASSERT_EQ(disc.LoadError(), "");
     }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "audio/WavChunks.h"
 #include "layout/LayoutTrack.h"
@@ -12,12 +13,6 @@
 namespace velomar::audio {
 
 namespace {
-
-constexpr int kTextCantOpenFile = 119;     // "Can't open file %s.\n"
-constexpr int kTextReadFileError = 120;    // "Read file %s error.\n"
-constexpr int kTextUnsupportedWave = 121;  // "Wave format of file %s is not supported. ..."
-constexpr int kTextStereoFormat = 128;     // "%dhz, 16 Bits,  Stereo"
-constexpr int kTextMonoFormat = 325;       // "%dhz, 16 Bits,  Single channel"
 
 constexpr double kCdSampleRate = 44100.0;
 
@@ -46,7 +41,7 @@ std::unique_ptr<layout::LayoutTrack> NewWavEntry(const std::filesystem::path& pa
     track->stereo = wav.format.channels != 1;
     track->sampleRate = wav.format.sampleRate;
     track->kind = layout::TrackKind::Wav;
-    track->formatText = app::LangFormat(track->stereo ? kTextStereoFormat : kTextMonoFormat,
+    track->formatText = app::LangFormat(track->stereo ? app::kTextStereoFormat : app::kTextMonoFormat,
                                         {std::int64_t{wav.format.sampleRate}});
     return track;
 }
@@ -59,16 +54,16 @@ bool ProbeWavFile(const std::filesystem::path& path, std::string_view artist, st
     const std::string shownPath = path.string();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = app::LangFormat(kTextCantOpenFile, {shownPath});
+        error = app::LangFormat(app::kTextCannotOpenFile, {shownPath});
         return false;
     }
     WavLayout wav;
     switch (ReadWavLayout(in, wav)) {
         case WavReadResult::ReadError:
-            error = app::LangFormat(kTextReadFileError, {shownPath});
+            error = app::LangFormat(app::kTextReadFileError, {shownPath});
             return false;
         case WavReadResult::Unsupported:
-            error = app::LangFormat(kTextUnsupportedWave, {shownPath});
+            error = app::LangFormat(app::kTextUnsupportedWave, {shownPath});
             return false;
         case WavReadResult::Ok:
             break;

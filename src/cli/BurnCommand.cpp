@@ -1,6 +1,7 @@
 // velomar-cli burn: the files and playlists named become a CD layout, which
 // is burned as the burn dialog burns it: the same questions, checks, stages
 // and texts, with a progress line in place of the dialog.
+#include "app/TextIds.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/DriveChoice.h"
@@ -28,11 +29,6 @@
 
 namespace velomar::cli {
 namespace {
-
-constexpr int kMessageSelectTrack = 287;
-constexpr int kMessageSourceFormats = 334;
-constexpr int kMessageSimulateQuestion = 332;
-constexpr int kMessageOverBurn = 214;
 
 struct BurnCommandOptions {
     bool simulate = false;
@@ -138,9 +134,9 @@ TerminalPresenter MakePresenter(const BurnCommandOptions& options)
 {
     TerminalPresenter presenter(TerminalPresenter::InputIsTerminal());
     const auto yesWhen = [](bool given) { return given ? app::MessageAnswer::Yes : app::MessageAnswer::No; };
-    presenter.AnswerWithoutAsking(kMessageSourceFormats, yesWhen(options.removeNonStandard));
-    presenter.AnswerWithoutAsking(kMessageOverBurn, yesWhen(options.overBurn));
-    presenter.AnswerWithoutAsking(kMessageSimulateQuestion, yesWhen(options.simulate));
+    presenter.AnswerWithoutAsking(app::kTextSourceFormats, yesWhen(options.removeNonStandard));
+    presenter.AnswerWithoutAsking(app::kTextOverBurn, yesWhen(options.overBurn));
+    presenter.AnswerWithoutAsking(app::kTextSimulateQuestion, yesWhen(options.simulate));
     return presenter;
 }
 
@@ -194,7 +190,7 @@ std::optional<CheckedLayout> LayoutToBurn(const BurnCommandOptions& options, con
     cdLayout.CheckSourceFormats();
     checked.tracks = cdLayout.CheckedTracks();
     if (checked.tracks.empty()) {
-        app::LangMessageBox(presenter, kMessageSelectTrack, {app::MessageButtons::Ok, app::MessageIcon::Information});
+        app::LangMessageBox(presenter, app::kTextSelectTrackToBurn, {app::MessageButtons::Ok, app::MessageIcon::Information});
         return std::nullopt;
     }
     return checked;

@@ -1,6 +1,7 @@
 // velomar-cli convert: the CD audio a burn of one file would send, written as
 // a WAV file; or, with --native, the decoder's own PCM, the form in which
 // decoders are compared.
+#include "app/TextIds.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/ConvertOutput.h"
@@ -28,9 +29,6 @@
 namespace velomar::cli {
 namespace {
 
-constexpr int kTextCannotWrite = 420;
-constexpr int kTextTooLongForWav = 421;
-
 constexpr std::size_t kFramesPerRead = 4608;
 
 struct ConvertOptions {
@@ -53,9 +51,9 @@ int Fail(const std::string& text)
 int OutputFailure(const ConvertOptions& options, const ConvertOutput& output)
 {
     if (output.TooLong()) {
-        return Fail(app::LangFormat(kTextTooLongForWav, {options.input.string()}));
+        return Fail(app::LangFormat(app::kTextTooLongForWav, {options.input.string()}));
     }
-    return Fail(app::LangFormat(kTextCannotWrite, {options.output.string()}));
+    return Fail(app::LangFormat(app::kTextCannotWriteFile, {options.output.string()}));
 }
 
 // The blocks of the track joined, the silence behind the last one's audio left out.
@@ -95,7 +93,7 @@ GainResult NormalizationGain(const ConvertOptions& options, const app::Settings&
             return {std::nullopt, received->message.text};
         }
     }
-    return {std::nullopt, app::LangString(audio::kTextReadErrorWhileDecoding)};
+    return {std::nullopt, app::LangString(app::kTextReadErrorWhileDecoding)};
 }
 
 int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& settings)

@@ -1,5 +1,6 @@
 #include "cli/TerminalLayout.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "layout/AddQueue.h"
 #include "layout/AddQueueAudioProbes.h"
@@ -13,8 +14,6 @@
 namespace velomar::cli {
 namespace {
 
-constexpr int kMessageCannotOpen = 400;
-
 std::vector<layout::AddRequest> RequestsFor(const std::filesystem::path& source, std::vector<std::string>& failures)
 {
     const auto kind = layout::PlaylistKindOf(source);
@@ -23,7 +22,7 @@ std::vector<layout::AddRequest> RequestsFor(const std::filesystem::path& source,
     }
     auto entries = kind == layout::PlaylistKind::M3u ? layout::ReadM3uFile(source) : layout::ReadPlsFile(source);
     if (!entries) {
-        failures.push_back(app::LangFormat(kMessageCannotOpen, {source.string()}));
+        failures.push_back(app::LangFormat(app::kTextCantOpenFile, {source.string()}));
         return {};
     }
     return std::move(*entries);

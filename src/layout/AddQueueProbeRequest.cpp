@@ -4,13 +4,12 @@
 #include <cctype>
 #include <system_error>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 
 namespace velomar::layout {
 
 namespace {
-
-constexpr int kUnsupportedFormatText = 125;
 
 std::string UpperCased(std::string text)
 {
@@ -34,7 +33,7 @@ bool ExistsAsSomethingOtherThanAFile(const std::filesystem::path& file)
 
 std::string UnsupportedFormatText(const std::filesystem::path& file)
 {
-    return app::LangFormat(kUnsupportedFormatText, {file.string()});
+    return app::LangFormat(app::kTextUnsupportedFormat, {file.string()});
 }
 
 }  // namespace

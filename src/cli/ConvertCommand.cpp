@@ -1,14 +1,14 @@
 // velomar-cli convert: the CD audio a burn of one file would send, written as
 // a WAV file; or, with --native, the decoder's own PCM, the form in which
 // decoders are compared.
-#include "app/TextIds.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
-#include "cli/ConvertOutput.h"
 #include "cli/Session.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "audio/SampleRateConverter.h"
+#include "audio/WavFileWriter.h"
 #include "audio/normalize/Normalization.h"
 #include "audio/normalize/Prescan.h"
 #include "audio/producer/MpegDecodeLoop.h"
@@ -48,7 +48,7 @@ int Fail(const std::string& text)
     return kExitFailure;
 }
 
-int OutputFailure(const ConvertOptions& options, const ConvertOutput& output)
+int OutputFailure(const ConvertOptions& options, const audio::WavFileWriter& output)
 {
     if (output.TooLong()) {
         return Fail(app::LangFormat(app::kTextTooLongForWav, {options.input.string()}));
@@ -59,14 +59,14 @@ int OutputFailure(const ConvertOptions& options, const ConvertOutput& output)
 // The blocks of the track joined, the silence behind the last one's audio left out.
 class FileSink final : public audio::BlockSink {
 public:
-    explicit FileSink(ConvertOutput& output) : output_(output) {}
+    explicit FileSink(audio::WavFileWriter& output) : output_(output) {}
     bool Deliver(std::unique_ptr<audio::PcmBlock> block, std::uint32_t audioBytes) override
     {
         return output_.Write(std::span<const std::int16_t>(block->samples).first(audioBytes / 2));
     }
 
 private:
-    ConvertOutput& output_;
+    audio::WavFileWriter& output_;
 };
 
 struct GainResult {
@@ -106,7 +106,7 @@ int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& setting
         }
         track.gain = scan.gain;
     }
-    ConvertOutput output;
+    audio::WavFileWriter output;
     if (!output.Open(options.output)) {
         return OutputFailure(options, output);
     }
@@ -119,7 +119,7 @@ int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& setting
     if (result.outcome == audio::TrackOutcome::Failed) {
         return Fail(result.error);
     }
-    if (result.outcome == audio::TrackOutcome::Stopped || !output.Commit(audio::kCdSampleRate, 2)) {
+    if (result.outcome == audio::TrackOutcome::Stopped || !output.Commit({audio::kCdSampleRate, 2, 16})) {
         return OutputFailure(options, output);
     }
     return kExitSuccess;
@@ -128,7 +128,7 @@ int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& setting
 // The decoder's frames written as they come.
 class NativeReceiver final : public audio::MpegPcmReceiver {
 public:
-    explicit NativeReceiver(ConvertOutput& output) : output_(output) {}
+    explicit NativeReceiver(audio::WavFileWriter& output) : output_(output) {}
     bool Begin(const audio::MpegSourceFormat& format) override
     {
         format_ = format;
@@ -143,12 +143,12 @@ public:
     bool WriteFailed() const { return writeFailed_; }
 
 private:
-    ConvertOutput& output_;
+    audio::WavFileWriter& output_;
     audio::MpegSourceFormat format_;
     bool writeFailed_ = false;
 };
 
-int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settings, ConvertOutput& output)
+int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settings, audio::WavFileWriter& output)
 {
     NativeReceiver receiver(output);
     const platform::Event stop;
@@ -160,13 +160,13 @@ int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settin
     if (end != audio::MpegDecodeEnd::Ended) {
         return Fail(audio::MpegFailureText(end, options.input));
     }
-    if (!output.Commit(receiver.Format().sampleRate, receiver.Format().channels)) {
+    if (!output.Commit({receiver.Format().sampleRate, receiver.Format().channels, 16})) {
         return OutputFailure(options, output);
     }
     return kExitSuccess;
 }
 
-int ConvertWavNative(const ConvertOptions& options, ConvertOutput& output)
+int ConvertWavNative(const ConvertOptions& options, audio::WavFileWriter& output)
 {
     audio::WavSampleReader reader;
     const audio::WavOpenResult opened = reader.Open(options.input);
@@ -187,7 +187,7 @@ int ConvertWavNative(const ConvertOptions& options, ConvertOutput& output)
             return OutputFailure(options, output);
         }
     }
-    if (!output.Commit(reader.SampleRate(), reader.Channels())) {
+    if (!output.Commit({reader.SampleRate(), reader.Channels(), 16})) {
         return OutputFailure(options, output);
     }
     return kExitSuccess;
@@ -195,7 +195,7 @@ int ConvertWavNative(const ConvertOptions& options, ConvertOutput& output)
 
 int ConvertNative(const ConvertOptions& options, const app::Settings& settings)
 {
-    ConvertOutput output;
+    audio::WavFileWriter output;
     if (!output.Open(options.output)) {
         return OutputFailure(options, output);
     }

@@ -184,6 +184,41 @@ TEST_F(BurnCommand, CdTextPacksReadBackIntoTheAlbumAndTrackTexts)
     }
 }
 
+// cd-info (libcdio) takes only a .cdt of bare packs; given one with a header
+// it warns and shows no CD-Text. The titles must come from the .cdt: a copy
+// of the CUE sheet without its TITLE and PERFORMER lines shows them too.
+TEST_F(BurnCommand, CdInfoShowsTheCdTextTitlesWithoutAWarning)
+{
+    if (!ToolInstalled("cd-info")) {
+        FAIL() << "cd-info is not installed (scripts/install-deps.sh installs it)";
+    }
+    const std::vector<std::filesystem::path> sources{Tone("first", 44100, 2, 2, 440), Tone("second", 44100, 2, 3, 550)};
+    const auto image = home_ / "out" / "texts";
+    const auto burn = Cli("burn --image " + ShellQuoted(image.string()) +
+                          " --cdtext --title 'Album of Tones' --artist 'The Sines'" + Quoted(sources));
+    ASSERT_EQ(burn.exitCode, 0) << burn.output;
+
+    std::string cueWithoutTexts;
+    std::istringstream lines(ReadFile(image.string() + ".cue"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("TITLE ") == std::string::npos && line.find("PERFORMER ") == std::string::npos) {
+            cueWithoutTexts += line + "\n";
+        }
+    }
+    WriteFile(image.string() + "-bare.cue", cueWithoutTexts);
+    for (const std::string cue : {image.string() + ".cue", image.string() + "-bare.cue"}) {
+        SCOPED_TRACE(cue);
+        const auto report =
+            RunProgram("cd-info --no-header --no-device-info --no-cddb --cue-file " + ShellQuoted(cue), true);
+        EXPECT_EQ(report.output.find("WARN"), std::string::npos) << report.output;
+        for (const char* line : {"CD-TEXT for Disc:\n\tTITLE: Album of Tones\n\tPERFORMER: The Sines",
+                                 "CD-TEXT for Track  1:\n\tTITLE: Title first\n\tPERFORMER: Artist first",
+                                 "CD-TEXT for Track  2:\n\tTITLE: Title second\n\tPERFORMER: Artist second"}) {
+            EXPECT_NE(report.output.find(line), std::string::npos) << line << "\n" << report.output;
+        }
+    }
+}
+
 TEST_F(BurnCommand, CdTextWithTheRawDriverSaysWhyItIsLeftOut)
 {
     const auto image = home_ / "out" / "raw";

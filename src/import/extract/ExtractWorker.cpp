@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "app/TextIds.h"
+#include "app/Texts.h"
+#include "audio/WavFileWriter.h"
 #include "drive/ScsiTransport.h"
-#include "import/extract/CdWavHeader.h"
 #include "import/extract/ExtractProgress.h"
-#include "import/extract/WavFileWriter.h"
 #include "platform/MessageIds.h"
 #include "platform/SetOnExit.h"
 
@@ -68,7 +68,7 @@ bool ExtractWorker::AllocateBuffer()
 bool ExtractWorker::EnoughFreeSpace()
 {
     const auto needed =
-        static_cast<std::uint64_t>(totalSectors_) * kSectorBytes + in_.tracks.size() * kCdWavHeaderLength;
+        static_cast<std::uint64_t>(totalSectors_) * kSectorBytes + in_.tracks.size() * audio::kWavHeaderBytes;
     const std::optional<std::uint64_t> free = in_.place.freeSpace(in_.place.tempFolder);
     if (!free || *free > needed) {
         return true;
@@ -88,8 +88,8 @@ ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, Trac
 {
     in_.progressWindow.Post(platform::Message{platform::WM_EXTRACT_TRACK, 0, track.index, track.name, {}});
     const std::filesystem::path path = in_.folder / names.Next(track.name, track.index);
-    WavFileWriter file(path);
-    if (!file.Ok()) {
+    audio::WavFileWriter file;
+    if (!file.Open(path)) {
         ReportError(app::kTextCannotCreateExtractFile);
         return Outcome::Failed;
     }
@@ -107,14 +107,14 @@ ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, Trac
             ReportError(app::kTextRipError);
             return Outcome::Failed;
         }
-        if (!file.Append(std::span(buffer_).first(count * kSectorBytes))) {
+        if (!file.Write(std::span(buffer_).first(count * kSectorBytes))) {
             ReportError(app::kTextCannotWriteFile, {path.string()});
             return Outcome::Failed;
         }
         current += static_cast<std::int32_t>(count);
         ReportProgress(count);
     }
-    if (!file.Finish()) {
+    if (!file.Commit({44100, 2, 16})) {
         ReportError(app::kTextCannotWriteFile, {path.string()});
         return Outcome::Failed;
     }

@@ -1,21 +1,16 @@
-#include "cli/ConvertOutput.h"
+#include "audio/WavFileWriter.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <string>
 #include <system_error>
 
-namespace velomar::cli {
+namespace velomar::audio {
 
 namespace {
-
-constexpr std::size_t kHeaderBytes = 44;
-// The RIFF size field counts the 36 header bytes behind it and the data.
-constexpr std::uint64_t kMostDataBytes = 0xFFFFFFFFULL - (kHeaderBytes - 8);
 
 // Fields of the header, little-endian, in the order they appear.
 class HeaderBytes {
@@ -34,29 +29,12 @@ public:
         }
         return *this;
     }
-    const std::array<std::uint8_t, kHeaderBytes>& Bytes() const { return bytes_; }
+    const std::array<std::uint8_t, kWavHeaderBytes>& Bytes() const { return bytes_; }
 
 private:
-    std::array<std::uint8_t, kHeaderBytes> bytes_{};
+    std::array<std::uint8_t, kWavHeaderBytes> bytes_{};
     std::size_t size_ = 0;
 };
-
-std::array<std::uint8_t, kHeaderBytes> WavHeader(std::uint32_t sampleRate, int channels,
-                                                 std::uint64_t dataBytes)
-{
-    constexpr std::uint16_t kPcmFormat = 1;
-    constexpr std::uint16_t kBitsPerSample = 16;
-    const auto blockAlign = static_cast<std::uint64_t>(channels) * 2;
-    HeaderBytes header;
-    header.Text("RIFF").Number(dataBytes + kHeaderBytes - 8, 4).Text("WAVE");
-    header.Text("fmt ").Number(16, 4).Number(kPcmFormat, 2).Number(static_cast<std::uint64_t>(channels), 2);
-    header.Number(sampleRate, 4)
-        .Number(sampleRate * blockAlign, 4)
-        .Number(blockAlign, 2)
-        .Number(kBitsPerSample, 2);
-    header.Text("data").Number(dataBytes, 4);
-    return header.Bytes();
-}
 
 bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
 {
@@ -74,7 +52,7 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
     return true;
 }
 
-// A name no other conversion beside the same target uses at the same time.
+// A name no other writer beside the same target uses at the same time.
 std::filesystem::path PartialName(const std::filesystem::path& target)
 {
     static std::atomic<unsigned> counter{0};
@@ -92,49 +70,61 @@ std::filesystem::path PartialName(const std::filesystem::path& target)
 
 }  // namespace
 
-ConvertOutput::~ConvertOutput()
+std::array<std::uint8_t, kWavHeaderBytes> WavHeader(const WavFormat& format, std::uint32_t dataBytes)
+{
+    constexpr std::uint16_t kPcmFormat = 1;
+    const auto channels = static_cast<std::uint64_t>(format.channels);
+    const auto bits = static_cast<std::uint64_t>(format.bitsPerSample);
+    const std::uint64_t blockAlign = channels * bits / 8;
+    HeaderBytes header;
+    header.Text("RIFF").Number(std::uint64_t{dataBytes} + kWavHeaderBytes - 8, 4).Text("WAVE");
+    header.Text("fmt ").Number(16, 4).Number(kPcmFormat, 2).Number(channels, 2);
+    header.Number(format.sampleRate, 4).Number(format.sampleRate * blockAlign, 4).Number(blockAlign, 2).Number(bits, 2);
+    header.Text("data").Number(dataBytes, 4);
+    return header.Bytes();
+}
+
+WavFileWriter::~WavFileWriter()
 {
     Discard();
 }
 
-bool ConvertOutput::Open(const std::filesystem::path& target)
+bool WavFileWriter::Open(const std::filesystem::path& target)
 {
     Discard();
     target_ = target;
     partial_ = PartialName(target);
-    fd_ = ::open(partial_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
+    fd_.Reset(::open(partial_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd_.IsOpen()) {
         partial_.clear();
         return false;
     }
-    const std::array<std::uint8_t, kHeaderBytes> room{};
-    return WriteAll(fd_, room.data(), room.size());
+    const std::array<std::uint8_t, kWavHeaderBytes> room{};
+    return WriteAll(fd_.Get(), room.data(), room.size());
 }
 
-bool ConvertOutput::Write(std::span<const std::int16_t> samples)
+bool WavFileWriter::Write(std::span<const std::uint8_t> bytes)
 {
-    if (fd_ < 0) {
+    if (!fd_.IsOpen()) {
         return false;
     }
-    if (dataBytes_ + samples.size_bytes() > kMostDataBytes) {
+    if (dataBytes_ + bytes.size() > kLargestWavData) {
         tooLong_ = true;
         return false;
     }
-    dataBytes_ += samples.size_bytes();
-    return WriteAll(fd_, reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size_bytes());
+    dataBytes_ += bytes.size();
+    return WriteAll(fd_.Get(), bytes.data(), bytes.size());
 }
 
-bool ConvertOutput::Commit(std::uint32_t sampleRate, int channels)
+bool WavFileWriter::Commit(const WavFormat& format)
 {
-    if (fd_ < 0) {
+    if (!fd_.IsOpen()) {
         return false;
     }
-    const auto header = WavHeader(sampleRate, channels, dataBytes_);
-    const bool written =
-        ::pwrite(fd_, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) &&
-        ::fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
+    const auto header = WavHeader(format, static_cast<std::uint32_t>(dataBytes_));
+    const bool written = ::pwrite(fd_.Get(), header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) &&
+                         ::fsync(fd_.Get()) == 0;
+    const bool closed = fd_.Close();
     std::error_code renameError;
     if (written && closed) {
         std::filesystem::rename(partial_, target_, renameError);
@@ -144,15 +134,13 @@ bool ConvertOutput::Commit(std::uint32_t sampleRate, int channels)
         return false;
     }
     partial_.clear();
+    dataBytes_ = 0;
     return true;
 }
 
-void ConvertOutput::Discard()
+void WavFileWriter::Discard()
 {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    fd_.Close();
     if (!partial_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(partial_, ignored);
@@ -161,4 +149,4 @@ void ConvertOutput::Discard()
     dataBytes_ = 0;
 }
 
-}  // namespace velomar::cli
+}  // namespace velomar::audio

@@ -1,10 +1,11 @@
 #pragma once
-// A file descriptor closed with the object.
+// The one owner of a file descriptor: closed with the object. A writer calls
+// Close itself, since closing can report a delayed write error.
 #include <unistd.h>
 
 #include <utility>
 
-namespace velomar::import::cddb {
+namespace velomar::platform {
 
 class UniqueFd {
 public:
@@ -26,15 +27,18 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     int Get() const { return fd_; }
 
-private:
-    void Close()
+    // True when nothing was open or the close succeeded.
+    bool Close() { return !IsOpen() || ::close(std::exchange(fd_, -1)) == 0; }
+    void Reset(int fd)
     {
-        if (fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
+        Close();
+        fd_ = fd;
     }
+    // Hands the descriptor to a new owner (fdopen, for one).
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
     int fd_ = -1;
 };
 
-}  // namespace velomar::import::cddb
+}  // namespace velomar::platform

@@ -60,7 +60,8 @@ std::string MpegInfoText(const MpegHeader& first, std::int64_t averageKbps, std:
     const std::int64_t shownFrames = std::max<std::int64_t>(frames, 1);
     std::string text = app::LangString(VersionName(VersionValue(first))) + "\t" +
                        app::LangString(LayerName(first.layer)) + "\n";
-    text += app::LangFormat(variableBitrate ? app::kTextVbrLine : app::kTextCbrLine, {averageKbps, shownFrames});
+    text +=
+        app::LangFormat(variableBitrate ? app::kTextVbrLine : app::kTextCbrLine, {averageKbps, shownFrames});
     text += app::LangFormat(app::kTextRateLine,
                             {std::int64_t{SampleRate(first)}, app::LangString(ModeName(first.mode))});
     return std::string(platform::CutUtf8(text, kFormatTextLimit));

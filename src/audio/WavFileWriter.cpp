@@ -70,16 +70,25 @@ std::filesystem::path PartialName(const std::filesystem::path& target)
 
 }  // namespace
 
+WavFormat PcmFormat(std::uint32_t sampleRate, int channels, int bitsPerSample)
+{
+    constexpr std::uint16_t kPcmFormatTag = 1;
+    return {kPcmFormatTag, static_cast<std::uint16_t>(channels), sampleRate,
+            static_cast<std::uint16_t>(bitsPerSample)};
+}
+
 std::array<std::uint8_t, kWavHeaderBytes> WavHeader(const WavFormat& format, std::uint32_t dataBytes)
 {
-    constexpr std::uint16_t kPcmFormat = 1;
     const auto channels = static_cast<std::uint64_t>(format.channels);
     const auto bits = static_cast<std::uint64_t>(format.bitsPerSample);
     const std::uint64_t blockAlign = channels * bits / 8;
     HeaderBytes header;
     header.Text("RIFF").Number(std::uint64_t{dataBytes} + kWavHeaderBytes - 8, 4).Text("WAVE");
-    header.Text("fmt ").Number(16, 4).Number(kPcmFormat, 2).Number(channels, 2);
-    header.Number(format.sampleRate, 4).Number(format.sampleRate * blockAlign, 4).Number(blockAlign, 2).Number(bits, 2);
+    header.Text("fmt ").Number(16, 4).Number(format.formatTag, 2).Number(channels, 2);
+    header.Number(format.sampleRate, 4)
+        .Number(format.sampleRate * blockAlign, 4)
+        .Number(blockAlign, 2)
+        .Number(bits, 2);
     header.Text("data").Number(dataBytes, 4);
     return header.Bytes();
 }
@@ -122,8 +131,9 @@ bool WavFileWriter::Commit(const WavFormat& format)
         return false;
     }
     const auto header = WavHeader(format, static_cast<std::uint32_t>(dataBytes_));
-    const bool written = ::pwrite(fd_.Get(), header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) &&
-                         ::fsync(fd_.Get()) == 0;
+    const bool written =
+        ::pwrite(fd_.Get(), header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) &&
+        ::fsync(fd_.Get()) == 0;
     const bool closed = fd_.Close();
     std::error_code renameError;
     if (written && closed) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <span>
 
+#include "audio/WavChunks.h"
 #include "platform/UniqueFd.h"
 
 namespace velomar::audio {
@@ -17,11 +18,8 @@ inline constexpr std::size_t kWavHeaderBytes = 44;
 // The RIFF size field counts the 36 header bytes behind it and the data.
 inline constexpr std::uint64_t kLargestWavData = 0xFFFFFFFFULL - (kWavHeaderBytes - 8);
 
-struct WavFormat {
-    std::uint32_t sampleRate = 44100;
-    int channels = 2;
-    int bitsPerSample = 16;
-};
+// The format of a PCM file of `channels` (1 or 2) at `sampleRate`.
+WavFormat PcmFormat(std::uint32_t sampleRate, int channels, int bitsPerSample = 16);
 
 // The RIFF/WAVE header of a PCM file whose data chunk is `dataBytes` long.
 std::array<std::uint8_t, kWavHeaderBytes> WavHeader(const WavFormat& format, std::uint32_t dataBytes);

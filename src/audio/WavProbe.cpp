@@ -7,8 +7,8 @@
 #include "app/Texts.h"
 #include "audio/WavChunks.h"
 #include "layout/LayoutTrack.h"
-#include "platform/TextUtil.h"
 #include "platform/MessageIds.h"
+#include "platform/TextUtil.h"
 
 namespace velomar::audio {
 

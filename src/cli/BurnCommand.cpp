@@ -190,7 +190,8 @@ std::optional<CheckedLayout> LayoutToBurn(const BurnCommandOptions& options, con
     cdLayout.CheckSourceFormats();
     checked.tracks = cdLayout.CheckedTracks();
     if (checked.tracks.empty()) {
-        app::LangMessageBox(presenter, app::kTextSelectTrackToBurn, {app::MessageButtons::Ok, app::MessageIcon::Information});
+        app::LangMessageBox(presenter, app::kTextSelectTrackToBurn,
+                            {app::MessageButtons::Ok, app::MessageIcon::Information});
         return std::nullopt;
     }
     return checked;
@@ -236,7 +237,9 @@ int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
     burn::BurnSessionParts parts{
         settings,
         presenter,
-        {opened.transport.get(), true, std::string(driver.Name()),
+        {opened.transport.get(),
+         true,
+         std::string(driver.Name()),
          {made.chosen.cdText, settings.forceCdText != 0 || options.cdText, !driver.WritesCdText()}},
         Summary(tracks),
         [&](const burn::BurnChoices& choices, bool writeCdText) {

@@ -119,7 +119,8 @@ int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& setting
     if (result.outcome == audio::TrackOutcome::Failed) {
         return Fail(result.error);
     }
-    if (result.outcome == audio::TrackOutcome::Stopped || !output.Commit({audio::kCdSampleRate, 2, 16})) {
+    if (result.outcome == audio::TrackOutcome::Stopped ||
+        !output.Commit(audio::PcmFormat(audio::kCdSampleRate, 2))) {
         return OutputFailure(options, output);
     }
     return kExitSuccess;
@@ -148,7 +149,8 @@ private:
     bool writeFailed_ = false;
 };
 
-int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settings, audio::WavFileWriter& output)
+int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settings,
+                      audio::WavFileWriter& output)
 {
     NativeReceiver receiver(output);
     const platform::Event stop;
@@ -160,7 +162,7 @@ int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settin
     if (end != audio::MpegDecodeEnd::Ended) {
         return Fail(audio::MpegFailureText(end, options.input));
     }
-    if (!output.Commit({receiver.Format().sampleRate, receiver.Format().channels, 16})) {
+    if (!output.Commit(audio::PcmFormat(receiver.Format().sampleRate, receiver.Format().channels))) {
         return OutputFailure(options, output);
     }
     return kExitSuccess;
@@ -187,7 +189,7 @@ int ConvertWavNative(const ConvertOptions& options, audio::WavFileWriter& output
             return OutputFailure(options, output);
         }
     }
-    if (!output.Commit({reader.SampleRate(), reader.Channels(), 16})) {
+    if (!output.Commit(audio::PcmFormat(reader.SampleRate(), reader.Channels()))) {
         return OutputFailure(options, output);
     }
     return kExitSuccess;

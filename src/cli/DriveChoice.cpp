@@ -145,7 +145,8 @@ std::string NothingToOpen(const drive::ScsiTransport& transport, DriveUse use)
     const bool noDrive = use == DriveUse::Burn ? transport.Writers().empty() : transport.AllDevices().empty();
     if (noDrive) {
         return WithProblem(
-            app::LangString(use == DriveUse::Burn ? app::kTextNoWriterForCommand : app::kTextNoDrive), problems);
+            app::LangString(use == DriveUse::Burn ? app::kTextNoWriterForCommand : app::kTextNoDrive),
+            problems);
     }
     return problems.empty() ? app::LangString(app::kTextNoDrive) : problems;
 }

@@ -192,7 +192,8 @@ TEST_F(BurnCommand, CdInfoShowsTheCdTextTitlesWithoutAWarning)
     if (!ToolInstalled("cd-info")) {
         FAIL() << "cd-info is not installed (scripts/install-deps.sh installs it)";
     }
-    const std::vector<std::filesystem::path> sources{Tone("first", 44100, 2, 2, 440), Tone("second", 44100, 2, 3, 550)};
+    const std::vector<std::filesystem::path> sources{Tone("first", 44100, 2, 2, 440),
+                                                     Tone("second", 44100, 2, 3, 550)};
     const auto image = home_ / "out" / "texts";
     const auto burn = Cli("burn --image " + ShellQuoted(image.string()) +
                           " --cdtext --title 'Album of Tones' --artist 'The Sines'" + Quoted(sources));
@@ -211,9 +212,10 @@ TEST_F(BurnCommand, CdInfoShowsTheCdTextTitlesWithoutAWarning)
         const auto report =
             RunProgram("cd-info --no-header --no-device-info --no-cddb --cue-file " + ShellQuoted(cue), true);
         EXPECT_EQ(report.output.find("WARN"), std::string::npos) << report.output;
-        for (const char* line : {"CD-TEXT for Disc:\n\tTITLE: Album of Tones\n\tPERFORMER: The Sines",
-                                 "CD-TEXT for Track  1:\n\tTITLE: Title first\n\tPERFORMER: Artist first",
-                                 "CD-TEXT for Track  2:\n\tTITLE: Title second\n\tPERFORMER: Artist second"}) {
+        for (const char* line :
+             {"CD-TEXT for Disc:\n\tTITLE: Album of Tones\n\tPERFORMER: The Sines",
+              "CD-TEXT for Track  1:\n\tTITLE: Title first\n\tPERFORMER: Artist first",
+              "CD-TEXT for Track  2:\n\tTITLE: Title second\n\tPERFORMER: Artist second"}) {
             EXPECT_NE(report.output.find(line), std::string::npos) << line << "\n" << report.output;
         }
     }

@@ -111,10 +111,11 @@ TEST_P(CliNonFileSource, IsRefusedBeforeItIsOpened)
     std::filesystem::create_directory(folder);
     for (const auto& source : {fifo, folder}) {
         SCOPED_TRACE(source.string());
-        const auto result = RunProgram("cd " + ShellQuoted(home.Path().string()) + " && timeout 20 " + Cli(home, std::string(GetParam().before) + " " +
-                                                                     ShellQuoted(source.string()) + " " +
-                                                                     GetParam().after),
-                                       true);
+        const auto result =
+            RunProgram("cd " + ShellQuoted(home.Path().string()) + " && timeout 20 " +
+                           Cli(home, std::string(GetParam().before) + " " + ShellQuoted(source.string()) +
+                                         " " + GetParam().after),
+                       true);
         EXPECT_NE(result.exitCode, 0) << result.output;
         EXPECT_NE(result.exitCode, 124) << "hung on the source";
         EXPECT_NE(result.output.find("File format of file " + source.string() + " is not supported."),

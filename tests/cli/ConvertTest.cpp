@@ -213,9 +213,9 @@ TEST_P(ConvertCommandMp3, KeepsLengthFrequencyAndLevel)
 
     // LAME's tag frame ("Xing" in a VBR file, "Info" in a CBR one) carries no
     // audio: the decode is exactly as long as mpg123's.
-    const auto reference = RunProgram("mpg123 --no-gapless -q -w " + ShellQuoted((home / "mpg123.wav").string()) +
-                                      " " + ShellQuoted(mp3.string()) + " && soxi -s " +
-                                      ShellQuoted((home / "mpg123.wav").string()));
+    const auto reference =
+        RunProgram("mpg123 --no-gapless -q -w " + ShellQuoted((home / "mpg123.wav").string()) + " " +
+                   ShellQuoted(mp3.string()) + " && soxi -s " + ShellQuoted((home / "mpg123.wav").string()));
     ASSERT_EQ(reference.exitCode, 0) << "mpg123 and soxi are needed (scripts/install-deps.sh installs them)";
     EXPECT_EQ(native.Frames(), std::stoull(reference.output));
 

@@ -13,7 +13,7 @@ void PutLittleEndian(std::string& bytes, std::uint32_t value, int size)
 
 std::string WavHeader(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits, std::uint32_t dataBytes)
 {
-    const auto header = audio::WavHeader({rate, channels, bits}, dataBytes);
+    const auto header = audio::WavHeader(audio::PcmFormat(rate, channels, bits), dataBytes);
     return {header.begin(), header.end()};
 }
 

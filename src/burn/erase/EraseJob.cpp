@@ -97,7 +97,7 @@ bool EraseJob::SendBlank()
     if (result.status == drive::ScsiStatus::CheckCondition) {
         const drive::SenseData& sense = result.sense;
         Fail(app::LangFormat(app::kTextBlankRefused, {std::int64_t{sense.Key()}, std::int64_t{sense.Code()},
-                                                    std::int64_t{sense.Qualifier()}}));
+                                                      std::int64_t{sense.Qualifier()}}));
     } else {
         Fail(app::LangString(app::kTextBlankFailed));
     }

@@ -12,7 +12,8 @@ constexpr const char* kMmcDriverName = "MMC";
 std::array<std::string, kStageCount> StageLabels(const std::string& driverName)
 {
     return {"Normalizing audio data",
-            driverName == kMmcDriverName ? app::LangString(app::kTextSendingCueSheet) : "Writing table of content",
+            driverName == kMmcDriverName ? app::LangString(app::kTextSendingCueSheet)
+                                         : "Writing table of content",
             "Burning track data", "Closing CD"};
 }
 
@@ -66,7 +67,8 @@ bool BurnSession::Burn()
     }
     if (!recorder_.driverReady || recorder_.transport == nullptr) {
         // Without a driver every check after this would fail; stop here.
-        app::LangMessageBox(presenter_, app::kTextDriverNotReady, {app::MessageButtons::Ok, app::MessageIcon::Stop});
+        app::LangMessageBox(presenter_, app::kTextDriverNotReady,
+                            {app::MessageButtons::Ok, app::MessageIcon::Stop});
         return false;
     }
     if (!CheckDisc()) {
@@ -89,7 +91,8 @@ bool BurnSession::Burn()
 bool BurnSession::AskToSimulate()
 {
     return app::LangMessageBox(presenter_, app::kTextSimulateQuestion,
-                               {app::MessageButtons::YesNo, app::MessageIcon::Question}) == app::MessageAnswer::Yes;
+                               {app::MessageButtons::YesNo, app::MessageIcon::Question}) ==
+           app::MessageAnswer::Yes;
 }
 
 // The progress page replaces the options page, which is left.

@@ -20,7 +20,8 @@ bool BurnSession::CheckDisc()
     auto& transport = *recorder_.transport;
     for (;;) {
         if (drive::TestReady(transport) == drive::ScsiStatus::CheckCondition) {
-            if (app::LangMessageBox(presenter_, app::kTextNotReady, kRetryStyle) != app::MessageAnswer::Retry) {
+            if (app::LangMessageBox(presenter_, app::kTextNotReady, kRetryStyle) !=
+                app::MessageAnswer::Retry) {
                 return false;
             }
             continue;
@@ -34,7 +35,8 @@ bool BurnSession::CheckDisc()
             return CheckCapacity(disc->capacitySectors);
         }
         drive::EjectAndRelease(transport);
-        if (app::LangMessageBox(presenter_, app::kTextInsertBlank, kRetryStyle) != app::MessageAnswer::Retry) {
+        if (app::LangMessageBox(presenter_, app::kTextInsertBlank, kRetryStyle) !=
+            app::MessageAnswer::Retry) {
             return false;
         }
     }

@@ -135,8 +135,9 @@ void BurnSession::OnSuccess()
     SetStage(BurnStage::Closing, StageMark::Done);
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Elapsed()).count();
     const auto totalSeconds = layout_.totalBytes / kCdBytesPerSecond;
-    view_.totalsText = app::LangFormat(app::kTextBurnTotals, {layout_.trackCount, totalSeconds / 60, totalSeconds % 60,
-                                                        std::int64_t{elapsed / 60}, std::int64_t{elapsed % 60}});
+    view_.totalsText =
+        app::LangFormat(app::kTextBurnTotals, {layout_.trackCount, totalSeconds / 60, totalSeconds % 60,
+                                               std::int64_t{elapsed / 60}, std::int64_t{elapsed % 60}});
     view_.successText = app::LangString(options_.choices.simulate ? app::kTextTestPassed : app::kTextBurned);
     view_.page = BurnPage::Success;
     view_.cancelCaption = app::LangString(app::kTextClose);

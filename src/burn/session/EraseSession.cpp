@@ -9,7 +9,8 @@ namespace {
 
 std::string DescriptionOf(EraseMethod method)
 {
-    return app::LangString(method == EraseMethod::Quick ? app::kTextQuickEraseDescription : app::kTextFullEraseDescription);
+    return app::LangString(method == EraseMethod::Quick ? app::kTextQuickEraseDescription
+                                                        : app::kTextFullEraseDescription);
 }
 
 }  // namespace
@@ -21,7 +22,8 @@ std::array<std::string, 2> EraseMethodTexts()
 
 std::string EraseElapsedText(std::int64_t elapsedMilliseconds)
 {
-    return app::LangFormat(app::kTextEraseElapsed, {elapsedMilliseconds / 60000, elapsedMilliseconds / 1000 % 60});
+    return app::LangFormat(app::kTextEraseElapsed,
+                           {elapsedMilliseconds / 60000, elapsedMilliseconds / 1000 % 60});
 }
 
 EraseSession::EraseSession(drive::CommandChannel& recorder, platform::MessageTarget& window,
@@ -49,7 +51,8 @@ bool EraseSession::Erase()
     job_ = std::make_unique<EraseJob>(recorder_, method_, window_, limits_);
     switch (job_->Start()) {
         case EraseStart::NoDisc:
-            app::LangMessageBox(presenter_, app::kTextNoDiscToErase, {app::MessageButtons::Ok, app::MessageIcon::Information});
+            app::LangMessageBox(presenter_, app::kTextNoDiscToErase,
+                                {app::MessageButtons::Ok, app::MessageIcon::Information});
             return false;
         case EraseStart::Running:
             return false;

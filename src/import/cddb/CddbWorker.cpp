@@ -59,7 +59,8 @@ std::string FailureText(const ExchangeOutcome& outcome, const CddbJob& job)
             return app::LangFormat(app::kTextNoAnswerInTime, {static_cast<std::int64_t>(seconds.count())});
         }
         case ExchangeEnd::TooLarge:
-            return app::LangFormat(app::kTextReplyTooLarge, {static_cast<std::int64_t>(kLargestReply / 1024)});
+            return app::LangFormat(app::kTextReplyTooLarge,
+                                   {static_cast<std::int64_t>(kLargestReply / 1024)});
         default:
             return app::LangFormat(app::kTextNetworkError, {static_cast<std::int64_t>(outcome.errorCode)});
     }

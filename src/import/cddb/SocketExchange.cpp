@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "import/cddb/HostLookup.h"
-#include "platform/platform::UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 namespace velomar::import::cddb {
 

@@ -114,7 +114,7 @@ ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, Trac
         current += static_cast<std::int32_t>(count);
         ReportProgress(count);
     }
-    if (!file.Commit({44100, 2, 16})) {
+    if (!file.Commit(audio::PcmFormat(44100, 2))) {
         ReportError(app::kTextCannotWriteFile, {path.string()});
         return Outcome::Failed;
     }

@@ -75,7 +75,8 @@ protected:
         BurnSessionParts parts{settings_,
                                presenter_,
                                {transport_.get(), true, "MMC", {true, false, false}},
-                               {static_cast<std::int64_t>(pointers_.size()), total_, LayoutDiscBytes(trackBytes_)},
+                               {static_cast<std::int64_t>(pointers_.size()), total_,
+                                LayoutDiscBytes(trackBytes_)},
                                [this](const BurnChoices& choices, bool writeCdText) {
                                    auto job = std::make_unique<BurnJob>(
                                        BurnTracksFrom(pointers_), AlbumTexts{"Album", "Artist"}, *driver_,

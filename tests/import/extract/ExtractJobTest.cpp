@@ -309,8 +309,9 @@ TEST_F(ExtractJobTest, TooLittleFreeSpaceIsRefusedBeforeAnythingIsWritten)
         ASSERT_FALSE(messages.empty());
         if (c.refused) {
             EXPECT_EQ(Ids(messages), std::vector<int>{platform::WM_EXTRACT_ERROR}) << c.free;
-            EXPECT_EQ(messages.back().text,
-                      "Disc space is not enough for writing the temp wave files in folder " + temp.Path().string());
+            EXPECT_EQ(
+                messages.back().text,
+                "Disc space is not enough for writing the temp wave files in folder " + temp.Path().string());
             EXPECT_FALSE(std::filesystem::exists(Folder())) << c.free;
             EXPECT_EQ(owner.queue.Pending(), 0u);
         } else {

@@ -207,7 +207,7 @@ TEST_F(BurnCommand, CdInfoShowsTheCdTextTitlesWithoutAWarning)
         }
     }
     WriteFile(image.string() + "-bare.cue", cueWithoutTexts);
-    for (const std::string cue : {image.string() + ".cue", image.string() + "-bare.cue"}) {
+    for (const std::string& cue : {image.string() + ".cue", image.string() + "-bare.cue"}) {
         SCOPED_TRACE(cue);
         const auto report =
             RunProgram("cd-info --no-header --no-device-info --no-cddb --cue-file " + ShellQuoted(cue), true);

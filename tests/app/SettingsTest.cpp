@@ -46,9 +46,11 @@ TEST_F(SettingsTest, MissingFileGivesTheTableDefaultsNotTheBuiltInValues)
 
 TEST_F(SettingsTest, DefaultsReadBackAsTheyWereSaved)
 {
-    ASSERT_TRUE(SaveSettings(LoadSettings(paths_), paths_));
+    Settings defaults = LoadSettings(paths_);
+    ASSERT_TRUE(SaveSettings(defaults, paths_));
     const std::string first = SavedText();
-    ASSERT_TRUE(SaveSettings(LoadSettings(paths_), paths_));
+    Settings readBack = LoadSettings(paths_);
+    ASSERT_TRUE(SaveSettings(readBack, paths_));
     EXPECT_EQ(SavedText(), first);
 }
 

@@ -383,9 +383,9 @@ INSTANTIATE_TEST_SUITE_P(
                     std::pair{"l3-si", 0U}, std::pair{"l3-si_block", 0U}, std::pair{"l3-si_huff", 0U},
                     std::pair{"M2L3_bitrate_16_all", 0U}, std::pair{"M2L3_bitrate_22_all", 0U},
                     std::pair{"M2L3_bitrate_24_all", 0U},
-                    // The reference leaves out the "Info" tag frame, decoded
-                    // here as one silent frame, and the encoder delay it declares.
-                    std::pair{"l3-nonstandard-sin1k0db_lame_vbrtag", std::size_t{1152 + 1105}}),
+                    // The reference leaves out the encoder delay the "Info" tag
+                    // declares; the tag frame itself carries no audio.
+                    std::pair{"l3-nonstandard-sin1k0db_lame_vbrtag", std::size_t{1105}}),
     [](const testing::TestParamInfo<std::pair<const char*, std::size_t>>& test) {
         std::string name = test.param.first;
         std::replace_if(

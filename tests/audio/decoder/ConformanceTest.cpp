@@ -72,10 +72,10 @@ const ConformanceCase kConformanceStreams[] = {
     {"M2L3_bitrate_16_all"},
     {"M2L3_bitrate_22_all"},
     {"M2L3_bitrate_24_all"},
-    // The reference skips the "Info" tag frame (1152 sample frames, decoded
-    // here as a silent frame) and the 1105 sample frames of encoder delay
-    // that the tag declares.
-    {"l3-nonstandard-sin1k0db_lame_vbrtag", 1152 + 1105},
+    // The "Info" tag frame carries no audio and is skipped like a Xing
+    // frame; the reference also leaves out the 1105 sample frames of encoder
+    // delay that the tag declares.
+    {"l3-nonstandard-sin1k0db_lame_vbrtag", 1105},
 };
 
 std::string CaseName(const testing::TestParamInfo<ConformanceCase>& info)

@@ -326,7 +326,7 @@ TEST_F(ExtractJobTest, ATranslationAskingForADriveLetterGetsTheFoldersFirstChara
     platform::AppPaths paths;
     paths.programFolder = paths.dataFolder = paths.userDataFolder = temp.Path();
     const auto language = temp / "lang_tst.ini";
-    WriteFile(language, "[STRINGS]\n250=Kein Platz auf Laufwerk %c:\n");
+    velomar::test::WriteFile(language, "[STRINGS]\n250=Kein Platz auf Laufwerk %c:\n");
     struct EnglishAgain {
         ~EnglishAgain() { app::CurrentLanguage().Select({}, {}); }
     } englishAgain;

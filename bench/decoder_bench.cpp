@@ -1,5 +1,5 @@
-// Decoding speed of the MPEG audio decoder on a conformance stream from the
-// shared test data (skipped when it is absent). Compare with a peer decoder
+// Decoding speed of the MPEG audio decoder on a conformance stream of
+// tests/data/mpeg. Compare with a peer decoder
 // on the same file, e.g. `time mpg123 -q -t FILE`.
 #include <benchmark/benchmark.h>
 

@@ -186,7 +186,8 @@ TEST_F(BurnCommand, CdTextPacksReadBackIntoTheAlbumAndTrackTexts)
 
 // cd-info (libcdio) takes only a .cdt of bare packs; given one with a header
 // it warns and shows no CD-Text. The titles must come from the .cdt: a copy
-// of the CUE sheet without its TITLE and PERFORMER lines shows them too.
+// of the image whose CUE sheet lacks its TITLE and PERFORMER lines shows them
+// too (cd-info finds the image's .bin by the CUE sheet's name).
 TEST_F(BurnCommand, CdInfoShowsTheCdTextTitlesWithoutAWarning)
 {
     if (!ToolInstalled("cd-info")) {
@@ -206,8 +207,12 @@ TEST_F(BurnCommand, CdInfoShowsTheCdTextTitlesWithoutAWarning)
             cueWithoutTexts += line + "\n";
         }
     }
-    WriteFile(image.string() + "-bare.cue", cueWithoutTexts);
-    for (const std::string& cue : {image.string() + ".cue", image.string() + "-bare.cue"}) {
+    const auto bare = home_ / "bare" / "texts";
+    WriteFile(bare.string() + ".cue", cueWithoutTexts);
+    for (const char* extension : {".bin", ".cdt"}) {
+        std::filesystem::copy_file(image.string() + extension, bare.string() + extension);
+    }
+    for (const std::string& cue : {image.string() + ".cue", bare.string() + ".cue"}) {
         SCOPED_TRACE(cue);
         const auto report =
             RunProgram("cd-info --no-header --no-device-info --no-cddb --cue-file " + ShellQuoted(cue), true);

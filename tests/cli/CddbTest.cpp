@@ -141,7 +141,7 @@ TEST_F(CddbCommand, NoMatchAndUnreachableServerFail)
 
     const auto unreachable = Cli("cddb " + Image() + " --server 127.0.0.1:1");
     EXPECT_EQ(unreachable.exitCode, 1);
-    EXPECT_NE(unreachable.output.find("Windows socket error"), std::string::npos) << unreachable.output;
+    EXPECT_NE(unreachable.output.find("Network error (code  = "), std::string::npos) << unreachable.output;
 }
 
 TEST_F(CddbCommand, CommandLineMistakesAreUsageErrors)

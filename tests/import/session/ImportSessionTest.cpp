@@ -338,7 +338,7 @@ TEST_F(SessionFixture, ChangingTheReaderRereadsTheNewReadersDiscAndIsRemembered)
 TEST_F(SessionFixture, WithoutATransportTheDialogStaysEmptyAndEveryCommandDoesNothing)
 {
     auto session = MakeSession(nullptr);
-    EXPECT_EQ(presenter.shown, std::vector<std::string>{"Error while new SCSIDriver98"});
+    EXPECT_EQ(presenter.shown, std::vector<std::string>{"Error while creating the SCSI driver."});
     EXPECT_FALSE(session->HasDrive());
     session->Refresh();
     session->Play();

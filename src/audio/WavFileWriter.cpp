@@ -52,17 +52,17 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
     return true;
 }
 
-// A name no other writer beside the same target uses at the same time.
+// A name no other writer beside the same target uses at the same time. It
+// leaves the target's own name out: a target named to the file system's
+// limit must still get a new file beside it.
 std::filesystem::path PartialName(const std::filesystem::path& target)
 {
     static std::atomic<unsigned> counter{0};
-    // Appended rather than written `"." + name + ...`: GCC 12 warns falsely
+    // Appended rather than written `".velomar-" + ...`: GCC 12 warns falsely
     // about that form at -O2 and above (-Wrestrict, GCC bug 105651).
-    std::string name = ".";
-    name += target.filename().string();
-    name += '.';
+    std::string name = ".velomar-";
     name += std::to_string(::getpid());
-    name += '.';
+    name += '-';
     name += std::to_string(counter++);
     name += ".part";
     return target.parent_path() / name;

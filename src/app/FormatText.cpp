@@ -56,15 +56,17 @@ bool ReadConversion(std::string_view format, std::size_t& at, Conversion& conver
 
 std::string PrintfFormat(const Conversion& conversion, std::string_view lengthAndType)
 {
-    // Appended rather than written `"%" + conversion.flags`: GCC 12 warns
-    // falsely about that form at -O2 (-Wrestrict, GCC bug 105651).
+    // Appended piece by piece rather than written `"%" + conversion.flags`
+    // or `"." + std::to_string(...)`: GCC 12 warns falsely about those forms
+    // at -O2 and above (-Wrestrict, GCC bug 105651).
     std::string format = "%";
     format += conversion.flags;
     if (conversion.width >= 0) {
         format += std::to_string(conversion.width);
     }
     if (conversion.precision >= 0) {
-        format += "." + std::to_string(conversion.precision);
+        format += '.';
+        format += std::to_string(conversion.precision);
     }
     format += lengthAndType;
     return format;

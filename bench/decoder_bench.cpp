@@ -1,5 +1,5 @@
-// Decoding speed of the MPEG audio decoder on a conformance stream from the
-// shared test data (skipped when it is absent). Compare with a peer decoder
+// Decoding speed of the MPEG audio decoder on a conformance stream of
+// tests/data/mpeg. Compare with a peer decoder
 // on the same file, e.g. `time mpg123 -q -t FILE`.
 #include <benchmark/benchmark.h>
 
@@ -54,10 +54,9 @@ Stream LoadStream(const std::filesystem::path& file)
 
 void DecodeStream(benchmark::State& state, const char* name)
 {
-    const auto file =
-        std::filesystem::path(VELOMAR_SOURCE_ROOT).parent_path() / "shared" / "testdata" / "mpeg" / name;
+    const auto file = std::filesystem::path(VELOMAR_SOURCE_ROOT) / "tests" / "data" / "mpeg" / name;
     if (!std::filesystem::exists(file)) {
-        state.SkipWithError("shared test data absent");
+        state.SkipWithError("test stream missing");
         return;
     }
     const Stream stream = LoadStream(file);

@@ -41,15 +41,15 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
 
     // Main window commands
     {136, "Error because the CDR/W driver can't be correctly initalized."},
-    {137, "Can't open the Windows volume control program(SNDVOL32.EXE)."},
+    {137, "Can't open the volume control program."},
 
     // Drive access and recorder set-up
-    {138, "The ASPI manager has not been correctly setup. Please setup  it first."},
-    {139, "ASPI Error : Can't get address of SendASPI32Command function"},
-    {140, "ASPI Error while GetSupportInfo."},
+    {138, "The SCSI generic driver (sg) is not available. Please load it first."},
+    {139, "SCSI Error : Can't send commands through the SCSI generic driver."},
+    {140, "SCSI Error while asking the SCSI generic driver for its devices."},
     {141, "Error while get CD-ROM list."},
     {142, "No CD-Writer is found  in this machine."},
-    {143, "Error while new SCSIDriver98"},
+    {143, "Error while creating the SCSI driver."},
     {144, "Error while new CDRDriver."},
 
     // Options dialog
@@ -149,11 +149,11 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {230, "Import Audio CD Tracks"},
 
     // CDDB exchange
-    {236, "Windows socket error (code  = %d)."},
-    {237, "Initializing WinSock..."},
+    {236, "Network error (code  = %d)."},
+    {237, "Initializing the network..."},
     {238, "User Canceled."},
     {239, "Connect to CDDB server..."},
-    {240, "Error while init WinSock"},
+    {240, "Error while initializing the network"},
     {241, "Sending query command..."},
     {242, "Receiving query result..."},
     {243, "Processing query result..."},
@@ -166,7 +166,7 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {247, "Error while alloc memory."},
     {248, "Can't create file."},
     {249, "Error while ripping CD audio"},
-    {250, "Disc space is not enough for writing the temp wave files in driver %c:"},
+    {250, "Disc space is not enough for writing the temp wave files in folder %s"},
 
     // Toolbar label
     {251, "Import"},

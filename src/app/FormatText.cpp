@@ -56,12 +56,17 @@ bool ReadConversion(std::string_view format, std::size_t& at, Conversion& conver
 
 std::string PrintfFormat(const Conversion& conversion, std::string_view lengthAndType)
 {
-    std::string format = "%" + conversion.flags;
+    // Appended piece by piece rather than written `"%" + conversion.flags`
+    // or `"." + std::to_string(...)`: GCC 12 warns falsely about those forms
+    // at -O2 and above (-Wrestrict, GCC bug 105651).
+    std::string format = "%";
+    format += conversion.flags;
     if (conversion.width >= 0) {
         format += std::to_string(conversion.width);
     }
     if (conversion.precision >= 0) {
-        format += "." + std::to_string(conversion.precision);
+        format += '.';
+        format += std::to_string(conversion.precision);
     }
     format += lengthAndType;
     return format;
@@ -150,6 +155,22 @@ std::string Convert(const Conversion& conversion, const FormatArg& arg)
 }
 
 }  // namespace
+
+char FirstConversionType(std::string_view format)
+{
+    for (std::size_t at = 0; at < format.size();) {
+        if (format[at++] != '%') {
+            continue;
+        }
+        if (at < format.size() && format[at] == '%') {
+            ++at;
+            continue;
+        }
+        Conversion conversion;
+        return ReadConversion(format, at, conversion) ? conversion.type : '\0';
+    }
+    return '\0';
+}
 
 std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args)
 {

@@ -24,6 +24,11 @@ std::string LangText(std::string_view section, std::string_view key);
 using FormatArg = std::variant<std::int64_t, double, std::string_view>;
 std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args);
 
+// The type letter of the format's first conversion ('s', 'd', 'c' ...), or 0
+// when it has none. For a message whose translations may still ask for
+// another kind of argument than the built-in text does.
+char FirstConversionType(std::string_view format);
+
 // LangString(number) formatted with the arguments.
 std::string LangFormat(int number, std::initializer_list<FormatArg> args);
 

@@ -1,6 +1,7 @@
 // velomar-cli burn: the files and playlists named become a CD layout, which
 // is burned as the burn dialog burns it: the same questions, checks, stages
 // and texts, with a progress line in place of the dialog.
+#include "app/TextIds.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/DriveChoice.h"
@@ -12,6 +13,7 @@
 #include "app/Texts.h"
 #include "burn/job/BurnJob.h"
 #include "burn/session/BurnSession.h"
+#include "burn/session/CapacityRule.h"
 #include "burn/session/CdTextInfo.h"
 #include "burn/session/JobWork.h"
 #include "drive/mmc/MasteringFeature.h"
@@ -27,11 +29,6 @@
 
 namespace velomar::cli {
 namespace {
-
-constexpr int kMessageSelectTrack = 287;
-constexpr int kMessageSourceFormats = 334;
-constexpr int kMessageSimulateQuestion = 332;
-constexpr int kMessageOverBurn = 214;
 
 struct BurnCommandOptions {
     bool simulate = false;
@@ -137,9 +134,9 @@ TerminalPresenter MakePresenter(const BurnCommandOptions& options)
 {
     TerminalPresenter presenter(TerminalPresenter::InputIsTerminal());
     const auto yesWhen = [](bool given) { return given ? app::MessageAnswer::Yes : app::MessageAnswer::No; };
-    presenter.AnswerWithoutAsking(kMessageSourceFormats, yesWhen(options.removeNonStandard));
-    presenter.AnswerWithoutAsking(kMessageOverBurn, yesWhen(options.overBurn));
-    presenter.AnswerWithoutAsking(kMessageSimulateQuestion, yesWhen(options.simulate));
+    presenter.AnswerWithoutAsking(app::kTextSourceFormats, yesWhen(options.removeNonStandard));
+    presenter.AnswerWithoutAsking(app::kTextOverBurn, yesWhen(options.overBurn));
+    presenter.AnswerWithoutAsking(app::kTextSimulateQuestion, yesWhen(options.simulate));
     return presenter;
 }
 
@@ -193,19 +190,24 @@ std::optional<CheckedLayout> LayoutToBurn(const BurnCommandOptions& options, con
     cdLayout.CheckSourceFormats();
     checked.tracks = cdLayout.CheckedTracks();
     if (checked.tracks.empty()) {
-        app::LangMessageBox(presenter, kMessageSelectTrack, {app::MessageButtons::Ok, app::MessageIcon::Information});
+        app::LangMessageBox(presenter, app::kTextSelectTrackToBurn,
+                            {app::MessageButtons::Ok, app::MessageIcon::Information});
         return std::nullopt;
     }
     return checked;
 }
 
-std::int64_t TotalBytes(const std::vector<layout::LayoutTrack*>& tracks)
+burn::BurnLayoutSummary Summary(const std::vector<layout::LayoutTrack*>& tracks)
 {
-    std::int64_t total = 0;
+    std::vector<std::int64_t> trackBytes;
     for (const auto* track : tracks) {
-        total += track->cdBytes;
+        trackBytes.push_back(track->cdBytes);
     }
-    return total;
+    std::int64_t total = 0;
+    for (const std::int64_t bytes : trackBytes) {
+        total += bytes;
+    }
+    return {static_cast<std::int64_t>(tracks.size()), total, burn::LayoutDiscBytes(trackBytes)};
 }
 
 int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
@@ -235,9 +237,11 @@ int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
     burn::BurnSessionParts parts{
         settings,
         presenter,
-        {opened.transport.get(), true, std::string(driver.Name()),
+        {opened.transport.get(),
+         true,
+         std::string(driver.Name()),
          {made.chosen.cdText, settings.forceCdText != 0 || options.cdText, !driver.WritesCdText()}},
-        {static_cast<std::int64_t>(tracks.size()), TotalBytes(tracks)},
+        Summary(tracks),
         [&](const burn::BurnChoices& choices, bool writeCdText) {
             auto job = std::make_unique<burn::BurnJob>(burn::BurnTracksFrom(tracks),
                                                        burn::AlbumTexts{settings.albumTitle, settings.albumArtist},

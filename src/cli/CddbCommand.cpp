@@ -1,6 +1,7 @@
 // velomar-cli cddb: names the tracks of the disc in a drive or of a BIN/CUE
 // image from a CDDB server, and remembers them in Cdplayer.ini as the import
 // dialog does.
+#include "app/TextIds.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/DriveChoice.h"
@@ -31,18 +32,6 @@ namespace {
 using import::cddb::CddbClient;
 using import::cddb::CddbMatch;
 using import::cddb::CddbServer;
-
-constexpr int kTrackName = 219;
-constexpr int kGenre = 222;
-constexpr int kArtist = 223;
-constexpr int kAlbum = 224;
-constexpr int kDiscId = 225;
-constexpr int kRetrieving = 228;
-constexpr int kNoItemFound = 264;
-constexpr int kNoAudioCd = 265;
-constexpr int kNoMatch = 288;
-constexpr int kChooseOnATerminal = 474;
-constexpr int kWhichDisc = 475;
 
 constexpr const char* kUsage =
     "usage: velomar-cli cddb [--device N | --image CUE] [--first] [--server HOST[:PORT]]";
@@ -95,9 +84,9 @@ int Fail(const std::string& text)
 
 void PrintMatches(const std::vector<CddbMatch>& matches)
 {
-    std::fprintf(stderr, "     %-12s %-30s %-30s %s\n", app::LangString(kGenre).c_str(),
-                 app::LangString(kArtist).c_str(), app::LangString(kAlbum).c_str(),
-                 app::LangString(kDiscId).c_str());
+    std::fprintf(stderr, "     %-12s %-30s %-30s %s\n", app::LangString(app::kTextGenre).c_str(),
+                 app::LangString(app::kTextCddbArtist).c_str(), app::LangString(app::kTextCddbAlbum).c_str(),
+                 app::LangString(app::kTextDiscId).c_str());
     for (std::size_t i = 0; i < matches.size(); ++i) {
         const auto& match = matches[i];
         std::fprintf(stderr, "%3zu  %-12s %-30s %-30s %s\n", i + 1, match.category.c_str(),
@@ -109,7 +98,7 @@ void PrintMatches(const std::vector<CddbMatch>& matches)
 std::optional<std::size_t> AskForMatch(std::size_t count)
 {
     for (;;) {
-        std::string prompt = app::LangFormat(kWhichDisc, {static_cast<std::int64_t>(count)});
+        std::string prompt = app::LangFormat(app::kTextWhichDisc, {static_cast<std::int64_t>(count)});
         while (!prompt.empty() && prompt.back() == ' ') {
             prompt.pop_back();
         }
@@ -143,7 +132,7 @@ MatchPick PickMatch(const std::vector<CddbMatch>& matches, bool first)
 {
     switch (import::cddb::ChooseMatch(matches)) {
         case import::cddb::MatchChoice::NoMatch:
-            return {nullptr, app::LangString(kNoMatch)};
+            return {nullptr, app::LangString(app::kTextNoMatch)};
         case import::cddb::MatchChoice::ReadFirst:
             return {&matches.front(), {}};
         case import::cddb::MatchChoice::AskUser:
@@ -154,7 +143,7 @@ MatchPick PickMatch(const std::vector<CddbMatch>& matches, bool first)
     }
     PrintMatches(matches);
     if (!isatty(STDIN_FILENO)) {
-        return {nullptr, app::LangString(kChooseOnATerminal)};
+        return {nullptr, app::LangString(app::kTextChooseOnATerminal)};
     }
     const auto chosen = AskForMatch(matches.size());
     return {chosen ? &matches[*chosen] : nullptr, {}};
@@ -189,7 +178,7 @@ std::string TrackName(const import::cddb::CddbDiscTitles& titles, int row)
             name = track.title;
         }
     }
-    return name.empty() ? app::LangFormat(kTrackName, {std::int64_t{row + 1}}) : name;
+    return name.empty() ? app::LangFormat(app::kTextTrackNumber, {std::int64_t{row + 1}}) : name;
 }
 
 void PrintTitles(const import::cddb::CddbDiscTitles& titles, int trackCount)
@@ -232,11 +221,11 @@ int RunCddb(std::span<const std::string_view> args)
     }
     const auto toc = ReadTableOfContents(*opened.transport);
     if (!toc) {
-        return Fail(app::LangString(kNoAudioCd));
+        return Fail(app::LangString(app::kTextNoAudioCd));
     }
     const auto disc = import::cddb::ComputeCddbDiscId(*toc);
     if (!disc) {
-        return Fail(app::LangString(kNoItemFound));
+        return Fail(app::LangString(app::kTextNoItemFound));
     }
     CddbServer server = import::cddb::CddbServerFromSettings(session.settings);
     if (options->server) {
@@ -259,9 +248,9 @@ int RunCddb(std::span<const std::string_view> args)
     if (pick.match == nullptr) {
         return kExitFailure;
     }
-    std::fprintf(stderr, "%s\n", app::LangString(kRetrieving).c_str());
+    std::fprintf(stderr, "%s\n", app::LangString(app::kTextRetrieving).c_str());
     if (!client.StartRead(server, pick.match->line)) {
-        return Fail(app::LangString(kNoMatch));
+        return Fail(app::LangString(app::kTextNoMatch));
     }
     auto read = AwaitResult(messages, client);
     auto titles = read ? client.TakeTitles(*read) : nullptr;
@@ -269,7 +258,7 @@ int RunCddb(std::span<const std::string_view> args)
         return kExitFailure;
     }
     if (!titles->titles.discTitle && titles->titles.tracks.empty()) {
-        return Fail(app::LangString(kNoMatch));
+        return Fail(app::LangString(app::kTextNoMatch));
     }
     std::printf("CDDB disc id: %08x\n", disc->id);
     PrintTitles(titles->titles, disc->trackCount);

@@ -3,22 +3,23 @@
 // decoders are compared.
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
-#include "cli/ConvertOutput.h"
 #include "cli/Session.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "audio/pcm/SampleRateConverter.h"
+#include "audio/WavFileWriter.h"
 #include "audio/normalize/Normalization.h"
 #include "audio/normalize/Prescan.h"
 #include "audio/producer/MpegDecodeLoop.h"
 #include "audio/producer/ProducerTexts.h"
 #include "audio/producer/TrackProduction.h"
 #include "audio/producer/WavSampleReader.h"
+#include "layout/add/AddQueueProbeRequest.h"
 #include "audio/SourceInfo.h"
 #include "platform/Event.h"
 #include "platform/MessageIds.h"
 #include "platform/Messages.h"
-#include "platform/TextUtil.h"
 
 #include <cstdio>
 #include <optional>
@@ -28,10 +29,6 @@
 namespace velomar::cli {
 namespace {
 
-constexpr int kTextUnsupportedFileFormat = 125;
-constexpr int kTextCannotWrite = 420;
-constexpr int kTextTooLongForWav = 421;
-
 constexpr std::size_t kFramesPerRead = 4608;
 
 struct ConvertOptions {
@@ -40,20 +37,6 @@ struct ConvertOptions {
     bool normalize = false;
     bool native = false;
 };
-
-enum class SourceKind { Mpeg, Wav, Other };
-
-SourceKind KindOf(const std::filesystem::path& path)
-{
-    const std::string name = platform::ToLowerAscii(path.filename().string());
-    if (name.ends_with(".mp3")) {
-        return SourceKind::Mpeg;
-    }
-    if (name.ends_with(".wav")) {
-        return SourceKind::Wav;
-    }
-    return SourceKind::Other;
-}
 
 int Fail(const std::string& text)
 {
@@ -65,25 +48,25 @@ int Fail(const std::string& text)
     return kExitFailure;
 }
 
-int OutputFailure(const ConvertOptions& options, const ConvertOutput& output)
+int OutputFailure(const ConvertOptions& options, const audio::WavFileWriter& output)
 {
     if (output.TooLong()) {
-        return Fail(app::LangFormat(kTextTooLongForWav, {options.input.string()}));
+        return Fail(app::LangFormat(app::kTextTooLongForWav, {options.input.string()}));
     }
-    return Fail(app::LangFormat(kTextCannotWrite, {options.output.string()}));
+    return Fail(app::LangFormat(app::kTextCannotWriteFile, {options.output.string()}));
 }
 
 // The blocks of the track joined, the silence behind the last one's audio left out.
 class FileSink final : public audio::BlockSink {
 public:
-    explicit FileSink(ConvertOutput& output) : output_(output) {}
+    explicit FileSink(audio::WavFileWriter& output) : output_(output) {}
     bool Deliver(std::unique_ptr<audio::pcm::PcmBlock> block, std::uint32_t audioBytes) override
     {
         return output_.Write(std::span<const std::int16_t>(block->samples).first(audioBytes / 2));
     }
 
 private:
-    ConvertOutput& output_;
+    audio::WavFileWriter& output_;
 };
 
 struct GainResult {
@@ -110,7 +93,7 @@ GainResult NormalizationGain(const ConvertOptions& options, const app::Settings&
             return {std::nullopt, received->message.text};
         }
     }
-    return {std::nullopt, app::LangString(audio::mpeg::kTextReadErrorWhileDecoding)};
+    return {std::nullopt, app::LangString(app::kTextReadErrorWhileDecoding)};
 }
 
 int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& settings)
@@ -123,20 +106,21 @@ int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& setting
         }
         track.gain = scan.gain;
     }
-    ConvertOutput output;
+    audio::WavFileWriter output;
     if (!output.Open(options.output)) {
         return OutputFailure(options, output);
     }
     FileSink sink(output);
     const platform::Event stop;
     const audio::TrackWork work{stop, sink, static_cast<std::uint32_t>(settings.mp3DecoderWatchDog)};
-    const audio::TrackResult result = KindOf(options.input) == SourceKind::Wav
+    const audio::TrackResult result = layout::add::FormatOfFile(options.input) == layout::add::SourceFormat::Wav
                                           ? audio::ProduceWavTrack(track, work)
                                           : audio::ProduceMpegTrack(track, work);
     if (result.outcome == audio::TrackOutcome::Failed) {
         return Fail(result.error);
     }
-    if (result.outcome == audio::TrackOutcome::Stopped || !output.Commit(audio::pcm::kCdSampleRate, 2)) {
+    if (result.outcome == audio::TrackOutcome::Stopped ||
+        !output.Commit(audio::PcmFormat(audio::pcm::kCdSampleRate, 2))) {
         return OutputFailure(options, output);
     }
     return kExitSuccess;
@@ -145,7 +129,7 @@ int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& setting
 // The decoder's frames written as they come.
 class NativeReceiver final : public audio::MpegPcmReceiver {
 public:
-    explicit NativeReceiver(ConvertOutput& output) : output_(output) {}
+    explicit NativeReceiver(audio::WavFileWriter& output) : output_(output) {}
     bool Begin(const audio::MpegSourceFormat& format) override
     {
         format_ = format;
@@ -160,12 +144,13 @@ public:
     bool WriteFailed() const { return writeFailed_; }
 
 private:
-    ConvertOutput& output_;
+    audio::WavFileWriter& output_;
     audio::MpegSourceFormat format_;
     bool writeFailed_ = false;
 };
 
-int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settings, ConvertOutput& output)
+int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settings,
+                      audio::WavFileWriter& output)
 {
     NativeReceiver receiver(output);
     const platform::Event stop;
@@ -177,13 +162,13 @@ int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settin
     if (end != audio::MpegDecodeEnd::Ended) {
         return Fail(audio::MpegFailureText(end, options.input));
     }
-    if (!output.Commit(receiver.Format().sampleRate, receiver.Format().channels)) {
+    if (!output.Commit(audio::PcmFormat(receiver.Format().sampleRate, receiver.Format().channels))) {
         return OutputFailure(options, output);
     }
     return kExitSuccess;
 }
 
-int ConvertWavNative(const ConvertOptions& options, ConvertOutput& output)
+int ConvertWavNative(const ConvertOptions& options, audio::WavFileWriter& output)
 {
     audio::WavSampleReader reader;
     const audio::WavOpenResult opened = reader.Open(options.input);
@@ -204,7 +189,7 @@ int ConvertWavNative(const ConvertOptions& options, ConvertOutput& output)
             return OutputFailure(options, output);
         }
     }
-    if (!output.Commit(reader.SampleRate(), reader.Channels())) {
+    if (!output.Commit(audio::PcmFormat(reader.SampleRate(), reader.Channels()))) {
         return OutputFailure(options, output);
     }
     return kExitSuccess;
@@ -212,11 +197,11 @@ int ConvertWavNative(const ConvertOptions& options, ConvertOutput& output)
 
 int ConvertNative(const ConvertOptions& options, const app::Settings& settings)
 {
-    ConvertOutput output;
+    audio::WavFileWriter output;
     if (!output.Open(options.output)) {
         return OutputFailure(options, output);
     }
-    if (KindOf(options.input) == SourceKind::Wav) {
+    if (layout::add::FormatOfFile(options.input) == layout::add::SourceFormat::Wav) {
         return ConvertWavNative(options, output);
     }
     return ConvertMpegNative(options, settings, output);
@@ -253,8 +238,8 @@ int RunConvert(std::span<const std::string_view> args)
         return UsageError("usage: velomar-cli convert FILE -o OUT.wav [--normalize | --native]");
     }
     const auto session = StartSession();
-    if (KindOf(options->input) == SourceKind::Other) {
-        return Fail(app::LangFormat(kTextUnsupportedFileFormat, {options->input.string()}));
+    if (const auto refusal = layout::add::SourceRefusal(options->input)) {
+        return Fail(*refusal);
     }
     return options->native ? ConvertNative(*options, session.settings)
                            : ConvertToCdAudio(*options, session.settings);

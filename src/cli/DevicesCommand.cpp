@@ -1,5 +1,6 @@
 // velomar-cli devices: every drive found, as the recorder and the import side
 // see them.
+#include "app/TextIds.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/DriveChoice.h"
@@ -20,7 +21,6 @@
 namespace velomar::cli {
 namespace {
 
-constexpr int kMessageNoDrive = 432;
 constexpr int kAutoDetect = 0;
 
 using drive::transport::DeviceRecord;
@@ -117,7 +117,7 @@ int RunDevices(std::span<const std::string_view> args)
     const ListedDrives listed = ListDrives(session.settings);
     const auto lines = DescribeDrives(*listed.transport, models);
     if (lines.empty()) {
-        std::fprintf(stderr, "%s\n", app::LangString(kMessageNoDrive).c_str());
+        std::fprintf(stderr, "%s\n", app::LangString(app::kTextNoDrive).c_str());
         return kExitFailure;
     }
     for (const DriveLine& line : lines) {

@@ -4,6 +4,7 @@
 
 #include "app/MessageBox.h"
 #include "app/Settings.h"
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "drive/discovery/DeviceProblems.h"
 #include "drive/discovery/DisplayName.h"
@@ -16,12 +17,6 @@
 
 namespace velomar::cli {
 namespace {
-
-constexpr int kMessageNoWriterForCommand = 178;
-constexpr int kMessageNoSuchDrive = 430;
-constexpr int kMessageDriveCannotWrite = 431;
-constexpr int kMessageNoDrive = 432;
-constexpr int kMessageImageNeedsName = 433;
 
 using drive::emulated::DiscPreset;
 
@@ -119,7 +114,7 @@ OpenedDrive OpenImage(const DriveChoice& choice, DriveUse use, const app::Settin
     if (use == DriveUse::Burn) {
         const ImageTarget target = ImageTargetOf(*choice.image);
         if (target.name.empty() || target.name == "." || target.name == "..") {
-            return Failed(app::LangFormat(kMessageImageNeedsName, {choice.image->string()}));
+            return Failed(app::LangFormat(app::kTextImageNeedsName, {choice.image->string()}));
         }
         recorder->SetImageFolder(target.folder);
         recorder->SetImageName(target.name);
@@ -135,7 +130,7 @@ OpenedDrive OpenImage(const DriveChoice& choice, DriveUse use, const app::Settin
     OpenedDrive opened;
     opened.transport = drive::discovery::MakeImageRecorderTransport(settings, recorder);
     if (!opened.transport->Init(0, use == DriveUse::Burn)) {
-        return Failed(WithProblem(app::LangString(kMessageNoDrive), opened.transport->LastProblem()));
+        return Failed(WithProblem(app::LangString(app::kTextNoDrive), opened.transport->LastProblem()));
     }
     opened.imageRecorder = std::move(recorder);
     return opened;
@@ -157,9 +152,10 @@ std::string NothingToOpen(const drive::transport::ScsiTransport& transport, Driv
     const bool noDrive = use == DriveUse::Burn ? transport.Writers().empty() : transport.AllDevices().empty();
     if (noDrive) {
         return WithProblem(
-            app::LangString(use == DriveUse::Burn ? kMessageNoWriterForCommand : kMessageNoDrive), problems);
+            app::LangString(use == DriveUse::Burn ? app::kTextNoWriterForCommand : app::kTextNoDrive),
+            problems);
     }
-    return problems.empty() ? app::LangString(kMessageNoDrive) : problems;
+    return problems.empty() ? app::LangString(app::kTextNoDrive) : problems;
 }
 
 OpenedDrive OpenListedDrive(const DriveChoice& choice, DriveUse use, const app::Settings& settings)
@@ -177,11 +173,11 @@ OpenedDrive OpenListedDrive(const DriveChoice& choice, DriveUse use, const app::
         const auto& all = transport.AllDevices();
         const auto number = static_cast<std::size_t>(*choice.device);
         if (number >= all.size()) {
-            return Failed(app::LangFormat(kMessageNoSuchDrive, {static_cast<std::int64_t>(number)}));
+            return Failed(app::LangFormat(app::kTextNoSuchDrive, {static_cast<std::int64_t>(number)}));
         }
         if (writers && !all[number].writer) {
             return Failed(app::LangFormat(
-                kMessageDriveCannotWrite,
+                app::kTextDriveCannotWrite,
                 {static_cast<std::int64_t>(number), drive::discovery::ShortName(all[number])}));
         }
         selected = transport.Select(writers ? WriterIndexOf(all, number) : *choice.device);

@@ -1,5 +1,6 @@
 // velomar-cli erase: blanks the rewritable disc in the recorder, quickly or
 // fully, as the erase dialog does, with the elapsed time on a progress line.
+#include "app/TextIds.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/DriveChoice.h"
@@ -19,9 +20,6 @@ namespace velomar::cli {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr int kMessageErased = 451;
-constexpr int kMessageEraseLeftRunning = 452;
 
 struct EraseCommandOptions {
     bool full = false;
@@ -92,10 +90,10 @@ int Erase(const EraseCommandOptions& options, const DriveChoice& choice)
     FollowErase(erase, window);
     switch (erase.State()) {
         case burn::EraseState::Erased:
-            std::printf("%s\n", app::LangString(kMessageErased).c_str());
+            std::printf("%s\n", app::LangString(app::kTextErased).c_str());
             return kExitSuccess;
         case burn::EraseState::Erasing:
-            std::fprintf(stderr, "%s\n", app::LangString(kMessageEraseLeftRunning).c_str());
+            std::fprintf(stderr, "%s\n", app::LangString(app::kTextEraseLeftRunning).c_str());
             return kExitFailure;
         default:
             return kExitFailure;

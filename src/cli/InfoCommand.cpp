@@ -6,6 +6,7 @@
 #include "cli/InfoProbe.h"
 #include "cli/Session.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 
 #include <filesystem>
@@ -15,8 +16,6 @@
 
 namespace velomar::cli {
 namespace {
-
-constexpr int kMessageCannotOpen = 400;
 
 struct InfoOptions {
     bool json = false;
@@ -50,7 +49,7 @@ int ReportPlaylist(const std::filesystem::path& playlist, const ProbeChoice& pro
 {
     const auto entries = ReadPlaylist(playlist);
     if (!entries) {
-        printer.Unreadable(playlist, app::LangFormat(kMessageCannotOpen, {playlist.string()}));
+        printer.Unreadable(playlist, app::LangFormat(app::kTextCantOpenFile, {playlist.string()}));
         return 1;
     }
     printer.Playlist(playlist, entries->size());

@@ -1,6 +1,7 @@
 // velomar-cli rip: the tracks of an audio CD, or of an audio BIN/CUE image,
 // read into WAV files the way the import dialog extracts them, with a
 // progress line.
+#include "app/TextIds.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/DriveChoice.h"
@@ -23,10 +24,6 @@
 
 namespace velomar::cli {
 namespace {
-
-constexpr int kMessageNoTrack = 460;
-constexpr int kMessageDataTrack = 461;
-constexpr int kMessageTrackList = 462;
 
 // Waits on the workers are cut into these steps so that Ctrl-C is seen.
 constexpr std::chrono::milliseconds kInterruptCheck{200};
@@ -115,17 +112,17 @@ bool TickTracks(import::ImportSession& session, const RipOptions& options)
     }
     const auto tracks = ParseTrackList(*options.tracks);
     if (!tracks) {
-        std::fprintf(stderr, "%s\n", app::LangFormat(kMessageTrackList, {*options.tracks}).c_str());
+        std::fprintf(stderr, "%s\n", app::LangFormat(app::kTextTrackList, {*options.tracks}).c_str());
         return false;
     }
     for (const int track : *tracks) {
         const auto row = static_cast<std::size_t>(track - 1);
         if (track < 1 || row >= rows.size()) {
-            std::fprintf(stderr, "%s\n", app::LangFormat(kMessageNoTrack, {std::int64_t{track}}).c_str());
+            std::fprintf(stderr, "%s\n", app::LangFormat(app::kTextNoTrack, {std::int64_t{track}}).c_str());
             return false;
         }
         if (!session.SetChecked(row, true)) {
-            std::fprintf(stderr, "%s\n", app::LangFormat(kMessageDataTrack, {std::int64_t{track}}).c_str());
+            std::fprintf(stderr, "%s\n", app::LangFormat(app::kTextDataTrack, {std::int64_t{track}}).c_str());
             return false;
         }
     }

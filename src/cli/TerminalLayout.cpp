@@ -1,5 +1,6 @@
 #include "cli/TerminalLayout.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "layout/add/AddQueue.h"
 #include "layout/add/AddQueueAudioProbes.h"
@@ -13,8 +14,6 @@
 namespace velomar::cli {
 namespace {
 
-constexpr int kMessageCannotOpen = 400;
-
 std::vector<layout::add::AddRequest> RequestsFor(const std::filesystem::path& source, std::vector<std::string>& failures)
 {
     const auto kind = layout::playlist::PlaylistKindOf(source);
@@ -23,7 +22,7 @@ std::vector<layout::add::AddRequest> RequestsFor(const std::filesystem::path& so
     }
     auto entries = kind == layout::playlist::PlaylistKind::M3u ? layout::playlist::ReadM3uFile(source) : layout::playlist::ReadPlsFile(source);
     if (!entries) {
-        failures.push_back(app::LangFormat(kMessageCannotOpen, {source.string()}));
+        failures.push_back(app::LangFormat(app::kTextCantOpenFile, {source.string()}));
         return {};
     }
     return std::move(*entries);

@@ -1,5 +1,6 @@
 // velomar-cli toc: the table of contents of the disc in a drive or of an
 // audio BIN/CUE image.
+#include "app/TextIds.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/DriveChoice.h"
@@ -20,10 +21,6 @@
 
 namespace velomar::cli {
 namespace {
-
-constexpr int kMessageNoDisc = 437;
-constexpr int kMessageTocUnreadable = 438;
-constexpr int kMessageBlankDisc = 439;
 
 constexpr std::uint8_t kNotReady = 0x02;
 constexpr std::uint8_t kMediumNotPresent = 0x3A;
@@ -66,13 +63,13 @@ bool TrayEmpty(drive::transport::ScsiTransport& transport)
 std::string TocFailure(drive::transport::ScsiTransport& transport, const std::string& driveName)
 {
     if (TrayEmpty(transport)) {
-        return app::LangFormat(kMessageNoDisc, {driveName});
+        return app::LangFormat(app::kTextNoDiscIn, {driveName});
     }
     const auto state = drive::mmc::ReadDiscState(transport);
     if (state && state->blank) {
-        return app::LangFormat(kMessageBlankDisc, {driveName});
+        return app::LangFormat(app::kTextBlankDisc, {driveName});
     }
-    return app::LangFormat(kMessageTocUnreadable, {driveName});
+    return app::LangFormat(app::kTextTocUnreadable, {driveName});
 }
 
 void PrintToc(const drive::mmc::Toc& toc)

@@ -1,13 +1,12 @@
 // The source check before burning: tracks that are not CD audio's own format
 // burn resampled, so the user may drop them first.
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "layout/CdLayout.h"
 
 namespace velomar::layout {
 namespace {
 
-constexpr int kMessageSourceFormats = 334;
-constexpr int kMessageSourceFormatsCaption = 335;
 constexpr std::uint32_t kCdSampleRate = 44100;
 
 }  // namespace
@@ -26,8 +25,8 @@ SourceCheckResult CdLayout::CheckSourceFormats()
     if (result.rows.empty()) {
         return result;
     }
-    const auto answer = presenter_.Show(app::LangFormat(kMessageSourceFormats, {list}),
-                                        app::LangString(kMessageSourceFormatsCaption),
+    const auto answer = presenter_.Show(app::LangFormat(app::kTextSourceFormats, {list}),
+                                        app::LangString(app::kTextSourceFormatsCaption),
                                         {app::MessageButtons::YesNo, app::MessageIcon::Question});
     if (answer != app::MessageAnswer::Yes) {
         return result;

@@ -1,17 +1,10 @@
 // Numbering, totals, command state and the table of contents of the layout.
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "layout/CdLayout.h"
 #include "layout/TrackTexts.h"
 
 namespace velomar::layout {
-namespace {
-
-constexpr int kMessageTotals = 175;
-constexpr int kMessageNewLayout = 181;
-constexpr int kMessageUnknownArtistEntry = 184;
-
-}  // namespace
-
 std::int64_t CdLayout::CheckedRowCount() const
 {
     std::int64_t count = 0;
@@ -41,7 +34,7 @@ const LayoutTotals& CdLayout::UpdateTotals()
         totals.totalSeconds += SecondsOf(*track);
     }
     totals.statusText = app::LangFormat(
-        kMessageTotals, {totals.trackCount, totals.totalSeconds / 60, totals.totalSeconds % 60});
+        app::kTextLayoutTotals, {totals.trackCount, totals.totalSeconds / 60, totals.totalSeconds % 60});
     totals_ = std::move(totals);
     UpdateCommandState();
     return totals_;
@@ -56,7 +49,7 @@ const CommandState& CdLayout::UpdateCommandState()
     state.canMoveDown = selected && *selected + 1 < rows_.size();
     state.canBurn = !rows_.empty();
     state.canSave = modified_;
-    const auto name = layoutPath_.empty() ? app::LangString(kMessageNewLayout) : FileTitleOf(layoutPath_);
+    const auto name = layoutPath_.empty() ? app::LangString(app::kTextNewLayout) : FileTitleOf(layoutPath_);
     state.windowTitle = app::FormatText("Velomar - [%s]", {name});
     commands_ = std::move(state);
     return commands_;
@@ -72,7 +65,7 @@ std::string CdLayout::CopyTableOfContents() const
             text += app::FormatText("%d\t%s - %s\t%02d:%02d\n",
                                     {number, track->artist, track->title, seconds / 60, seconds % 60});
         } else {
-            text += app::LangFormat(kMessageUnknownArtistEntry,
+            text += app::LangFormat(app::kTextUnknownArtistEntry,
                                     {number, track->title, seconds / 60, seconds % 60});
         }
         ++number;

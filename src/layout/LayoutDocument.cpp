@@ -1,16 +1,11 @@
 #include "layout/LayoutDocument.h"
 
+#include "app/TextIds.h"
 #include "layout/playlist/PlaylistKind.h"
 #include "layout/playlist/PlaylistReader.h"
 #include "layout/playlist/PlaylistWriter.h"
 
 namespace velomar::layout {
-namespace {
-
-constexpr int kMessageSaveChanges = 133;
-
-}  // namespace
-
 LayoutDocument::LayoutDocument(CdLayout& layout, PlaylistFileChooser& chooser,
                                app::MessageBoxPresenter& presenter)
     : layout_(layout), chooser_(chooser), presenter_(presenter)
@@ -36,7 +31,7 @@ bool LayoutDocument::AskToSaveChanges()
     if (!layout_.Modified()) {
         return true;
     }
-    switch (app::LangMessageBox(presenter_, kMessageSaveChanges,
+    switch (app::LangMessageBox(presenter_, app::kTextSaveChanges,
                                 {app::MessageButtons::YesNoCancel, app::MessageIcon::Question})) {
         case app::MessageAnswer::No:
             return true;

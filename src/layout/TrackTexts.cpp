@@ -1,20 +1,10 @@
 #include "layout/TrackTexts.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "platform/TextUtil.h"
 
 namespace velomar::layout {
-namespace {
-
-constexpr int kMessageTitle = 189;
-constexpr int kMessageArtist = 190;
-constexpr int kMessageAlbum = 191;
-constexpr int kMessageLength = 192;
-constexpr int kMessageLocation = 210;
-constexpr int kMessageUnknownArtist = 183;
-
-}  // namespace
-
 std::string FileTitleOf(const std::filesystem::path& path)
 {
     return std::string(platform::CutUtf8(path.stem().string(), platform::kTextFieldLimit));
@@ -65,15 +55,15 @@ std::string ColumnHeader(int column)
         case kNumberColumn:
             return "#";
         case kTitleColumn:
-            return app::LangString(kMessageTitle);
+            return app::LangString(app::kTextTitle);
         case kArtistColumn:
-            return app::LangString(kMessageArtist);
+            return app::LangString(app::kTextArtist);
         case kAlbumColumn:
-            return app::LangString(kMessageAlbum);
+            return app::LangString(app::kTextAlbum);
         case kLengthColumn:
-            return app::LangString(kMessageLength);
+            return app::LangString(app::kTextLength);
         case kLocationColumn:
-            return app::LangString(kMessageLocation);
+            return app::LangString(app::kTextLocation);
         default:
             return {};
     }
@@ -87,7 +77,7 @@ std::string DisplayTitle(const LayoutTrack& track)
     if (!track.artist.empty()) {
         return track.artist + " - " + track.title;
     }
-    return app::LangFormat(kMessageUnknownArtist, {track.title});
+    return app::LangFormat(app::kTextUnknownArtist, {track.title});
 }
 
 }  // namespace velomar::layout

@@ -12,29 +12,10 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/UniqueFd.h"
+
 namespace velomar::platform {
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { Close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int Get() const { return fd_; }
-    bool IsOpen() const { return fd_ >= 0; }
-    // Closing can report a delayed write error, so the writer checks it.
-    bool Close() { return !IsOpen() || ::close(std::exchange(fd_, -1)) == 0; }
-    void Reset(int fd)
-    {
-        Close();
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
 
 // The file that is really replaced: the destination of a symbolic link.
 std::filesystem::path ResolveTarget(const std::filesystem::path& target)
@@ -98,8 +79,15 @@ public:
     {
         static std::atomic<unsigned> counter{0};
         for (int attempt = 0; attempt < 16 && !fd_.IsOpen(); ++attempt) {
-            path_ = FolderOf(target) / ("." + target.filename().string() + ".new-" +
-                                        std::to_string(::getpid()) + "-" + std::to_string(counter++));
+            // Appended rather than written `"." + name`: GCC 12 warns
+            // falsely about that form at -O2 (-Wrestrict, GCC bug 105651).
+            std::string name = ".";
+            name += target.filename().string();
+            name += ".new-";
+            name += std::to_string(::getpid());
+            name += '-';
+            name += std::to_string(counter++);
+            path_ = FolderOf(target) / name;
             fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             if (!fd_.IsOpen() && errno != EEXIST) {
                 break;
@@ -140,13 +128,13 @@ public:
 
 private:
     std::filesystem::path path_;
-    Descriptor fd_{-1};
+    UniqueFd fd_;
 };
 
 // The rename is durable only once the folder's entry is on disk.
 void SyncFolder(const std::filesystem::path& folder)
 {
-    const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.IsOpen()) {
         ::fsync(fd.Get());
     }

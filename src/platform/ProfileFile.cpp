@@ -1,6 +1,7 @@
 #include "platform/ProfileFile.h"
 
 #include "platform/ReadSome.h"
+#include "platform/UniqueFd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,26 +16,6 @@
 
 namespace velomar::platform::profile {
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor() { Close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd_; }
-    bool IsOpen() const { return fd_ >= 0; }
-    void Close()
-    {
-        if (IsOpen()) {
-            ::close(std::exchange(fd_, -1));
-        }
-    }
-
-private:
-    int fd_;
-};
 
 bool ReadUpTo(int fd, std::size_t limit, std::string& text)
 {
@@ -57,7 +38,7 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& text)
 
 FileContents ReadFileCapped(const std::filesystem::path& file, std::size_t limit)
 {
-    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.IsOpen()) {
         return {{}, errno == ENOENT || errno == ENOTDIR};
     }

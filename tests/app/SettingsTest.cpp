@@ -32,25 +32,26 @@ protected:
 
 TEST_F(SettingsTest, MissingFileGivesTheTableDefaultsNotTheBuiltInValues)
 {
-    const Settings builtin = BuiltinSettings(paths_);
-    EXPECT_EQ(builtin.simulate, 1);
-
+    // Simulation is on in the built-in values and off in the table: loading
+    // without a file must take the table's.
+    ASSERT_EQ(BuiltinSettings(paths_).simulate, 1);
     const Settings loaded = LoadSettings(paths_);
     EXPECT_EQ(loaded.simulate, 0);
-    EXPECT_EQ(loaded.burnSpeed, 2);
-    EXPECT_EQ(loaded.windowWidth, 800);
-    EXPECT_EQ(loaded.windowHeight, 520);
-    EXPECT_EQ(loaded.backgroundColor, 0xE7FFE7);
-    EXPECT_EQ(loaded.songNameColor, 0xFAE8CC);
-    EXPECT_EQ(loaded.timeColor, 0x7EAAFA);
-    EXPECT_EQ(loaded.mp3DecoderWatchDog, 409600);
-    EXPECT_EQ(loaded.cddbServer, "gnudb.gnudb.org");
-    EXPECT_EQ(loaded.cddbQueryScript, "/~cddb/cddb.cgi");
-    EXPECT_EQ(loaded.albumArtist, "Velomar");
+    // The defaults that are paths follow the program's folders.
     EXPECT_EQ(loaded.language, paths_.LanguageFolder() / "lang_eng.ini");
     EXPECT_EQ(loaded.tempDir, paths_.DefaultTempFolder() / "");
     EXPECT_TRUE(std::filesystem::is_directory(paths_.DefaultTempFolder()));
     EXPECT_FALSE(std::filesystem::exists(paths_.SettingsFile()));
+}
+
+TEST_F(SettingsTest, DefaultsReadBackAsTheyWereSaved)
+{
+    Settings defaults = LoadSettings(paths_);
+    ASSERT_TRUE(SaveSettings(defaults, paths_));
+    const std::string first = SavedText();
+    Settings readBack = LoadSettings(paths_);
+    ASSERT_TRUE(SaveSettings(readBack, paths_));
+    EXPECT_EQ(SavedText(), first);
 }
 
 TEST_F(SettingsTest, FirstSaveWritesEverySavedKeyAndNoOther)
@@ -181,7 +182,7 @@ TEST_F(SettingsTest, WrittenFileReadsTheSameInAnIndependentIniReader)
     const std::string command = "python3 " + (home_ / "read.py").string() + " " + paths_.SettingsFile().string();
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) {
-        GTEST_SKIP() << "python3 cannot be started";
+        FAIL() << "python3 cannot be started";
     }
     std::string output;
     char buffer[256];

@@ -48,6 +48,18 @@ TEST_F(TextsTest, LanguageFileOverridesBuiltInTextsOnlyWhereItHasAValue)
     EXPECT_EQ(LangString(999999), "");
 }
 
+TEST(FirstConversionType, IsTheLetterOfTheFirstRealConversion)
+{
+    struct Case {
+        const char* format;
+        char type;
+    };
+    for (const Case& c : {Case{"no conversion", '\0'}, Case{"100%% then %d", 'd'}, Case{"%-5.2s and %d", 's'},
+                          Case{"drive %c:", 'c'}, Case{"%02ld", 'd'}, Case{"cut at the end %", '\0'}}) {
+        EXPECT_EQ(FirstConversionType(c.format), c.type) << c.format;
+    }
+}
+
 TEST_F(TextsTest, EscapesResolveByKindOfSection)
 {
     const auto file = WriteLanguage("lang_tst.ini",

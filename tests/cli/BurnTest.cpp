@@ -28,7 +28,7 @@ protected:
     {
         for (const char* tool : {"sox", "lame"}) {
             if (!ToolInstalled(tool)) {
-                GTEST_SKIP() << tool << " is not installed";
+                FAIL() << tool << " is not installed (scripts/install-deps.sh installs it)";
             }
         }
     }
@@ -120,7 +120,7 @@ class BurnedImage : public BurnCommand, public ::testing::WithParamInterface<con
 TEST_P(BurnedImage, HoldsEachTrackAsConvertedThenSilenceWhereCdInfoFindsIt)
 {
     if (!ToolInstalled("cd-info")) {
-        GTEST_SKIP() << "cd-info is not installed";
+        FAIL() << "cd-info is not installed (scripts/install-deps.sh installs it)";
     }
     const std::vector<std::filesystem::path> sources{
         Tone("stereo44-wav", 44100, 2, 3.3, 440), Tone("stereo44", 44100, 2, 2.5, 550),
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, BurnedImage, ::testing::Values("mmc", "raw"));
 TEST_F(BurnCommand, CdTextPacksReadBackIntoTheAlbumAndTrackTexts)
 {
     if (!ToolInstalled("cdrskin")) {
-        GTEST_SKIP() << "cdrskin is not installed";
+        FAIL() << "cdrskin is not installed (scripts/install-deps.sh installs it)";
     }
     const std::vector<std::filesystem::path> sources{Tone("first", 44100, 2, 2, 440), Tone("second", 44100, 2, 3, 550)};
     const auto image = home_ / "out" / "texts";
@@ -181,6 +181,48 @@ TEST_F(BurnCommand, CdTextPacksReadBackIntoTheAlbumAndTrackTexts)
                              "Track 01 Title      = Title first", "Track 01 Artist     = Artist first",
                              "Track 02 Title      = Title second", "Track 02 Artist     = Artist second"}) {
         EXPECT_NE(packs.output.find(line), std::string::npos) << line << "\n" << packs.output;
+    }
+}
+
+// cd-info (libcdio) takes only a .cdt of bare packs; given one with a header
+// it warns and shows no CD-Text. The titles must come from the .cdt: a copy
+// of the image whose CUE sheet lacks its TITLE and PERFORMER lines shows them
+// too (cd-info finds the image's .bin by the CUE sheet's name).
+TEST_F(BurnCommand, CdInfoShowsTheCdTextTitlesWithoutAWarning)
+{
+    if (!ToolInstalled("cd-info")) {
+        FAIL() << "cd-info is not installed (scripts/install-deps.sh installs it)";
+    }
+    const std::vector<std::filesystem::path> sources{Tone("first", 44100, 2, 2, 440),
+                                                     Tone("second", 44100, 2, 3, 550)};
+    const auto image = home_ / "out" / "texts";
+    const auto burn = Cli("burn --image " + ShellQuoted(image.string()) +
+                          " --cdtext --title 'Album of Tones' --artist 'The Sines'" + Quoted(sources));
+    ASSERT_EQ(burn.exitCode, 0) << burn.output;
+
+    std::string cueWithoutTexts;
+    std::istringstream lines(ReadFile(image.string() + ".cue"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("TITLE ") == std::string::npos && line.find("PERFORMER ") == std::string::npos) {
+            cueWithoutTexts += line + "\n";
+        }
+    }
+    const auto bare = home_ / "bare" / "texts";
+    WriteFile(bare.string() + ".cue", cueWithoutTexts);
+    for (const char* extension : {".bin", ".cdt"}) {
+        std::filesystem::copy_file(image.string() + extension, bare.string() + extension);
+    }
+    for (const std::string& cue : {image.string() + ".cue", bare.string() + ".cue"}) {
+        SCOPED_TRACE(cue);
+        const auto report =
+            RunProgram("cd-info --no-header --no-device-info --no-cddb --cue-file " + ShellQuoted(cue), true);
+        EXPECT_EQ(report.output.find("WARN"), std::string::npos) << report.output;
+        for (const char* line :
+             {"CD-TEXT for Disc:\n\tTITLE: Album of Tones\n\tPERFORMER: The Sines",
+              "CD-TEXT for Track  1:\n\tTITLE: Title first\n\tPERFORMER: Artist first",
+              "CD-TEXT for Track  2:\n\tTITLE: Title second\n\tPERFORMER: Artist second"}) {
+            EXPECT_NE(report.output.find(line), std::string::npos) << line << "\n" << report.output;
+        }
     }
 }
 
@@ -240,7 +282,7 @@ TEST_F(BurnCommand, APlaylistStandsForTheFilesItNamesInItsOrder)
 TEST_F(BurnCommand, AFileGoneAfterItWasAddedIsNamedInTheFailure)
 {
     if (!ToolInstalled("script") || !ToolInstalled("mkfifo")) {
-        GTEST_SKIP() << "script (util-linux) is needed for a terminal";
+        FAIL() << "script (util-linux) is needed for a terminal";
     }
     const auto kept = Tone("kept-wav", 44100, 2, 1, 440);
     const auto gone = Tone("gone-wav", 44100, 2, 1, 550);

@@ -61,7 +61,7 @@ TEST_F(CddbCommand, TocPrintsTheCddbIdAndTheLocalKey)
 TEST_F(CddbCommand, FirstOfSeveralMatchesIsReadPrintedAndRemembered)
 {
     if (server_->Port() == 0) {
-        GTEST_SKIP() << "python3 could not start the CDDB server";
+        FAIL() << "python3 could not start the CDDB server";
     }
     const int before = server_->RequestCount();
     const auto result = Cli("cddb " + Image() + " --first " + Server(*server_), false);
@@ -80,7 +80,7 @@ TEST_F(CddbCommand, FirstOfSeveralMatchesIsReadPrintedAndRemembered)
 TEST_F(CddbCommand, SeveralMatchesWithoutATerminalAreListedNotGuessed)
 {
     if (server_->Port() == 0) {
-        GTEST_SKIP() << "python3 could not start the CDDB server";
+        FAIL() << "python3 could not start the CDDB server";
     }
     const int before = server_->RequestCount();
     const auto result = Cli("cddb " + Image() + " " + Server(*server_));
@@ -95,7 +95,7 @@ TEST_F(CddbCommand, SeveralMatchesWithoutATerminalAreListedNotGuessed)
 TEST_F(CddbCommand, OnATerminalTheUserChoosesAmongSeveralMatches)
 {
     if (server_->Port() == 0 || RunProgram("script --version").exitCode != 0) {
-        GTEST_SKIP() << "needs python3 and script(1)";
+        FAIL() << "needs python3 and script(1)";
     }
     const std::string command = ShellQuoted(VELOMAR_CLI_PATH) + " --home " +
                                 ShellQuoted(home_.Path().string()) + " cddb " + Image() + " " +
@@ -121,7 +121,7 @@ TEST_F(CddbCommand, OneMatchIsReadWithoutAsking)
 {
     const CddbTestServer exact("exact");
     if (exact.Port() == 0) {
-        GTEST_SKIP() << "python3 could not start the CDDB server";
+        FAIL() << "python3 could not start the CDDB server";
     }
     const auto result = Cli("cddb " + Image() + " " + Server(exact), false);
     ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -133,7 +133,7 @@ TEST_F(CddbCommand, NoMatchAndUnreachableServerFail)
 {
     const CddbTestServer none("none");
     if (none.Port() == 0) {
-        GTEST_SKIP() << "python3 could not start the CDDB server";
+        FAIL() << "python3 could not start the CDDB server";
     }
     const auto noMatch = Cli("cddb " + Image() + " " + Server(none));
     EXPECT_EQ(noMatch.exitCode, 1);
@@ -141,7 +141,7 @@ TEST_F(CddbCommand, NoMatchAndUnreachableServerFail)
 
     const auto unreachable = Cli("cddb " + Image() + " --server 127.0.0.1:1");
     EXPECT_EQ(unreachable.exitCode, 1);
-    EXPECT_NE(unreachable.output.find("Windows socket error"), std::string::npos) << unreachable.output;
+    EXPECT_NE(unreachable.output.find("Network error (code  = "), std::string::npos) << unreachable.output;
 }
 
 TEST_F(CddbCommand, CommandLineMistakesAreUsageErrors)

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace velomar::test {
@@ -87,6 +90,47 @@ TEST(CliInfo, ErrorsComeInTheChosenLanguage)
               std::string::npos)
         << result.output;
 }
+
+// A FIFO or a folder named like a source is refused in the add queue's words
+// before anything opens it: opening a FIFO would wait for a writer that never
+// comes. `timeout` turns such a hang into exit code 124.
+struct SourceCommand {
+    const char* name;
+    const char* before;  // the arguments before the source
+    const char* after;   // and after it
+};
+
+class CliNonFileSource : public ::testing::TestWithParam<SourceCommand> {};
+
+TEST_P(CliNonFileSource, IsRefusedBeforeItIsOpened)
+{
+    TempFolder home;
+    const auto fifo = home / "x.mp3";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = home / "folder.wav";
+    std::filesystem::create_directory(folder);
+    for (const auto& source : {fifo, folder}) {
+        SCOPED_TRACE(source.string());
+        const auto result =
+            RunProgram("cd " + ShellQuoted(home.Path().string()) + " && timeout 20 " +
+                           Cli(home, std::string(GetParam().before) + " " + ShellQuoted(source.string()) +
+                                         " " + GetParam().after),
+                       true);
+        EXPECT_NE(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.exitCode, 124) << "hung on the source";
+        EXPECT_NE(result.output.find("File format of file " + source.string() + " is not supported."),
+                  std::string::npos)
+            << result.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "out.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CliNonFileSource,
+                         ::testing::Values(SourceCommand{"Info", "info", ""},
+                                           SourceCommand{"InfoExact", "info --exact", ""},
+                                           SourceCommand{"Convert", "convert", "-o out.wav"},
+                                           SourceCommand{"Burn", "burn --image img", "</dev/null"}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace velomar::test

@@ -202,7 +202,7 @@ TEST_P(ConvertCommandMp3, KeepsLengthFrequencyAndLevel)
     WriteFile(home / "tone.wav", WavBytes(c.rate, 2, Sine(c.rate, 2, c.rate * 5 / 2, 997, 12000)));
     const auto mp3 = EncodeMp3(home / "tone.wav", c.lameOptions);
     if (mp3.empty()) {
-        GTEST_SKIP() << "lame is not installed";
+        FAIL() << "lame is not installed (scripts/install-deps.sh installs it)";
     }
     ASSERT_EQ(RunProgram(Convert(home, mp3, home / "native.wav", "--native"), true).exitCode, 0);
     ASSERT_EQ(RunProgram(Convert(home, mp3, home / "cd.wav"), true).exitCode, 0);
@@ -210,6 +210,14 @@ TEST_P(ConvertCommandMp3, KeepsLengthFrequencyAndLevel)
     const Wav cd = ReadWav(home / "cd.wav");
     ASSERT_EQ(native.rate, c.rate);
     ASSERT_EQ(cd.rate, 44100U);
+
+    // LAME's tag frame ("Xing" in a VBR file, "Info" in a CBR one) carries no
+    // audio: the decode is exactly as long as mpg123's.
+    const auto reference =
+        RunProgram("mpg123 --no-gapless -q -w " + ShellQuoted((home / "mpg123.wav").string()) + " " +
+                   ShellQuoted(mp3.string()) + " && soxi -s " + ShellQuoted((home / "mpg123.wav").string()));
+    ASSERT_EQ(reference.exitCode, 0) << "mpg123 and soxi are needed (scripts/install-deps.sh installs them)";
+    EXPECT_EQ(native.Frames(), std::stoull(reference.output));
 
     const std::size_t fullSeconds = (native.Frames() - 1) / c.rate;
     EXPECT_EQ(cd.Frames(), fullSeconds * 44100 +
@@ -339,11 +347,9 @@ class ConvertCommandConformance : public testing::TestWithParam<std::pair<const 
 
 TEST_P(ConvertCommandConformance, NativeOutputMatchesTheReference)
 {
-    const auto folder = SharedTestData() / "mpeg";
-    if (SharedTestData().empty() || !std::filesystem::exists(folder)) {
-        GTEST_SKIP() << "shared test data absent";
-    }
+    const auto folder = TestData() / "mpeg";
     const std::string name = GetParam().first;
+    ASSERT_TRUE(std::filesystem::is_regular_file(folder / (name + ".pcm"))) << name << ".pcm is missing";
     TempFolder home;
     // A name the command takes for an MP3 file.
     std::filesystem::copy_file(folder / (name + ".bit"), home / "stream.mp3");
@@ -377,9 +383,9 @@ INSTANTIATE_TEST_SUITE_P(
                     std::pair{"l3-si", 0U}, std::pair{"l3-si_block", 0U}, std::pair{"l3-si_huff", 0U},
                     std::pair{"M2L3_bitrate_16_all", 0U}, std::pair{"M2L3_bitrate_22_all", 0U},
                     std::pair{"M2L3_bitrate_24_all", 0U},
-                    // The reference leaves out the "Info" tag frame, decoded
-                    // here as one silent frame, and the encoder delay it declares.
-                    std::pair{"l3-nonstandard-sin1k0db_lame_vbrtag", std::size_t{1152 + 1105}}),
+                    // The reference leaves out the encoder delay the "Info" tag
+                    // declares; the tag frame itself carries no audio.
+                    std::pair{"l3-nonstandard-sin1k0db_lame_vbrtag", std::size_t{1105}}),
     [](const testing::TestParamInfo<std::pair<const char*, std::size_t>>& test) {
         std::string name = test.param.first;
         std::replace_if(

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         if (RunProgram("command -v sox >/dev/null 2>&1").exitCode != 0) {
-            GTEST_SKIP() << "sox is not installed";
+            FAIL() << "sox is not installed (scripts/install-deps.sh installs it)";
         }
         Sox("-n", "t1.raw", "synth 2 sine 440");
         Sox("-n", "t2.raw", "synth 1.2 square 660 vol 0.3");

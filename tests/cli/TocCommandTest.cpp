@@ -87,7 +87,7 @@ protected:
     void SetUp() override
     {
         if (!HaveTool("sox")) {
-            GTEST_SKIP() << "sox is not installed";
+            FAIL() << "sox is not installed (scripts/install-deps.sh installs it)";
         }
         const std::string raw = " -n -r 44100 -c 2 -b 16 -e signed-integer -t raw ";
         ASSERT_EQ(RunProgram("sox" + raw + ShellQuoted((home_ / "one.raw").string()) + " synth 3 sine 440")
@@ -125,7 +125,7 @@ TEST_F(CliToc, ReadsTheImageAsCdInfoDoes)
     EXPECT_EQ(ours, expected) << result.output;
 
     if (!HaveTool("cd-info")) {
-        GTEST_SKIP() << "cd-info is not installed: checked against the CUE sheet only";
+        FAIL() << "cd-info is not installed (scripts/install-deps.sh installs it)";
     }
     const auto info = RunProgram("cd-info --no-header --no-device-info --no-cddb --cue-file " +
                                  ShellQuoted((home_ / "disc.cue").string()));

@@ -33,7 +33,7 @@ std::string RunPeerReader(const std::filesystem::path& packFile)
 TEST(CdTextPeerReader, ReadsAlbumAndTrackTextsBack)
 {
     if (!std::filesystem::exists(kPeerReader)) {
-        GTEST_SKIP() << "no CD-Text reader installed";
+        FAIL() << "cdrskin is not installed (scripts/install-deps.sh installs it)";
     }
     CdText text(3);
     text.AddItem(0, 0, kPackTitle, "Velvet Morning");

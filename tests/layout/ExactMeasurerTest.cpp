@@ -39,7 +39,7 @@ TEST_F(ExactMeasurerTest, CheckingAnEstimatedMp3StoresItsMeasuredLength)
     const auto mp3 = folder_ / "tone.mp3";
     if (!RunQuietly("sox -n -r 44100 -c 2 -b 16 '" + wav.string() + "' synth 3 sine 440") ||
         !RunQuietly("lame --quiet -b 128 '" + wav.string() + "' '" + mp3.string() + "'")) {
-        GTEST_SKIP() << "sox and lame are needed to make the MP3";
+        FAIL() << "sox and lame are needed to make the MP3";
     }
     AddEstimated(mp3);
 

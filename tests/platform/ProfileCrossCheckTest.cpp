@@ -104,7 +104,7 @@ TEST(ProfileCrossCheck, ConfigparserReadsWhatWasWritten)
     test::WriteFile(script, kReader);
     const auto result = RunCommand("python3 '" + script.string() + "' '" + file.string() + "'");
     if (WIFEXITED(result.status) && WEXITSTATUS(result.status) == kCommandNotFound) {
-        GTEST_SKIP() << "python3 is not available";
+        FAIL() << "python3 is not available (scripts/install-deps.sh installs it)";
     }
     ASSERT_EQ(result.status, 0) << result.output;
     const auto theirs = ParseRecords(result.output);

@@ -103,7 +103,7 @@ TEST(PlayerProducer, Mp3StartsAtTheOffset)
                                         " " + ShellQuoted((folder / "tone.mp3").string()),
                                     true);
     if (encoded.exitCode != 0) {
-        GTEST_SKIP() << "lame is not installed";
+        FAIL() << "lame is not installed (scripts/install-deps.sh installs it)";
     }
     Player whole;
     ASSERT_EQ(whole.Play(folder / "tone.mp3"), player::PlayerProducerResult::Finished);

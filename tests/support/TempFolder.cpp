@@ -38,11 +38,9 @@ std::string ReadFile(const std::filesystem::path& file)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::filesystem::path SharedTestData()
+std::filesystem::path TestData()
 {
-    const auto folder = std::filesystem::path(VELOMAR_SOURCE_ROOT).parent_path() / "shared" / "testdata";
-    std::error_code error;
-    return std::filesystem::is_directory(folder, error) ? folder : std::filesystem::path();
+    return std::filesystem::path(VELOMAR_SOURCE_ROOT) / "tests" / "data";
 }
 
 }  // namespace velomar::test

@@ -23,8 +23,8 @@ private:
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& file);
 
-// The folder of the shared test data (../shared/testdata beside the project);
-// empty when it is absent, and tests that need it then skip.
-std::filesystem::path SharedTestData();
+// The project's own test data (tests/data). A test whose file is missing there
+// fails: the files belong to the project, so a clone alone runs every test.
+std::filesystem::path TestData();
 
 }  // namespace velomar::test

@@ -1,5 +1,7 @@
 #include "support/WavFile.h"
 
+#include "audio/WavFileWriter.h"
+
 namespace velomar::test {
 
 void PutLittleEndian(std::string& bytes, std::uint32_t value, int size)
@@ -11,20 +13,8 @@ void PutLittleEndian(std::string& bytes, std::uint32_t value, int size)
 
 std::string WavHeader(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits, std::uint32_t dataBytes)
 {
-    const std::uint32_t frameBytes = channels * bits / 8U;
-    std::string bytes = "RIFF";
-    PutLittleEndian(bytes, 36U + dataBytes, 4);
-    bytes += "WAVEfmt ";
-    PutLittleEndian(bytes, 16, 4);
-    PutLittleEndian(bytes, 1, 2);
-    PutLittleEndian(bytes, channels, 2);
-    PutLittleEndian(bytes, rate, 4);
-    PutLittleEndian(bytes, rate * frameBytes, 4);
-    PutLittleEndian(bytes, frameBytes, 2);
-    PutLittleEndian(bytes, bits, 2);
-    bytes += "data";
-    PutLittleEndian(bytes, dataBytes, 4);
-    return bytes;
+    const auto header = audio::WavHeader(audio::PcmFormat(rate, channels, bits), dataBytes);
+    return {header.begin(), header.end()};
 }
 
 std::string WavBytes(std::uint32_t rate, std::uint16_t channels, const std::vector<std::int16_t>& samples,

@@ -1,5 +1,6 @@
 #pragma once
-// Canonical 44-byte-header PCM WAV files for tests that feed audio in.
+// Canonical 44-byte-header PCM WAV files for tests that feed audio in, with
+// the header the program itself writes.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -85,7 +85,7 @@ TEST_F(Id3TrackTextsTest, ReadsTheTagsAnEncoderWrites)
         "LC_ALL=C.UTF-8 lame --quiet --id3v2-only --id3v2-latin1 --tt 'Caf\xC3\xA9 Song' --ta 'The Band' " +
         "--tl 'First Album' '" + wav.string() + "' '" + mp3.string() + "' 2>/dev/null";
     if (std::system(encode.c_str()) != 0) {
-        GTEST_SKIP() << "sox or lame is not installed";
+        FAIL() << "sox or lame is not installed (scripts/install-deps.sh installs it)";
     }
     const auto texts = ReadId3TrackTexts(mp3);
     EXPECT_EQ(texts.title, "Café Song");

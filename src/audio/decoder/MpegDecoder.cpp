@@ -115,9 +115,7 @@ bool MpegDecoder::Init(const mpeg::MpegHeader& header, int frameLength)
     state.info.channels = channels;
     state.info.outValues = mpeg::SamplesPerFrame(header) * channels;
     state.info.sampleRate = mpeg::SampleRate(header);
-    state.info.bits = 16;
     state.info.frameBytes = frameLength;
-    state.info.type = 0;
     for (SynthesisFilterbank& filterbank : state.filterbanks) {
         filterbank.Reset();
     }

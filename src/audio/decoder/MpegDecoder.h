@@ -15,9 +15,7 @@ struct MpegStreamInfo {
     std::int32_t channels = 0;    // 1 for single-channel mode, else 2
     std::int32_t outValues = 0;   // samples per frame and channel times channels
     std::int32_t sampleRate = 0;  // Hz
-    std::int32_t bits = 16;
     std::int32_t frameBytes = 0;  // the frame length given to Init
-    std::int32_t type = 0;
 };
 
 struct DecodedFrame {

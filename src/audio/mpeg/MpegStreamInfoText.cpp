@@ -2,53 +2,53 @@
 
 #include <algorithm>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
-#include "audio/mpeg/MpegStreamTexts.h"
 #include "platform/TextUtil.h"
 
 namespace velomar::audio::mpeg {
 
 namespace {
 
-MpegTextNumber VersionName(int versionValue)
+app::TextId VersionName(int versionValue)
 {
     switch (versionValue) {
         case kVersion1:
-            return kTextVersion1;
+            return app::kTextVersion1;
         case kVersion2:
-            return kTextVersion2;
+            return app::kTextVersion2;
         case kVersion25:
-            return kTextVersion25;
+            return app::kTextVersion25;
         default:
-            return kTextReserved;
+            return app::kTextReserved;
     }
 }
 
-MpegTextNumber LayerName(std::int32_t layer)
+app::TextId LayerName(std::int32_t layer)
 {
     switch (layer) {
         case kLayerI:
-            return kTextLayerI;
+            return app::kTextLayerI;
         case kLayerII:
-            return kTextLayerII;
+            return app::kTextLayerII;
         case kLayerIII:
-            return kTextLayerIII;
+            return app::kTextLayerIII;
         default:
-            return kTextReserved;
+            return app::kTextReserved;
     }
 }
 
-MpegTextNumber ModeName(std::int32_t mode)
+app::TextId ModeName(std::int32_t mode)
 {
     switch (mode) {
         case kStereo:
-            return kTextStereo;
+            return app::kTextStereo;
         case kJointStereo:
-            return kTextJointStereo;
+            return app::kTextJointStereo;
         case kDualChannel:
-            return kTextDualChannel;
+            return app::kTextDualChannel;
         default:
-            return kTextSingleChannel;
+            return app::kTextSingleChannel;
     }
 }
 
@@ -60,8 +60,9 @@ std::string MpegInfoText(const MpegHeader& first, std::int64_t averageKbps, std:
     const std::int64_t shownFrames = std::max<std::int64_t>(frames, 1);
     std::string text = app::LangString(VersionName(VersionValue(first))) + "\t" +
                        app::LangString(LayerName(first.layer)) + "\n";
-    text += app::LangFormat(variableBitrate ? kTextVbrLine : kTextCbrLine, {averageKbps, shownFrames});
-    text += app::LangFormat(kTextRateLine,
+    text +=
+        app::LangFormat(variableBitrate ? app::kTextVbrLine : app::kTextCbrLine, {averageKbps, shownFrames});
+    text += app::LangFormat(app::kTextRateLine,
                             {std::int64_t{SampleRate(first)}, app::LangString(ModeName(first.mode))});
     return std::string(platform::CutUtf8(text, kFormatTextLimit));
 }

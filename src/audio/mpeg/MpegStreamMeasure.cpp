@@ -4,9 +4,9 @@
 #include <new>
 #include <optional>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "audio/mpeg/MpegStreamInfoText.h"
-#include "audio/mpeg/MpegStreamTexts.h"
 #include "audio/mpeg/MpegStreamWalk.h"
 #include "tags/Id3v2TagSize.h"
 
@@ -17,9 +17,9 @@ namespace {
 constexpr double kCdSampleRate = 44100.0;
 constexpr std::int64_t kCdBytesPerSample = 4;  // 16-bit, two channels
 
-std::string FailureText(MpegTextNumber reason, const std::filesystem::path& path)
+std::string FailureText(app::TextId reason, const std::filesystem::path& path)
 {
-    return app::LangString(reason) + app::LangFormat(kTextFileSuffix, {path.string()});
+    return app::LangString(reason) + app::LangFormat(app::kTextFileSuffix, {path.string()});
 }
 
 struct FrameTally {
@@ -45,11 +45,11 @@ std::optional<MpegFrameWalk> StartWalk(FileHandle file, const std::filesystem::p
     try {
         auto walk = MpegFrameWalk::Start(std::move(file), tags::Id3v2TagSize(path), watchDog);
         if (!walk) {
-            error = FailureText(kTextReadErrorWhileDecoding, path);
+            error = FailureText(app::kTextReadErrorWhileDecoding, path);
         }
         return walk;
     } catch (const std::bad_alloc&) {
-        error = FailureText(kTextCantAllocMemory, path);
+        error = FailureText(app::kTextCantAllocMemory, path);
         return std::nullopt;
     }
 }
@@ -72,7 +72,7 @@ bool MeasureMpegFile(const std::filesystem::path& path, std::uint32_t watchDog, 
 {
     FileHandle file = OpenForReading(path);
     if (!file) {
-        error = app::LangFormat(kTextCantOpenFile, {path.string()});
+        error = app::LangFormat(app::kTextCantOpenFile, {path.string()});
         return false;
     }
     auto walk = StartWalk(std::move(file), path, watchDog, error);
@@ -86,7 +86,7 @@ bool MeasureMpegFile(const std::filesystem::path& path, std::uint32_t watchDog, 
         tally.Add(frame);
     }
     if (step == WalkStep::Failed) {
-        error = FailureText(kTextReadErrorWhileDecoding, path);
+        error = FailureText(app::kTextReadErrorWhileDecoding, path);
         return false;
     }
     const MpegHeader& first = walk->FirstHeader();

@@ -46,7 +46,10 @@ bool IsXingFrame(const std::uint8_t* bytes, std::size_t available)
         return false;
     }
     const std::size_t offset = XingTagOffset(bytes);
-    return available >= offset + 4 && std::memcmp(bytes + offset, "Xing", 4) == 0;
+    // LAME names the tag "Info" in a constant bit rate file and "Xing" in a
+    // variable one; the frame is the same and carries no audio either way.
+    return available >= offset + 4 &&
+           (std::memcmp(bytes + offset, "Xing", 4) == 0 || std::memcmp(bytes + offset, "Info", 4) == 0);
 }
 
 bool LocateFirstFrame(std::FILE* file)

@@ -7,8 +7,9 @@
 
 namespace velomar::audio::mpeg {
 
-// True when the header candidate at `bytes` starts a Xing frame: "Xing"
-// stands right behind the frame's side information. `available` bytes may
+// True when the header candidate at `bytes` starts a Xing frame: "Xing" (or
+// "Info", LAME's name for it in a constant bit rate file) stands right behind
+// the frame's side information. `available` bytes may
 // be read.
 bool IsXingFrame(const std::uint8_t* bytes, std::size_t available);
 

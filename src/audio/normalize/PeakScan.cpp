@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "app/TextIds.h"
 #include "audio/normalize/Normalization.h"
 #include "audio/producer/MpegDecodeLoop.h"
 #include "audio/producer/ProducerTexts.h"
@@ -114,7 +115,7 @@ PeakResult ScanWavPeak(const std::filesystem::path& path, const ScanWork& work)
         }
         return ScanWavSamples(reader, path, work);
     } catch (const std::bad_alloc&) {
-        return {ScanOutcome::Failed, 0, TextNamingFile(mpeg::kTextCantAllocMemory, path)};
+        return {ScanOutcome::Failed, 0, TextNamingFile(app::kTextCantAllocMemory, path)};
     }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "audio/mpeg/MpegHeader.h"
 #include "audio/mpeg/MpegStreamBuffer.h"
@@ -181,13 +182,13 @@ std::string MpegFailureText(MpegDecodeEnd end, const std::filesystem::path& path
 {
     switch (end) {
         case MpegDecodeEnd::OpenFailed:
-            return app::LangFormat(mpeg::kTextCantOpenFile, {path.string()});
+            return app::LangFormat(app::kTextCantOpenFile, {path.string()});
         case MpegDecodeEnd::ReadFailed:
-            return TextNamingFile(mpeg::kTextReadErrorWhileDecoding, path);
+            return TextNamingFile(app::kTextReadErrorWhileDecoding, path);
         case MpegDecodeEnd::InitFailed:
-            return TextNamingFile(kTextInitializingDecoder, path);
+            return TextNamingFile(app::kTextInitializingDecoder, path);
         case MpegDecodeEnd::OutOfMemory:
-            return TextNamingFile(mpeg::kTextCantAllocMemory, path);
+            return TextNamingFile(app::kTextCantAllocMemory, path);
         case MpegDecodeEnd::Ended:
         case MpegDecodeEnd::Stopped:
             break;

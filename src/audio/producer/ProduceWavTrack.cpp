@@ -1,6 +1,7 @@
 #include <new>
 #include <vector>
 
+#include "app/TextIds.h"
 #include "audio/producer/CdBlockBuilder.h"
 #include "audio/producer/ProducerTexts.h"
 #include "audio/producer/TrackProduction.h"
@@ -66,7 +67,7 @@ TrackResult ProduceWavTrack(const ProducerTrack& track, const TrackWork& work)
         }
         return ProduceSamples(reader, builder, track, work);
     } catch (const std::bad_alloc&) {
-        return {TrackOutcome::Failed, TextNamingFile(mpeg::kTextCantAllocMemory, track.path), false};
+        return {TrackOutcome::Failed, TextNamingFile(app::kTextCantAllocMemory, track.path), false};
     }
 }
 

@@ -1,12 +1,13 @@
 #include "audio/producer/ProducerTexts.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 
 namespace velomar::audio {
 
 std::string TextNamingFile(int number, const std::filesystem::path& path)
 {
-    return app::LangString(number) + app::LangFormat(mpeg::kTextFileSuffix, {path.string()});
+    return app::LangString(number) + app::LangFormat(app::kTextFileSuffix, {path.string()});
 }
 
 }  // namespace velomar::audio

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "audio/producer/ProducerTexts.h"
 #include "audio/producer/TrackProduction.h"
@@ -99,7 +100,7 @@ ProducerResult RunProducer(const ProducerJob& job)
             return ProducerResult::Stopped;
         }
     } catch (const std::bad_alloc&) {
-        ReportFailure(job, {TrackOutcome::Failed, app::LangString(mpeg::kTextCantAllocMemory), false});
+        ReportFailure(job, {TrackOutcome::Failed, app::LangString(app::kTextCantAllocMemory), false});
         job.stop.Set();
         return ProducerResult::Failed;
     }

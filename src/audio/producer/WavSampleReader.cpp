@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "audio/pcm/SampleRateConverter.h"
 #include "audio/producer/ProducerTexts.h"
@@ -113,11 +114,11 @@ std::string WavOpenFailureText(WavOpenResult result, const std::filesystem::path
 {
     switch (result) {
         case WavOpenResult::OpenFailed:
-            return app::LangFormat(mpeg::kTextCantOpenFile, {path.string()});
+            return app::LangFormat(app::kTextCantOpenFile, {path.string()});
         case WavOpenResult::ReadFailed:
-            return app::LangFormat(kTextWavHeaderRead, {path.string()});
+            return app::LangFormat(app::kTextWavHeaderRead, {path.string()});
         case WavOpenResult::Unsupported:
-            return app::LangFormat(kTextWavUnsupported, {path.string()});
+            return app::LangFormat(app::kTextWavUnsupported, {path.string()});
         case WavOpenResult::Ok:
             break;
     }
@@ -126,7 +127,7 @@ std::string WavOpenFailureText(WavOpenResult result, const std::filesystem::path
 
 std::string WavReadFailureText(const std::filesystem::path& path)
 {
-    return app::LangFormat(kTextWavHeaderRead, {path.string()});
+    return app::LangFormat(app::kTextWavHeaderRead, {path.string()});
 }
 
 }  // namespace velomar::audio

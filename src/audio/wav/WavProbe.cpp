@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "audio/wav/WavChunks.h"
 #include "platform/TextUtil.h"
@@ -9,12 +10,6 @@
 namespace velomar::audio::wav {
 
 namespace {
-
-constexpr int kTextCantOpenFile = 119;     // "Can't open file %s.\n"
-constexpr int kTextReadFileError = 120;    // "Read file %s error.\n"
-constexpr int kTextUnsupportedWave = 121;  // "Wave format of file %s is not supported. ..."
-constexpr int kTextStereoFormat = 128;     // "%dhz, 16 Bits,  Stereo"
-constexpr int kTextMonoFormat = 325;       // "%dhz, 16 Bits,  Single channel"
 
 constexpr double kCdSampleRate = 44100.0;
 
@@ -42,7 +37,7 @@ SourceInfo WavSource(const std::filesystem::path& path, const WavLayout& wav)
     source.stereo = wav.format.channels != 1;
     source.sampleRate = wav.format.sampleRate;
     source.kind = SourceKind::Wav;
-    source.formatText = app::LangFormat(source.stereo ? kTextStereoFormat : kTextMonoFormat,
+    source.formatText = app::LangFormat(source.stereo ? app::kTextStereoFormat : app::kTextMonoFormat,
                                         {std::int64_t{wav.format.sampleRate}});
     return source;
 }
@@ -54,16 +49,16 @@ bool ProbeWavFile(const std::filesystem::path& path, ProbedSource& probed, std::
     const std::string shownPath = path.string();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = app::LangFormat(kTextCantOpenFile, {shownPath});
+        error = app::LangFormat(app::kTextCannotOpenFile, {shownPath});
         return false;
     }
     WavLayout wav;
     switch (ReadWavLayout(in, wav)) {
         case WavReadResult::ReadError:
-            error = app::LangFormat(kTextReadFileError, {shownPath});
+            error = app::LangFormat(app::kTextReadFileError, {shownPath});
             return false;
         case WavReadResult::Unsupported:
-            error = app::LangFormat(kTextUnsupportedWave, {shownPath});
+            error = app::LangFormat(app::kTextUnsupportedWave, {shownPath});
             return false;
         case WavReadResult::Ok:
             break;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
-#include "burn/erase/EraseTexts.h"
 #include "drive/mmc/MmcCommands.h"
 #include "drive/mmc/MmcOperations.h"
 #include "drive/recorder/Readiness.h"
@@ -96,10 +96,10 @@ bool EraseJob::SendBlank()
     }
     if (result.status == drive::transport::ScsiStatus::CheckCondition) {
         const drive::transport::SenseData& sense = result.sense;
-        Fail(app::LangFormat(texts::kBlankRefused, {std::int64_t{sense.Key()}, std::int64_t{sense.Code()},
-                                                    std::int64_t{sense.Qualifier()}}));
+        Fail(app::LangFormat(app::kTextBlankRefused, {std::int64_t{sense.Key()}, std::int64_t{sense.Code()},
+                                                      std::int64_t{sense.Qualifier()}}));
     } else {
-        Fail(app::LangString(texts::kBlankFailed));
+        Fail(app::LangString(app::kTextBlankFailed));
     }
     return false;
 }
@@ -117,12 +117,12 @@ bool EraseJob::WaitUntilReady(std::chrono::steady_clock::time_point start)
             return true;
         }
         if (readiness == drive::Readiness::NoMedium) {
-            Fail(app::LangString(texts::kEraseMediumGone));
+            Fail(app::LangString(app::kTextMediumGone));
             return false;
         }
         if (elapsed >= limits_.timeLimit) {
             const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(limits_.timeLimit);
-            Fail(app::LangFormat(texts::kEraseTimeLimit, {std::int64_t{minutes.count()}}));
+            Fail(app::LangFormat(app::kTextEraseTimeLimit, {std::int64_t{minutes.count()}}));
             return false;
         }
         if (stop_.WaitFor(limits_.pollInterval)) {
@@ -138,11 +138,11 @@ bool EraseJob::ConfirmBlank()
 {
     const std::optional<drive::mmc::DiscState> state = drive::mmc::ReadDiscState(recorder_);
     if (!state) {
-        Fail(app::LangString(texts::kDiscInformationError));
+        Fail(app::LangString(app::kTextDiscInformationError));
         return false;
     }
     if (!state->blank) {
-        Fail(app::LangString(texts::kNotBlankAfterErase));
+        Fail(app::LangString(app::kTextNotBlankAfterErase));
         return false;
     }
     return true;

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "burn/job/BurnWriter.h"
 #include "burn/job/FailureReport.h"
-#include "burn/job/JobTexts.h"
 
 namespace velomar::burn {
 
@@ -91,9 +91,9 @@ bool BurnJob::StartBurn()
 bool BurnJob::LayoutFits()
 {
     if (tracks_.empty()) {
-        failures_->Fail(app::LangString(texts::kNoTracks));
+        failures_->Fail(app::LangString(app::kTextNoTracks));
     } else if (TrackCount() > kMaxDiscTracks) {
-        failures_->Fail(app::LangFormat(texts::kTooManyTracks, {std::int64_t{TrackCount()}}));
+        failures_->Fail(app::LangFormat(app::kTextTooManyTracks, {std::int64_t{TrackCount()}}));
     } else {
         return true;
     }

@@ -5,10 +5,10 @@
 #include <memory>
 #include <utility>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "burn/job/BurnJob.h"
 #include "burn/job/FailureReport.h"
-#include "burn/job/JobTexts.h"
 #include "drive/transport/ScsiTransport.h"
 #include "drive/recorder/RecorderLog.h"
 #include "platform/MessageIds.h"
@@ -58,7 +58,7 @@ void BurnWriter::Run()
 {
     job_.SetOutcome(WriterOutcome::Running);
     FillDriver();
-    LogLine(job_.Options().simulate ? texts::kSimulationStarted : texts::kBurnStarted);
+    LogLine(job_.Options().simulate ? app::kTextSimulationStarted : app::kTextBurnStarted);
     drive::BaseDriver& driver = job_.Driver();
     std::string error;
     if (!driver.Prepare(context_, error) || context_.stop.IsSet() || !driver.Start(context_, error)) {
@@ -122,7 +122,7 @@ void BurnWriter::WriteData()
                 return;
         }
         if (!written) {
-            Fail(app::LangString(texts::kWriteError));
+            Fail(app::LangString(app::kTextWriteError));
             return;
         }
     }
@@ -203,7 +203,7 @@ void BurnWriter::Finish()
     // matches the cue sheet the recorder was given.
     while (track_ < trackSectors_.size()) {
         if (!FillTrackWithSilence()) {
-            Fail(app::LangString(texts::kWriteError));
+            Fail(app::LangString(app::kTextWriteError));
             return;
         }
     }
@@ -221,7 +221,7 @@ void BurnWriter::Finish()
 
 void BurnWriter::Succeed()
 {
-    LogLine(job_.Options().simulate ? texts::kSimulationCompleted : texts::kBurnCompleted);
+    LogLine(job_.Options().simulate ? app::kTextSimulationCompleted : app::kTextBurnCompleted);
     Post(context_.window, platform::WM_FINISH_PROGRESS, 1000, 1);
     job_.SetOutcome(WriterOutcome::Succeeded);
     Post(context_.window, platform::WM_BURN_DONE);
@@ -252,7 +252,7 @@ void BurnWriter::Stopped()
     job_.producerIdle_.WaitFor(kProducerExplanationWait);
     std::string text = job_.Failures().LastErrorLine();
     if (text.empty()) {
-        text = app::LangString(texts::kStoppedUnexplained);
+        text = app::LangString(app::kTextStoppedUnexplained);
     }
     job_.SetOutcome(WriterOutcome::Failed);
     job_.Failures().Fail(std::move(text));

@@ -1,11 +1,10 @@
 #include "burn/session/BurnOptions.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 
 namespace velomar::burn {
 namespace {
-
-constexpr int kMessageNoCdTextInRawMode = 450;
 
 int ValidSpeedIndex(int index)
 {
@@ -19,7 +18,7 @@ BurnOptionsPage::BurnOptionsPage(const app::Settings& settings, CdTextAbility ab
     const bool recorderCanWrite = ability.recorderInCdTextList || ability.forceCdText;
     cdTextEnabled_ = recorderCanWrite && !ability.rawDriver;
     if (recorderCanWrite && ability.rawDriver) {
-        cdTextNote_ = app::LangString(kMessageNoCdTextInRawMode);
+        cdTextNote_ = app::LangString(app::kTextNoCdTextInRawMode);
     }
     choices.simulate = settings.simulate != 0;
     choices.normalize = settings.normalize != 0;

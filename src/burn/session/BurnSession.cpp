@@ -1,23 +1,19 @@
 #include "burn/session/BurnSession.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "drive/mmc/MmcOperations.h"
 
 namespace velomar::burn {
 namespace {
 
-constexpr int kMessageClose = 156;
-constexpr int kMessageSendingCueSheet = 167;
-constexpr int kMessageSimulation = 318;
-constexpr int kMessageSimulateQuestion = 332;
-constexpr int kMessageDriverNotReady = 159;
-
 constexpr const char* kMmcDriverName = "MMC";
 
 std::array<std::string, kStageCount> StageLabels(const std::string& driverName)
 {
     return {"Normalizing audio data",
-            driverName == kMmcDriverName ? app::LangString(kMessageSendingCueSheet) : "Writing table of content",
+            driverName == kMmcDriverName ? app::LangString(app::kTextSendingCueSheet)
+                                         : "Writing table of content",
             "Burning track data", "Closing CD"};
 }
 
@@ -25,7 +21,7 @@ std::array<std::string, kStageCount> StageLabels(const std::string& driverName)
 
 std::string BurnDialogTitle(const std::string& title, bool simulating)
 {
-    return simulating ? app::FormatText("%s [%s]", {title, app::LangString(kMessageSimulation)}) : title;
+    return simulating ? app::FormatText("%s [%s]", {title, app::LangString(app::kTextSimulation)}) : title;
 }
 
 BurnSession::BurnSession(BurnSessionParts parts)
@@ -71,7 +67,8 @@ bool BurnSession::Burn()
     }
     if (!recorder_.driverReady || recorder_.transport == nullptr) {
         // Without a driver every check after this would fail; stop here.
-        app::LangMessageBox(presenter_, kMessageDriverNotReady, {app::MessageButtons::Ok, app::MessageIcon::Stop});
+        app::LangMessageBox(presenter_, app::kTextDriverNotReady,
+                            {app::MessageButtons::Ok, app::MessageIcon::Stop});
         return false;
     }
     if (!CheckDisc()) {
@@ -93,8 +90,9 @@ bool BurnSession::Burn()
 
 bool BurnSession::AskToSimulate()
 {
-    return app::LangMessageBox(presenter_, kMessageSimulateQuestion,
-                               {app::MessageButtons::YesNo, app::MessageIcon::Question}) == app::MessageAnswer::Yes;
+    return app::LangMessageBox(presenter_, app::kTextSimulateQuestion,
+                               {app::MessageButtons::YesNo, app::MessageIcon::Question}) ==
+           app::MessageAnswer::Yes;
 }
 
 // The progress page replaces the options page, which is left.
@@ -131,7 +129,7 @@ std::optional<DialogResult> BurnSession::Cancel()
         const bool wasBurning = state_ == BurnState::Burning;
         StopWork(wasBurning);
         view_.page = BurnPage::Cancelled;
-        view_.cancelCaption = app::LangString(kMessageClose);
+        view_.cancelCaption = app::LangString(app::kTextClose);
         state_ = BurnState::Cancelled;
         Changed();
         return std::nullopt;

@@ -47,6 +47,7 @@ struct BurnRecorder {
 struct BurnLayoutSummary {
     std::int64_t trackCount = 0;
     std::int64_t totalBytes = 0;  // CD audio bytes of every track
+    std::int64_t discBytes = 0;   // what they take on the disc: LayoutDiscBytes
 };
 
 struct BurnSessionParts {

@@ -1,5 +1,6 @@
 // The checks before a burn: a ready drive with a blank disc, and a layout
 // that fits it.
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "burn/session/BurnSession.h"
 #include "burn/session/CapacityRule.h"
@@ -8,12 +9,6 @@
 
 namespace velomar::burn {
 namespace {
-
-constexpr int kMessageDiscInfoFailed = 157;
-constexpr int kMessageInsertBlank = 158;
-constexpr int kMessageNotReady = 160;
-constexpr int kMessageDiscTooSmall = 213;
-constexpr int kMessageOverBurn = 214;
 
 constexpr app::MessageBoxStyle kRetryStyle{app::MessageButtons::RetryCancel, app::MessageIcon::Warning};
 constexpr app::MessageBoxStyle kStopStyle{app::MessageButtons::Ok, app::MessageIcon::Stop};
@@ -25,21 +20,23 @@ bool BurnSession::CheckDisc()
     auto& transport = *recorder_.transport;
     for (;;) {
         if (drive::mmc::TestReady(transport) == drive::transport::ScsiStatus::CheckCondition) {
-            if (app::LangMessageBox(presenter_, kMessageNotReady, kRetryStyle) != app::MessageAnswer::Retry) {
+            if (app::LangMessageBox(presenter_, app::kTextNotReady, kRetryStyle) !=
+                app::MessageAnswer::Retry) {
                 return false;
             }
             continue;
         }
         const auto disc = drive::mmc::ReadDiscState(transport);
         if (!disc) {
-            app::LangMessageBox(presenter_, kMessageDiscInfoFailed, kStopStyle);
+            app::LangMessageBox(presenter_, app::kTextDiscInformationError, kStopStyle);
             return false;
         }
         if (disc->blank) {
             return CheckCapacity(disc->capacitySectors);
         }
         drive::mmc::EjectAndRelease(transport);
-        if (app::LangMessageBox(presenter_, kMessageInsertBlank, kRetryStyle) != app::MessageAnswer::Retry) {
+        if (app::LangMessageBox(presenter_, app::kTextInsertBlank, kRetryStyle) !=
+            app::MessageAnswer::Retry) {
             return false;
         }
     }
@@ -47,12 +44,12 @@ bool BurnSession::CheckDisc()
 
 bool BurnSession::CheckCapacity(std::int64_t discSectors)
 {
-    switch (JudgeCapacity(layout_.totalBytes, discSectors)) {
+    switch (JudgeCapacity(layout_.discBytes, discSectors)) {
         case CapacityVerdict::Refuse:
-            app::LangMessageBox(presenter_, kMessageDiscTooSmall, kStopStyle);
+            app::LangMessageBox(presenter_, app::kTextDiscTooSmall, kStopStyle);
             return false;
         case CapacityVerdict::AskOverBurn:
-            return app::LangMessageBox(presenter_, kMessageOverBurn,
+            return app::LangMessageBox(presenter_, app::kTextOverBurn,
                                        {app::MessageButtons::YesNo, app::MessageIcon::Question}) ==
                    app::MessageAnswer::Yes;
         case CapacityVerdict::Go:

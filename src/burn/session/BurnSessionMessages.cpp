@@ -1,6 +1,7 @@
 // The burn session's answers to the workers' messages. Each state takes only
 // the messages that belong to it: one that arrives late (a progress after a
 // cancel, a second failure) or early changes nothing on the page showing.
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "disc/CdGeometry.h"
 #include "burn/session/BurnSession.h"
@@ -9,16 +10,6 @@
 #include "platform/MessageIds.h"
 
 namespace velomar::burn {
-namespace {
-
-constexpr int kMessageClose = 156;
-constexpr int kMessageTotals = 164;
-constexpr int kMessageFlushing = 166;
-constexpr int kMessagePleaseWait = 169;
-constexpr int kMessageBurned = 172;
-constexpr int kMessageTestPassed = 173;
-
-}  // namespace
 
 void BurnSession::Handle(platform::Message message)
 {
@@ -78,10 +69,10 @@ bool BurnSession::HandleBurning(platform::Message& message)
             OnDataDone();
             return true;
         case WM_FLUSHING:
-            SetProgressText(app::LangString(kMessageFlushing));
+            SetProgressText(app::LangString(app::kTextFlushing));
             return true;
         case WM_PLEASE_WAIT:
-            SetProgressText(app::LangString(kMessagePleaseWait));
+            SetProgressText(app::LangString(app::kTextPleaseWait));
             return true;
         default:
             return false;
@@ -130,7 +121,7 @@ void BurnSession::OnFailure(const std::string& text)
         log_->Append(text, LogKind::Error);
         log_->Show();
     }
-    view_.cancelCaption = app::LangString(kMessageClose);
+    view_.cancelCaption = app::LangString(app::kTextClose);
     StopWork(wasBurning);
     state_ = BurnState::Failed;
 }
@@ -140,11 +131,12 @@ void BurnSession::OnSuccess()
     SetStage(BurnStage::Closing, StageMark::Done);
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Elapsed()).count();
     const auto totalSeconds = layout_.totalBytes / disc::kCdBytesPerSecond;
-    view_.totalsText = app::LangFormat(kMessageTotals, {layout_.trackCount, totalSeconds / 60, totalSeconds % 60,
-                                                        std::int64_t{elapsed / 60}, std::int64_t{elapsed % 60}});
-    view_.successText = app::LangString(options_.choices.simulate ? kMessageTestPassed : kMessageBurned);
+    view_.totalsText =
+        app::LangFormat(app::kTextBurnTotals, {layout_.trackCount, totalSeconds / 60, totalSeconds % 60,
+                                               std::int64_t{elapsed / 60}, std::int64_t{elapsed % 60}});
+    view_.successText = app::LangString(options_.choices.simulate ? app::kTextTestPassed : app::kTextBurned);
     view_.page = BurnPage::Success;
-    view_.cancelCaption = app::LangString(kMessageClose);
+    view_.cancelCaption = app::LangString(app::kTextClose);
     work_->Join();
     state_ = BurnState::Succeeded;
 }

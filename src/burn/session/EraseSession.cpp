@@ -1,33 +1,29 @@
 #include "burn/session/EraseSession.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "platform/MessageIds.h"
 
 namespace velomar::burn {
 namespace {
 
-constexpr int kMessageElapsed = 326;
-constexpr int kMessageQuickErase = 327;
-constexpr int kMessageQuickDescription = 328;
-constexpr int kMessageFullErase = 329;
-constexpr int kMessageFullDescription = 330;
-constexpr int kMessageNoDisc = 331;
-
 std::string DescriptionOf(EraseMethod method)
 {
-    return app::LangString(method == EraseMethod::Quick ? kMessageQuickDescription : kMessageFullDescription);
+    return app::LangString(method == EraseMethod::Quick ? app::kTextQuickEraseDescription
+                                                        : app::kTextFullEraseDescription);
 }
 
 }  // namespace
 
 std::array<std::string, 2> EraseMethodTexts()
 {
-    return {app::LangString(kMessageQuickErase), app::LangString(kMessageFullErase)};
+    return {app::LangString(app::kTextQuickErase), app::LangString(app::kTextFullErase)};
 }
 
 std::string EraseElapsedText(std::int64_t elapsedMilliseconds)
 {
-    return app::LangFormat(kMessageElapsed, {elapsedMilliseconds / 60000, elapsedMilliseconds / 1000 % 60});
+    return app::LangFormat(app::kTextEraseElapsed,
+                           {elapsedMilliseconds / 60000, elapsedMilliseconds / 1000 % 60});
 }
 
 EraseSession::EraseSession(drive::transport::CommandChannel& recorder, platform::MessageTarget& window,
@@ -55,7 +51,8 @@ bool EraseSession::Erase()
     job_ = std::make_unique<EraseJob>(recorder_, method_, window_, limits_);
     switch (job_->Start()) {
         case EraseStart::NoDisc:
-            app::LangMessageBox(presenter_, kMessageNoDisc, {app::MessageButtons::Ok, app::MessageIcon::Information});
+            app::LangMessageBox(presenter_, app::kTextNoDiscToErase,
+                                {app::MessageButtons::Ok, app::MessageIcon::Information});
             return false;
         case EraseStart::Running:
             return false;

@@ -97,12 +97,21 @@ CdTextTitles DecodeTitles(const std::vector<CdTextPack>& packs)
 
 std::vector<std::uint8_t> CdTextFileBytes(const std::vector<CdTextPack>& packs)
 {
-    const std::size_t length = packs.size() * kPackBytes + 2;
-    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length),
-                                    0, 0};
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(packs.size() * kPackBytes);
     for (const CdTextPack& pack : packs) {
         bytes.insert(bytes.end(), pack.begin(), pack.end());
     }
+    return bytes;
+}
+
+std::vector<std::uint8_t> CdTextReplyBytes(const std::vector<CdTextPack>& packs)
+{
+    const std::size_t length = packs.size() * kPackBytes + 2;
+    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length),
+                                    0, 0};
+    const std::vector<std::uint8_t> body = CdTextFileBytes(packs);
+    bytes.insert(bytes.end(), body.begin(), body.end());
     return bytes;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // CD-Text packs as they arrive in the R-W subchannel of the lead-in, as a
-// disc keeps them (each once, in block and sequence order) and as a CD-Text
-// file lays them out: a 4-byte header whose first two bytes give the length
-// that follows, big-endian, then the 18-byte packs.
+// disc keeps them (each once, in block and sequence order), as READ TOC
+// format 5 returns them (a 4-byte header whose first two bytes give the
+// length that follows, big-endian, then the 18-byte packs) and as a `.cdt`
+// file holds them: the bare packs, which libcdio (cd-info) requires and every
+// other reader takes too.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -43,6 +45,9 @@ struct CdTextTitles {
 // The titles and performers of block 0.
 CdTextTitles DecodeTitles(const std::vector<CdTextPack>& packs);
 
+// READ TOC/PMA/ATIP format 5 data: header and packs.
+std::vector<std::uint8_t> CdTextReplyBytes(const std::vector<CdTextPack>& packs);
+// A `.cdt` file: the packs alone.
 std::vector<std::uint8_t> CdTextFileBytes(const std::vector<CdTextPack>& packs);
 // Reads a CD-Text file with or without its 4-byte header; nullopt when its
 // length fits neither form.

@@ -129,7 +129,12 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, std:
 
 std::string Quoted(const std::filesystem::path& path)
 {
-    return "\"" + path.string() + "\"";
+    // Appended rather than written `"\"" + path.string()`: GCC 12 warns
+    // falsely about that form at -O2 and above (-Wrestrict, GCC bug 105651).
+    std::string quoted = "\"";
+    quoted += path.string();
+    quoted += '"';
+    return quoted;
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ std::optional<std::vector<std::uint8_t>> CdTextOfLeadIn(const Disc& disc)
     if (!disc.recorded) {
         return std::nullopt;
     }
-    return CdTextFileBytes(disc.recording.cdText);
+    return CdTextReplyBytes(disc.recording.cdText);
 }
 
 }  // namespace velomar::drive::emulated

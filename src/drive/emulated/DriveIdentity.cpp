@@ -53,10 +53,14 @@ std::vector<Feature> Features(const std::optional<Disc>& disc, bool underrunFree
     const std::uint16_t profile = CurrentProfile(disc);
     const bool blankWritable = disc && disc->Writable();
     std::vector<std::uint8_t> profiles;
+    // Byte by byte rather than one insert of the four: at -O3 GCC 12 warns
+    // falsely that such an insert writes into a region of size 0
+    // (-Wstringop-overflow).
     for (const std::uint16_t number : {kProfileCdRw, kProfileCdR, kProfileCdRom}) {
-        profiles.insert(profiles.end(),
-                        {static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number),
-                         static_cast<std::uint8_t>(number == profile ? 1 : 0), 0});
+        profiles.push_back(static_cast<std::uint8_t>(number >> 8));
+        profiles.push_back(static_cast<std::uint8_t>(number));
+        profiles.push_back(number == profile ? 1 : 0);
+        profiles.push_back(0);
     }
     return {
         {0x0000, true, profiles},

@@ -4,6 +4,7 @@
 #include <new>
 #include <system_error>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "import/cddb/CddbBodies.h"
 #include "import/cddb/CddbWorker.h"
@@ -19,7 +20,7 @@ void PostError(platform::MessageTarget& receiver, std::uint64_t ticket, int erro
     platform::Message message;
     message.id = platform::WM_CDDB_ERROR;
     message.wParam = static_cast<std::intptr_t>(ticket);
-    message.text = app::LangFormat(236, {std::int64_t{errorCode}});
+    message.text = app::LangFormat(app::kTextNetworkError, {std::int64_t{errorCode}});
     receiver.Post(std::move(message));
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "import/cddb/CddbReply.h"
 #include "import/cddb/HttpRequest.h"
@@ -13,11 +14,6 @@
 namespace velomar::import::cddb {
 
 namespace {
-
-constexpr int kSocketError = 236;
-constexpr int kInitializing = 237;
-constexpr int kUserCanceled = 238;
-constexpr int kProcessing = 243;
 
 class Reporter {
 public:
@@ -56,16 +52,17 @@ std::string FailureText(const ExchangeOutcome& outcome, const CddbJob& job)
 {
     switch (outcome.end) {
         case ExchangeEnd::HostNotFound:
-            return app::LangFormat(kHostNotFound,
+            return app::LangFormat(app::kTextHostNotFound,
                                    {job.server.useProxy ? job.server.proxyHost : job.server.host});
         case ExchangeEnd::TimedOut: {
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(job.server.idleTimeout);
-            return app::LangFormat(kNoAnswerInTime, {static_cast<std::int64_t>(seconds.count())});
+            return app::LangFormat(app::kTextNoAnswerInTime, {static_cast<std::int64_t>(seconds.count())});
         }
         case ExchangeEnd::TooLarge:
-            return app::LangFormat(kReplyTooLarge, {static_cast<std::int64_t>(kLargestReply / 1024)});
+            return app::LangFormat(app::kTextReplyTooLarge,
+                                   {static_cast<std::int64_t>(kLargestReply / 1024)});
         default:
-            return app::LangFormat(kSocketError, {static_cast<std::int64_t>(outcome.errorCode)});
+            return app::LangFormat(app::kTextNetworkError, {static_cast<std::int64_t>(outcome.errorCode)});
     }
 }
 
@@ -77,7 +74,7 @@ std::optional<std::string> HttpErrorText(std::string_view reply)
     if (!status || (status->code >= 200 && status->code < 300)) {
         return std::nullopt;
     }
-    return app::LangFormat(kHttpError, {static_cast<std::int64_t>(status->code), status->reason});
+    return app::LangFormat(app::kTextHttpError, {static_cast<std::int64_t>(status->code), status->reason});
 }
 
 void ReportParsed(const CddbJob& job, const std::string& reply, const Reporter& reporter)
@@ -102,16 +99,16 @@ void ReportParsed(const CddbJob& job, const std::string& reply, const Reporter& 
 void RunCddbExchange(const CddbJob& job, platform::MessageTarget& receiver, const platform::Event& cancel)
 {
     const Reporter reporter(receiver, job.ticket);
-    reporter.Status(kInitializing);
+    reporter.Status(app::kTextInitializingNetwork);
     if (cancel.IsSet()) {
-        reporter.Status(kUserCanceled);
+        reporter.Status(app::kTextUserCanceled);
         return;
     }
     const auto request = BuildHttpRequest(job.server, job.body);
     const auto outcome =
         ExchangeHttp(job.server, request, cancel, [&](int messageNumber) { reporter.Status(messageNumber); });
     if (outcome.end == ExchangeEnd::Cancelled) {
-        reporter.Status(kUserCanceled);
+        reporter.Status(app::kTextUserCanceled);
         return;
     }
     if (outcome.end != ExchangeEnd::Received) {
@@ -122,7 +119,7 @@ void RunCddbExchange(const CddbJob& job, platform::MessageTarget& receiver, cons
         reporter.Error(std::move(*httpError));
         return;
     }
-    reporter.Status(kProcessing);
+    reporter.Status(app::kTextProcessingQueryResult);
     ReportParsed(job, outcome.reply, reporter);
 }
 

@@ -19,13 +19,6 @@ struct CddbJob {
     std::uint64_t ticket = 0;
 };
 
-// Message numbers beyond the classic ones, for the failures a classic client
-// never had.
-inline constexpr int kNoAnswerInTime = 470;
-inline constexpr int kHttpError = 471;
-inline constexpr int kReplyTooLarge = 472;
-inline constexpr int kHostNotFound = 473;
-
 void RunCddbExchange(const CddbJob& job, platform::MessageTarget& receiver, const platform::Event& cancel);
 
 }  // namespace velomar::import::cddb

@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "import/cddb/HostLookup.h"
-#include "import/cddb/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 namespace velomar::import::cddb {
 
@@ -31,7 +31,7 @@ public:
     int Fd() const { return fd_.Get(); }
 
 private:
-    UniqueFd fd_;
+    platform::UniqueFd fd_;
     platform::Event::Subscription subscription_;
 };
 
@@ -116,9 +116,9 @@ ExchangeOutcome WaitFailure(WaitEnd end)
 }
 
 // The connected socket, or the failure of the last address tried.
-ExchangeOutcome ConnectTo(const addrinfo& address, const Connection& connection, UniqueFd& socketFd)
+ExchangeOutcome ConnectTo(const addrinfo& address, const Connection& connection, platform::UniqueFd& socketFd)
 {
-    socketFd = UniqueFd(
+    socketFd = platform::UniqueFd(
         socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol));
     if (!socketFd.IsOpen()) {
         return Failure(ExchangeEnd::SocketError, errno);
@@ -141,7 +141,7 @@ ExchangeOutcome ConnectTo(const addrinfo& address, const Connection& connection,
     return error == 0 ? ExchangeOutcome{} : Failure(ExchangeEnd::SocketError, error);
 }
 
-ExchangeOutcome Connect(const addrinfo* addresses, const Connection& connection, UniqueFd& socketFd)
+ExchangeOutcome Connect(const addrinfo* addresses, const Connection& connection, platform::UniqueFd& socketFd)
 {
     ExchangeOutcome outcome = Failure(ExchangeEnd::HostNotFound);
     for (const addrinfo* address = addresses; address != nullptr; address = address->ai_next) {
@@ -232,7 +232,7 @@ ExchangeOutcome ExchangeHttp(const CddbServer& server, std::string_view request,
     if (lookup.end != LookupEnd::Found) {
         return LookupFailure(lookup.end);
     }
-    UniqueFd socketFd;
+    platform::UniqueFd socketFd;
     if (auto connected = Connect(lookup.addresses.get(), connection, socketFd);
         connected.end != ExchangeEnd::Received) {
         return connected;

@@ -1,12 +1,10 @@
 #include "import/extract/ExtractProgress.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 
 namespace velomar::import {
 namespace {
-
-constexpr int kElapsedFormat = 226;    // "%02d:%02d"
-constexpr int kEstimatedFormat = 227;  // "%02d:%02d"
 
 std::string MinutesAndSeconds(int message, std::int64_t milliseconds)
 {
@@ -27,9 +25,9 @@ int PerMille(std::int64_t done, std::int64_t total)
 ExtractProgressTexts ProgressTexts(int perMille, std::int64_t elapsedMilliseconds)
 {
     ExtractProgressTexts texts;
-    texts.elapsed = MinutesAndSeconds(kElapsedFormat, elapsedMilliseconds);
+    texts.elapsed = MinutesAndSeconds(app::kTextElapsedFormat, elapsedMilliseconds);
     if (perMille > 0) {
-        texts.estimated = MinutesAndSeconds(kEstimatedFormat, elapsedMilliseconds * 1000 / perMille);
+        texts.estimated = MinutesAndSeconds(app::kTextEstimatedFormat, elapsedMilliseconds * 1000 / perMille);
     }
     texts.barPosition = perMille / 10;
     texts.barText = app::FormatText("%d.%d%%", {std::int64_t{perMille / 10}, std::int64_t{perMille % 10}});

@@ -3,13 +3,13 @@
 #include <string_view>
 
 #include "app/Localize.h"
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "platform/MessageIds.h"
 
 namespace velomar::import {
 namespace {
 
-constexpr int kTrackNameFormat = 221;  // "%s"
 constexpr std::string_view kSection = "EXTRACT_DIALOG";
 constexpr std::string_view kBuiltinCaption = "Extracting Audio Track";
 
@@ -27,7 +27,7 @@ bool ExtractProgressWindow::Handle(const platform::Message& message)
 {
     switch (message.id) {
         case platform::WM_EXTRACT_TRACK:
-            currentTrack_ = app::LangFormat(kTrackNameFormat, {message.text});
+            currentTrack_ = app::LangFormat(app::kTextTrackNameFormat, {message.text});
             currentIndex_ = static_cast<int>(message.lParam);
             return true;
         case platform::WM_EXTRACT_PROGRESS:

@@ -5,10 +5,11 @@
 #include <new>
 #include <system_error>
 
+#include "app/TextIds.h"
+#include "app/Texts.h"
+#include "audio/WavFileWriter.h"
 #include "drive/transport/ScsiTransport.h"
-#include "import/extract/CdWavHeader.h"
 #include "import/extract/ExtractProgress.h"
-#include "import/extract/WavFileWriter.h"
 #include "platform/MessageIds.h"
 #include "platform/SetOnExit.h"
 
@@ -17,12 +18,6 @@ namespace {
 
 constexpr std::uint32_t kSectorsPerRead = 10;
 constexpr std::size_t kSectorBytes = drive::transport::kCdDaSectorBytes;
-
-constexpr int kAllocationFailed = 247;  // "Error while alloc memory."
-constexpr int kCannotCreateFile = 248;  // "Can't create file."
-constexpr int kReadFailed = 249;        // "Error while ripping CD audio"
-constexpr int kNotEnoughSpace = 250;    // "... in driver %c:"
-constexpr int kCannotWriteFile = 420;   // "The file %s cannot be written."
 
 std::int64_t SectorsOf(const ExtractTrack& track)
 {
@@ -37,7 +32,7 @@ void ExtractWorker::Run()
 {
     platform::SetOnExit finishedOnExit(in_.finished);
     if (!AllocateBuffer()) {
-        ReportError(kAllocationFailed);
+        ReportError(app::kTextAllocationFailed);
         return;
     }
     for (const ExtractTrack& track : in_.tracks) {
@@ -73,13 +68,19 @@ bool ExtractWorker::AllocateBuffer()
 bool ExtractWorker::EnoughFreeSpace()
 {
     const auto needed =
-        static_cast<std::uint64_t>(totalSectors_) * kSectorBytes + in_.tracks.size() * kCdWavHeaderLength;
+        static_cast<std::uint64_t>(totalSectors_) * kSectorBytes + in_.tracks.size() * audio::kWavHeaderBytes;
     const std::optional<std::uint64_t> free = in_.place.freeSpace(in_.place.tempFolder);
     if (!free || *free > needed) {
         return true;
     }
+    // The text names the folder; a translation written for drive letters
+    // still asks for one character (%c) and gets the folder's first.
     const std::string folder = in_.place.tempFolder.string();
-    ReportError(kNotEnoughSpace, {std::int64_t{folder.empty() ? ' ' : folder.front()}});
+    if (app::FirstConversionType(app::LangString(app::kTextNotEnoughSpace)) == 'c') {
+        ReportError(app::kTextNotEnoughSpace, {std::int64_t{folder.empty() ? ' ' : folder.front()}});
+    } else {
+        ReportError(app::kTextNotEnoughSpace, {folder});
+    }
     return false;
 }
 
@@ -87,13 +88,13 @@ ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, Trac
 {
     in_.progressWindow.Post(platform::Message{platform::WM_EXTRACT_TRACK, 0, track.index, track.name, {}});
     const std::filesystem::path path = in_.folder / names.Next(track.name, track.index);
-    WavFileWriter file(path);
-    if (!file.Ok()) {
-        ReportError(kCannotCreateFile);
+    audio::WavFileWriter file;
+    if (!file.Open(path)) {
+        ReportError(app::kTextCannotCreateExtractFile);
         return Outcome::Failed;
     }
     if (!RunUpRead(track)) {
-        ReportError(kReadFailed);
+        ReportError(app::kTextRipError);
         return Outcome::Failed;
     }
     for (std::int32_t current = track.startSector; current < track.endSector;) {
@@ -103,18 +104,18 @@ ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, Trac
         const auto count = static_cast<std::uint32_t>(
             std::min<std::int64_t>(kSectorsPerRead, std::int64_t{track.endSector} - current));
         if (!ReadSectors(current, count)) {
-            ReportError(kReadFailed);
+            ReportError(app::kTextRipError);
             return Outcome::Failed;
         }
-        if (!file.Append(std::span(buffer_).first(count * kSectorBytes))) {
-            ReportError(kCannotWriteFile, {path.string()});
+        if (!file.Write(std::span(buffer_).first(count * kSectorBytes))) {
+            ReportError(app::kTextCannotWriteFile, {path.string()});
             return Outcome::Failed;
         }
         current += static_cast<std::int32_t>(count);
         ReportProgress(count);
     }
-    if (!file.Finish()) {
-        ReportError(kCannotWriteFile, {path.string()});
+    if (!file.Commit(audio::PcmFormat(44100, 2))) {
+        ReportError(app::kTextCannotWriteFile, {path.string()});
         return Outcome::Failed;
     }
     auto notice = std::make_unique<ExtractedFileNotice>(ExtractedFileNotice{path, track.artist, track.album});

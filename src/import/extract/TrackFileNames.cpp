@@ -5,13 +5,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "platform/TextUtil.h"
 
 namespace velomar::import {
 namespace {
 
-constexpr int kTrackNumberName = 219;  // "Track %02d"
 constexpr std::string_view kExtension = ".wav";
 constexpr std::string_view kReplacedCharacters = "*:?\"|/\\<>";
 constexpr std::size_t kDefaultNameLimit = 255;
@@ -58,7 +58,7 @@ std::string TrackFileNames::Next(std::string_view title, int index)
 {
     std::string base = ReplaceUnsafeCharacters(title, replacement_);
     if (base.empty()) {
-        base = app::LangFormat(kTrackNumberName, {std::int64_t{index} + 1});
+        base = app::LangFormat(app::kTextTrackNumber, {std::int64_t{index} + 1});
     }
     std::string name = Fitted(base, "");
     for (int copy = 2; Taken(name); ++copy) {

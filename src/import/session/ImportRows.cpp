@@ -1,14 +1,11 @@
 #include "import/session/ImportRows.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 
 namespace velomar::import {
 namespace {
 
-constexpr int kTrackNumberName = 219;  // "Track %02d"
-constexpr int kTracksSelected = 245;   // "Total %d tracks selected, Length : %02d:%02d:%2d"
-constexpr int kNoTracksSelected = 246;
-constexpr int kNoAudioCd = 265;
 constexpr std::int32_t kSectorsPerSecond = 75;
 
 std::int32_t EndOf(const drive::mmc::Toc& toc, std::size_t track)
@@ -41,7 +38,7 @@ std::vector<ImportRow> RowsOf(const drive::mmc::Toc& lbaToc)
     for (std::size_t track = 0; track + 1 < lbaToc.entries.size(); ++track) {
         ImportRow row;
         row.index = static_cast<int>(track);
-        row.title = app::LangFormat(kTrackNumberName, {std::int64_t{row.index} + 1});
+        row.title = app::LangFormat(app::kTextTrackNumber, {std::int64_t{row.index} + 1});
         row.startSector = lbaToc.entries[track].lba;
         row.endSector = EndOf(lbaToc, track);
         row.audio = lbaToc.IsAudio(lbaToc.entries[track]);
@@ -53,7 +50,7 @@ std::vector<ImportRow> RowsOf(const drive::mmc::Toc& lbaToc)
 std::string SelectionTotals(const std::vector<ImportRow>& rows)
 {
     if (rows.empty()) {
-        return app::LangString(kNoAudioCd);
+        return app::LangString(app::kTextNoAudioCd);
     }
     std::int64_t ticked = 0;
     std::int64_t sectors = 0;
@@ -64,9 +61,9 @@ std::string SelectionTotals(const std::vector<ImportRow>& rows)
         }
     }
     if (ticked == 0 || sectors == 0) {
-        return app::LangString(kNoTracksSelected);
+        return app::LangString(app::kTextNoTracksSelected);
     }
-    return app::LangFormat(kTracksSelected,
+    return app::LangFormat(app::kTextTracksSelected,
                            {ticked, sectors / kSectorsPerSecond / 60, (sectors / kSectorsPerSecond) % 60,
                             sectors % kSectorsPerSecond});
 }

@@ -1,15 +1,10 @@
 #include "import/session/ImportSession.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 
 namespace velomar::import {
 namespace {
-
-constexpr int kTransportNotMade = 143;  // "Error while new SCSIDriver98"
-constexpr int kSelectTrack = 220;       // "Please select at least one track."
-constexpr int kCaptionWithDisc = 229;   // "Import Audio CD Tracks - (%s)"
-constexpr int kCaption = 230;           // "Import Audio CD Tracks"
-constexpr int kNoItem = 264;            // "No item found, please insert an Audio CD or refresh TOC."
 
 std::string ReaderName(const drive::transport::DeviceRecord& record)
 {
@@ -39,7 +34,7 @@ ImportSession::ImportSession(ImportSessionParts parts)
       discDatabase_(std::move(parts.discDatabase)),
       chooseMatch_(std::move(parts.chooseMatch)),
       mediaPollInterval_(parts.mediaPollInterval),
-      caption_(app::LangString(kCaption)),
+      caption_(app::LangString(app::kTextImportCaption)),
       status_(SelectionTotals({})),
       cddb_(parts.dialog)
 {
@@ -54,7 +49,7 @@ ImportSession::~ImportSession()
 void ImportSession::Open()
 {
     if (!transport_) {
-        ShowError(kTransportNotMade, app::MessageIcon::Information);
+        ShowError(app::kTextTransportNotMade, app::MessageIcon::Information);
         return;
     }
     InitReader(settings_.cdReader);
@@ -127,7 +122,7 @@ void ImportSession::Refresh()
 
 void ImportSession::ClearDisc()
 {
-    caption_ = app::LangString(kCaption);
+    caption_ = app::LangString(app::kTextImportCaption);
     rows_.clear();
     artist_.clear();
     album_.clear();
@@ -154,7 +149,7 @@ void ImportSession::LoadStoredNames()
     }
     if (stored.title) {
         album_ = *stored.title;
-        caption_ = app::LangFormat(kCaptionWithDisc, {artist_ + " / " + album_});
+        caption_ = app::LangFormat(app::kTextImportCaptionWithDisc, {artist_ + " / " + album_});
     }
     for (const auto& [row, title] : stored.trackTitles) {
         if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {
@@ -238,7 +233,7 @@ void ImportSession::Eject()
 std::optional<std::vector<ExtractTrack>> ImportSession::PrepareExtract()
 {
     if (rows_.empty()) {
-        ShowError(kNoItem, app::MessageIcon::Information);
+        ShowError(app::kTextNoItemFound, app::MessageIcon::Information);
         return std::nullopt;
     }
     transport_->StopUnit();
@@ -250,7 +245,7 @@ std::optional<std::vector<ExtractTrack>> ImportSession::PrepareExtract()
         }
     }
     if (tracks.empty()) {
-        ShowError(kSelectTrack, app::MessageIcon::Information);
+        ShowError(app::kTextSelectTrackToImport, app::MessageIcon::Information);
         return std::nullopt;
     }
     return tracks;

@@ -1,5 +1,6 @@
 // The import session's CDDB side: the query, the choice among matches, the
 // read, and the names it brings, with the controls off while it runs.
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "import/cddb/CddbDiscId.h"
 #include "import/cddb/CddbServer.h"
@@ -8,24 +9,15 @@
 #include "platform/MessageIds.h"
 
 namespace velomar::import {
-namespace {
-
-constexpr int kRetrieving = 228;       // "Retrieve CD information..."
-constexpr int kCaptionWithDisc = 229;  // "Import Audio CD Tracks - (%s)"
-constexpr int kNoItem = 264;           // "No item found, please insert an Audio CD or refresh TOC."
-constexpr int kNoMatch = 288;          // "No Match Found!"
-
-}  // namespace
-
 void ImportSession::QueryCddb()
 {
     if (!msfToc_ || rows_.empty()) {
-        ShowError(kNoItem, app::MessageIcon::Information);
+        ShowError(app::kTextNoItemFound, app::MessageIcon::Information);
         return;
     }
     const auto discId = cddb::ComputeCddbDiscId(*msfToc_);
     if (!discId) {
-        ShowError(kNoItem, app::MessageIcon::Information);
+        ShowError(app::kTextNoItemFound, app::MessageIcon::Information);
         return;
     }
     EnableControls(false);
@@ -37,13 +29,13 @@ void ImportSession::ApplyCddbRead(const cddb::CddbDiscTitles& titles)
     artist_.clear();
     album_.clear();
     if (!titles.discTitle && titles.tracks.empty()) {
-        ShowError(kNoMatch, app::MessageIcon::Information);
+        ShowError(app::kTextNoMatch, app::MessageIcon::Information);
         EnableControls(true);
         return;
     }
     localdb::DiscNamesToStore toStore;
     if (titles.discTitle) {
-        caption_ = app::LangFormat(kCaptionWithDisc, {*titles.discTitle});
+        caption_ = app::LangFormat(app::kTextImportCaptionWithDisc, {*titles.discTitle});
         const cddb::ArtistAndAlbum names = cddb::SplitDiscTitle(*titles.discTitle);
         artist_ = names.artist;
         album_ = names.album;
@@ -104,7 +96,7 @@ void ImportSession::OnCddbMatches(const cddb::CddbQueryResult& result)
 {
     switch (cddb::ChooseMatch(result.matches)) {
         case cddb::MatchChoice::NoMatch:
-            ShowError(kNoMatch, app::MessageIcon::Information);
+            ShowError(app::kTextNoMatch, app::MessageIcon::Information);
             EnableControls(true);
             return;
         case cddb::MatchChoice::ReadFirst:
@@ -124,9 +116,9 @@ void ImportSession::OnCddbMatches(const cddb::CddbQueryResult& result)
 
 void ImportSession::StartRead(const std::string& matchLine)
 {
-    status_ = app::LangString(kRetrieving);
+    status_ = app::LangString(app::kTextRetrieving);
     if (!cddb_.StartRead(cddb::CddbServerFromSettings(settings_), matchLine)) {
-        ShowError(kNoMatch, app::MessageIcon::Information);
+        ShowError(app::kTextNoMatch, app::MessageIcon::Information);
         EnableControls(true);
     }
 }

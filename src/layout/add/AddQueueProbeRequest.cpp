@@ -4,13 +4,12 @@
 #include <cctype>
 #include <system_error>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 
 namespace velomar::layout::add {
 
 namespace {
-
-constexpr int kUnsupportedFormatText = 125;
 
 std::string UpperCased(std::string text)
 {
@@ -34,7 +33,7 @@ bool ExistsAsSomethingOtherThanAFile(const std::filesystem::path& file)
 
 std::string UnsupportedFormatText(const std::filesystem::path& file)
 {
-    return app::LangFormat(kUnsupportedFormatText, {file.string()});
+    return app::LangFormat(app::kTextUnsupportedFormat, {file.string()});
 }
 
 }  // namespace
@@ -51,15 +50,22 @@ SourceFormat FormatOfFile(const std::filesystem::path& file)
     return SourceFormat::Unsupported;
 }
 
+std::optional<std::string> SourceRefusal(const std::filesystem::path& file)
+{
+    if (FormatOfFile(file) == SourceFormat::Unsupported || ExistsAsSomethingOtherThanAFile(file)) {
+        return UnsupportedFormatText(file);
+    }
+    return std::nullopt;
+}
+
 bool ProbeRequest(const AddRequest& request, SourceProbes& probes, platform::MessageTarget& mainWindow,
                   int& delivered, std::string& error)
 {
-    const auto format = FormatOfFile(request.path);
-    if (format == SourceFormat::Unsupported || ExistsAsSomethingOtherThanAFile(request.path)) {
-        error = UnsupportedFormatText(request.path);
+    if (auto refusal = SourceRefusal(request.path)) {
+        error = std::move(*refusal);
         return false;
     }
-    if (format == SourceFormat::Wav) {
+    if (FormatOfFile(request.path) == SourceFormat::Wav) {
         return probes.ProbeWav(request, mainWindow, delivered, error);
     }
     return probes.ProbeMpeg(request, mainWindow, delivered, error);

@@ -2,6 +2,7 @@
 // Turning one add request into a layout track: the file's name chooses the
 // probe, and only a regular file is ever opened.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "layout/add/AddQueueProbes.h"
@@ -15,6 +16,13 @@ enum class SourceFormat { Wav, Mpeg, Unsupported };
 // By the text after the last dot of the file name, in any case: "WAV" or
 // "MP3"; anything else (a name without a dot included) is unsupported.
 SourceFormat FormatOfFile(const std::filesystem::path& file);
+
+// The localized text refusing `file` as a source, or nullopt when it may be
+// opened: a name other than ".wav" or ".mp3", a folder, a FIFO or a device is
+// refused before anything opens it (opening a FIFO would block until a writer
+// came); a name that does not exist is left to the probe, which reports that
+// it cannot open it. Every command that takes a source asks this first.
+std::optional<std::string> SourceRefusal(const std::filesystem::path& file);
 
 // Probes the request's file and delivers its track, or returns false with the
 // localized error text. A folder, a FIFO or a device is refused as an

@@ -1,14 +1,11 @@
 #include "layout/add/AddQueueSources.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 
 namespace velomar::layout::add {
 
 namespace {
-
-constexpr int kSoundFilesText = 315;
-constexpr int kMpegFilesText = 316;
-constexpr int kWaveFilesText = 317;
 
 std::vector<AddRequest> CheckedRequests(const std::vector<std::filesystem::path>& files)
 {
@@ -25,9 +22,9 @@ std::vector<AddRequest> CheckedRequests(const std::vector<std::filesystem::path>
 std::vector<FileTypeFilter> AddFilesFilters()
 {
     return {
-        {app::LangString(kSoundFilesText), {"*.wav", "*.mp3"}},
-        {app::LangString(kMpegFilesText), {"*.mp3"}},
-        {app::LangString(kWaveFilesText), {"*.wav"}},
+        {app::LangString(app::kTextSoundFiles), {"*.wav", "*.mp3"}},
+        {app::LangString(app::kTextMpegFiles), {"*.mp3"}},
+        {app::LangString(app::kTextWaveFiles), {"*.wav"}},
     };
 }
 

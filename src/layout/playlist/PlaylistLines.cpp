@@ -1,6 +1,7 @@
 #include "layout/playlist/PlaylistLines.h"
 
 #include "platform/ReadSome.h"
+#include "platform/UniqueFd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,31 +17,11 @@ namespace {
 // Editors on Windows put a byte order mark before the first line.
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-class ReadDescriptor {
-public:
-    explicit ReadDescriptor(const std::filesystem::path& file)
-        : fd_(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
-    {
-    }
-    ~ReadDescriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    ReadDescriptor(const ReadDescriptor&) = delete;
-    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-
-    bool IsRegularFile() const
-    {
-        struct stat status {};
-        return fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode);
-    }
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
+bool IsRegularFile(const platform::UniqueFd& fd)
+{
+    struct stat status {};
+    return fd.IsOpen() && ::fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 }  // namespace
 
@@ -101,8 +82,9 @@ void SplitLines(std::string_view text, LineReceiver receiver)
 
 bool ReadFileLines(const std::filesystem::path& file, LineReceiver receiver)
 {
-    const ReadDescriptor fd(file);
-    if (!fd.IsRegularFile()) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    const platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!IsRegularFile(fd)) {
         return false;
     }
     LineSplitter splitter(std::move(receiver));

@@ -1,5 +1,6 @@
 #include "layout/playlist/PlaylistReader.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "layout/playlist/PlaylistEntryResolve.h"
 #include "layout/playlist/PlaylistLines.h"
@@ -7,7 +8,6 @@
 namespace velomar::layout::playlist {
 namespace {
 
-constexpr int kMessageCannotOpen = 119;
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 
 std::string_view TrimmedLeft(std::string_view text)
@@ -108,7 +108,7 @@ std::vector<PlaylistEntry> Reported(std::optional<std::vector<PlaylistEntry>> en
                                     app::MessageBoxPresenter& presenter)
 {
     if (!entries) {
-        presenter.Show(app::LangFormat(kMessageCannotOpen, {playlist.string()}), "Velomar",
+        presenter.Show(app::LangFormat(app::kTextCannotOpenFile, {playlist.string()}), "Velomar",
                        {app::MessageButtons::Ok, app::MessageIcon::Warning});
         return {};
     }

@@ -1,5 +1,6 @@
 #include "layout/playlist/PlaylistWriter.h"
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "layout/playlist/PlaylistKind.h"
 #include "layout/TrackTexts.h"
@@ -10,8 +11,6 @@
 
 namespace velomar::layout::playlist {
 namespace {
-
-constexpr int kMessageCannotCreate = 132;
 
 bool HasLineBreak(std::string_view text)
 {
@@ -43,7 +42,7 @@ bool WriteWith(TextMaker makeText, CdLayout& layout, const std::filesystem::path
     const auto tracks = layout.CheckedTracks();
     const std::vector<const LayoutTrack*> checked(tracks.begin(), tracks.end());
     if (!platform::WriteFileAtomically(file, makeText(checked))) {
-        presenter.Show(app::LangFormat(kMessageCannotCreate, {file.string()}), "Velomar",
+        presenter.Show(app::LangFormat(app::kTextCannotCreateFile, {file.string()}), "Velomar",
                        {app::MessageButtons::Ok, app::MessageIcon::Stop});
         return false;
     }

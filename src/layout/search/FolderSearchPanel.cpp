@@ -2,14 +2,12 @@
 
 #include <utility>
 
+#include "app/TextIds.h"
 #include "layout/search/FolderListing.h"
 
 namespace velomar::layout::search {
 
 namespace {
-
-constexpr int kNoFolderText = 267;
-constexpr int kNothingFoundText = 286;
 
 constexpr app::MessageBoxStyle kInformation{app::MessageButtons::Ok, app::MessageIcon::Information};
 
@@ -41,7 +39,7 @@ bool FolderSearchPanel::SearchNow(const std::filesystem::path& folder, const Sea
     EndSearch();
     ClearSearchResult();
     if (folder.empty()) {
-        app::LangMessageBox(presenter_, kNoFolderText, kInformation);
+        app::LangMessageBox(presenter_, app::kTextNoFolderToSearch, kInformation);
         return false;
     }
     searching_ = true;
@@ -64,7 +62,7 @@ void FolderSearchPanel::OnSearchFinished(std::intptr_t found, std::intptr_t runN
     }
     StopSearch();
     if (found == 0) {
-        app::LangMessageBox(presenter_, kNothingFoundText, kInformation);
+        app::LangMessageBox(presenter_, app::kTextNothingFound, kInformation);
     }
 }
 

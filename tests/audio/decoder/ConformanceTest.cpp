@@ -27,10 +27,7 @@ class ConformanceTest : public testing::TestWithParam<ConformanceCase> {};
 
 TEST_P(ConformanceTest, MatchesReferenceDecode)
 {
-    const auto folder = SharedTestData() / "mpeg";
-    if (SharedTestData().empty() || !std::filesystem::exists(folder)) {
-        GTEST_SKIP() << "shared test data absent";
-    }
+    const auto folder = TestData() / "mpeg";
     const std::string name = GetParam().name;
     const StreamDecode decoded = DecodeStream(ReadBytes(folder / (name + ".bit")));
     ASSERT_TRUE(decoded.initialized);
@@ -75,10 +72,10 @@ const ConformanceCase kConformanceStreams[] = {
     {"M2L3_bitrate_16_all"},
     {"M2L3_bitrate_22_all"},
     {"M2L3_bitrate_24_all"},
-    // The reference skips the "Info" tag frame (1152 sample frames, decoded
-    // here as a silent frame) and the 1105 sample frames of encoder delay
-    // that the tag declares.
-    {"l3-nonstandard-sin1k0db_lame_vbrtag", 1152 + 1105},
+    // The "Info" tag frame carries no audio and is skipped like a Xing
+    // frame; the reference also leaves out the 1105 sample frames of encoder
+    // delay that the tag declares.
+    {"l3-nonstandard-sin1k0db_lame_vbrtag", 1105},
 };
 
 std::string CaseName(const testing::TestParamInfo<ConformanceCase>& info)

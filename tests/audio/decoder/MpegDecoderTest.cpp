@@ -82,9 +82,7 @@ TEST_P(StreamInfoTest, DescribesTheOutput)
     EXPECT_EQ(info.channels, GetParam().channels);
     EXPECT_EQ(info.outValues, GetParam().outValues);
     EXPECT_EQ(info.sampleRate, GetParam().sampleRate);
-    EXPECT_EQ(info.bits, 16);
     EXPECT_EQ(info.frameBytes, 321);
-    EXPECT_EQ(info.type, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -28,7 +28,7 @@ bool IsRobustnessStream(const std::filesystem::path& file)
 std::vector<std::filesystem::path> RobustnessStreams()
 {
     std::vector<std::filesystem::path> files;
-    const auto folder = SharedTestData() / "mpeg";
+    const auto folder = TestData() / "mpeg";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file() && IsRobustnessStream(entry.path())) {
             files.push_back(entry.path());
@@ -40,9 +40,6 @@ std::vector<std::filesystem::path> RobustnessStreams()
 
 TEST(RobustnessTest, DamagedAndUnusualStreamsDecodeToWholeFrames)
 {
-    if (SharedTestData().empty() || !std::filesystem::exists(SharedTestData() / "mpeg")) {
-        GTEST_SKIP() << "shared test data absent";
-    }
     const auto files = RobustnessStreams();
     ASSERT_FALSE(files.empty());
     for (const auto& file : files) {
@@ -63,11 +60,7 @@ TEST(RobustnessTest, DamagedAndUnusualStreamsDecodeToWholeFrames)
 
 TEST(RobustnessTest, DecodersInTwoThreadsMatchOneDecoderAlone)
 {
-    const auto file = SharedTestData() / "mpeg" / "l3-compl.bit";
-    if (SharedTestData().empty() || !std::filesystem::exists(file)) {
-        GTEST_SKIP() << "shared test data absent";
-    }
-    const auto bytes = ReadBytes(file);
+    const auto bytes = ReadBytes(TestData() / "mpeg" / "l3-compl.bit");
     const StreamDecode alone = DecodeStream(bytes);
     StreamDecode first;
     StreamDecode second;

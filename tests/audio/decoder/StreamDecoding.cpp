@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "audio/mpeg/MpegHeader.h"
 #include "audio/mpeg/MpegStreamStart.h"
@@ -47,6 +48,10 @@ bool SameStream(const MpegHeader& first, const MpegHeader& other)
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        // A missing stream fails its test rather than passing on no data.
+        throw std::runtime_error("cannot read " + file.string());
+    }
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

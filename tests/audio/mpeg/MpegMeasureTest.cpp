@@ -69,11 +69,11 @@ TEST_P(EncodedFileTest, CountsTheFramesAReferenceDecoderDecodes)
     const EncodedCase& c = GetParam();
     const auto mp3 = test::EncodeSine(folder_.Path(), "tone", c.rate, c.channels, 3.0, c.lameOptions);
     if (mp3.empty()) {
-        GTEST_SKIP() << "sox or lame is not installed";
+        FAIL() << "sox or lame is not installed (scripts/install-deps.sh installs it)";
     }
     const auto samples = test::ReferenceSamples(mp3);
     if (!samples) {
-        GTEST_SKIP() << "mpg123 or soxi is not installed";
+        FAIL() << "mpg123 or soxi is not installed (scripts/install-deps.sh installs it)";
     }
     const MpegMeasurement measured = Measure(mp3);
     EXPECT_EQ(measured.frames * c.samplesPerFrame, *samples);
@@ -103,16 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   "160kbit\t\t", "stereo", 1152},
                       EncodedCase{"VbrWithXingFrame", 44100, 2, "-V 2 -m j", "Version 1\tLayer III", "",
                                   "Joint stereo", 1152},
+                      EncodedCase{"CbrWithInfoFrame", 44100, 2, "-b 128 -m j", "Version 1\tLayer III",
+                                  "128kbit\t\t", "Joint stereo", 1152},
                       EncodedCase{"Mono22050", 22050, 1, "-t -b 64 -m m", "Version 2\tLayer III",
                                   "64kbit\t\t", "Single channel", 576},
                       EncodedCase{"Mpeg2Stereo24000", 24000, 2, "-t -b 96 -m s", "Version 2\tLayer III",
                                   "96kbit\t\t", "stereo", 576},
                       EncodedCase{"Mpeg25Mono8000", 8000, 1, "-t -b 16 -m m", "Version 2.5\tLayer III",
                                   "16kbit\t\t", "Single channel", 576},
-                      EncodedCase{"Id3v2TagAtTheHead", 44100, 2, "-t -b 128 --id3v2-only --tt Title --ta Artist",
-                                  "Version 1\tLayer III", "128kbit\t\t", "Joint stereo", 1152},
-                      EncodedCase{"Id3v1TagAtTheEnd", 44100, 2, "-t -b 128 --id3v1-only --tt Title --ta Artist",
-                                  "Version 1\tLayer III", "128kbit\t\t", "Joint stereo", 1152},
+                      EncodedCase{"Id3v2TagAtTheHead", 44100, 2,
+                                  "-t -b 128 --id3v2-only --tt Title --ta Artist", "Version 1\tLayer III",
+                                  "128kbit\t\t", "Joint stereo", 1152},
+                      EncodedCase{"Id3v1TagAtTheEnd", 44100, 2,
+                                  "-t -b 128 --id3v1-only --tt Title --ta Artist", "Version 1\tLayer III",
+                                  "128kbit\t\t", "Joint stereo", 1152},
                       EncodedCase{"BothTagsAndAXingFrame", 44100, 2, "-V 4 --add-id3v2 --tt Title --tl Album",
                                   "Version 1\tLayer III", "", "Joint stereo", 1152}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
@@ -129,14 +133,11 @@ class ConformanceStreamTest : public MeasureTest, public ::testing::WithParamInt
 TEST_P(ConformanceStreamTest, MeasuresEveryLayerWithItsOwnSamplesPerFrame)
 {
     const ConformanceCase& c = GetParam();
-    const auto data = test::SharedTestData();
-    if (data.empty()) {
-        GTEST_SKIP() << "shared test data absent";
-    }
-    const auto stream = data / "mpeg" / c.file;
+    const auto stream = test::TestData() / "mpeg" / c.file;
+    ASSERT_TRUE(std::filesystem::is_regular_file(stream)) << stream << " is missing";
     const auto samples = test::ReferenceSamples(stream);
     if (!samples) {
-        GTEST_SKIP() << "mpg123 or soxi is not installed";
+        FAIL() << "mpg123 or soxi is not installed (scripts/install-deps.sh installs it)";
     }
     const MpegMeasurement measured = Measure(stream);
     EXPECT_EQ(measured.frames * c.samplesPerFrame, *samples);
@@ -146,7 +147,7 @@ TEST_P(ConformanceStreamTest, MeasuresEveryLayerWithItsOwnSamplesPerFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SharedTestData, ConformanceStreamTest,
+    TestData, ConformanceStreamTest,
     ::testing::Values(ConformanceCase{"l1-fl1.bit", "Version 1\tLayer I\n", 32000, 384},
                       ConformanceCase{"l1-fl6.bit", "Version 1\tLayer I\n", 44100, 384},
                       ConformanceCase{"l2-fl10.bit", "Version 1\tLayer II\n", 32000, 1152},
@@ -163,10 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MeasureTest, DamagedAndUnusualStreamsMeasureOrFailWithAText)
 {
-    const auto data = test::SharedTestData();
-    if (data.empty()) {
-        GTEST_SKIP() << "shared test data absent";
-    }
+    const auto data = test::TestData();
     int measuredFiles = 0;
     for (const auto& entry : std::filesystem::directory_iterator(data / "mpeg")) {
         const auto extension = entry.path().extension();

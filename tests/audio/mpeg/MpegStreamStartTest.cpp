@@ -42,9 +42,12 @@ TEST_P(XingTest, TagIsFoundBehindTheSideInformationOnly)
     const std::string tagged = WithXingAt(plain, c.tagOffset);
     EXPECT_FALSE(IsXingFrame(Bytes(tagged), c.tagOffset + 3)) << "tag beyond the readable bytes";
     EXPECT_FALSE(IsXingFrame(Bytes(plain), plain.size()));
-    std::string info = plain;
-    info.replace(c.tagOffset, 4, "Info");
-    EXPECT_FALSE(IsXingFrame(Bytes(info), info.size()));
+    // LAME's name for the same frame in a constant bit rate file.
+    for (const std::size_t offset : {std::size_t{13}, std::size_t{21}, std::size_t{36}}) {
+        std::string info = plain;
+        info.replace(offset, 4, "Info");
+        EXPECT_EQ(IsXingFrame(Bytes(info), info.size()), offset == c.tagOffset) << "Info at offset " << offset;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SideInformationSizes, XingTest,

@@ -167,7 +167,7 @@ TEST(Prescan, FindsTheLoudestSampleOfAnMp3)
                                         " " + ShellQuoted((folder / "tone.mp3").string()),
                                     true);
     if (encoded.exitCode != 0) {
-        GTEST_SKIP() << "lame is not installed";
+        FAIL() << "lame is not installed (scripts/install-deps.sh installs it)";
     }
     std::vector<audio::SourceInfo> tracks{Track(folder / "tone.mp3", 2)};
     Scan scan;

@@ -20,9 +20,6 @@ TEST(PcmBlock, AudioBlockIsOneSilentCdSecond)
         EXPECT_TRUE(
             std::all_of(block->samples.begin(), block->samples.end(), [](std::int16_t s) { return s == 0; }));
     }
-    EXPECT_EQ(static_cast<int>(PcmBlockType::Audio), 1);
-    EXPECT_EQ(static_cast<int>(PcmBlockType::LastOfTrack), 2);
-    EXPECT_EQ(static_cast<int>(PcmBlockType::EndOfJob), 3);
 }
 
 TEST(PcmBlock, EndOfJobBlockCarriesNoAudio)

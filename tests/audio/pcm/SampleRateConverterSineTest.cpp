@@ -100,7 +100,7 @@ class ConvertedSine : public ::testing::TestWithParam<RateCase> {};
 TEST_P(ConvertedSine, KeepsFrequencyAndLevelOfTheReferenceRender)
 {
     if (!SoxAvailable()) {
-        GTEST_SKIP() << "sox is not installed";
+        FAIL() << "sox is not installed (scripts/install-deps.sh installs it)";
     }
     const auto [rate, minSnrDb, maxLevelChangeDb] = GetParam();
     const velomar::test::TempFolder folder;

@@ -89,7 +89,7 @@ TEST_P(MpegSampleCounts, FollowTheStreamsLength)
     TempFolder folder;
     const auto mp3 = ToneMp3(folder, "tone", c.rate, c.channels, c.rate * 5 / 2, c.lameOptions);
     if (mp3.empty()) {
-        GTEST_SKIP() << "lame is not installed";
+        FAIL() << "lame is not installed (scripts/install-deps.sh installs it)";
     }
     const Native native = DecodeNative(mp3);
     ASSERT_EQ(native.end, audio::MpegDecodeEnd::Ended);
@@ -121,7 +121,7 @@ TEST(MpegProduction, CdRateStereoIsTheDecodersOwnOutput)
     TempFolder folder;
     const auto mp3 = ToneMp3(folder, "cd", 44100, 2, 44100 * 3, "-b 128");
     if (mp3.empty()) {
-        GTEST_SKIP() << "lame is not installed";
+        FAIL() << "lame is not installed (scripts/install-deps.sh installs it)";
     }
     EXPECT_EQ(ProduceMpeg(mp3)->sink.Audio(), DecodeNative(mp3).samples);
 }
@@ -131,7 +131,7 @@ TEST(MpegProduction, MonoPlaysOnBothChannels)
     TempFolder folder;
     const auto mp3 = ToneMp3(folder, "mono", 44100, 1, 44100, "-b 64 -m m");
     if (mp3.empty()) {
-        GTEST_SKIP() << "lame is not installed";
+        FAIL() << "lame is not installed (scripts/install-deps.sh installs it)";
     }
     const auto mono = DecodeNative(mp3).samples;
     const auto audio = ProduceMpeg(mp3)->sink.Audio();
@@ -186,7 +186,7 @@ TEST_P(DamagedStretch, IsPassedOverWithinTheWatchdog)
     TempFolder folder;
     const auto mp3 = ToneMp3(folder, "whole", 44100, 2, 44100 * 2, "-b 128 -t");
     if (mp3.empty()) {
-        GTEST_SKIP() << "lame is not installed";
+        FAIL() << "lame is not installed (scripts/install-deps.sh installs it)";
     }
     std::string bytes = ReadFile(mp3);
     const auto starts = FrameStarts(bytes);
@@ -220,7 +220,7 @@ TEST(MpegProduction, RefusedFramesArePassedOverLikeBytes)
     TempFolder folder;
     const auto mp3 = ToneMp3(folder, "whole", 44100, 2, 44100, "-b 128 -t");
     if (mp3.empty()) {
-        GTEST_SKIP() << "lame is not installed";
+        FAIL() << "lame is not installed (scripts/install-deps.sh installs it)";
     }
     const std::string refused = std::string("\xFF\xFB\x00\x00", 4) + std::string(26, '\0');
     WriteFile(folder / "refused.mp3", refused + refused + refused + ReadFile(mp3));
@@ -253,7 +253,7 @@ TEST(MpegProduction, StopEndsQuietly)
     TempFolder folder;
     const auto mp3 = ToneMp3(folder, "cd", 44100, 2, 44100 * 2, "-b 128");
     if (mp3.empty()) {
-        GTEST_SKIP() << "lame is not installed";
+        FAIL() << "lame is not installed (scripts/install-deps.sh installs it)";
     }
     platform::Event stop;
     stop.Set();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ProducerFixtures.h"
 #include "audio/producer/TrackProduction.h"
@@ -73,12 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                     SequenceCase{"NoSamples", 44100, 2, 0, 0, 0}),
     [](const testing::TestParamInfo<SequenceCase>& test) { return std::string(test.param.name); });
 
+// Stereo at the CD rate passes unchanged; a rate of 0 is read as the CD rate.
 TEST(WavProduction, CdRateStereoPassesUnchanged)
 {
-    TempFolder folder;
-    const auto samples = NumberedSamples(60000, 2);
-    WriteFile(folder / "cd.wav", WavBytes(44100, 2, samples));
-    EXPECT_EQ(ProduceWav(folder / "cd.wav")->sink.Audio(), samples);
+    for (const std::uint32_t rate : {44100U, 0U}) {
+        SCOPED_TRACE(rate);
+        TempFolder folder;
+        const auto samples = NumberedSamples(60000, 2);
+        WriteFile(folder / "cd.wav", WavBytes(rate, 2, samples));
+        EXPECT_EQ(ProduceWav(folder / "cd.wav")->sink.Audio(), samples);
+    }
 }
 
 TEST(WavProduction, MonoPlaysOnBothChannels)
@@ -105,14 +110,6 @@ TEST(WavProduction, MoreThanTwoChannelsGiveTheirFirstTwo)
         ASSERT_EQ(audio[2 * frame], samples[4 * frame]) << frame;
         ASSERT_EQ(audio[2 * frame + 1], samples[4 * frame + 1]) << frame;
     }
-}
-
-TEST(WavProduction, RateZeroIsReadAsCdRate)
-{
-    TempFolder folder;
-    const auto samples = NumberedSamples(50000, 2);
-    WriteFile(folder / "zero.wav", WavBytes(0, 2, samples));
-    EXPECT_EQ(ProduceWav(folder / "zero.wav")->sink.Audio(), samples);
 }
 
 TEST(WavProduction, DataChunkEndingEarlyDeliversWhatTheFileHolds)

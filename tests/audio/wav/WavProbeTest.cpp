@@ -203,7 +203,7 @@ TEST_F(WavProbeTest, StreamedFilesLongerThanFourGigabytesKeepTheirLength)
     std::error_code error;
     std::filesystem::resize_file(path, headerBytes + (std::uint64_t{5} << 30), error);
     if (error) {
-        GTEST_SKIP() << "no room for a sparse file: " << error.message();
+        FAIL() << "no room for a sparse file: " << error.message();
     }
     ASSERT_TRUE(ProbeFile(path)) << error_;
     const auto dataBytes = static_cast<std::int64_t>(std::uint64_t{5} << 30);

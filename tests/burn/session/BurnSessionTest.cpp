@@ -50,7 +50,7 @@ protected:
         BurnSessionParts parts{settings_,
                                presenter_,
                                recorder,
-                               {3, layoutSectors * kSectorBytes},
+                               {3, layoutSectors * kSectorBytes, layoutSectors * kSectorBytes},
                                [this](const BurnChoices& choices, bool) {
                                    madeFor_ = choices;
                                    return std::make_unique<RecordingWork>(calls_, [this] { OnStop(); });

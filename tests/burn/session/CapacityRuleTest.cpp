@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace velomar::burn {
 namespace {
 
@@ -46,6 +49,37 @@ TEST(CapacityRule, StandardIs74MinutesUpTo333000SectorsAnd80Above)
     EXPECT_EQ(StandardCapacityBytes(333000), 783216000);
     EXPECT_EQ(StandardCapacityBytes(333001), 846720000);
     EXPECT_EQ(StandardCapacityBytes(359846), 846720000);
+}
+
+// What the burn writes from LBA 0 on: tracks under 4 seconds padded to 300
+// sectors, and a 150-sector pause before each track after the first.
+TEST(CapacityRule, LayoutOnTheDiscCountsPaddingAndPauses)
+{
+    struct DiscBytesCase {
+        const char* name;
+        std::vector<std::int64_t> trackBytes;
+        std::int64_t discBytes;
+    };
+    const DiscBytesCase cases[] = {
+        {"no track", {}, 0},
+        {"one track of a second", {Sectors(75)}, Sectors(300)},
+        {"one track of exactly 4 seconds", {Sectors(300)}, Sectors(300)},
+        {"one long track", {Sectors(4500)}, Sectors(4500)},
+        {"a long and a short track", {Sectors(4500), Sectors(75)}, Sectors(4500 + 150 + 300)},
+        {"three tracks of 2 seconds", {Sectors(150), Sectors(150), Sectors(150)}, Sectors(3 * 300 + 2 * 150)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LayoutDiscBytes(c.trackBytes), c.discBytes) << c.name;
+    }
+}
+
+TEST(CapacityRule, ShortTracksThatFitAsAudioAreRefusedWhenTheirPaddingDoesNot)
+{
+    // 99 one-second tracks: 7 425 sectors of audio, 44 400 on the disc.
+    const std::vector<std::int64_t> oneSecondTracks(99, Sectors(75));
+    constexpr std::int64_t kNineMinuteDisc = 40500;
+    EXPECT_EQ(JudgeCapacity(Sectors(7425), kNineMinuteDisc), CapacityVerdict::Go);
+    EXPECT_EQ(JudgeCapacity(LayoutDiscBytes(oneSecondTracks), kNineMinuteDisc), CapacityVerdict::Refuse);
 }
 
 TEST(CapacityRule, HoursOfAudioDoNotWrapRoundToAFittingTotal)

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "SessionDoubles.h"
 #include "burn/session/BurnSession.h"
+#include "burn/session/CapacityRule.h"
 #include "burn/session/JobWork.h"
 #include "drive/transport/ScsiTransport.h"
 #include "drive/emulated/EmulatedScsiDevice.h"
@@ -63,6 +65,7 @@ protected:
         track->checked = true;
         track->lengthExact = true;
         total_ += track->cdBytes;
+        trackBytes_.push_back(track->cdBytes);
         pointers_.push_back(track.get());
         tracks_.push_back(std::move(track));
     }
@@ -72,7 +75,8 @@ protected:
         BurnSessionParts parts{settings_,
                                presenter_,
                                {transport_.get(), true, "MMC", {true, false, false}},
-                               {static_cast<std::int64_t>(pointers_.size()), total_},
+                               {static_cast<std::int64_t>(pointers_.size()), total_,
+                                LayoutDiscBytes(trackBytes_)},
                                [this](const BurnChoices& choices, bool writeCdText) {
                                    auto job = std::make_unique<BurnJob>(
                                        BurnTracksFrom(pointers_), AlbumTexts{"Album", "Artist"}, *driver_,
@@ -112,6 +116,7 @@ protected:
     std::vector<std::unique_ptr<layout::LayoutTrack>> tracks_;
     std::vector<layout::LayoutTrack*> pointers_;
     std::int64_t total_ = 0;
+    std::vector<std::int64_t> trackBytes_;
     app::Settings settings_;
     ScriptedPresenter presenter_;
     platform::QueueTarget window_;

@@ -208,7 +208,7 @@ TEST_F(SetupRecorderTest, ATransportOrDriverThatCannotBeMadeIsReported)
     services.makeTransport = [](const app::Settings&, std::shared_ptr<EmulatedDrive>) { return nullptr; };
     Recorder withoutTransport(std::move(services));
     EXPECT_FALSE(withoutTransport.Setup(settings_));
-    EXPECT_EQ(presenter_.shown, std::vector<std::string>{"Error while new SCSIDriver98"});
+    EXPECT_EQ(presenter_.shown, std::vector<std::string>{"Error while creating the SCSI driver."});
 
     presenter_.shown.clear();
     std::vector<ChosenDriver> asked;

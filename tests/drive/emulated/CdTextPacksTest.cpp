@@ -1,6 +1,8 @@
 // CD-Text packs taken from the lead-in's R-W subchannel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DriveCommands.h"
 
 namespace velomar::drive::test {
@@ -50,17 +52,22 @@ TEST(CdTextPacks, TitlesSpanningPacksAreDecodedByTrack)
     EXPECT_EQ(titles.trackPerformers, (std::map<int, std::string>{{1, ""}, {2, "Guest"}}));
 }
 
-TEST(CdTextPacks, FileWithAndWithoutHeaderReadsTheSamePacks)
+TEST(CdTextPacks, FileIsBarePacksAndReadsBackWithOrWithoutAHeader)
 {
     const auto packs = EncodeCdText({"ABC", "T1"}, {"XY", "P"});
-    Bytes file = CdTextFileBytes(packs);
-    EXPECT_EQ(file.size(), 4 + packs.size() * 18);
-    EXPECT_EQ(file[0] * 256 + file[1], static_cast<int>(packs.size() * 18 + 2));
-    EXPECT_EQ(ParseCdTextFile(file), packs);
-    file.push_back(0);
-    EXPECT_EQ(ParseCdTextFile(file), packs);
-    const Bytes bare(file.begin() + 4, file.end() - 1);
+    const Bytes bare = CdTextFileBytes(packs);
+    ASSERT_EQ(bare.size(), packs.size() * 18);
     EXPECT_EQ(ParseCdTextFile(bare), packs);
+
+    Bytes withHeader = CdTextReplyBytes(packs);
+    ASSERT_EQ(withHeader.size(), 4 + bare.size());
+    EXPECT_EQ(withHeader[0] * 256 + withHeader[1], static_cast<int>(bare.size() + 2));
+    EXPECT_TRUE(std::equal(bare.begin(), bare.end(), withHeader.begin() + 4));
+    EXPECT_EQ(ParseCdTextFile(withHeader), packs);
+    // Some writers close the file with one zero byte after the packs.
+    withHeader.push_back(0);
+    EXPECT_EQ(ParseCdTextFile(withHeader), packs);
+
     EXPECT_FALSE(ParseCdTextFile(Bytes(20)).has_value());
 }
 

@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         if (!ToolInstalled("sox")) {
-            GTEST_SKIP() << "sox is not installed";
+            FAIL() << "sox is not installed (scripts/install-deps.sh installs it)";
         }
         const std::string bin = (temp_ / "x.bin").string();
         ToolOutput("sox -n -r 44100 -c 2 -b 16 -e signed-integer -t raw '" + bin + "' synth 2 sine 440 2>&1");
@@ -75,7 +75,7 @@ TEST_F(SoxImage, TableOfContentsInBothFormsMatchesCdInfo)
     EXPECT_EQ(drive, (std::vector<TocRow>{{1, "00:02:00", 0}, {2, "00:03:30", 105}, {170, "00:04:00", 150}}));
 
     if (!ToolInstalled("cd-info")) {
-        GTEST_SKIP() << "cd-info (libcdio-utils) is not installed";
+        FAIL() << "cd-info (libcdio-utils) is not installed (scripts/install-deps.sh installs it)";
     }
     const std::string report =
         ToolOutput("cd-info --no-header --no-device-info --no-disc-mode -q --cue-file='" +

@@ -44,14 +44,12 @@ TEST_F(SaoBurn, FinishedDiscBecomesBinCueAndCdText)
               "    INDEX 00 00:02:00\n"
               "    INDEX 01 00:04:00\n");
 
-    // Each pack once, in sequence order, behind a header giving the length that follows.
+    // Each pack once, in sequence order, with no header in front (cd-info
+    // refuses a file whose size is not a whole number of packs).
     std::string cdt = ReadFile(image->cdText);
-    const std::size_t length = packs_.size() * 18 + 2;
-    ASSERT_EQ(cdt.size(), length + 2);
-    EXPECT_EQ(static_cast<unsigned char>(cdt[0]) * 256 + static_cast<unsigned char>(cdt[1]), length);
+    ASSERT_EQ(cdt.size(), packs_.size() * 18);
     for (std::size_t i = 0; i < packs_.size(); ++i) {
-        EXPECT_EQ(cdt.substr(4 + i * 18, 18), std::string(packs_[i].begin(), packs_[i].end()))
-            << "pack " << i;
+        EXPECT_EQ(cdt.substr(i * 18, 18), std::string(packs_[i].begin(), packs_[i].end())) << "pack " << i;
     }
 }
 
@@ -83,7 +81,7 @@ TEST_F(SaoBurn, BurntDiscReadsBackItsTocAudioAndCdText)
 TEST_F(SaoBurn, CdInfoReadsTheImageAsBurnt)
 {
     if (!ToolInstalled("cd-info")) {
-        GTEST_SKIP() << "cd-info (libcdio-utils) is not installed";
+        FAIL() << "cd-info (libcdio-utils) is not installed (scripts/install-deps.sh installs it)";
     }
     BurnAll();
     const auto image = drive_->LastImage();

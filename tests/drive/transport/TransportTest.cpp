@@ -396,7 +396,7 @@ TEST_F(Generic, NoOpenableDeviceShowsMessage138)
     GenericScsiTransport transport = Make();
     EXPECT_FALSE(transport.Init(0, true));
     ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_NE(presenter.shown[0].find("ASPI manager has not been correctly setup"), std::string::npos);
+    EXPECT_NE(presenter.shown[0].find("The SCSI generic driver (sg) is not available."), std::string::npos);
     EXPECT_EQ(presenter.icons[0], app::MessageIcon::Information);
 }
 

@@ -66,7 +66,7 @@ TEST(CddbDiscId, LbaAndMsfFormsOfOneTableGiveOneId)
 TEST(CddbDiscId, RandomTablesMatchLibDiscId)
 {
     if (!LibDiscIdAvailable()) {
-        GTEST_SKIP() << "libdiscid is not installed";
+        FAIL() << "libdiscid is not installed (scripts/install-deps.sh installs it)";
     }
     std::mt19937 random(20261213);
     for (int disc = 0; disc < 2000; ++disc) {

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         if (server_->Port() == 0) {
-            GTEST_SKIP() << "python3 could not start the CDDB server";
+            FAIL() << "python3 could not start the CDDB server";
         }
         requestsBefore_ = server_->RequestCount();
         settings_.host = "127.0.0.1";

@@ -9,7 +9,10 @@
 
 #include "HookedTarget.h"
 #include "SoxDisc.h"
+#include "app/LanguageFile.h"
+#include "app/Languages.h"
 #include "app/Texts.h"
+#include "platform/AppPaths.h"
 #include "platform/MessageIds.h"
 #include "support/FileSizeLimit.h"
 
@@ -69,7 +72,7 @@ protected:
     void SetUp() override
     {
         if (!SoxInstalled()) {
-            GTEST_SKIP() << "sox is not installed";
+            FAIL() << "sox is not installed (scripts/install-deps.sh installs it)";
         }
         ASSERT_EQ(disc.LoadError(), "");
         ASSERT_TRUE(disc.Transport().Init(0, false));
@@ -306,7 +309,9 @@ TEST_F(ExtractJobTest, TooLittleFreeSpaceIsRefusedBeforeAnythingIsWritten)
         ASSERT_FALSE(messages.empty());
         if (c.refused) {
             EXPECT_EQ(Ids(messages), std::vector<int>{platform::WM_EXTRACT_ERROR}) << c.free;
-            EXPECT_EQ(messages.back().text, app::LangFormat(250, {std::int64_t{'/'}}));
+            EXPECT_EQ(
+                messages.back().text,
+                "Disc space is not enough for writing the temp wave files in folder " + temp.Path().string());
             EXPECT_FALSE(std::filesystem::exists(Folder())) << c.free;
             EXPECT_EQ(owner.queue.Pending(), 0u);
         } else {
@@ -314,6 +319,22 @@ TEST_F(ExtractJobTest, TooLittleFreeSpaceIsRefusedBeforeAnythingIsWritten)
         }
         Drain(owner.queue);
     }
+}
+
+TEST_F(ExtractJobTest, ATranslationAskingForADriveLetterGetsTheFoldersFirstCharacter)
+{
+    platform::AppPaths paths;
+    paths.programFolder = paths.dataFolder = paths.userDataFolder = temp.Path();
+    const auto language = temp / "lang_tst.ini";
+    velomar::test::WriteFile(language, "[STRINGS]\n250=Kein Platz auf Laufwerk %c:\n");
+    struct EnglishAgain {
+        ~EnglishAgain() { app::CurrentLanguage().Select({}, {}); }
+    } englishAgain;
+    app::SelectLanguageFile(language, paths);
+    Run(BothTracks(), [](const std::filesystem::path&) { return std::uint64_t{0}; });
+    const auto messages = Drain(progress.queue);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text, "Kein Platz auf Laufwerk /:");
 }
 
 TEST_F(ExtractJobTest, ATrackListLargerThanTheRealFileSystemIsRefused)

@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         if (!SoxInstalled()) {
-            GTEST_SKIP() << "sox is not installed";
+            FAIL() << "sox is not installed (scripts/install-deps.sh installs it)";
         }
         ASSERT_EQ(disc.LoadError(), "");
     }
@@ -338,7 +338,7 @@ TEST_F(SessionFixture, ChangingTheReaderRereadsTheNewReadersDiscAndIsRemembered)
 TEST_F(SessionFixture, WithoutATransportTheDialogStaysEmptyAndEveryCommandDoesNothing)
 {
     auto session = MakeSession(nullptr);
-    EXPECT_EQ(presenter.shown, std::vector<std::string>{"Error while new SCSIDriver98"});
+    EXPECT_EQ(presenter.shown, std::vector<std::string>{"Error while creating the SCSI driver."});
     EXPECT_FALSE(session->HasDrive());
     session->Refresh();
     session->Play();

@@ -103,7 +103,7 @@ TEST(PlaylistPeerTest, PythonReadsTheSameEntriesFromOurPlaylists)
     const auto run = RunPython(script, playlists);
 
     if (run.exitStatus == 127) {
-        GTEST_SKIP() << "python3 is not installed";
+        FAIL() << "python3 is not installed (scripts/install-deps.sh installs it)";
     }
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.output, expected + "--\n" + expected + "--\n");

@@ -105,9 +105,14 @@ public:
     // down by one; the moved row is selected. What a dragged row does.
     void MoveRow(std::size_t from, std::size_t to);
     void SetAllChecked(bool checked);
-    // Clearing a search result: every unchecked row goes, checked rows stay.
-    // Unchecked rows count nowhere, so the layout is not changed by it.
-    void RemoveUncheckedRows();
+    // Clearing a search result: the rows a search or a folder listing
+    // brought in go while they are unchecked; checked rows stay, and so do
+    // rows the user added and unchecked. Unchecked rows count nowhere, so
+    // the layout is not changed by it.
+    void RemoveUncheckedSearchRows();
+    // Whether the row came from a search or a listing (an unchecked track
+    // with an estimated length when it arrived).
+    bool IsSearchRow(std::size_t row) const { return rows_.at(row).searchResult; }
 
     // The layout side of New and Open: every row goes, the layout is not
     // modified and names `path` (empty for a new layout). Asking whether to
@@ -132,6 +137,7 @@ private:
         bool selected = false;
         std::uint64_t key = 0;
         bool measuring = false;
+        bool searchResult = false;
     };
 
     void MeasureIfEstimated(std::size_t row);

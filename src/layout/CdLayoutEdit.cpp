@@ -26,9 +26,9 @@ void CdLayout::DeleteSelected()
     Renumber();
 }
 
-void CdLayout::RemoveUncheckedRows()
+void CdLayout::RemoveUncheckedSearchRows()
 {
-    std::erase_if(rows_, [](const Row& row) { return !row.track->checked; });
+    std::erase_if(rows_, [](const Row& row) { return row.searchResult && !row.track->checked; });
 }
 
 void CdLayout::DeleteAll()

@@ -7,17 +7,17 @@ constexpr int kMessageStillBusy = 161;
 
 }  // namespace
 
-bool ConfirmExit(ExitPath path, ExitSignals signals, LayoutDocument& document, app::MessageBoxPresenter& presenter)
+bool ConfirmExit(ExitPath path, ExitSignals events, LayoutDocument& document, app::MessageBoxPresenter& presenter)
 {
-    if (!signals.deviceIdle.IsSet() &&
+    if (!events.deviceIdle.IsSet() &&
         app::LangMessageBox(presenter, kMessageStillBusy, {app::MessageButtons::YesNo, app::MessageIcon::Question}) !=
             app::MessageAnswer::Yes) {
         return false;
     }
-    signals.stopRequest.Set();
-    signals.deviceIdle.WaitFor(signals.idleWait);
+    events.stopRequest.Set();
+    events.deviceIdle.WaitFor(events.idleWait);
     if (path == ExitPath::Exit && !document.AskToSaveChanges()) {
-        signals.stopRequest.Reset();
+        events.stopRequest.Reset();
         return false;
     }
     return true;

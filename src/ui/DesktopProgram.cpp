@@ -1,0 +1,100 @@
+#include "ui/DesktopProgram.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSessionManager>
+
+#include <cstdio>
+#include <variant>
+
+#include "app/Languages.h"
+#include "app/SystemLanguage.h"
+#include "app/Texts.h"
+#include "platform/AppPaths.h"
+#include "platform/InstanceLock.h"
+#include "platform/KeyValueStore.h"
+#include "ui/FileDialogs.h"
+#include "ui/MainWindow.h"
+#include "ui/MessageBoxPresenter.h"
+#include "ui/TerminationSignal.h"
+
+namespace velomar::ui {
+namespace {
+
+constexpr int kMessageAlreadyRunning = 491;
+constexpr int kMessageNoDisplay = 492;
+
+bool Set(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+bool DisplayAvailable()
+{
+    return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+}
+
+int RunDesktopProgram(int argc, char** argv)
+{
+    // Without a display there is nothing to show a window on: one line, and
+    // no window.
+    if (!DisplayAvailable()) {
+        std::fprintf(stderr, "velomar: %s\n", app::LangString(kMessageNoDisplay).c_str());
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velomar"));
+    QApplication::setApplicationVersion(QStringLiteral(VELOMAR_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("velomar"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const auto paths = platform::CurrentAppPaths();
+    std::error_code error;
+    std::filesystem::create_directories(paths.programFolder, error);
+    auto lock = platform::InstanceLock::Acquire(paths.programFolder / "velomar.lock");
+    if (auto* refused = std::get_if<platform::InstanceLock::Refused>(&lock)) {
+        if (refused->why == platform::InstanceLock::Refusal::HeldByAnother) {
+            const auto text = app::LangString(kMessageAlreadyRunning);
+            std::fprintf(stderr, "velomar: %s\n", text.c_str());
+            QMessageBox::information(nullptr, QStringLiteral("Velomar"), QString::fromStdString(text));
+            return 1;
+        }
+        std::fprintf(stderr, "velomar: %s\n", refused->reason.c_str());
+    }
+
+    app::RecordSystemLanguage(paths);
+    app::SelectStartupLanguage(paths);
+
+    QtMessageBoxPresenter presenter;
+    QtFileDialogs dialogs;
+    platform::ProfileKeyValueStore autoPlayStore(paths.programFolder / "autoplay.ini", "Verbs");
+    MainWindow window(MainWindowServices{paths, presenter, dialogs, autoPlayStore, {}, nullptr, {}});
+    presenter.SetParent(&window);
+
+    TerminationSignal termination([&window] { window.CancelPath(); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.CancelPath(); });
+
+    // The program ends when the main window has gone through its exit.
+    struct Quitter final : QObject {
+        MainWindow* window = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == window && event->type() == QEvent::Hide && window->Exited()) {
+                QCoreApplication::quit();
+            }
+            return false;
+        }
+    } quitter;
+    quitter.window = &window;
+    window.installEventFilter(&quitter);
+
+    window.ShowPlaced();
+    QApplication::exec();
+    return 0;
+}
+
+}  // namespace velomar::ui

@@ -1,5 +1,6 @@
 #include "layout/LayoutDocument.h"
 
+#include "app/Texts.h"
 #include "layout/PlaylistKind.h"
 #include "layout/PlaylistReader.h"
 #include "layout/PlaylistWriter.h"
@@ -8,6 +9,8 @@ namespace velomar::layout {
 namespace {
 
 constexpr int kMessageSaveChanges = 133;
+constexpr int kMessageCannotOpen = 119;
+constexpr int kMessageNotSupported = 125;
 
 }  // namespace
 
@@ -56,6 +59,8 @@ bool LayoutDocument::NewLayout()
     return true;
 }
 
+// The file is read before the layout is emptied: a file that is no playlist,
+// or one that cannot be read, leaves the layout as it was.
 OpenResult LayoutDocument::OpenLayout()
 {
     if (!AskToSaveChanges()) {
@@ -65,18 +70,20 @@ OpenResult LayoutDocument::OpenLayout()
     if (!file) {
         return {};
     }
-    layout_.NewLayout(*file);
-    OpenResult result{true, {}};
-    switch (PlaylistKindOf(*file)) {
-        case PlaylistKind::M3u:
-            result.entries = ReadM3u(*file, presenter_);
-            break;
-        case PlaylistKind::Pls:
-            result.entries = ReadPls(*file, presenter_);
-            break;
-        case PlaylistKind::Unknown:
-            break;
+    const auto kind = PlaylistKindOf(*file);
+    if (kind == PlaylistKind::Unknown) {
+        presenter_.Show(app::LangFormat(kMessageNotSupported, {file->string()}), "Velomar",
+                        {app::MessageButtons::Ok, app::MessageIcon::Warning});
+        return {};
     }
+    auto entries = kind == PlaylistKind::M3u ? ReadM3uFile(*file) : ReadPlsFile(*file);
+    if (!entries) {
+        presenter_.Show(app::LangFormat(kMessageCannotOpen, {file->string()}), "Velomar",
+                        {app::MessageButtons::Ok, app::MessageIcon::Warning});
+        return {};
+    }
+    layout_.NewLayout(*file);
+    OpenResult result{true, std::move(*entries)};
     layout_.UpdateTotals();
     return result;
 }

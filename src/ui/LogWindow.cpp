@@ -62,6 +62,14 @@ void LogWindow::Localize()
     LocalizeWindow(*this, kLogSection);
 }
 
+void LogWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        Localize();
+    }
+    QDialog::changeEvent(event);
+}
+
 void LogWindow::Append(const burn::LogLine& line)
 {
     QTextCursor cursor(text_->document());
@@ -70,7 +78,7 @@ void LogWindow::Append(const burn::LogLine& line)
     format.setForeground(ColourFromColorRef(line.Colour()));
     auto shown = QString::fromStdString(line.text);
     shown.remove(QLatin1Char('\r'));
-    if (shown.endsWith(QLatin1Char('\n'))) {
+    while (shown.endsWith(QLatin1Char('\n'))) {
         shown.chop(1);
     }
     if (!text_->document()->isEmpty()) {

@@ -30,6 +30,9 @@ public:
     void Localize();
     void CopyToClipboard();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void Append(const burn::LogLine& line);
 

@@ -134,6 +134,8 @@ public:
     bool Adding() const { return adding_; }
     bool Searching() const;
     bool Dragging() const { return dragging_; }
+    // Whether the list has yet to show the latest changes of the layout.
+    bool RefreshPending() const { return refreshScheduled_; }
     // Selects a folder in the folder tree, as a click on it does.
     void SelectFolder(const std::filesystem::path& folder);
     std::optional<std::filesystem::path> SelectedFolder() const;

@@ -155,6 +155,7 @@ bool MainWindowTest::WaitIdle()
     return WaitUntil([&] {
         QApplication::processEvents();
         return !window_->Adding() && !window_->Searching() && window_->Layout().PendingMeasurements() == 0 &&
+               !window_->RefreshPending() &&
                static_cast<std::size_t>(window_->TrackList().topLevelItemCount()) == window_->Layout().RowCount();
     });
 }

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QStyle>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -249,7 +250,9 @@ void MainWindow::BuildStatusBar()
 
 void MainWindow::ApplySettingsToWidgets()
 {
-    const auto widths = {kNumberColumnWidth, settings_.titleWidth, settings_.artistWidth, settings_.albumWidth,
+    // The number column holds the check box before the number.
+    const int numberWidth = kNumberColumnWidth + style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    const auto widths = {numberWidth, settings_.titleWidth, settings_.artistWidth, settings_.albumWidth,
                          settings_.lengthWidth, settings_.locationWidth};
     int column = 0;
     for (const int width : widths) {

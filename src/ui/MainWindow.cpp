@@ -333,6 +333,9 @@ void MainWindow::Localize()
         });
         action->setChecked(english || chosen);
     }
+    if (recorder_) {
+        recorder_->ShowDeviceAgain();
+    }
     layout_.UpdateTotals();
     RefreshRows();
 }

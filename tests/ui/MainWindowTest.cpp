@@ -73,6 +73,7 @@ TEST_F(MainWindowTest, SwitchingToGermanRelabelsTheWholeWindowAndEnglishBringsIt
     EXPECT_EQ(Window().TrackList().headerItem()->text(kTitleColumn).toStdString(), "Titel");
     EXPECT_EQ(Window().SearchButton().text().toStdString(), "Jetzt suchen!");
     EXPECT_EQ(Window().StatusPane(1).text().toStdString(), "Titel gesamt: 0  Gesamtlänge: 00:00");
+    EXPECT_EQ(Window().StatusPane(0).text().toStdString(), "Gerät: VELOMAR  IMAGE RECORDER");
     EXPECT_EQ(Window().windowTitle().toStdString(), "Velomar - [Neue CD-Zusammenstellung]");
     EXPECT_EQ(Window().Log().windowTitle().toStdString(), "Protokoll");
     EXPECT_EQ(Window().Log().CopyButton().text().toStdString(), "&Kopieren");

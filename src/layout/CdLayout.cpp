@@ -128,12 +128,14 @@ void CdLayout::ShowFileError()
 
 std::size_t CdLayout::PendingMeasurements() const
 {
-    return static_cast<std::size_t>(std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.measuring; }));
+    return static_cast<std::size_t>(
+        std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.measuring; }));
 }
 
 void CdLayout::FinishMeasurement(std::uint64_t rowKey, std::optional<LayoutTrack> measured)
 {
-    const auto found = std::find_if(rows_.begin(), rows_.end(), [rowKey](const Row& r) { return r.key == rowKey; });
+    const auto found =
+        std::find_if(rows_.begin(), rows_.end(), [rowKey](const Row& r) { return r.key == rowKey; });
     if (found == rows_.end() || !found->measuring) {
         return;
     }

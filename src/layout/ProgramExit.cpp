@@ -7,10 +7,12 @@ constexpr int kMessageStillBusy = 161;
 
 }  // namespace
 
-bool ConfirmExit(ExitPath path, ExitSignals events, LayoutDocument& document, app::MessageBoxPresenter& presenter)
+bool ConfirmExit(ExitPath path, ExitSignals events, LayoutDocument& document,
+                 app::MessageBoxPresenter& presenter)
 {
     if (!events.deviceIdle.IsSet() &&
-        app::LangMessageBox(presenter, kMessageStillBusy, {app::MessageButtons::YesNo, app::MessageIcon::Question}) !=
+        app::LangMessageBox(presenter, kMessageStillBusy,
+                            {app::MessageButtons::YesNo, app::MessageIcon::Question}) !=
             app::MessageAnswer::Yes) {
         return false;
     }

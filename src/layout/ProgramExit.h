@@ -22,6 +22,7 @@ struct ExitSignals {
 
 // True when the program may end. Whenever the exit is abandoned the stop
 // request is withdrawn again, so a later eject retry still runs.
-bool ConfirmExit(ExitPath path, ExitSignals events, LayoutDocument& document, app::MessageBoxPresenter& presenter);
+bool ConfirmExit(ExitPath path, ExitSignals events, LayoutDocument& document,
+                 app::MessageBoxPresenter& presenter);
 
 }  // namespace velomar::layout

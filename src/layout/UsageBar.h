@@ -8,8 +8,8 @@
 
 namespace velomar::layout {
 
-inline constexpr int kUsageScaleSeconds = 4800;     // 80 minutes
-inline constexpr int kStandardDiscSeconds = 4440;   // 74 minutes
+inline constexpr int kUsageScaleSeconds = 4800;    // 80 minutes
+inline constexpr int kStandardDiscSeconds = 4440;  // 74 minutes
 inline constexpr int kUsageStoredLimitSeconds = 6400;
 // The labels take the bottom of the control.
 inline constexpr int kUsageLabelHeight = 16;

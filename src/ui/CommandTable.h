@@ -105,11 +105,12 @@ struct MenuInfo {
 
 inline constexpr std::array kMenus = std::to_array<MenuInfo>({
     {"&File",
-     {kNewLayout, kOpenLayout, kSaveLayout, kSaveLayoutAs, 0, kCdTextInfo, kPrintCover, 0, kShowLog, 0, kExit},
+     {kNewLayout, kOpenLayout, kSaveLayout, kSaveLayoutAs, 0, kCdTextInfo, kPrintCover, 0, kShowLog, 0,
+      kExit},
      11},
     {"&Edit",
-     {kAddFiles, kImportTracks, 0, kDeleteSelected, kDeleteAll, kMoveUp, kMoveDown, 0, kSelectAll, kSelectNone,
-      kClearSearchResult, 0, kProperty, kCopyToc},
+     {kAddFiles, kImportTracks, 0, kDeleteSelected, kDeleteAll, kMoveUp, kMoveDown, 0, kSelectAll,
+      kSelectNone, kClearSearchResult, 0, kProperty, kCopyToc},
      14},
     {"&Disc", {kBurnNow, kPlay, kErase, 0, kEject, kCloseTray, 0, kVolumeControl}, 8},
     {"&Preference", {kOptions, kSearchPanel, kLanguageMenu, kSkinMenu}, 4},

@@ -68,8 +68,8 @@ std::optional<std::filesystem::path> QtFileDialogs::ChoosePlaylistToOpen(QWidget
 }
 
 std::optional<ChosenSaveFile> QtFileDialogs::ChoosePlaylistToSave(QWidget* parent,
-                                                                 const std::filesystem::path& folder,
-                                                                 const QStringList& filters)
+                                                                  const std::filesystem::path& folder,
+                                                                  const QStringList& filters)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

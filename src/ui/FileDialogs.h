@@ -25,23 +25,26 @@ public:
     virtual ~FileDialogs() = default;
     // Add Files: several files, in the order the dialog gives them; empty
     // when cancelled. `filters` in Qt's form ("Name (*.a *.b)").
-    virtual std::vector<std::filesystem::path> ChooseFilesToAdd(QWidget* parent, const std::filesystem::path& folder,
+    virtual std::vector<std::filesystem::path> ChooseFilesToAdd(QWidget* parent,
+                                                                const std::filesystem::path& folder,
                                                                 const QStringList& filters) = 0;
     virtual std::optional<std::filesystem::path> ChoosePlaylistToOpen(QWidget* parent,
                                                                       const std::filesystem::path& folder,
                                                                       const QStringList& filters) = 0;
-    virtual std::optional<ChosenSaveFile> ChoosePlaylistToSave(QWidget* parent, const std::filesystem::path& folder,
-                                                              const QStringList& filters) = 0;
+    virtual std::optional<ChosenSaveFile> ChoosePlaylistToSave(QWidget* parent,
+                                                               const std::filesystem::path& folder,
+                                                               const QStringList& filters) = 0;
 };
 
 class QtFileDialogs final : public FileDialogs {
 public:
     std::vector<std::filesystem::path> ChooseFilesToAdd(QWidget* parent, const std::filesystem::path& folder,
                                                         const QStringList& filters) override;
-    std::optional<std::filesystem::path> ChoosePlaylistToOpen(QWidget* parent, const std::filesystem::path& folder,
+    std::optional<std::filesystem::path> ChoosePlaylistToOpen(QWidget* parent,
+                                                              const std::filesystem::path& folder,
                                                               const QStringList& filters) override;
     std::optional<ChosenSaveFile> ChoosePlaylistToSave(QWidget* parent, const std::filesystem::path& folder,
-                                                      const QStringList& filters) override;
+                                                       const QStringList& filters) override;
 };
 
 // A classic filter text ("Label|*.a;*.b|Label|*.c||") as Qt's filters.

@@ -8,8 +8,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenuBar>
-#include <QStyle>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -36,11 +36,13 @@ MainWindow::MainWindow(MainWindowServices services)
     : services_(std::move(services)),
       settings_(app::LoadSettings(services_.paths)),
       target_([this](platform::Message& message) { return OnMessage(message); }),
-      layout_(services_.presenter, layout::MpegTrackMeasurer(static_cast<std::uint32_t>(settings_.mp3DecoderWatchDog))),
+      layout_(services_.presenter,
+              layout::MpegTrackMeasurer(static_cast<std::uint32_t>(settings_.mp3DecoderWatchDog))),
       document_(layout_, chooser_, services_.presenter),
       autoPlay_(services_.autoPlayStore)
 {
-    setObjectName(QString::fromLatin1(kMainWindowSection.data(), static_cast<qsizetype>(kMainWindowSection.size())));
+    setObjectName(
+        QString::fromLatin1(kMainWindowSection.data(), static_cast<qsizetype>(kMainWindowSection.size())));
     setAccessibleName(QStringLiteral("Velomar"));
     languages_ = app::BuildLanguageTable(services_.paths);
 
@@ -60,12 +62,13 @@ MainWindow::MainWindow(MainWindowServices services)
     Localize();
 
     if (!services_.probes) {
-        ownProbes_ =
-            std::make_unique<layout::AudioSourceProbes>(static_cast<std::uint32_t>(settings_.mp3DecoderWatchDog));
+        ownProbes_ = std::make_unique<layout::AudioSourceProbes>(
+            static_cast<std::uint32_t>(settings_.mp3DecoderWatchDog));
         services_.probes = ownProbes_.get();
     }
     layout::AddQueueListener& listener = *this;
-    addQueue_ = std::make_unique<layout::AddQueue>(target_, &logWindow_->Target(), *services_.probes, &listener);
+    addQueue_ =
+        std::make_unique<layout::AddQueue>(target_, &logWindow_->Target(), *services_.probes, &listener);
     measureWorker_ = std::make_unique<layout::MeasureWorker>(
         layout::MpegTrackMeasurer(static_cast<std::uint32_t>(settings_.mp3DecoderWatchDog)), target_);
     layout_.SetMeasurementStarter(measureWorker_->Starter());
@@ -82,8 +85,8 @@ MainWindow::MainWindow(MainWindowServices services)
         services_.makeTransport = drive::discovery::SystemTransportMaker(services_.presenter);
     }
     recorder_ = std::make_unique<drive::discovery::Recorder>(drive::discovery::RecorderServices{
-        services_.presenter, static_cast<drive::discovery::RecorderView&>(*this), models_, services_.paths, services_.makeTransport,
-        drive::discovery::MakeRecorderDriver});
+        services_.presenter, static_cast<drive::discovery::RecorderView&>(*this), models_, services_.paths,
+        services_.makeTransport, drive::discovery::MakeRecorderDriver});
     recorder_->Setup(settings_);
     RefreshRows();
 }
@@ -138,9 +141,8 @@ void MainWindow::BuildCentre()
     connect(trackList_, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
     connect(trackList_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowPopup(position); });
-    connect(splitter_, &QSplitter::splitterMoved, this, [this](int position, int) {
-        settings_.splitX = std::max(position, kMinimumSplit);
-    });
+    connect(splitter_, &QSplitter::splitterMoved, this,
+            [this](int position, int) { settings_.splitX = std::max(position, kMinimumSplit); });
 }
 
 QWidget* MainWindow::BuildSearchPanel()
@@ -252,14 +254,15 @@ void MainWindow::ApplySettingsToWidgets()
 {
     // The number column holds the check box before the number.
     const int numberWidth = kNumberColumnWidth + style()->pixelMetric(QStyle::PM_IndicatorWidth);
-    const auto widths = {numberWidth, settings_.titleWidth, settings_.artistWidth, settings_.albumWidth,
-                         settings_.lengthWidth, settings_.locationWidth};
+    const auto widths = {numberWidth,          settings_.titleWidth,  settings_.artistWidth,
+                         settings_.albumWidth, settings_.lengthWidth, settings_.locationWidth};
     int column = 0;
     for (const int width : widths) {
         trackList_->setColumnWidth(column++, std::max(width, 10));
     }
     QPalette colours = trackList_->palette();
-    colours.setColor(QPalette::Base, ColourFromColorRef(static_cast<std::uint32_t>(settings_.backgroundColor)));
+    colours.setColor(QPalette::Base,
+                     ColourFromColorRef(static_cast<std::uint32_t>(settings_.backgroundColor)));
     colours.setColor(QPalette::Text, ColourFromColorRef(static_cast<std::uint32_t>(settings_.textColor)));
     trackList_->setPalette(colours);
 
@@ -314,7 +317,8 @@ void MainWindow::Localize()
     for (std::size_t index = 0; index < kPopup.size(); ++index) {
         if (auto* action = popupActions_[index]) {
             const auto localized = app::LocalizedMenuCommand(app::kPopupMenuSection, kPopup[index].command);
-            action->setText(ToQString(localized.empty() ? app::LangString(kPopup[index].labelMessage) : localized));
+            action->setText(
+                ToQString(localized.empty() ? app::LangString(kPopup[index].labelMessage) : localized));
         }
     }
     QStringList headers;
@@ -328,9 +332,10 @@ void MainWindow::Localize()
         action->setChecked(false);
         const auto current = app::CurrentLanguage().LanguageFile();
         const bool english = id == kEnglish && current == app::EnglishLanguageFile(services_.paths);
-        const bool chosen = std::any_of(languages_.begin(), languages_.end(), [&](const app::LanguageEntry& entry) {
-            return entry.commandId == id && entry.languageFile == current;
-        });
+        const bool chosen =
+            std::any_of(languages_.begin(), languages_.end(), [&](const app::LanguageEntry& entry) {
+                return entry.commandId == id && entry.languageFile == current;
+            });
         action->setChecked(english || chosen);
     }
     if (recorder_) {

@@ -43,13 +43,13 @@ const CommandInfo* FindCommand(int id)
 void MainWindow::BuildActions()
 {
     for (const auto& command : kCommands) {
-        auto* action = new QAction(QString::fromUtf8(command.label.data(), static_cast<qsizetype>(command.label.size())),
-                                   this);
+        auto* action = new QAction(
+            QString::fromUtf8(command.label.data(), static_cast<qsizetype>(command.label.size())), this);
         SetCommandId(*action, command.id);
         action->setData(command.id);
         if (!command.key.empty()) {
-            action->setShortcut(QKeySequence(QString::fromLatin1(command.key.data(),
-                                                                 static_cast<qsizetype>(command.key.size()))));
+            action->setShortcut(QKeySequence(
+                QString::fromLatin1(command.key.data(), static_cast<qsizetype>(command.key.size()))));
             // Keys belong to the main window alone, never to a dialog over it.
             action->setShortcutContext(Qt::WindowShortcut);
         }
@@ -256,8 +256,8 @@ void MainWindow::OnCommand(int id)
             OpenHelp();
             break;
         case kHomePage:
-            QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePageAddress.data(),
-                                                               static_cast<qsizetype>(kHomePageAddress.size()))));
+            QDesktopServices::openUrl(QUrl(QString::fromLatin1(
+                kHomePageAddress.data(), static_cast<qsizetype>(kHomePageAddress.size()))));
             break;
         case kAbout:
             ShowAbout();
@@ -380,7 +380,8 @@ void MainWindow::OpenHelp()
 
 void MainWindow::ShowAbout()
 {
-    QMessageBox::about(this, actions_.value(kAbout)->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")),
+    QMessageBox::about(this,
+                       actions_.value(kAbout)->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")),
                        QStringLiteral("<b>Velomar</b> %1<br>MP3 and WAV files to audio CDs.")
                            .arg(QCoreApplication::applicationVersion()));
 }

@@ -208,7 +208,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     const auto* dropped = event->mimeData();
-    const QString type = QString::fromLatin1(kUriListType.data(), static_cast<qsizetype>(kUriListType.size()));
+    const QString type =
+        QString::fromLatin1(kUriListType.data(), static_cast<qsizetype>(kUriListType.size()));
     if (dropped->hasFormat(type) && !layout::LocalPathsOfUriList(dropped->data(type).toStdString()).empty()) {
         event->acceptProposedAction();
     }
@@ -216,7 +217,8 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    const QString type = QString::fromLatin1(kUriListType.data(), static_cast<qsizetype>(kUriListType.size()));
+    const QString type =
+        QString::fromLatin1(kUriListType.data(), static_cast<qsizetype>(kUriListType.size()));
     const auto files = layout::LocalPathsOfUriList(event->mimeData()->data(type).toStdString());
     if (files.empty()) {
         return;

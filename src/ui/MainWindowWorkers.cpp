@@ -34,9 +34,9 @@ std::intptr_t MainWindow::OnMessage(platform::Message& message)
             return 1;
         case platform::WM_MEASURE_DONE: {
             auto measured = message.record.Take<layout::LayoutTrack>();
-            layout_.FinishMeasurement(static_cast<std::uint64_t>(message.wParam),
-                                      measured ? std::optional<layout::LayoutTrack>(std::move(*measured))
-                                               : std::nullopt);
+            layout_.FinishMeasurement(
+                static_cast<std::uint64_t>(message.wParam),
+                measured ? std::optional<layout::LayoutTrack>(std::move(*measured)) : std::nullopt);
             ScheduleRefresh();
             return 1;
         }

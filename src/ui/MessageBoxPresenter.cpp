@@ -58,7 +58,7 @@ app::MessageAnswer AnswerOf(int button)
 }  // namespace
 
 app::MessageAnswer QtMessageBoxPresenter::Show(const std::string& text, const std::string& caption,
-                                              app::MessageBoxStyle style)
+                                               app::MessageBoxStyle style)
 {
     QMessageBox box(IconOf(style.icon), QString::fromStdString(caption.empty() ? "Velomar" : caption),
                     QString::fromStdString(text), ButtonsOf(style.buttons), parent_);

@@ -12,7 +12,8 @@ public:
     explicit QtMessageBoxPresenter(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
 
-    app::MessageAnswer Show(const std::string& text, const std::string& caption, app::MessageBoxStyle style) override;
+    app::MessageAnswer Show(const std::string& text, const std::string& caption,
+                            app::MessageBoxStyle style) override;
 
 private:
     QPointer<QWidget> parent_;

@@ -1,9 +1,9 @@
 #include "ui/TerminationSignal.h"
 
-#include <array>
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <array>
+#include <csignal>
 
 namespace velomar::ui {
 namespace {

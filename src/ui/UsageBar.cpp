@@ -25,7 +25,8 @@ UsageBar::UsageBar(QWidget* parent) : QWidget(parent)
 void UsageBar::SetUsage(std::int64_t totalSeconds)
 {
     value_ = layout::StoredUsage(totalSeconds);
-    setAccessibleDescription(QStringLiteral("%1:%2").arg(value_ / 60).arg(value_ % 60, 2, 10, QLatin1Char('0')));
+    setAccessibleDescription(
+        QStringLiteral("%1:%2").arg(value_ / 60).arg(value_ % 60, 2, 10, QLatin1Char('0')));
     repaint();
 }
 
@@ -49,10 +50,12 @@ void UsageBar::paintEvent(QPaintEvent* /*event*/)
     const int fillTop = 2;
     const int fillHeight = barBottom - 2 - fillTop;
     if (fill.standard.Width() > 0) {
-        painter.fillRect(QRect(fill.standard.left, fillTop, fill.standard.Width(), fillHeight), kStandardFill);
+        painter.fillRect(QRect(fill.standard.left, fillTop, fill.standard.Width(), fillHeight),
+                         kStandardFill);
     }
     if (fill.overburn.Width() > 0) {
-        painter.fillRect(QRect(fill.overburn.left, fillTop, fill.overburn.Width(), fillHeight), kOverburnFill);
+        painter.fillRect(QRect(fill.overburn.left, fillTop, fill.overburn.Width(), fillHeight),
+                         kOverburnFill);
     }
 
     painter.setPen(palette().color(QPalette::WindowText));
@@ -61,8 +64,8 @@ void UsageBar::paintEvent(QPaintEvent* /*event*/)
     }
     painter.setFont(SansSerifFont(11, QFont::Light));
     for (const auto& label : layout::UsageLabels(width())) {
-        painter.drawText(QRect(label.x, barBottom, 60, layout::kUsageLabelHeight), Qt::AlignLeft | Qt::AlignBottom,
-                         QString::fromStdString(label.text));
+        painter.drawText(QRect(label.x, barBottom, 60, layout::kUsageLabelHeight),
+                         Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(label.text));
     }
 }
 

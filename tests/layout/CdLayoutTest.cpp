@@ -310,9 +310,8 @@ class DeferredMeasurementTest : public CdLayoutTest {
 protected:
     DeferredMeasurementTest()
     {
-        layout_.SetMeasurementStarter([this](std::uint64_t key, LayoutTrack copy) {
-            started_.emplace_back(key, std::move(copy));
-        });
+        layout_.SetMeasurementStarter(
+            [this](std::uint64_t key, LayoutTrack copy) { started_.emplace_back(key, std::move(copy)); });
     }
     std::vector<std::pair<std::uint64_t, LayoutTrack>> started_;
 };

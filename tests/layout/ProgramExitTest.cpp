@@ -19,7 +19,11 @@ public:
 
 class ProgramExitTest : public ::testing::Test {
 protected:
-    bool Exit(ExitPath path) { return ConfirmExit(path, {deviceIdle_, stopRequest_, std::chrono::milliseconds(1)}, document_, presenter_); }
+    bool Exit(ExitPath path)
+    {
+        return ConfirmExit(path, {deviceIdle_, stopRequest_, std::chrono::milliseconds(1)}, document_,
+                           presenter_);
+    }
 
     test::ScriptedPresenter presenter_;
     CdLayout layout_{presenter_, {}};

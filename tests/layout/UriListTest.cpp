@@ -17,7 +17,8 @@ TEST(UriListTest, OnlyLocalFilesComeThroughInTheListsOrderAsTheirBytes)
         "file:///broken%2\r\n"
         "file:///nul%00byte\r\n"
         "\r\n");
-    EXPECT_EQ(paths, (std::vector<std::filesystem::path>{"/music/a b.mp3", "/music/caf\xE9.wav", "/music/folder"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::filesystem::path>{"/music/a b.mp3", "/music/caf\xE9.wav", "/music/folder"}));
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ TEST(UsageBarTest, TheFilledPartsFollowTheTotalThroughSeventyFourAndEightyMinute
     for (const auto& c : {UsageCase{0, 0, false}, UsageCase{4440, kMark, false}, UsageCase{4441, kMark, true},
                           UsageCase{6401, kMark, true}}) {
         const auto fill = ComputeUsageFill(kLeft, kRight, StoredUsage(c.seconds));
-        EXPECT_EQ(fill.standard.right > fill.standard.left ? fill.standard.right : 0, c.standardRight) << c.seconds;
+        EXPECT_EQ(fill.standard.right > fill.standard.left ? fill.standard.right : 0, c.standardRight)
+            << c.seconds;
         EXPECT_EQ(fill.overburn.Width() > 0, c.overburn) << c.seconds;
         if (c.overburn) {
             EXPECT_EQ(fill.overburn.left, kMark) << "yellow starts at the 74-minute mark";
@@ -28,7 +29,8 @@ TEST(UsageBarTest, TheFilledPartsFollowTheTotalThroughSeventyFourAndEightyMinute
             EXPECT_LE(fill.overburn.right, kRight - 2) << "inside the border";
         }
     }
-    EXPECT_EQ(ComputeUsageFill(kLeft, kRight, StoredUsage(6401)).overburn.right, kRight - 2) << "full at 80 minutes";
+    EXPECT_EQ(ComputeUsageFill(kLeft, kRight, StoredUsage(6401)).overburn.right, kRight - 2)
+        << "full at 80 minutes";
     EXPECT_EQ(StoredUsage(9000), 6400);
     EXPECT_EQ(ComputeUsageFill(kLeft, kRight, 2220).standard.right, 370) << "half of the scale at 37 minutes";
 }

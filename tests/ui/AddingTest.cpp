@@ -7,8 +7,8 @@
 #include "UiFixture.h"
 #include "app/Texts.h"
 #include "import/extract/ExtractTrack.h"
-#include "platform/MessageIds.h"
 #include "layout/TrackTexts.h"
+#include "platform/MessageIds.h"
 #include "ui/CommandTable.h"
 
 namespace velomar::ui::test {
@@ -44,13 +44,17 @@ TEST_F(MainWindowTest, UncheckingAndCheckingRenumbersTheRowsAndTheTotals)
     AddByCommand({MakeWav("a.wav", 10), MakeWav("b.wav", 10), MakeWav("c.wav", 10)}, 3);
 
     ClickCheckBox(0);
-    ASSERT_TRUE(WaitUntil([&] { return Column(kNumberColumn) == std::vector<std::string>{" ", " 1", " 2"}; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Column(kNumberColumn) == std::vector<std::string>{" ", " 1", " 2"};
+    }));
     EXPECT_EQ(Window().StatusPane(1).text().toStdString(), "Total Tracks:2  Total Length: 00:22");
     EXPECT_EQ(Window().UsageBarWidget().Usage(), 22);
 
     ClickCheckBox(2);
     ClickCheckBox(0);
-    ASSERT_TRUE(WaitUntil([&] { return Column(kNumberColumn) == std::vector<std::string>{" 1", " 2", " "}; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Column(kNumberColumn) == std::vector<std::string>{" 1", " 2", " "};
+    }));
     EXPECT_EQ(Checks(), (std::vector<bool>{true, true, false}));
 }
 
@@ -64,10 +68,10 @@ TEST_F(MainWindowTest, ADropQueuesLocalFilesAndFoldersInDropOrderAndLogsWhatCann
     std::filesystem::create_directories(folder);
 
     QMimeData dropped;
-    dropped.setData("text/uri-list", QByteArray::fromStdString("file://" + folder.string() + "\r\n" +
-                                                               "http://example.org/remote.mp3\r\n" + "file://" +
-                                                               wav.string() + "\r\n" + "file://" + text.string() +
-                                                               "\r\n"));
+    dropped.setData(
+        "text/uri-list",
+        QByteArray::fromStdString("file://" + folder.string() + "\r\n" + "http://example.org/remote.mp3\r\n" +
+                                  "file://" + wav.string() + "\r\n" + "file://" + text.string() + "\r\n"));
     // Delivered as the platform's drag and drop delivers them to the window
     // under the pointer.
     QObject& window = Window();
@@ -121,7 +125,8 @@ TEST_F(MainWindowTest, ExtractedFilesJoinTheQueueWithTheirTexts)
 {
     Open();
     const auto wav = MakeWav("track01.wav", 4);
-    auto notice = std::make_unique<import::ExtractedFileNotice>(import::ExtractedFileNotice{wav, "Band", "Record"});
+    auto notice =
+        std::make_unique<import::ExtractedFileNotice>(import::ExtractedFileNotice{wav, "Band", "Record"});
     Window().Target().Post(
         platform::Message{platform::WM_EXTRACTED_FILE, 0, 0, {}, platform::Payload::Of(std::move(notice))});
     ASSERT_TRUE(WaitForRows(1));

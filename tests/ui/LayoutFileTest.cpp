@@ -40,12 +40,14 @@ TEST_F(LayoutFileTest, KeysMoveAndDeleteTheSelectedRow)
     EXPECT_EQ(Titles(), (std::vector<std::string>{"three", "one", "two"}));
     EXPECT_FALSE(Window().IsCommandEnabled(kMoveUp));
     QTest::keyClick(&Window().TrackList(), Qt::Key_Up, Qt::ControlModifier);
-    EXPECT_EQ(Titles(), (std::vector<std::string>{"three", "one", "two"})) << "Ctrl+Up on the first row does nothing";
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"three", "one", "two"}))
+        << "Ctrl+Up on the first row does nothing";
 
     QTest::keyClick(&Window().TrackList(), Qt::Key_Delete);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(Column(kNumberColumn), (std::vector<std::string>{" 1", " 2"}));
-    EXPECT_TRUE(Window().TrackList().topLevelItem(0)->isSelected()) << "the row now at that index is selected";
+    EXPECT_TRUE(Window().TrackList().topLevelItem(0)->isSelected())
+        << "the row now at that index is selected";
 }
 
 TEST_F(LayoutFileTest, SavedPlaylistsOpenAgainInTheSameOrder)
@@ -58,7 +60,8 @@ TEST_F(LayoutFileTest, SavedPlaylistsOpenAgainInTheSameOrder)
 
     for (const auto kind : {layout::PlaylistKind::M3u, layout::PlaylistKind::Pls}) {
         const auto name = kind == layout::PlaylistKind::M3u ? "saved" : "listed";
-        const auto file = music_ / (std::string(name) + (kind == layout::PlaylistKind::M3u ? ".m3u" : ".pls"));
+        const auto file =
+            music_ / (std::string(name) + (kind == layout::PlaylistKind::M3u ? ".m3u" : ".pls"));
         dialogs_.toSave.push_back({music_ / name, kind});
         ASSERT_TRUE(Window().RunCommand(kSaveLayoutAs));
         ASSERT_TRUE(std::filesystem::exists(file)) << "the filter's extension is added to a bare name";

@@ -7,9 +7,9 @@
 #include <QToolButton>
 
 #include "UiFixture.h"
+#include "app/AutoPlayVerb.h"
 #include "app/Languages.h"
 #include "app/Settings.h"
-#include "app/AutoPlayVerb.h"
 #include "layout/TrackTexts.h"
 #include "layout/UsageBar.h"
 #include "ui/CommandTable.h"
@@ -42,13 +42,15 @@ TEST_F(MainWindowTest, TheUsageBarFollowsTheTotalsThroughSeventyFourAndEightyMin
         const auto mark = bar.width() * layout::kStandardDiscSeconds / layout::kUsageScaleSeconds;
         const int y = (bar.height() - layout::kUsageLabelHeight) / 2;
         EXPECT_EQ(image.pixelColor(3, y), green) << step.name;
-        EXPECT_EQ(image.pixelColor(mark - 1, y) == green, step.total >= layout::kStandardDiscSeconds) << step.name;
+        EXPECT_EQ(image.pixelColor(mark - 1, y) == green, step.total >= layout::kStandardDiscSeconds)
+            << step.name;
         EXPECT_EQ(image.pixelColor(mark, y) == yellow, step.yellow) << step.name;
     }
     EXPECT_EQ(Window().StatusPane(1).text().toStdString(), "Total Tracks:4  Total Length: 106:42");
     const auto image = Window().UsageBarWidget().grab().toImage();
     const int y = (Window().UsageBarWidget().height() - layout::kUsageLabelHeight) / 2;
-    EXPECT_EQ(image.pixelColor(Window().UsageBarWidget().width() - 3, y), yellow) << "full to the 80-minute mark";
+    EXPECT_EQ(image.pixelColor(Window().UsageBarWidget().width() - 3, y), yellow)
+        << "full to the 80-minute mark";
 }
 
 TEST_F(MainWindowTest, SwitchingToGermanRelabelsTheWholeWindowAndEnglishBringsItBack)
@@ -95,8 +97,9 @@ TEST_F(MainWindowTest, ExitWithAModifiedLayoutAsksAndFollowsTheAnswer)
         bool exits;
         bool saved;
     };
-    for (const auto& c : {Case{app::MessageAnswer::Cancel, false, false}, Case{app::MessageAnswer::No, true, false},
-                          Case{app::MessageAnswer::Yes, true, true}}) {
+    for (const auto& c :
+         {Case{app::MessageAnswer::Cancel, false, false}, Case{app::MessageAnswer::No, true, false},
+          Case{app::MessageAnswer::Yes, true, true}}) {
         Open();
         AddByCommand({MakeWav("track.wav", 2)}, 1);
         const auto file = music_ / "on-exit.m3u";
@@ -186,7 +189,8 @@ TEST_F(MainWindowTest, AFastDragPutsTheRowUnderThePointerAndEscStopsIt)
     QMouseEvent later(QEvent::MouseMove, RowCentre(0), viewport->mapToGlobal(RowCentre(0)), Qt::NoButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &later);
-    EXPECT_EQ(Column(kTitleColumn), (std::vector<std::string>{"B", "C", "E", "D", "A"})) << "Esc stops it where it is";
+    EXPECT_EQ(Column(kTitleColumn), (std::vector<std::string>{"B", "C", "E", "D", "A"}))
+        << "Esc stops it where it is";
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, RowCentre(0));
 }
 
@@ -227,8 +231,8 @@ TEST_F(MainWindowTest, TheAutoPlayVerbIsClearedWhileTheWindowLivesAndPlacementAn
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowsStayDisabledAndTheRestFollowTheRules)
 {
     Open();
-    for (const int id : {kBurnNow, kErase, kImportTracks, kOptions, kProperty, kPlay, kPrintCover, kCdTextInfo,
-                         kCheckNewVersion, kVolumeControl}) {
+    for (const int id : {kBurnNow, kErase, kImportTracks, kOptions, kProperty, kPlay, kPrintCover,
+                         kCdTextInfo, kCheckNewVersion, kVolumeControl}) {
         EXPECT_FALSE(Window().IsCommandEnabled(id)) << id;
     }
     EXPECT_FALSE(Window().IsCommandEnabled(kSaveLayout));
@@ -242,9 +246,9 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowsStayDisabledAndTheRestFollowTh
     for (auto* action : tools) {
         labels.push_back(action->isSeparator() ? "|" : action->iconText().toStdString());
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"New", "Open", "Save", "|", "Add", "Import", "Delete", "Move Up",
-                                                "Move Down", "|", "Play", "Property", "|", "Burn Now!",
-                                                "CD Label"}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"New", "Open", "Save", "|", "Add", "Import", "Delete", "Move Up",
+                                        "Move Down", "|", "Play", "Property", "|", "Burn Now!", "CD Label"}));
     EXPECT_EQ(Window().Action(kAddFiles)->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
     EXPECT_EQ(Window().Action(kDeleteSelected)->shortcut(), QKeySequence(Qt::Key_Delete));
 }

@@ -35,7 +35,8 @@ public:
     {
         return real.ProbeMpeg(request, window, delivered, error);
     }
-    void EstimateMpeg(const std::filesystem::path& file, std::uintmax_t length, platform::MessageTarget& window) override
+    void EstimateMpeg(const std::filesystem::path& file, std::uintmax_t length,
+                      platform::MessageTarget& window) override
     {
         real.EstimateMpeg(file, length, window);
     }
@@ -101,7 +102,8 @@ TEST_F(SearchTest, CheckedSearchRowsAreMeasuredBesideTheWindowAndAFailureUncheck
     QTest::keyClick(&Window().TrackList(), Qt::Key_A, Qt::ControlModifier);
     ASSERT_TRUE(WaitIdle());
     const auto titles = Column(kTitleColumn);
-    const auto song = static_cast<std::size_t>(std::find(titles.begin(), titles.end(), "queen-song") - titles.begin());
+    const auto song =
+        static_cast<std::size_t>(std::find(titles.begin(), titles.end(), "queen-song") - titles.begin());
     ASSERT_LT(song, titles.size());
     EXPECT_EQ(Column(kLengthColumn)[song], "  00:05") << "the measured length, not rounded";
     EXPECT_EQ(Checks()[song], true);
@@ -125,7 +127,8 @@ TEST_F(SearchTest, SaveWaitsForThePendingMeasurements)
     EXPECT_EQ(Window().Layout().PendingMeasurements(), 0u);
     const auto saved = velomar::test::ReadFile(music_ / "many.m3u");
     std::size_t measured = 0;
-    for (auto at = saved.find("#EXTINF:10,"); at != std::string::npos; at = saved.find("#EXTINF:10,", at + 1)) {
+    for (auto at = saved.find("#EXTINF:10,"); at != std::string::npos;
+         at = saved.find("#EXTINF:10,", at + 1)) {
         ++measured;
     }
     EXPECT_EQ(measured, 40u) << "every entry has its measured 10 s, none the 11 s estimate";

@@ -38,9 +38,8 @@ std::vector<std::filesystem::path> ScriptedDialogs::ChooseFilesToAdd(QWidget* /*
     return files;
 }
 
-std::optional<std::filesystem::path> ScriptedDialogs::ChoosePlaylistToOpen(QWidget* /*parent*/,
-                                                                           const std::filesystem::path& folder,
-                                                                           const QStringList& filters)
+std::optional<std::filesystem::path> ScriptedDialogs::ChoosePlaylistToOpen(
+    QWidget* /*parent*/, const std::filesystem::path& folder, const QStringList& filters)
 {
     lastFilters = filters;
     lastFolder = folder;
@@ -53,8 +52,8 @@ std::optional<std::filesystem::path> ScriptedDialogs::ChoosePlaylistToOpen(QWidg
 }
 
 std::optional<ChosenSaveFile> ScriptedDialogs::ChoosePlaylistToSave(QWidget* /*parent*/,
-                                                                   const std::filesystem::path& folder,
-                                                                   const QStringList& filters)
+                                                                    const std::filesystem::path& folder,
+                                                                    const QStringList& filters)
 {
     lastFilters = filters;
     lastFolder = folder;
@@ -83,9 +82,9 @@ bool MemoryStore::Write(std::string_view key, std::string_view value)
 
 MainWindowTest::MainWindowTest()
 {
-    app::SelectLanguageFile(std::filesystem::path(VELOMAR_SOURCE_ROOT) / "data/Language/lang_eng.ini",
-                            platform::AppPaths{home_.Path(), std::filesystem::path(VELOMAR_SOURCE_ROOT) / "data",
-                                               home_.Path()});
+    app::SelectLanguageFile(
+        std::filesystem::path(VELOMAR_SOURCE_ROOT) / "data/Language/lang_eng.ini",
+        platform::AppPaths{home_.Path(), std::filesystem::path(VELOMAR_SOURCE_ROOT) / "data", home_.Path()});
 }
 
 MainWindowTest::~MainWindowTest()
@@ -103,8 +102,10 @@ void MainWindowTest::Open(layout::SourceProbes* probes)
     auto imagesOnly = [](const app::Settings& settings, std::shared_ptr<drive::EmulatedDrive> imageRecorder) {
         return drive::discovery::MakeImageRecorderTransport(settings, std::move(imageRecorder));
     };
-    window_ = std::make_unique<MainWindow>(MainWindowServices{
-        paths, presenter_, dialogs_, store_, imagesOnly, probes, [] { return burn::LocalTime{12, 34, 56}; }});
+    window_ = std::make_unique<MainWindow>(
+        MainWindowServices{paths, presenter_, dialogs_, store_, imagesOnly, probes, [] {
+                               return burn::LocalTime{12, 34, 56};
+                           }});
     window_->resize(1000, 600);
     window_->show();
     QApplication::processEvents();
@@ -156,7 +157,8 @@ bool MainWindowTest::WaitIdle()
         QApplication::processEvents();
         return !window_->Adding() && !window_->Searching() && window_->Layout().PendingMeasurements() == 0 &&
                !window_->RefreshPending() &&
-               static_cast<std::size_t>(window_->TrackList().topLevelItemCount()) == window_->Layout().RowCount();
+               static_cast<std::size_t>(window_->TrackList().topLevelItemCount()) ==
+                   window_->Layout().RowCount();
     });
 }
 

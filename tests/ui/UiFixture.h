@@ -28,7 +28,8 @@ inline constexpr int kHangGuardMs = 20000;
 
 class ScriptedPresenter final : public app::MessageBoxPresenter {
 public:
-    app::MessageAnswer Show(const std::string& text, const std::string& caption, app::MessageBoxStyle style) override;
+    app::MessageAnswer Show(const std::string& text, const std::string& caption,
+                            app::MessageBoxStyle style) override;
     // Answers in order; once they run out every box gets Cancel (or OK).
     std::deque<app::MessageAnswer> answers;
     std::vector<std::string> shown;
@@ -38,10 +39,11 @@ class ScriptedDialogs final : public FileDialogs {
 public:
     std::vector<std::filesystem::path> ChooseFilesToAdd(QWidget* parent, const std::filesystem::path& folder,
                                                         const QStringList& filters) override;
-    std::optional<std::filesystem::path> ChoosePlaylistToOpen(QWidget* parent, const std::filesystem::path& folder,
+    std::optional<std::filesystem::path> ChoosePlaylistToOpen(QWidget* parent,
+                                                              const std::filesystem::path& folder,
                                                               const QStringList& filters) override;
     std::optional<ChosenSaveFile> ChoosePlaylistToSave(QWidget* parent, const std::filesystem::path& folder,
-                                                      const QStringList& filters) override;
+                                                       const QStringList& filters) override;
 
     std::deque<std::vector<std::filesystem::path>> filesToAdd;
     std::deque<std::filesystem::path> toOpen;

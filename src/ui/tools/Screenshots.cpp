@@ -76,8 +76,8 @@ void AddDemoLayout(velomar::ui::MainWindow& window)
         track->lengthExact = true;
         track->stereo = true;
         track->sampleRate = 44100;
-        window.Target().Post(velomar::platform::Message{velomar::platform::WM_ENTRY_READY, 0, 0, {},
-                                                        velomar::platform::Payload::Of(std::move(track))});
+        window.Target().Post(velomar::platform::Message{
+            velomar::platform::WM_ENTRY_READY, 0, 0, {}, velomar::platform::Payload::Of(std::move(track))});
     }
     QApplication::processEvents();
     window.Layout().SelectOnly(2);
@@ -87,10 +87,13 @@ void AddLogLines(velomar::ui::LogWindow& log)
 {
     using velomar::platform::Message;
     log.Target().Post(Message{velomar::platform::WM_LOG_TEXT, 0, 0, "Writing to VELOMAR IMAGE RECORDER", {}});
-    log.Target().Post(Message{velomar::platform::WM_LOG_TEXT, 0, 1,
-                              "File format of file /home/user/Music/notes.txt is not supported.", {}});
-    log.Target().Post(Message{velomar::platform::WM_LOG_TEXT, 0, 1,
-                              "Error: sense key = 05,sense code = 24,qual_code = 00", {}});
+    log.Target().Post(Message{velomar::platform::WM_LOG_TEXT,
+                              0,
+                              1,
+                              "File format of file /home/user/Music/notes.txt is not supported.",
+                              {}});
+    log.Target().Post(Message{
+        velomar::platform::WM_LOG_TEXT, 0, 1, "Error: sense key = 05,sense code = 24,qual_code = 00", {}});
     QApplication::processEvents();
 }
 
@@ -129,8 +132,8 @@ int main(int argc, char** argv)
                          std::shared_ptr<velomar::drive::EmulatedDrive> imageRecorder) {
         return velomar::drive::discovery::MakeImageRecorderTransport(settings, std::move(imageRecorder));
     };
-    velomar::ui::MainWindow window(velomar::ui::MainWindowServices{paths, presenter, dialogs, store, imagesOnly,
-                                                                   nullptr, {}});
+    velomar::ui::MainWindow window(
+        velomar::ui::MainWindowServices{paths, presenter, dialogs, store, imagesOnly, nullptr, {}});
     window.resize(1180, 680);
     window.show();
     Save(window, folder, QStringLiteral("MAIN_WINDOW-eng"));

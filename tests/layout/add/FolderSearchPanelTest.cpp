@@ -131,7 +131,9 @@ TEST_F(FolderSearchPanelTest, SearchKeepsTheFilesStillQueuedForAdding)
     probes.release.Set();
 
     ASSERT_TRUE(window.RunUntilReport());
-    const auto secondProbed = [this] { return std::ranges::count(probes.Calls(), std::string("wav:second.wav")); };
+    const auto secondProbed = [this] {
+        return std::ranges::count(probes.Calls(), std::string("wav:second.wav"));
+    };
     while (secondProbed() == 0) {
         auto message = NextMessage(window.target);
         if (!message) {

@@ -2,6 +2,8 @@
 // language switch, the exit questions, keys in the search field, dragging
 // rows, the splitter, the AutoPlay verb and the settings it keeps.
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -251,6 +253,29 @@ TEST_F(MainWindowTest, CommandsWithoutTheirWindowsStayDisabledAndTheRestFollowTh
                                         "Move Down", "|", "Play", "Property", "|", "Burn Now!", "CD Label"}));
     EXPECT_EQ(Window().Action(kAddFiles)->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
     EXPECT_EQ(Window().Action(kDeleteSelected)->shortcut(), QKeySequence(Qt::Key_Delete));
+}
+
+TEST_F(MainWindowTest, ThePopupOpensInsideTheListAndCopyTocPutsTheTableOnTheClipboard)
+{
+    Open();
+    AddByCommand({MakeWav("first.wav", 61), MakeWav("second.wav", 2)}, 2);
+    ASSERT_TRUE(WaitIdle());
+    auto& list = Window().TrackList();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, RowCentre(0), list.viewport()->mapToGlobal(RowCentre(0)));
+    QApplication::sendEvent(list.viewport(), &request);
+    ASSERT_TRUE(WaitUntil([&] { return Window().Popup().isVisible(); }));
+    std::vector<std::string> labels;
+    for (auto* action : Window().Popup().actions()) {
+        labels.push_back(action->isSeparator() ? "|" : action->text().toStdString());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Play", "Add File(s)...", "Delete", "Clear Search Result", "|",
+                                                "Move Up", "Move Down", "Property"}));
+    Window().Popup().hide();
+
+    ASSERT_TRUE(Window().RunCommand(kCopyToc));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              "01  Unknown Artist - first  [01:02]02  Unknown Artist - second  [00:03]\n");
+    EXPECT_EQ(presenter_.shown, std::vector<std::string>{"Successfully copy the TOC to clipboard."});
 }
 
 }  // namespace

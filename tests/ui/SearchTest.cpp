@@ -158,6 +158,7 @@ TEST_F(SearchTest, ASearchWhileFilesAreStillQueuedKeepsThem)
     ASSERT_TRUE(Window().RunCommand(kAddFiles));
     ASSERT_TRUE(probes.reached.WaitFor(std::chrono::milliseconds(kHangGuardMs)));
     EXPECT_TRUE(WaitUntil([&] { return Window().Adding(); }));
+    EXPECT_EQ(Window().cursor().shape(), Qt::BusyCursor) << "working in the background";
 
     Window().SelectFolder(music_ / "search");
     Window().SearchText().setText(QStringLiteral("song"));
@@ -166,6 +167,7 @@ TEST_F(SearchTest, ASearchWhileFilesAreStillQueuedKeepsThem)
     ASSERT_TRUE(WaitUntil([&] { return !Window().Searching() && !Window().Adding(); }));
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(SortedTitles(), (std::vector<std::string>{"after", "held", "queen-song"}));
+    EXPECT_EQ(Window().cursor().shape(), Qt::ArrowCursor);
 }
 
 }  // namespace

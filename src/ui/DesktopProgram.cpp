@@ -1,6 +1,9 @@
 #include "ui/DesktopProgram.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QSessionManager>
 
@@ -23,6 +26,26 @@ namespace {
 
 constexpr int kMessageAlreadyRunning = 491;
 constexpr int kMessageNoDisplay = 492;
+
+// The first program of a program folder listens under a name made from the
+// folder; a second start asks it to come to the front.
+QString FrontRequestName(const std::filesystem::path& programFolder)
+{
+    const auto hash = QCryptographicHash::hash(QByteArray::fromStdString(programFolder.string()),
+                                               QCryptographicHash::Sha1);
+    return QStringLiteral("velomar-") + QString::fromLatin1(hash.toHex().left(16));
+}
+
+bool AskFirstToComeToFront(const QString& name)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(1000)) {
+        return false;
+    }
+    socket.write("front\n");
+    return socket.waitForBytesWritten(1000);
+}
 
 bool Set(const char* name)
 {
@@ -57,6 +80,9 @@ int RunDesktopProgram(int argc, char** argv)
     auto lock = platform::InstanceLock::Acquire(paths.programFolder / "velomar.lock");
     if (auto* refused = std::get_if<platform::InstanceLock::Refused>(&lock)) {
         if (refused->why == platform::InstanceLock::Refusal::HeldByAnother) {
+            if (AskFirstToComeToFront(FrontRequestName(paths.programFolder))) {
+                return 0;
+            }
             const auto text = app::LangString(kMessageAlreadyRunning);
             std::fprintf(stderr, "velomar: %s\n", text.c_str());
             QMessageBox::information(nullptr, QStringLiteral("Velomar"), QString::fromStdString(text));
@@ -91,6 +117,20 @@ int RunDesktopProgram(int argc, char** argv)
     } quitter;
     quitter.window = &window;
     window.installEventFilter(&quitter);
+
+    QLocalServer frontRequests;
+    const auto requestName = FrontRequestName(paths.programFolder);
+    QLocalServer::removeServer(requestName);
+    frontRequests.setSocketOptions(QLocalServer::UserAccessOption);
+    frontRequests.listen(requestName);
+    QObject::connect(&frontRequests, &QLocalServer::newConnection, &window, [&frontRequests, &window] {
+        while (auto* connection = frontRequests.nextPendingConnection()) {
+            connection->deleteLater();
+            window.showNormal();
+            window.raise();
+            window.activateWindow();
+        }
+    });
 
     window.ShowPlaced();
     QApplication::exec();

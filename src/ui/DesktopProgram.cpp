@@ -31,8 +31,8 @@ constexpr int kMessageNoDisplay = 492;
 // folder; a second start asks it to come to the front.
 QString FrontRequestName(const std::filesystem::path& programFolder)
 {
-    const auto hash = QCryptographicHash::hash(QByteArray::fromStdString(programFolder.string()),
-                                               QCryptographicHash::Sha1);
+    const auto hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(programFolder.string()), QCryptographicHash::Sha1);
     return QStringLiteral("velomar-") + QString::fromLatin1(hash.toHex().left(16));
 }
 
@@ -73,6 +73,13 @@ int RunDesktopProgram(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(VELOMAR_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("velomar"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // From here on a SIGTERM waits in the event loop for the main window.
+    MainWindow* running = nullptr;
+    TerminationSignal termination([&running] {
+        if (running) {
+            running->CancelPath();
+        }
+    });
 
     const auto paths = platform::CurrentAppPaths();
     std::error_code error;
@@ -100,7 +107,7 @@ int RunDesktopProgram(int argc, char** argv)
     MainWindow window(MainWindowServices{paths, presenter, dialogs, autoPlayStore, {}, nullptr, {}});
     presenter.SetParent(&window);
 
-    TerminationSignal termination([&window] { window.CancelPath(); });
+    running = &window;
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.CancelPath(); });
 

@@ -6,6 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev libqt6printsupport6 qt6-l10n-tools
+  # the offscreen window tests draw text with a real font; Help opens pages with xdg-open
+  fonts-dejavu-core xdg-utils
+  # the validators of the desktop entry and the AppStream metainfo
+  desktop-file-utils appstream
   libtag1-dev libasound2-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3

@@ -71,7 +71,7 @@ int RunDesktopProgram(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velomar"));
     QApplication::setApplicationVersion(QStringLiteral(VELOMAR_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("velomar"));
+    QApplication::setDesktopFileName(QStringLiteral("org.velomar.Velomar"));
     QApplication::setQuitOnLastWindowClosed(false);
     // From here on a SIGTERM waits in the event loop for the main window.
     MainWindow* running = nullptr;

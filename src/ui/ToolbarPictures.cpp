@@ -1,17 +1,16 @@
 #include "ui/ToolbarPictures.h"
 
 #include <QFile>
-#include <QPixmap>
 
 namespace velomar::ui {
 namespace {
 
+// QIcon takes the "@2x" picture beside a file for high-density screens.
 void AddPicture(QIcon& icon, const std::filesystem::path& file, QIcon::Mode mode)
 {
-    const auto name = QFile::decodeName(QByteArray::fromStdString(file.string()));
-    QPixmap picture;
-    if (picture.load(name)) {
-        icon.addPixmap(picture, mode);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file, error)) {
+        icon.addFile(QFile::decodeName(QByteArray::fromStdString(file.string())), QSize(), mode);
     }
 }
 

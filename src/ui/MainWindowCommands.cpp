@@ -26,7 +26,7 @@ constexpr int kMessageCopiedToc = 135;
 constexpr int kMessageDeviceBusy = 165;
 constexpr int kMessageNoDriver = 136;
 constexpr int kMessageHelpMissing = 493;
-constexpr std::string_view kHomePageAddress = "https://velomar.org/";
+constexpr std::string_view kHomePageAddress = "https://www.velomar.org/";
 
 }  // namespace
 

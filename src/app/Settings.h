@@ -77,6 +77,9 @@ struct Settings {
     // finished images go to the image folder (empty: the default folder).
     int imageRecorder = 1;
     std::filesystem::path imageFolder;
+    // The real recorder's ways the image recorder takes on (drive/emulated/
+    // DriveProfile.h); a name it does not know reads as "strict".
+    std::string imageRecorderProfile = "strict";
 };
 
 inline constexpr int kMinimumWatchDog = 409600;

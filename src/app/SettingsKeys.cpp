@@ -26,6 +26,7 @@ std::string HelpFile(const platform::AppPaths& paths) { return (paths.HelpFolder
 std::string AlbumTitle(const platform::AppPaths&) { return "Made with Velomar"; }
 std::string AlbumArtist(const platform::AppPaths&) { return "Velomar"; }
 std::string ImageFolder(const platform::AppPaths&) { return drive::DefaultImageFolder().string(); }
+std::string StrictProfile(const platform::AppPaths&) { return "strict"; }
 
 SettingKey Number(std::string_view section, std::string_view key, int Settings::*field, int defaultNumber,
                   int (*clamp)(int) = nullptr, bool saved = true)
@@ -100,6 +101,7 @@ const std::array kKeys = {
     Text("MISC", "AlbumArtist", &Settings::albumArtist, AlbumArtist, TextLimit::TitleField),
     Number("Misc", "ImageRecorder", &Settings::imageRecorder, 1),
     Path("Misc", "ImageFolder", &Settings::imageFolder, ImageFolder),
+    Text("Misc", "ImageRecorderProfile", &Settings::imageRecorderProfile, StrictProfile),
 };
 
 }  // namespace

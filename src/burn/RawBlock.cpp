@@ -21,6 +21,9 @@ std::array<std::uint8_t, kQBytesWithCrc> QWithCrc(const SubchannelFrame& frame, 
     return q;
 }
 
+// The Q CRC of the 16-byte P-Q form goes out uninverted, as cdrdao's raw
+// driver sends it; cdrkit inverts it. Drives are believed to compute the CRC
+// of this form anew, so either is taken; ours follows cdrdao.
 void WritePq16(const SubchannelFrame& frame, std::span<std::uint8_t> out)
 {
     std::fill(out.begin(), out.end(), 0);

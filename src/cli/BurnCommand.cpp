@@ -14,7 +14,7 @@
 #include "burn/session/BurnSession.h"
 #include "burn/session/CdTextInfo.h"
 #include "burn/session/JobWork.h"
-#include "drive/discovery/CdTextFeature.h"
+#include "drive/MasteringFeature.h"
 #include "drive/discovery/ChosenDriver.h"
 #include "drive/discovery/RecorderDriver.h"
 #include "drive/discovery/RecorderModels.h"
@@ -156,7 +156,7 @@ MadeDriver MakeDriver(const OpenedDrive& opened, const Session& session)
     auto& transport = *opened.transport;
     MadeDriver made;
     made.chosen = drive::discovery::ChooseDriver(session.settings.driver, opened.Record().product, models,
-                                                 drive::discovery::ReportsCdTextWriting(transport));
+                                                 drive::ReadMasteringFeature(transport));
     made.driver = drive::discovery::MakeRecorderDriver(made.chosen, transport);
     return made;
 }
@@ -261,7 +261,8 @@ int RunBurn(std::span<const std::string_view> args)
     const auto driveArguments = TakeDriveArguments(args);
     const auto options = ParseBurnOptions(driveArguments.rest);
     if (!driveArguments.error.empty() || !options) {
-        return UsageError(std::string("usage: velomar-cli burn ") + kDriveOptionsUsage +
+        const std::string why = driveArguments.error.empty() ? "" : driveArguments.error + "\n";
+        return UsageError(why + "usage: velomar-cli burn " + kDriveOptionsUsage +
                           " [--simulate] [--speed 1|2|4|8|12|max] [--normalize | --no-normalize] [--cdtext]"
                           " [--title T] [--artist A] [--driver auto|mmc|raw] [--overburn] [--remove-nonstandard]"
                           " FILE|PLAYLIST...");

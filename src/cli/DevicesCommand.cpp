@@ -7,7 +7,7 @@
 #include "cli/Session.h"
 
 #include "app/Texts.h"
-#include "drive/discovery/CdTextFeature.h"
+#include "drive/MasteringFeature.h"
 #include "drive/discovery/ChosenDriver.h"
 #include "drive/discovery/DisplayName.h"
 #include "drive/discovery/DriveTransport.h"
@@ -51,10 +51,10 @@ std::vector<DriveLine> DescribeDrives(drive::ScsiTransport& transport,
     for (std::size_t i = 0; i < all.size(); ++i) {
         DriveLine line{i, all[i], drive::discovery::IsImageRecorder(all[i]), {}, false};
         if (line.record.writer) {
-            const bool reportsCdText =
-                transport.Select(static_cast<int>(i)) && drive::discovery::ReportsCdTextWriting(transport);
-            const auto chosen =
-                drive::discovery::ChooseDriver(kAutoDetect, line.record.product, models, reportsCdText);
+            const auto feature = transport.Select(static_cast<int>(i))
+                                     ? drive::ReadMasteringFeature(transport)
+                                     : std::optional<drive::MasteringFeature>();
+            const auto chosen = drive::discovery::ChooseDriver(kAutoDetect, line.record.product, models, feature);
             line.driver = drive::discovery::WriterModeName(chosen.kind);
             line.cdText = chosen.cdText;
         }

@@ -72,6 +72,10 @@ std::string TakeValue(std::string_view option, std::string_view value, DriveChoi
         choice.image = std::filesystem::path(value);
         return value.empty() ? "--image needs a file name" : "";
     }
+    if (option == "--drive-profile") {
+        choice.profile = drive::emulated::ProfileNamed(value);
+        return choice.profile ? "" : "--drive-profile takes " + drive::emulated::ProfileNames();
+    }
     choice.media = MediaKind(value);
     return choice.media ? "" : "--media takes cdr80, cdr74, cdrw or cdrw-written";
 }
@@ -109,6 +113,9 @@ OpenedDrive OpenImage(const DriveChoice& choice, DriveUse use, const app::Settin
 {
     auto recorder =
         drive::discovery::MakeImageRecorder(settings, choice.media.value_or(DiscPreset::BlankCdR80));
+    if (choice.profile) {
+        recorder->SetProfile(*choice.profile);
+    }
     if (use == DriveUse::Burn) {
         const ImageTarget target = ImageTargetOf(*choice.image);
         if (target.name.empty() || target.name == "." || target.name == "..") {
@@ -199,7 +206,7 @@ DriveArguments TakeDriveArguments(std::span<const std::string_view> args)
     DriveArguments taken;
     for (std::size_t i = 0; i < args.size() && taken.error.empty(); ++i) {
         const std::string_view arg = args[i];
-        if (arg != "--device" && arg != "--image" && arg != "--media") {
+        if (arg != "--device" && arg != "--image" && arg != "--media" && arg != "--drive-profile") {
             taken.rest.push_back(arg);
         } else if (i + 1 >= args.size()) {
             taken.error = std::string(arg) + " needs a value";
@@ -209,6 +216,9 @@ DriveArguments TakeDriveArguments(std::span<const std::string_view> args)
     }
     if (taken.error.empty() && taken.choice.device && taken.choice.image) {
         taken.error = "--device and --image exclude each other";
+    }
+    if (taken.error.empty() && taken.choice.profile && !taken.choice.image) {
+        taken.error = "--drive-profile goes with --image";
     }
     return taken;
 }

@@ -6,6 +6,9 @@
 //                  audio BIN/CUE image loaded into the recorder.
 //   --media KIND   the disc in the image recorder: cdr80 (the default),
 //                  cdr74, cdrw (blank CD-RW) or cdrw-written
+//   --drive-profile NAME  with --image: the real recorder's ways the image
+//                  recorder takes on (strict, no-burn-proof, slowest-8x,
+//                  early-sync, no-lead-in); ImageRecorderProfile otherwise
 // Without --device or --image the settings choose: `recorder` among the
 // writers for burning, `nCDReader` among all drives for reading.
 #include <filesystem>
@@ -27,12 +30,13 @@ struct Settings;
 namespace velomar::cli {
 
 inline constexpr const char* kDriveOptionsUsage =
-    "[--device N | --image PATH] [--media cdr80|cdr74|cdrw|cdrw-written]";
+    "[--device N | --image PATH [--drive-profile NAME]] [--media cdr80|cdr74|cdrw|cdrw-written]";
 
 struct DriveChoice {
     std::optional<int> device;
     std::optional<std::filesystem::path> image;
     std::optional<drive::emulated::DiscPreset> media;
+    std::optional<drive::emulated::DriveProfile> profile;
 };
 
 struct DriveArguments {

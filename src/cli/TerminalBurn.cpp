@@ -31,7 +31,33 @@ ProgressState ProgressOf(const burn::BurnSession& session)
     return state;
 }
 
-void FollowUntilEnded(const TerminalBurnParts& parts, const TerminalInterrupt& interrupt)
+// The log window's information lines as they come, such as what the
+// recorder driver worked around; error lines are printed with the failure.
+class InformationLines {
+public:
+    explicit InformationLines(const burn::BurnLog& log) : log_(log) {}
+
+    void PrintNew(TerminalProgress* progress)
+    {
+        const auto& lines = log_.Lines();
+        for (; printed_ < lines.size(); ++printed_) {
+            if (lines[printed_].kind != burn::LogKind::Info) {
+                continue;
+            }
+            if (progress != nullptr) {
+                progress->Finish();
+            }
+            std::fprintf(stderr, "%s\n", lines[printed_].message.c_str());
+        }
+    }
+
+private:
+    const burn::BurnLog& log_;
+    std::size_t printed_ = 0;
+};
+
+void FollowUntilEnded(const TerminalBurnParts& parts, const TerminalInterrupt& interrupt,
+                      InformationLines& information)
 {
     TerminalProgress progress(stderr, TerminalProgress::IsTerminal(stderr));
     while (!parts.session.Ended()) {
@@ -41,6 +67,7 @@ void FollowUntilEnded(const TerminalBurnParts& parts, const TerminalInterrupt& i
         }
         if (auto received = parts.window.Next(100ms)) {
             parts.session.Handle(std::move(received->message));
+            information.PrintNew(&progress);
         }
         if (!parts.session.Ended()) {
             progress.Show(ProgressOf(parts.session));
@@ -50,11 +77,12 @@ void FollowUntilEnded(const TerminalBurnParts& parts, const TerminalInterrupt& i
 
 // The workers are joined once the session has ended: what they said last,
 // such as the drive's sense lines, is still in the queue.
-void TakeLateMessages(const TerminalBurnParts& parts)
+void TakeLateMessages(const TerminalBurnParts& parts, InformationLines& information)
 {
     while (auto received = parts.window.TryNext()) {
         parts.session.Handle(std::move(received->message));
     }
+    information.PrintNew(nullptr);
 }
 
 // The eject after a failure or cancel; the Ctrl-C after the one that
@@ -86,9 +114,10 @@ void PrintFailure(const TerminalBurnParts& parts)
 int RunBurnOnTerminal(const TerminalBurnParts& parts)
 {
     TerminalInterrupt interrupt;
-    FollowUntilEnded(parts, interrupt);
+    InformationLines information(parts.log);
+    FollowUntilEnded(parts, interrupt, information);
     const int interruptsSoFar = interrupt.Count();
-    TakeLateMessages(parts);
+    TakeLateMessages(parts, information);
     WaitForEject(parts, interrupt, interruptsSoFar);
     switch (parts.session.State()) {
         case burn::BurnState::Succeeded:

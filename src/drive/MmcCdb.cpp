@@ -172,10 +172,27 @@ Cdb SetCdSpeedCdb(std::uint16_t writeSpeedKbPerSecond)
     return cdb;
 }
 
-Cdb ReadCdCdb(std::int32_t lba, std::uint16_t sectors, std::uint8_t lun)
+Cdb GetConfigurationCdb(std::uint16_t feature, std::uint16_t allocationLength)
 {
-    Cdb cdb = AudioRead(0xBE, 12, lba, lun);  // byte 0: READ CD, expected sector type any
-    PutBig16(cdb, 7, sectors);                // bytes 7-8: transfer length (byte 6, its top, is 0)
+    Cdb cdb = Blank(0x46, 10);           // byte 0: GET CONFIGURATION
+    cdb.bytes[1] = 0x02;                 // byte 1: RT 2, this one feature, current or not
+    PutBig16(cdb, 2, feature);           // bytes 2-3: starting feature number
+    PutBig16(cdb, 7, allocationLength);  // bytes 7-8: allocation length
+    return cdb;
+}
+
+Cdb ReadBufferCapacityCdb(std::uint16_t allocationLength)
+{
+    Cdb cdb = Blank(0x5C, 10);           // byte 0: READ BUFFER CAPACITY, the answer in bytes
+    PutBig16(cdb, 7, allocationLength);  // bytes 7-8: allocation length
+    return cdb;
+}
+
+Cdb ReadCdCdb(std::int32_t lba, std::uint16_t sectors)
+{
+    Cdb cdb = Blank(0xBE, 12);  // byte 0: READ CD; byte 1: expected sector type any, bits 7-5 reserved
+    PutBig32(cdb, 2, lba);      // bytes 2-5: starting logical block address
+    PutBig16(cdb, 7, sectors);  // bytes 7-8: transfer length (byte 6, its top, is 0)
     cdb.bytes[9] = 0x10;                      // byte 9: user data only (2352 bytes of CD-DA)
     return cdb;
 }

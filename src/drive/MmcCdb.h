@@ -42,10 +42,16 @@ Cdb SendCueSheetCdb(std::uint32_t cueSheetLength);
 Cdb BlankCdb(BlankType type);
 Cdb PlayAudio12Cdb(std::int32_t startLba, std::uint32_t length);
 Cdb SetCdSpeedCdb(std::uint16_t writeSpeedKbPerSecond);
+// GET CONFIGURATION for the one feature `feature`, reported whether current or not.
+Cdb GetConfigurationCdb(std::uint16_t feature, std::uint16_t allocationLength);
+Cdb ReadBufferCapacityCdb(std::uint16_t allocationLength);
 
-// The reads of CD-DA sectors, one per reader family. Every one carries the
-// LUN in the top three bits of byte 1 and a 24-bit LBA in bytes 3-5.
-Cdb ReadCdCdb(std::int32_t lba, std::uint16_t sectors, std::uint8_t lun);
+// READ CD as MMC defines it: a 32-bit LBA in bytes 2-5 and byte 1's top
+// bits reserved (SG_IO addresses the LUN itself).
+Cdb ReadCdCdb(std::int32_t lba, std::uint16_t sectors);
+// The reads of CD-DA sectors of the older reader families. Each carries the
+// LUN in the top three bits of byte 1, as SCSI-2 placed it, and a 24-bit LBA
+// in bytes 3-5.
 Cdb Read10Cdb(std::int32_t lba, std::uint16_t sectors, std::uint8_t lun);
 Cdb NecReadCdDaCdb(std::int32_t lba, std::uint16_t sectors, std::uint8_t lun);
 Cdb VendorReadCdDaCdb(std::int32_t lba, std::uint16_t sectors, std::uint8_t lun);

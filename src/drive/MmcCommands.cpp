@@ -129,7 +129,7 @@ Cdb AudioReadCdb(ReaderType type, std::int32_t lba, std::uint16_t sectors, std::
 {
     switch (type) {
         case ReaderType::Generic:
-            return ReadCdCdb(lba, sectors, lun);
+            return ReadCdCdb(lba, sectors);
         case ReaderType::Nec:
             return NecReadCdDaCdb(lba, sectors, lun);
         case ReaderType::Plextor:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "drive/MasteringFeature.h"
 #include "drive/MmcCommands.h"
 #include "drive/ScsiTransport.h"
 #include "platform/Messages.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr std::uint8_t kSenseUnitAttention = 6;
 constexpr std::uint8_t kSenseNotReady = 2;
-constexpr int kOneTimesSpeedKbPerSecond = 177;
 constexpr std::size_t kModeHeaderLength = 8;
 constexpr std::size_t kModeSenseSlack = 108;
 constexpr std::size_t kLogTextLimit = 1024;
@@ -88,9 +88,12 @@ std::optional<LeadIn> ReadLeadIn(CommandChannel& channel)
     }
     LeadIn leadIn;
     leadIn.start = MsfAt(reply, 17);
-    // A lead-in start below 80:00:00 is no real start time (a drive without
-    // one reports 0): fall back to the standard lead-in and lead-out.
-    if (leadIn.start.TotalFrames() < kEightyMinutes) {
+    // A lead-in start outside 80:00:00 to 99:59:74 is no real start time (a
+    // drive without one reports 0, or FFh FFh FFh): fall back to the
+    // standard lead-in and lead-out.
+    const std::int32_t startFrames = leadIn.start.TotalFrames();
+    leadIn.startReported = startFrames >= kEightyMinutes && startFrames < kHundredMinutes;
+    if (!leadIn.startReported) {
         leadIn.leadInSectors = 4500;
         leadIn.leadOutSectors = 2250;
     } else {
@@ -148,19 +151,35 @@ bool ModeSelectPage(CommandChannel& channel, const ModePage& page)
     return ModeSelect10(channel, parameters).Good();
 }
 
-bool SetSpeed(CommandChannel& channel, int multiple)
+ScsiResult SetWriteSpeed(CommandChannel& channel, int multiple)
 {
     const int kbPerSecond = multiple * kOneTimesSpeedKbPerSecond;
     const std::uint16_t speed = multiple <= 0 || kbPerSecond >= kMaximumSpeed
                                     ? kMaximumSpeed
                                     : static_cast<std::uint16_t>(kbPerSecond);
-    return SetCdSpeed(channel, speed).Good();
+    return SetCdSpeed(channel, speed);
 }
 
 bool IsWriter(CommandChannel& channel)
 {
     const auto page = ModeSensePage(channel, 0x2A, 32);
-    return page && page->page.size() > 3 && (page->page[3] & 0x01) != 0;  // byte 3 bit 0: CD-R write
+    if (!page || page->page.size() <= 3 || (page->page[3] & 0x01) == 0) {  // byte 3 bit 0: CD-R write
+        return false;
+    }
+    // A drive that lists its features and offers neither way of writing a
+    // disc at once can write nothing this program sends.
+    const std::optional<MasteringFeature> feature = ReadMasteringFeature(channel);
+    return !feature || feature->sessionAtOnce || feature->raw;
+}
+
+bool ReportsUnderrunProtection(CommandChannel& channel)
+{
+    const std::optional<MasteringFeature> feature = ReadMasteringFeature(channel);
+    if (feature && feature->underrunFree) {
+        return true;
+    }
+    const auto page = ModeSensePage(channel, 0x2A, 32);
+    return page && page->page.size() > 4 && (page->page[4] & 0x80) != 0;  // byte 4 bit 7: BUF
 }
 
 std::optional<std::int32_t> NextWritableAddress(CommandChannel& channel)
@@ -170,10 +189,11 @@ std::optional<std::int32_t> NextWritableAddress(CommandChannel& channel)
     if (!Covers(result, kTrackInformationLength)) {
         return std::nullopt;
     }
-    const bool blank = (reply[6] & 0x40) != 0;
-    const bool reservedDamagedOrFixed = (reply[6] & 0xB0) != 0;  // RT (7), Damage (5), FP (4)
-    const bool addressValid = (reply[7] & 0x01) != 0;            // NWA_V
-    if (!blank || reservedDamagedOrFixed || !addressValid) {
+    const bool damaged = (reply[5] & 0x20) != 0;               // byte 5 bit 5: Damage
+    const bool blank = (reply[6] & 0x40) != 0;                 // byte 6 bit 6: Blank
+    const bool reservedOrFixed = (reply[6] & 0x90) != 0;       // byte 6: RT (7), FP (4)
+    const bool addressValid = (reply[7] & 0x01) != 0;          // byte 7 bit 0: NWA_V
+    if (!blank || damaged || reservedOrFixed || !addressValid) {
         return std::nullopt;
     }
     return Big32(reply, 12);
@@ -189,7 +209,8 @@ bool SetWriteParameters(CommandChannel& channel, const WriteParameters& paramete
     const bool raw = parameters.mode == WriteMode::Raw;
     bytes[0] &= 0x7F;  // PS is reserved for MODE SELECT
     const std::uint8_t writeType = raw ? 3 : 2;
-    std::uint8_t byte2 = static_cast<std::uint8_t>((bytes[2] & 0xE0) | writeType);
+    // Bits 7 and 5 (LS_V) stay as the drive has them; BUFE is ours to say.
+    std::uint8_t byte2 = static_cast<std::uint8_t>((bytes[2] & 0xA0) | writeType);
     if (parameters.simulate) {
         byte2 |= 0x10;  // test write
     }
@@ -197,9 +218,15 @@ bool SetWriteParameters(CommandChannel& channel, const WriteParameters& paramete
         byte2 |= 0x40;  // buffer underrun free recording
     }
     bytes[2] = byte2;
-    bytes[3] = raw ? 0 : static_cast<std::uint8_t>(bytes[3] & 0x3F);  // multi-session off
+    bytes[3] = 0x00;  // no multi-session, no fixed packets, no copy, track mode 0: two-channel audio
     bytes[4] = static_cast<std::uint8_t>((bytes[4] & 0xF0) | (parameters.dataBlockType & 0x0F));
     bytes[8] = 0;  // session format: CD-DA or CD-ROM
+    // Catalog number (MCVAL, bytes 16-31) and ISRC (TCVAL, bytes 32-47) as
+    // another program may have left them: none of them belongs on this disc.
+    constexpr std::size_t kCatalogStart = 16;
+    constexpr std::size_t kIsrcEnd = 48;
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kCatalogStart)),
+              bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kIsrcEnd)), std::uint8_t{0});
     return ModeSelectPage(channel, *page);
 }
 

@@ -32,6 +32,10 @@ std::optional<DiscState> ReadDiscState(CommandChannel& channel);
 
 struct LeadIn {
     Msf start;
+    // The disc reports where its lead-in starts (80:00:00 to 99:59:74). A
+    // disc that does not (00:00:00, FFh FFh FFh) gets the standard lengths,
+    // but no write may be aimed into its lead-in.
+    bool startReported = false;
     std::int32_t leadInSectors = 0;
     std::int32_t leadOutSectors = 0;
 };
@@ -48,11 +52,20 @@ std::optional<ModePage> ModeSensePage(CommandChannel& channel, std::uint8_t page
 // Sends the page back with the header cleared as MODE SELECT wants it.
 bool ModeSelectPage(CommandChannel& channel, const ModePage& page);
 
-// Write speed as a multiple of 1x (177 kB/s); 0 asks for the maximum.
-bool SetSpeed(CommandChannel& channel, int multiple);
+// The write speed of 1x as SET CD SPEED counts it.
+inline constexpr int kOneTimesSpeedKbPerSecond = 177;
 
-// Page 2Ah says the drive writes CD-R.
+// SET CD SPEED with the write speed of a multiple of 1x (177 kB/s); 0 asks
+// for the maximum. The drive's answer as it came.
+ScsiResult SetWriteSpeed(CommandChannel& channel, int multiple);
+
+// Page 2Ah says the drive writes CD-R, and its feature list, where it has
+// one, offers disc-at-once writing with a cue sheet or in raw mode.
 bool IsWriter(CommandChannel& channel);
+
+// Feature 002Eh reports BUF, or page 2Ah reports buffer underrun protection
+// (byte 4 bit 7): only then may page 05h ask for it.
+bool ReportsUnderrunProtection(CommandChannel& channel);
 
 // The next writable address of the invisible track, when the drive reports one.
 std::optional<std::int32_t> NextWritableAddress(CommandChannel& channel);
@@ -66,8 +79,13 @@ struct WriteParameters {
     WriteMode mode = WriteMode::SessionAtOnce;
     std::uint8_t dataBlockType = 0;  // 0: 2352-byte raw audio
     bool simulate = false;
-    bool underrunProtection = false;
+    bool underrunProtection = false;  // BUFE; cleared when false
 };
+// Page 05h as the drive has it, with the write type, test write, BUFE, an
+// audio track (byte 3: no multi-session, no fixed packets, no copy, track
+// mode 0), the data block type and session format 0 set, and bytes 16-47
+// (catalog number and ISRC) cleared so nothing another program left there is
+// written on this disc.
 bool SetWriteParameters(CommandChannel& channel, const WriteParameters& parameters);
 
 // Ejects the disc, first allowing its removal: the kernel locks the tray of

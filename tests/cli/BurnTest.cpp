@@ -263,6 +263,76 @@ TEST_F(BurnCommand, AFileGoneAfterItWasAddedIsNamedInTheFailure)
     EXPECT_NE(result.output.find("Can't open file " + gone.string() + "."), std::string::npos) << result.output;
 }
 
+struct ProfileCase {
+    const char* profile;
+    const char* workedAround;  // the log line that says so; empty when nothing was
+    bool cdText;               // the CD-Text reaches the image
+};
+
+class ProfileBurns : public BurnCommand, public ::testing::WithParamInterface<ProfileCase> {};
+
+// With Burn-Proof on, 4x asked for and CD-Text: every profile of a real drive
+// ends with a good image, and the log says what was worked around.
+TEST_P(ProfileBurns, EndWithAGoodImageAndSayWhatWasWorkedAround)
+{
+    const ProfileCase& c = GetParam();
+    WriteFile(home_ / "home" / "Velomar.ini", "[MISC]\nBurnProof=1\n");
+    const std::vector<std::filesystem::path> sources{Tone("first", 44100, 2, 2, 440), Tone("second-wav", 44100, 2, 3, 550)};
+    const auto image = home_ / "out" / c.profile;
+    const auto burn = Cli("burn --image " + ShellQuoted(image.string()) + " --drive-profile " + c.profile +
+                          " --cdtext --speed 4 --no-normalize" + Quoted(sources));
+    ASSERT_EQ(burn.exitCode, 0) << burn.output;
+    EXPECT_NE(burn.output.find("The audio CD is burned successfully!"), std::string::npos) << burn.output;
+    EXPECT_EQ(burn.output.find("Error"), std::string::npos) << "no refusal shown\n" << burn.output;
+    if (*c.workedAround != '\0') {
+        EXPECT_NE(burn.output.find(c.workedAround), std::string::npos) << burn.output;
+    }
+    for (const char* line : {"write speed", "Burn-Proof", "CD-Text cannot"}) {
+        if (std::string_view(c.workedAround).find(line) == std::string_view::npos) {
+            EXPECT_EQ(burn.output.find(line), std::string::npos) << line << "\n" << burn.output;
+        }
+    }
+
+    // Both tracks are under four seconds and padded to 300 sectors.
+    const auto starts = CueStarts(ReadFile(image.string() + ".cue"));
+    EXPECT_EQ(starts, (std::vector<std::int64_t>{0, 300}));
+    EXPECT_EQ(std::filesystem::file_size(image.string() + ".bin"), 600u * kSectorBytes);
+    EXPECT_EQ(std::filesystem::exists(image.string() + ".cdt"), c.cdText);
+    if (ToolInstalled("cd-info")) {
+        const auto report = RunProgram("cd-info --no-header --no-device-info --cue-file " +
+                                       ShellQuoted(image.string() + ".cue"));
+        EXPECT_EQ(CdInfoAudioStarts(report.output), starts) << report.output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ProfileBurns,
+    ::testing::Values(
+        ProfileCase{"strict", "", true},
+        ProfileCase{"no-burn-proof", "The recorder does not report Burn-Proof", true},
+        ProfileCase{"slowest-8x", "refused the write speed 4x (708 kB/s); the write speed is set to 8x (1416 kB/s)",
+                    true},
+        ProfileCase{"early-sync", "", true},
+        ProfileCase{"no-lead-in", "so CD-Text cannot be written; this burn goes without CD-Text", false}),
+    [](const auto& testInfo) {
+        std::string name = testInfo.param.profile;
+        std::erase(name, '-');
+        return name;
+    });
+
+TEST_F(BurnCommand, TheSettingChoosesTheProfileWhenTheOptionDoesNot)
+{
+    const auto tone = Tone("one-wav", 44100, 2, 1, 440);
+    for (const auto& [setting, raised] : {std::pair{"slowest-8x", true}, std::pair{"fastest", false}}) {
+        WriteFile(home_ / "home" / "Velomar.ini", std::string("[Misc]\nImageRecorderProfile=") + setting + "\n");
+        const auto burn = Cli("burn --image " + ShellQuoted((home_ / "out" / setting).string()) + " --speed 4 " +
+                              ShellQuoted(tone.string()));
+        ASSERT_EQ(burn.exitCode, 0) << burn.output;
+        EXPECT_EQ(burn.output.find("the write speed is set to 8x") != std::string::npos, raised)
+            << setting << "\n" << burn.output;
+    }
+}
+
 struct FailureCase {
     const char* args;
     int exitCode;
@@ -286,7 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"burn --normalize --no-normalize a.wav", 2, "usage: velomar-cli burn"},
                       FailureCase{"burn --title", 2, "usage: velomar-cli burn"},
                       FailureCase{"burn --image /tmp/x /no/such/file.wav", 1, "/no/such/file.wav"},
-                      FailureCase{"burn --image /tmp/x /no/such/list.m3u", 1, "Can't open file /no/such/list.m3u."}));
+                      FailureCase{"burn --image /tmp/x /no/such/list.m3u", 1, "Can't open file /no/such/list.m3u."},
+                      FailureCase{"burn --image /tmp/x --drive-profile fast a.wav", 2,
+                                  "--drive-profile takes strict, no-burn-proof, slowest-8x, early-sync, no-lead-in"},
+                      FailureCase{"burn --drive-profile strict a.wav", 2, "--drive-profile goes with --image"}));
 
 }  // namespace
 }  // namespace velomar::test

@@ -83,6 +83,7 @@ struct LeadInCase {
     Bytes start;
     std::int32_t leadIn;
     std::int32_t leadOut;
+    bool reported;
 };
 
 class LeadInLengths : public ::testing::TestWithParam<LeadInCase> {};
@@ -96,13 +97,17 @@ TEST_P(LeadInLengths, FollowTheLeadInStart)
     EXPECT_EQ(leadIn->leadInSectors, GetParam().leadIn);
     EXPECT_EQ(leadIn->leadOutSectors, GetParam().leadOut);
     EXPECT_EQ(leadIn->start.minute, GetParam().start[0]);
+    EXPECT_EQ(leadIn->startReported, GetParam().reported);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeadInLengths,
-                         ::testing::Values(LeadInCase{{97, 26, 66}, 11484, 6750},
-                                           LeadInCase{{80, 0, 0}, 90000, 6750},
-                                           LeadInCase{{79, 59, 74}, 4500, 2250},
-                                           LeadInCase{{0, 0, 0}, 4500, 2250}));
+                         ::testing::Values(LeadInCase{{97, 26, 66}, 11484, 6750, true},
+                                           LeadInCase{{80, 0, 0}, 90000, 6750, true},
+                                           LeadInCase{{99, 59, 74}, 1, 6750, true},
+                                           LeadInCase{{79, 59, 74}, 4500, 2250, false},
+                                           LeadInCase{{0, 0, 0}, 4500, 2250, false},
+                                           // A drive that does not know it.
+                                           LeadInCase{{0xFF, 0xFF, 0xFF}, 4500, 2250, false}));
 
 // A MODE SENSE(10) reply: header with the given block descriptor length,
 // that many descriptor bytes, then the page.
@@ -183,46 +188,6 @@ TEST(ModeSensePage, LyingLengthsAreRefusedOrCutToWhatArrived)
     EXPECT_FALSE(ModeSensePage(channel, 0x05, 56));
 }
 
-struct WriteParameterCase {
-    const char* name;
-    WriteParameters parameters;
-    std::uint8_t byte2;
-    std::uint8_t byte3;
-    std::uint8_t byte4;
-};
-
-class SetWriteParametersCases : public ::testing::TestWithParam<WriteParameterCase> {};
-
-TEST_P(SetWriteParametersCases, SendsTheEditedPageBack)
-{
-    const auto& c = GetParam();
-    ScriptedChannel channel;
-    channel.Answer({ScsiStatus::Good, ModeReply(8, WriteParametersPage()), {}});
-    ASSERT_TRUE(SetWriteParameters(channel, c.parameters));
-    ASSERT_EQ(channel.sentCommands.size(), 2u);
-    const auto& select = channel.sentCommands[1];
-    EXPECT_EQ(select.cdb, (Bytes{0x55, 0x10, 0, 0, 0, 0, 0, 0, 8 + 52, 0}));
-    ASSERT_EQ(select.dataOut.size(), 8u + 52u);
-    EXPECT_EQ(Bytes(select.dataOut.begin(), select.dataOut.begin() + 8), (Bytes{0, 0, 0x11, 0, 0, 0, 0, 0}));
-    const Bytes page(select.dataOut.begin() + 8, select.dataOut.end());
-    EXPECT_EQ(page[0], 0x05);
-    EXPECT_EQ(page[1], 50);
-    EXPECT_EQ(page[2], c.byte2);
-    EXPECT_EQ(page[3], c.byte3);
-    EXPECT_EQ(page[4], c.byte4);
-    EXPECT_EQ(page[8], 0x00);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Modes, SetWriteParametersCases,
-    ::testing::Values(
-        WriteParameterCase{"SessionAtOnce", {WriteMode::SessionAtOnce, 0, false, false}, 0xE2, 0x04, 0x00},
-        WriteParameterCase{
-            "SessionAtOnceSimulated", {WriteMode::SessionAtOnce, 0, true, false}, 0xF2, 0x04, 0x00},
-        WriteParameterCase{"RawWithUnderrunProtection", {WriteMode::Raw, 3, false, true}, 0xE3, 0x00, 0x03},
-        WriteParameterCase{"RawSimulated", {WriteMode::Raw, 2, true, false}, 0xF3, 0x00, 0x02}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
-
 TEST(SetWriteParameters, FailsWhenModeSenseFails)
 {
     ScriptedChannel channel;
@@ -249,6 +214,58 @@ TEST(IsWriter, ReadsTheCdrWriteBitOfPage2A)
     EXPECT_FALSE(IsWriter(channel));
 }
 
+// A GET CONFIGURATION reply of feature 002Eh with `flags` in byte 4.
+Bytes MasteringReply(std::uint8_t flags)
+{
+    return {0, 0, 0, 12, 0, 0, 0x00, 0x09, 0x00, 0x2E, 0x0B, 4, flags, 0, 0x09, 0x60};
+}
+
+TEST(IsWriter, AFeatureListWithoutSessionAtOnceOrRawIsNoWriter)
+{
+    Bytes page(30, 0);
+    page[0] = 0x2A;
+    page[1] = 28;
+    page[3] = 0x01;
+    struct FeatureCase {
+        ScriptedAnswer feature;
+        bool writer;
+    };
+    for (const auto& [feature, writer] : {
+             FeatureCase{{ScsiStatus::Good, MasteringReply(0x20), {}}, true},  // SAO
+             FeatureCase{{ScsiStatus::Good, MasteringReply(0x08), {}}, true},  // raw
+             FeatureCase{{ScsiStatus::Good, MasteringReply(0x45), {}}, false},  // BUF, test write, R-W only
+             FeatureCase{Check(5, 0x20), true},  // no feature list: the page decides
+         }) {
+        ScriptedChannel channel;
+        channel.Answer({ScsiStatus::Good, ModeReply(0, page), {}});
+        channel.Answer(feature);
+        EXPECT_EQ(IsWriter(channel), writer) << int{feature.data.empty() ? 0 : feature.data[12]};
+        ASSERT_EQ(channel.sentCommands.size(), 2u);
+        EXPECT_EQ(channel.sentCommands[1].cdb[0], 0x46);
+    }
+}
+
+TEST(ReportsUnderrunProtection, TheFeaturesBufOrThePagesBufBit)
+{
+    Bytes page(30, 0);
+    page[0] = 0x2A;
+    page[1] = 28;
+    ScriptedChannel channel;
+    channel.Answer({ScsiStatus::Good, MasteringReply(0x60), {}});
+    EXPECT_TRUE(ReportsUnderrunProtection(channel));
+    EXPECT_EQ(channel.sentCommands.size(), 1u) << "the feature is answer enough";
+
+    page[4] = 0x80;  // BUF
+    channel.Answer({ScsiStatus::Good, MasteringReply(0x20), {}});
+    channel.Answer({ScsiStatus::Good, ModeReply(0, page), {}});
+    EXPECT_TRUE(ReportsUnderrunProtection(channel));
+
+    page[4] = 0x41;
+    channel.Answer(Check(5, 0x20));
+    channel.Answer({ScsiStatus::Good, ModeReply(0, page), {}});
+    EXPECT_FALSE(ReportsUnderrunProtection(channel));
+}
+
 struct SpeedCase {
     int multiple;
     Bytes speedBytes;
@@ -259,7 +276,7 @@ class SetSpeedCases : public ::testing::TestWithParam<SpeedCase> {};
 TEST_P(SetSpeedCases, WriteSpeedField)
 {
     ScriptedChannel channel;
-    EXPECT_TRUE(SetSpeed(channel, GetParam().multiple));
+    EXPECT_TRUE(SetWriteSpeed(channel, GetParam().multiple).Good());
     const Bytes& cdb = channel.sentCommands[0].cdb;
     EXPECT_EQ(Bytes(cdb.begin() + 2, cdb.begin() + 6),
               (Bytes{0xFF, 0xFF, GetParam().speedBytes[0], GetParam().speedBytes[1]}));
@@ -269,9 +286,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetSpeedCases,
                          ::testing::Values(SpeedCase{1, {0x00, 0xB1}}, SpeedCase{12, {0x08, 0x4C}},
                                            SpeedCase{0, {0xFF, 0xFF}}));
 
-Bytes TrackInformation(std::uint8_t byte6, std::uint8_t byte7, std::int32_t address)
+Bytes TrackInformation(std::uint8_t byte6, std::uint8_t byte7, std::int32_t address, std::uint8_t byte5 = 0)
 {
     Bytes reply(16, 0);
+    reply[5] = byte5;
     reply[6] = byte6;
     reply[7] = byte7;
     const auto bits = static_cast<std::uint32_t>(address);
@@ -287,11 +305,16 @@ TEST(NextWritableAddress, ValidOnlyForABlankOpenTrack)
     ScriptedChannel channel;
     channel.Answer({ScsiStatus::Good, TrackInformation(0x40, 0x01, -11484), {}});
     EXPECT_EQ(NextWritableAddress(channel), -11484);
-    for (const std::uint8_t byte6 :
-         {std::uint8_t{0x00}, std::uint8_t{0xC0}, std::uint8_t{0x60}, std::uint8_t{0x50}}) {
+    // Not blank, reserved (RT), fixed packets (FP).
+    for (const std::uint8_t byte6 : {std::uint8_t{0x00}, std::uint8_t{0xC0}, std::uint8_t{0x50}}) {
         channel.Answer({ScsiStatus::Good, TrackInformation(byte6, 0x01, 0), {}});
         EXPECT_FALSE(NextWritableAddress(channel)) << int{byte6};
     }
+    // Damage is byte 5 bit 5; byte 6 bit 5 is the packet bit, no damage.
+    channel.Answer({ScsiStatus::Good, TrackInformation(0x40, 0x01, 0, 0x20), {}});
+    EXPECT_FALSE(NextWritableAddress(channel));
+    channel.Answer({ScsiStatus::Good, TrackInformation(0x60, 0x01, 0), {}});
+    EXPECT_EQ(NextWritableAddress(channel), 0);
     channel.Answer({ScsiStatus::Good, TrackInformation(0x40, 0x00, 0), {}});
     EXPECT_FALSE(NextWritableAddress(channel));
     channel.Answer({ScsiStatus::Good, Bytes(12, 0x40), {}});

@@ -19,10 +19,11 @@ int ValidDriverSetting(int driver)
 }
 
 ChosenDriver ChooseDriver(int driverSetting, std::string_view product, const RecorderModels& models,
-                          bool reportsCdText)
+                          const std::optional<MasteringFeature>& feature)
 {
     const ModelMatch match = models.FindModel(product);
-    ChosenDriver chosen{match.kind, match.cdText || reportsCdText};
+    const bool rawOnly = feature && feature->raw && !feature->sessionAtOnce;
+    ChosenDriver chosen{rawOnly ? DriverKind::Raw : match.kind, match.cdText || (feature && feature->rwSubchannels)};
     switch (static_cast<WriterMode>(ValidDriverSetting(driverSetting))) {
         case WriterMode::Mmc:
             chosen.kind = DriverKind::Mmc;

@@ -2,9 +2,11 @@
 // Which recorder driver the writer mode asks for: "SCSI-3 MMC", "SCSI-3
 // MMC(Raw Mode)", or for "Auto Detect" what the model lists say of the
 // recorder; and whether the recorder may write CD-Text.
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "drive/MasteringFeature.h"
 #include "drive/discovery/RecorderModels.h"
 
 namespace velomar::drive::discovery {
@@ -23,11 +25,12 @@ struct ChosenDriver {
     bool operator==(const ChosenDriver&) const = default;
 };
 
-// `reportsCdText`: the recorder's feature list says it writes CD-Text; it
-// counts as being on the CD-Text list. A model on the raw-mode list keeps
-// the raw driver under Auto Detect.
+// `feature`: what the recorder's feature list says of its writing, when it
+// has one. R-W subchannels (CD-Text) count as being on the CD-Text list. A
+// model on the raw-mode list, or one that reports raw but no session-at-once
+// writing, gets the raw driver under Auto Detect.
 ChosenDriver ChooseDriver(int driverSetting, std::string_view product, const RecorderModels& models,
-                          bool reportsCdText);
+                          const std::optional<MasteringFeature>& feature);
 
 // "SCSI-3 MMC" or "SCSI-3 MMC(Raw Mode)" in the user's language.
 std::string WriterModeName(DriverKind kind);

@@ -26,7 +26,9 @@ std::filesystem::path ImageFolderFrom(const app::Settings& settings)
 
 std::shared_ptr<EmulatedDrive> MakeImageRecorder(const app::Settings& settings, emulated::DiscPreset preset)
 {
-    return std::make_shared<EmulatedDrive>(ImageFolderFrom(settings), preset);
+    auto recorder = std::make_shared<EmulatedDrive>(ImageFolderFrom(settings), preset);
+    recorder->SetProfile(emulated::ProfileNamed(settings.imageRecorderProfile).value_or(emulated::DriveProfile::Strict));
+    return recorder;
 }
 
 std::unique_ptr<ScsiTransport> MakeDriveTransport(const app::Settings& settings,

@@ -20,7 +20,8 @@ namespace velomar::drive::discovery {
 // The folder finished images go to: ImageFolder, else the default folder.
 std::filesystem::path ImageFolderFrom(const app::Settings& settings);
 
-// An image recorder that writes into the settings' image folder.
+// An image recorder that writes into the settings' image folder, with the
+// profile ImageRecorderProfile names (strict for a name it does not know).
 std::shared_ptr<EmulatedDrive> MakeImageRecorder(
     const app::Settings& settings, emulated::DiscPreset preset = emulated::DiscPreset::BlankCdR80);
 

@@ -4,7 +4,7 @@
 #include "app/Settings.h"
 #include "app/Texts.h"
 #include "drive/TransportFactory.h"
-#include "drive/discovery/CdTextFeature.h"
+#include "drive/MasteringFeature.h"
 #include "drive/discovery/DeviceProblems.h"
 #include "drive/discovery/DeviceReport.h"
 #include "drive/discovery/DisplayName.h"
@@ -31,7 +31,8 @@ std::string EmptyTotals()
 
 bool TransportSettingsChanged(const app::Settings& before, const app::Settings& after)
 {
-    return before.useAspiManager != after.useAspiManager || before.imageRecorder != after.imageRecorder;
+    return before.useAspiManager != after.useAspiManager || before.imageRecorder != after.imageRecorder ||
+           before.imageRecorderProfile != after.imageRecorderProfile;
 }
 
 }  // namespace
@@ -141,7 +142,7 @@ bool Recorder::MakeDriver(app::Settings& settings)
     settings.driver = ValidDriverSetting(settings.driver);
     const DeviceRecord& writer = *transport_->SelectedRecord();
     chosen_ =
-        ChooseDriver(settings.driver, writer.product, services_.models, ReportsCdTextWriting(*transport_));
+        ChooseDriver(settings.driver, writer.product, services_.models, ReadMasteringFeature(*transport_));
     if (!services_.makeDriver) {
         return true;
     }

@@ -86,7 +86,7 @@ std::vector<std::uint8_t> InvisibleTrack(const Disc& disc, std::int32_t nextWrit
 
 }  // namespace
 
-std::vector<std::uint8_t> DiscInformation(const Disc& disc)
+std::vector<std::uint8_t> DiscInformation(const Disc& disc, bool reportsLeadIn)
 {
     std::vector<std::uint8_t> reply(kDiscInformationLength);
     SetDataLength(reply);
@@ -105,6 +105,9 @@ std::vector<std::uint8_t> DiscInformation(const Disc& disc)
     } else {
         PutMsf(reply, 16, disc.leadInStart);
         PutMsf(reply, 20, disc.lastLeadOutStart);
+        if (!reportsLeadIn) {
+            std::fill(reply.begin() + 16, reply.begin() + 20, std::uint8_t{0xFF});
+        }
     }
     return reply;
 }

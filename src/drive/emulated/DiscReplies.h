@@ -9,7 +9,9 @@
 
 namespace velomar::drive::emulated {
 
-std::vector<std::uint8_t> DiscInformation(const Disc& disc);
+// `reportsLeadIn`: a blank disc's lead-in start is given (bytes 17-19);
+// without it they read FFh, as from a drive that does not tell it.
+std::vector<std::uint8_t> DiscInformation(const Disc& disc, bool reportsLeadIn);
 
 // Address type 0 (LBA), 1 (track number, FFh the invisible track) or 2
 // (session); nullopt for an address the disc does not have.

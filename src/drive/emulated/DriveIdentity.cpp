@@ -48,7 +48,7 @@ struct Feature {
     std::vector<std::uint8_t> body;  // after the 4-byte feature header
 };
 
-std::vector<Feature> Features(const std::optional<Disc>& disc)
+std::vector<Feature> Features(const std::optional<Disc>& disc, bool underrunFree)
 {
     const std::uint16_t profile = CurrentProfile(disc);
     const bool blankWritable = disc && disc->Writable();
@@ -66,7 +66,8 @@ std::vector<Feature> Features(const std::optional<Disc>& disc)
         {0x001E, disc.has_value(), {0x01, 0, 0, 0}},  // CD read, with CD-Text
         {0x002E,
          blankWritable,
-         {0x6F, 0x00, 0x09, 0x60}},  // CD mastering: BUF SAO raw test CD-RW R-W, cue sheet up to 2400 bytes
+         {static_cast<std::uint8_t>(underrunFree ? 0x6F : 0x2F), 0x00, 0x09,
+          0x60}},  // CD mastering: BUF SAO raw test CD-RW R-W, cue sheet up to 2400 bytes
         {0x0103, disc.has_value(), {0x03, 0, 0x01, 0x00}},  // CD external audio play
     };
 }
@@ -123,7 +124,7 @@ std::vector<std::uint8_t> InquiryData()
     return data;
 }
 
-std::vector<std::uint8_t> CapabilitiesPage(const Speeds& speeds, bool locked, int pageControl)
+std::vector<std::uint8_t> CapabilitiesPage(const Speeds& speeds, bool locked, int pageControl, bool underrunFree)
 {
     std::vector<std::uint8_t> page(kCapabilitiesLength);
     page[0] = kCapabilitiesPage;
@@ -133,7 +134,7 @@ std::vector<std::uint8_t> CapabilitiesPage(const Speeds& speeds, bool locked, in
     }
     page[2] = 0x03;  // reads CD-R and CD-RW
     page[3] = 0x07;  // writes CD-R and CD-RW, test write
-    page[4] = 0x41;  // audio play, multi-session
+    page[4] = static_cast<std::uint8_t>(underrunFree ? 0xC1 : 0x41);  // BUF, multi-session, audio play
     page[5] = 0x13;  // CD-DA commands, accurate streaming, R-W supported
     page[6] =
         static_cast<std::uint8_t>(0x29 | (locked && pageControl == 0 ? 0x02 : 0x00));  // tray, eject, lock
@@ -147,13 +148,14 @@ std::vector<std::uint8_t> CapabilitiesPage(const Speeds& speeds, bool locked, in
     return page;
 }
 
-std::vector<std::uint8_t> WriteParametersFor(const WriteParametersPage& current, int pageControl)
+std::vector<std::uint8_t> WriteParametersFor(const WriteParametersPage& current, int pageControl,
+                                             bool underrunFree)
 {
     if (pageControl == 1) {
         std::vector<std::uint8_t> changeable(kWriteParametersLength, 0xFF);
         changeable[0] = kWriteParametersPage;
         changeable[1] = kPageLengthOfWriteParameters;
-        changeable[2] = 0x5F;  // buffer underrun protection, test write, write type
+        changeable[2] = underrunFree ? 0x5F : 0x1F;  // buffer underrun protection, test write, write type
         return changeable;
     }
     const WriteParametersPage page = pageControl == 2 ? DefaultWriteParameters() : current;
@@ -161,11 +163,11 @@ std::vector<std::uint8_t> WriteParametersFor(const WriteParametersPage& current,
 }
 
 std::vector<std::uint8_t> Configuration(const std::optional<Disc>& disc, std::uint8_t requestType,
-                                        std::uint16_t start)
+                                        std::uint16_t start, bool underrunFree)
 {
     std::vector<std::uint8_t> reply(8);
     WriteBig(reply, 6, 2, CurrentProfile(disc));
-    for (const Feature& feature : Features(disc)) {
+    for (const Feature& feature : Features(disc, underrunFree)) {
         const bool wanted = requestType == 2 ? feature.code == start
                                              : feature.code >= start && (requestType == 0 || feature.current);
         if (!wanted) {

@@ -48,12 +48,14 @@ struct Speeds {
 };
 
 // Page control 0 current, 1 changeable, 2 default.
-std::vector<std::uint8_t> CapabilitiesPage(const Speeds& speeds, bool locked, int pageControl);
-std::vector<std::uint8_t> WriteParametersFor(const WriteParametersPage& current, int pageControl);
+// `underrunFree`: the drive offers buffer underrun protection (BUF).
+std::vector<std::uint8_t> CapabilitiesPage(const Speeds& speeds, bool locked, int pageControl, bool underrunFree);
+std::vector<std::uint8_t> WriteParametersFor(const WriteParametersPage& current, int pageControl,
+                                             bool underrunFree);
 
 // GET CONFIGURATION: request type 0 (all from `start`), 1 (current from
 // `start`) or 2 (the one feature `start`).
 std::vector<std::uint8_t> Configuration(const std::optional<Disc>& disc, std::uint8_t requestType,
-                                        std::uint16_t start);
+                                        std::uint16_t start, bool underrunFree);
 
 }  // namespace velomar::drive::emulated

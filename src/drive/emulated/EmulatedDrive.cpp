@@ -22,6 +22,8 @@ bool AnsweredWhileBusy(std::uint8_t opcode)
     return opcode == 0x03 || opcode == 0x12 || opcode == 0x46;
 }
 
+constexpr std::uint8_t kTestUnitReady = 0x00;
+
 }  // namespace
 
 EmulatedDrive::EmulatedDrive(std::filesystem::path imageFolder, DiscPreset preset,
@@ -56,6 +58,12 @@ ScsiResult EmulatedDrive::Execute(const ScsiCommand& command)
     ScsiResult result;
     if (!command.cdb.empty() && faults_.longWriteCommands > 0 && !AnsweredWhileBusy(command.cdb[0])) {
         --faults_.longWriteCommands;
+        result = Check(kLongWriteInProgress);
+    } else if (!command.cdb.empty() && closingTests_ > 0 && !AnsweredWhileBusy(command.cdb[0])) {
+        // Closing the disc ends after so many polls of the unit's state.
+        if (command.cdb[0] == kTestUnitReady) {
+            --closingTests_;
+        }
         result = Check(kLongWriteInProgress);
     } else {
         result = Dispatch(command);
@@ -220,6 +228,18 @@ void EmulatedDrive::ClearLog()
 {
     std::lock_guard lock(mutex_);
     log_.clear();
+}
+
+void EmulatedDrive::SetProfile(DriveProfile profile)
+{
+    std::lock_guard lock(mutex_);
+    profile_ = profile;
+}
+
+DriveProfile EmulatedDrive::Profile() const
+{
+    std::lock_guard lock(mutex_);
+    return profile_;
 }
 
 void EmulatedDrive::FailWrite(std::uint64_t writeNumber, SenseCode sense)

@@ -20,6 +20,7 @@
 #include "drive/emulated/BurnSession.h"
 #include "drive/emulated/Disc.h"
 #include "drive/emulated/DriveIdentity.h"
+#include "drive/emulated/DriveProfile.h"
 #include "drive/emulated/FaultPlan.h"
 #include "drive/emulated/ImageFiles.h"
 #include "drive/emulated/Sense.h"
@@ -73,6 +74,10 @@ public:
     static constexpr std::size_t kLogLength = 1 << 17;
     std::vector<LoggedCommand> Log() const;
     void ClearLog();
+
+    // Which real recorder's ways it takes on; strict until told.
+    void SetProfile(emulated::DriveProfile profile);
+    emulated::DriveProfile Profile() const;
 
     // Faults.
     void FailWrite(std::uint64_t writeNumber, emulated::SenseCode sense);
@@ -134,6 +139,8 @@ private:
     emulated::DiscPreset lastPreset_;
     bool removalPrevented_ = false;
     unsigned blankingTests_ = 0;  // TEST UNIT READY answers still busy after an immediate BLANK
+    emulated::DriveProfile profile_ = emulated::DriveProfile::Strict;
+    unsigned closingTests_ = 0;  // TEST UNIT READY answers still closing the disc after an early sync
     std::optional<emulated::SenseCode> pendingSense_;
     emulated::WriteParametersPage writeParameters_;
     emulated::Speeds speeds_;

@@ -62,7 +62,8 @@ ScsiResult EmulatedDrive::ReadCd(const ScsiCommand& command)
 {
     const auto& cdb = command.cdb;
     const std::uint8_t sectorType = (cdb[1] >> 2) & 0x07;
-    if (sectorType > 5 || (cdb[1] & 0x01) != 0 || (cdb[9] & 0x06) != 0 || (cdb[10] & 0x07) != 0) {
+    // Bits 7-5 of byte 1 are reserved, where SCSI-2 put the LUN.
+    if (sectorType > 5 || (cdb[1] & 0xE1) != 0 || (cdb[9] & 0x06) != 0 || (cdb[10] & 0x07) != 0) {
         return Check(kInvalidFieldInCdb);  // C2 error bits and subchannel data are not offered
     }
     if (sectorType > 1) {
@@ -115,7 +116,7 @@ ScsiResult EmulatedDrive::ReadDiscInformation(const ScsiCommand& command)
     if (const auto problem = MediumProblem()) {
         return Check(*problem);
     }
-    const std::vector<std::uint8_t> reply = DiscInformation(*disc_);
+    const std::vector<std::uint8_t> reply = DiscInformation(*disc_, profile_ != DriveProfile::NoLeadIn);
     return Reply(command, reply, ReadBig(cdb, 7, 2));
 }
 

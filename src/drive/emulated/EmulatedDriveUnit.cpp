@@ -84,8 +84,8 @@ ScsiResult EmulatedDrive::GetConfiguration(const ScsiCommand& command)
         return Check(kInvalidFieldInCdb);
     }
     const std::optional<Disc> disc = MediumProblem() ? std::nullopt : disc_;
-    const std::vector<std::uint8_t> reply =
-        Configuration(disc, requestType, static_cast<std::uint16_t>(ReadBig(cdb, 2, 2)));
+    const std::vector<std::uint8_t> reply = Configuration(disc, requestType, static_cast<std::uint16_t>(ReadBig(cdb, 2, 2)),
+                                                          profile_ != DriveProfile::NoBurnProof);
     return Reply(command, reply, ReadBig(cdb, 7, 2));
 }
 

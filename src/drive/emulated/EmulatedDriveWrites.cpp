@@ -16,6 +16,9 @@ constexpr std::uint16_t kSpeedMaximum = 0xFFFF;
 constexpr std::uint16_t kSingleSpeed = 176;
 constexpr std::size_t kLongestImageName = 200;
 constexpr std::uint32_t kBufferCapacityReplyLength = 12;
+constexpr std::uint16_t kSlowestWriteOf8x = 1411;
+constexpr unsigned kClosingPolls = 2;
+constexpr std::uint8_t kBufe = 0x40;
 
 std::vector<std::uint8_t> ModeHeader()
 {
@@ -52,11 +55,13 @@ ScsiResult EmulatedDrive::ModeSense(const ScsiCommand& command)
     }
     std::vector<std::uint8_t> reply = ModeHeader();
     if (page == kWriteParametersPage || page == 0x3F) {
-        const auto bytes = WriteParametersFor(writeParameters_, pageControl);
+        const auto bytes =
+            WriteParametersFor(writeParameters_, pageControl, profile_ != DriveProfile::NoBurnProof);
         reply.insert(reply.end(), bytes.begin(), bytes.end());
     }
     if (page == kCapabilitiesPage || page == 0x3F) {
-        const auto bytes = CapabilitiesPage(speeds_, removalPrevented_, pageControl);
+        const auto bytes =
+            CapabilitiesPage(speeds_, removalPrevented_, pageControl, profile_ != DriveProfile::NoBurnProof);
         reply.insert(reply.end(), bytes.begin(), bytes.end());
     }
     WriteBig(reply, 0, 2, static_cast<std::uint32_t>(reply.size() - 2));
@@ -92,6 +97,9 @@ ScsiResult EmulatedDrive::ModeSelect(const ScsiCommand& command)
     }
     if (const auto refused = CheckWriteParameters(page.first(std::size_t{page[1]} + 2))) {
         return Check(*refused);
+    }
+    if (profile_ == DriveProfile::NoBurnProof && (page[2] & kBufe) != 0) {
+        return Check(kInvalidFieldInParameterList);  // a drive without buffer underrun protection
     }
     if (session_) {
         return Check(kCommandSequenceError);  // not in the middle of a burn
@@ -205,6 +213,9 @@ ScsiResult EmulatedDrive::SynchronizeCache(const ScsiCommand& command)
     buffer_.Empty();
     const std::optional<SenseCode> sense = finish.sense;
     FinishBurn(std::move(finish));
+    if (!sense && profile_ == DriveProfile::EarlySync) {
+        closingTests_ = kClosingPolls;  // the answer comes first, the lead-out after
+    }
     return sense ? Check(*sense) : Reply(command, {}, 0);
 }
 
@@ -292,8 +303,12 @@ ScsiResult EmulatedDrive::SetCdSpeed(const ScsiCommand& command)
                    ? maximum
                    : static_cast<std::uint16_t>(std::clamp<std::uint32_t>(asked, kSingleSpeed, maximum));
     };
+    const std::uint32_t write = ReadBig(cdb, 4, 2);
+    if (profile_ == DriveProfile::Slowest8x && write != kSpeedMaximum && write < kSlowestWriteOf8x) {
+        return Check(kInvalidFieldInCdb);  // below the slowest speed it writes
+    }
     speeds_.currentRead = pick(ReadBig(cdb, 2, 2), speeds_.maximumRead);
-    speeds_.currentWrite = pick(ReadBig(cdb, 4, 2), speeds_.maximumWrite);
+    speeds_.currentWrite = pick(write, speeds_.maximumWrite);
     return Reply(command, {}, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "drive/recorder/BufferCapacity.h"
 #include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/Readiness.h"
+#include "drive/recorder/RecorderLog.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
 
@@ -22,6 +23,16 @@ namespace {
 constexpr std::chrono::milliseconds kLongWriteWait{100};
 constexpr std::chrono::milliseconds kNotReadyWait{1000};
 constexpr std::array<int, 6> kSpeedMultiples{1, 2, 4, 8, 12, 0};
+constexpr std::uint8_t kIllegalRequest = 0x05;
+
+// "8x (1416 kB/s)", or the maximum.
+std::string SpeedName(int multiple)
+{
+    if (multiple == 0) {
+        return app::LangString(texts::kMaximumSpeedName);
+    }
+    return std::to_string(multiple) + "x (" + std::to_string(multiple * kOneTimesSpeedKbPerSecond) + " kB/s)";
+}
 
 }  // namespace
 
@@ -78,6 +89,7 @@ void BaseDriver::SetAlbum(std::string title, std::string performer)
 void BaseDriver::SetOptions(const RecorderOptions& options)
 {
     options_ = options;
+    underrunUsable_.reset();
 }
 
 int BaseDriver::SpeedMultiple()
@@ -86,6 +98,56 @@ int BaseDriver::SpeedMultiple()
         options_.burnSpeed = 0;
     }
     return kSpeedMultiples[static_cast<std::size_t>(options_.burnSpeed)];
+}
+
+bool BaseDriver::SelectWriteSpeed(const DriverContext& context)
+{
+    const int asked = SpeedMultiple();
+    for (auto index = static_cast<std::size_t>(options_.burnSpeed); index < kSpeedMultiples.size(); ++index) {
+        const ScsiResult result = SetWriteSpeed(transport_, kSpeedMultiples[index]);
+        if (result.Good()) {
+            if (kSpeedMultiples[index] != asked) {
+                LogLine(context.log,
+                        app::LangFormat(texts::kSpeedRaised, {SpeedName(asked), SpeedName(kSpeedMultiples[index])}),
+                        LogKind::Information);
+            }
+            return true;
+        }
+        const bool tooSlow =
+            result.status == ScsiStatus::CheckCondition && result.sense.Key() == kIllegalRequest;
+        if (!tooSlow || index + 1 == kSpeedMultiples.size()) {
+            if (result.status == ScsiStatus::CheckCondition) {
+                LogSense(context.log, result.sense);
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+bool BaseDriver::SendWriteParameters(const DriverContext& context, WriteMode mode, std::uint8_t dataBlockType)
+{
+    if (options_.underrunProtection && !underrunUsable_) {
+        underrunUsable_ = ReportsUnderrunProtection(transport_);
+        if (!*underrunUsable_) {
+            LogLine(context.log, app::LangString(texts::kBurnProofNotReported), LogKind::Information);
+        }
+    }
+    WriteParameters parameters{mode, dataBlockType, options_.simulate,
+                               options_.underrunProtection && underrunUsable_.value_or(false)};
+    if (SetWriteParameters(transport_, parameters)) {
+        return true;
+    }
+    if (!parameters.underrunProtection) {
+        return false;
+    }
+    parameters.underrunProtection = false;
+    if (!SetWriteParameters(transport_, parameters)) {
+        return false;
+    }
+    underrunUsable_ = false;
+    LogLine(context.log, app::LangString(texts::kBurnProofRefused), LogKind::Information);
+    return true;
 }
 
 std::optional<BufferFill> BaseDriver::CheckBufferCapacity()
@@ -106,7 +168,7 @@ std::optional<ScsiResult> BaseDriver::SendWhileBusy(const DriverContext& context
     while (!context.stop.IsSet()) {
         ScsiResult result = send();
         if (result.status != ScsiStatus::CheckCondition || !result.sense.IsLongWriteInProgress()) {
-            if (result.status == ScsiStatus::CheckCondition) {
+            if (result.status == ScsiStatus::CheckCondition && result.sense.length > 0) {
                 LogSense(context.log, result.sense);
             }
             return result;

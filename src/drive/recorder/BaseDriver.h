@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drive/MmcOperations.h"
 #include "drive/Msf.h"
 #include "drive/ScsiDevice.h"
 
@@ -89,7 +90,8 @@ public:
     virtual bool WritesCdText() const { return false; }
 
     // Filled by the burn job before Prepare. At most kDriverTrackRoom tracks
-    // are kept.
+    // are kept. New options begin a new burn: whether the recorder takes
+    // Burn-Proof is asked again.
     void SetTracks(std::vector<RecorderTrack> tracks);
     void SetAlbum(std::string title, std::string performer);
     void SetOptions(const RecorderOptions& options);
@@ -112,6 +114,16 @@ protected:
     // The write speed multiple of BurnSpeed: 1, 2, 4, 8, 12 or 0 (maximum);
     // a value outside 0..5 is stored back as 0.
     int SpeedMultiple();
+    // SET CD SPEED for BurnSpeed. A recorder refuses a speed below its
+    // slowest with ILLEGAL REQUEST: the next higher speed of the list is
+    // asked, up to the maximum, and the log says which speed was set. False
+    // when even the maximum is refused, or on any other refusal.
+    bool SelectWriteSpeed(const DriverContext& context);
+    // Page 05h for this burn. BUFE goes with it only when BurnProof is on and
+    // the recorder reports buffer underrun protection; a recorder that still
+    // refuses the page with BUFE gets it once more without. The log says
+    // when Burn-Proof is left out.
+    bool SendWriteParameters(const DriverContext& context, WriteMode mode, std::uint8_t dataBlockType);
 
     // Sends a command again every 100 ms while the recorder answers that a
     // long write is in progress (it has not taken the command), until the
@@ -152,6 +164,8 @@ protected:
 
 private:
     bool bufferCapacityRefused_ = false;
+    // Whether this burn sends BUFE, once the recorder has been asked.
+    std::optional<bool> underrunUsable_;
 };
 
 // Posts one of the burn dialog's messages.

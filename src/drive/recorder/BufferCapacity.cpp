@@ -16,20 +16,10 @@ std::uint32_t Big32(const std::array<std::uint8_t, kBufferCapacityLength>& bytes
 
 }  // namespace
 
-Cdb ReadBufferCapacityCdb()
-{
-    Cdb cdb;
-    cdb.length = 10;
-    cdb.bytes[0] = 0x5C;
-    cdb.bytes[7] = static_cast<std::uint8_t>(kBufferCapacityLength >> 8);
-    cdb.bytes[8] = static_cast<std::uint8_t>(kBufferCapacityLength & 0xFF);
-    return cdb;
-}
-
 BufferCapacityReply ReadBufferCapacity(CommandChannel& channel)
 {
     std::array<std::uint8_t, kBufferCapacityLength> reply{};
-    const Cdb cdb = ReadBufferCapacityCdb();
+    const Cdb cdb = ReadBufferCapacityCdb(kBufferCapacityLength);
     const ScsiResult result = channel.Execute(ScsiCommand::Read(cdb.View(), reply));
     BufferCapacityReply answer;
     if (result.status == ScsiStatus::CheckCondition) {

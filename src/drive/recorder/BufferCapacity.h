@@ -11,9 +11,6 @@ namespace velomar::drive {
 
 inline constexpr std::uint16_t kBufferCapacityLength = 12;
 
-// Bytes 7-8: allocation length; byte 1 bit 0 (block) clear: the answer in bytes.
-Cdb ReadBufferCapacityCdb();
-
 struct BufferCapacityReply {
     std::optional<BufferFill> fill;
     // The recorder does not know the command (ILLEGAL REQUEST).

@@ -16,5 +16,15 @@ inline constexpr int kCdTextShortened = 442;
 inline constexpr int kCloseError = 443;
 // The medium went away while the recorder was closing the disc.
 inline constexpr int kMediumGone = 449;
+// Log lines of what a burn works around: a write speed the recorder refused,
+// Burn-Proof it does not report or refused, CD-Text without a lead-in start.
+inline constexpr int kSpeedRaised = 453;
+inline constexpr int kBurnProofNotReported = 454;
+inline constexpr int kBurnProofRefused = 455;
+inline constexpr int kCdTextWithoutLeadIn = 456;
+// "maximum", the speed of SET CD SPEED's FFFFh, in the speed log line.
+inline constexpr int kMaximumSpeedName = 457;
+// The raw writing mode cannot begin without the disc's lead-in start.
+inline constexpr int kRawWithoutLeadIn = 458;
 
 }  // namespace velomar::drive::texts

@@ -28,7 +28,7 @@ constexpr std::int32_t kPreGapSectorsPerWrite = 10;
 bool MmcDriver::Prepare(const DriverContext& context, std::string& errorText)
 {
     PostToWindow(context, platform::WM_PLEASE_WAIT);
-    if (!SetSpeed(transport_, SpeedMultiple())) {
+    if (!SelectWriteSpeed(context)) {
         errorText = app::LangString(texts::kSpeedError);
         return false;
     }
@@ -45,7 +45,12 @@ bool MmcDriver::Prepare(const DriverContext& context, std::string& errorText)
     leadOutSectors_ = leadIn->leadOutSectors;
     BuildDiscModel();
     cdText_.reset();
-    if (options_.cdText) {
+    // CD-Text is written from the lead-in start on; without one every
+    // address is a guess the recorder refuses at the first WRITE. The disc
+    // is worth more than its texts.
+    if (options_.cdText && !leadIn->startReported) {
+        LogLine(context.log, app::LangString(texts::kCdTextWithoutLeadIn), LogKind::Information);
+    } else if (options_.cdText) {
         EncodeCdText(context);
     }
     return true;
@@ -82,8 +87,7 @@ void MmcDriver::EncodeCdText(const DriverContext& context)
 
 bool MmcDriver::Start(const DriverContext& context, std::string& errorText)
 {
-    if (!SetWriteParameters(transport_, WriteParameters{WriteMode::SessionAtOnce, 0, options_.simulate,
-                                                        options_.underrunProtection})) {
+    if (!SendWriteParameters(context, WriteMode::SessionAtOnce, 0)) {
         errorText = app::LangString(texts::kWriteParameterError);
         return false;
     }
@@ -119,9 +123,14 @@ bool MmcDriver::SendCueSheet(const DriverContext& context, std::string& errorTex
     const std::vector<std::uint8_t> bytes = burn::CueSheetBytes(*build.sheet);
     // A recorder busy with a long write has not taken the sheet: it is sent
     // again once the recorder is free. A refusal without sense goes on, as
-    // the recorder then says at the first WRITE what it makes of the disc.
+    // the recorder then says at the first WRITE what it makes of the disc;
+    // a sheet lost in the transport never reached it, and the step fails.
     const auto result = SendWhileBusy(context, [&] { return drive::SendCueSheet(transport_, bytes); });
-    return result && result->status != ScsiStatus::CheckCondition;
+    if (!result) {
+        return false;
+    }
+    const bool refusedWithoutSense = result->status == ScsiStatus::CheckCondition && result->sense.length == 0;
+    return result->Good() || refusedWithoutSense;
 }
 
 bool MmcDriver::WriteCdTextLeadIn(const DriverContext& context)
@@ -174,6 +183,14 @@ bool MmcDriver::Finish(const DriverContext& context, std::string& errorText)
     PostToWindow(context, platform::WM_FLUSHING);
     if (!SynchronizeWrittenCache(context)) {
         errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kCloseError);
+        return false;
+    }
+    // A recorder may answer SYNCHRONIZE CACHE while it still writes the
+    // lead-out: it is done when it is ready again, and not before may the
+    // tray move or the burn be called done.
+    const ReadyWait closed = WaitWhileNotReady(context, {});
+    if (closed != ReadyWait::Ready) {
+        errorText = NotReadyText(closed);
         return false;
     }
     PostToWindow(context, platform::WM_FINISH_PROGRESS, 1000, 1);

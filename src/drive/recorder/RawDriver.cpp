@@ -8,6 +8,7 @@
 #include "drive/MmcOperations.h"
 #include "drive/ScsiTransport.h"
 #include "drive/recorder/DriverTexts.h"
+#include "drive/recorder/RecorderLog.h"
 #include "platform/Event.h"
 #include "platform/MessageIds.h"
 
@@ -23,7 +24,7 @@ constexpr std::uint8_t kAudioDiscType = 0x00;
 bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
 {
     PostToWindow(context, platform::WM_LEADIN_PROGRESS, 100, 15);
-    if (!SetSpeed(transport_, SpeedMultiple())) {
+    if (!SelectWriteSpeed(context)) {
         errorText = app::LangString(texts::kSpeedError);
         return false;
     }
@@ -35,13 +36,22 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
         errorText = app::LangString(texts::kSessionInfoError);
         return false;
     }
+    // Raw sectors begin at the first sector of the lead-in. A start the disc
+    // does not tell would be a guess the recorder refuses at the first
+    // WRITE, after the user has waited for it: say so before anything is
+    // written.
+    if (!leadIn->startReported) {
+        LogLine(context.log, app::LangString(texts::kRawWithoutLeadIn), LogKind::Error);
+        errorText = app::LangString(texts::kSessionInfoError);
+        return false;
+    }
     leadInStart_ = leadIn->start;
     leadInSectors_ = leadIn->leadInSectors;
     leadOutSectors_ = leadIn->leadOutSectors;
     if (context.stop.IsSet()) {
         return false;
     }
-    if (!ChooseSubchannelFormat()) {
+    if (!ChooseSubchannelFormat(context)) {
         errorText = app::LangString(texts::kWriteParameterError);
         return false;
     }
@@ -56,13 +66,11 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
     return true;
 }
 
-bool RawDriver::ChooseSubchannelFormat()
+bool RawDriver::ChooseSubchannelFormat(const DriverContext& context)
 {
     format_.reset();
     for (const burn::SubchannelFormat format : burn::kSubchannelFormatPreference) {
-        const WriteParameters parameters{WriteMode::Raw, burn::DataBlockType(format), options_.simulate,
-                                         options_.underrunProtection};
-        if (SetWriteParameters(transport_, parameters)) {
+        if (SendWriteParameters(context, WriteMode::Raw, burn::DataBlockType(format))) {
             format_ = format;
             return true;
         }

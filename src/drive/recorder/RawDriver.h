@@ -29,7 +29,7 @@ public:
     std::optional<burn::SubchannelFormat> Format() const { return format_; }
 
 private:
-    bool ChooseSubchannelFormat();
+    bool ChooseSubchannelFormat(const DriverContext& context);
     bool SetUpEncoder(std::string& errorText);
     bool WriteRawChunk(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> audio);
     // Silence from `lba` on, in WRITEs of at most 25 sectors, posting

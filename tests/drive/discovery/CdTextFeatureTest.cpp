@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drive/ScriptedChannel.h"
+#include "drive/MasteringFeature.h"
 #include "drive/discovery/CdTextFeature.h"
 #include "drive/emulated/EmulatedDrive.h"
 #include "drive/emulated/EmulatedScsiDevice.h"
@@ -83,6 +84,31 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"length field says no descriptor", {ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 4), {}}},
         ReplyCase{"descriptor without flag bytes", {ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 12, 0), {}}},
         ReplyCase{"nothing", {ScsiStatus::Good, {}, {}}}));
+
+TEST(MasteringFeatureTest, ReadsBufSaoRawAndRw)
+{
+    for (const auto& [flags, expected] : {
+             std::pair{std::uint8_t{0x6F}, MasteringFeature{true, true, true, true}},
+             std::pair{std::uint8_t{0x40}, MasteringFeature{true, false, false, false}},
+             std::pair{std::uint8_t{0x20}, MasteringFeature{false, true, false, false}},
+             std::pair{std::uint8_t{0x08}, MasteringFeature{false, false, true, false}},
+             std::pair{std::uint8_t{0x16}, MasteringFeature{false, false, false, false}},  // raw MS, test, CD-RW
+         }) {
+        ScriptedChannel channel;
+        channel.Answer({ScsiStatus::Good, FeatureReply(0x002E, flags), {}});
+        EXPECT_EQ(ReadMasteringFeature(channel), std::optional(expected)) << int{flags};
+    }
+}
+
+TEST(MasteringFeatureTest, TheImageRecorderWithoutBurnProofReportsNoBuf)
+{
+    velomar::test::TempFolder folder;
+    auto drive = std::make_shared<EmulatedDrive>(folder.Path());
+    EmulatedScsiDevice device(drive);
+    EXPECT_EQ(ReadMasteringFeature(device), std::optional(MasteringFeature{true, true, true, true}));
+    drive->SetProfile(emulated::DriveProfile::NoBurnProof);
+    EXPECT_EQ(ReadMasteringFeature(device), std::optional(MasteringFeature{false, true, true, true}));
+}
 
 TEST(CdTextFeatureTest, TheImageRecorderReportsItWhateverDiscItHolds)
 {

@@ -142,37 +142,49 @@ TEST(RecorderModelsTest, AMissingShippedListIsReportedAndEveryRecorderGetsTheMmc
     EXPECT_EQ(models.FindModel("CELERUS").kind, DriverKind::Mmc);
 }
 
+// What the recorder's feature 002Eh says: nothing (no feature list), SAO
+// with or without R-W, or raw alone.
+const std::optional<MasteringFeature> kNoFeature;
+const std::optional<MasteringFeature> kSao = MasteringFeature{false, true, true, false};
+const std::optional<MasteringFeature> kSaoRw = MasteringFeature{true, true, true, true};
+const std::optional<MasteringFeature> kRawOnly = MasteringFeature{false, false, true, true};
+
 struct ChooseCase {
     int driverSetting;
     const char* product;
-    bool reportsCdText;
+    std::optional<MasteringFeature> feature;
     ChosenDriver expected;
 };
 
 class ChooseDriverTest : public ::testing::TestWithParam<ChooseCase> {};
 
-TEST_P(ChooseDriverTest, FollowsTheWriterModeThenTheLists)
+TEST_P(ChooseDriverTest, FollowsTheWriterModeThenTheListsAndTheFeature)
 {
     const RecorderModels models = ShippedModels();
     const ChooseCase& c = GetParam();
-    EXPECT_EQ(ChooseDriver(c.driverSetting, c.product, models, c.reportsCdText), c.expected);
+    EXPECT_EQ(ChooseDriver(c.driverSetting, c.product, models, c.feature), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ChooseDriverTest,
-                         ::testing::Values(ChooseCase{0, "CELERUS", false, {DriverKind::Raw, false}},
-                                           ChooseCase{0, "CRW1232", false, {DriverKind::Mmc, true}},
-                                           ChooseCase{0, "UNKNOWN", false, {DriverKind::Mmc, false}},
+                         ::testing::Values(ChooseCase{0, "CELERUS", kNoFeature, {DriverKind::Raw, false}},
+                                           ChooseCase{0, "CRW1232", kNoFeature, {DriverKind::Mmc, true}},
+                                           ChooseCase{0, "UNKNOWN", kNoFeature, {DriverKind::Mmc, false}},
+                                           ChooseCase{0, "UNKNOWN", kSao, {DriverKind::Mmc, false}},
                                            // The drive's own feature list counts as the CD-Text list.
-                                           ChooseCase{0, "UNKNOWN", true, {DriverKind::Mmc, true}},
-                                           ChooseCase{0, "CRW2100E", true, {DriverKind::Mmc, true}},
-                                           ChooseCase{0, "CELERUS", true, {DriverKind::Raw, true}},
-                                           // The writer mode wins over the lists.
-                                           ChooseCase{2, "CRW1232", false, {DriverKind::Raw, true}},
-                                           ChooseCase{2, "UNKNOWN", false, {DriverKind::Raw, false}},
-                                           ChooseCase{1, "CELERUS", false, {DriverKind::Mmc, false}},
+                                           ChooseCase{0, "UNKNOWN", kSaoRw, {DriverKind::Mmc, true}},
+                                           ChooseCase{0, "CRW2100E", kSaoRw, {DriverKind::Mmc, true}},
+                                           ChooseCase{0, "CELERUS", kSaoRw, {DriverKind::Raw, true}},
+                                           // Raw without session-at-once: only the raw driver can write.
+                                           ChooseCase{0, "UNKNOWN", kRawOnly, {DriverKind::Raw, true}},
+                                           ChooseCase{0, "CRW1232", kRawOnly, {DriverKind::Raw, true}},
+                                           // The writer mode wins over the lists and the feature.
+                                           ChooseCase{1, "UNKNOWN", kRawOnly, {DriverKind::Mmc, true}},
+                                           ChooseCase{2, "CRW1232", kNoFeature, {DriverKind::Raw, true}},
+                                           ChooseCase{2, "UNKNOWN", kNoFeature, {DriverKind::Raw, false}},
+                                           ChooseCase{1, "CELERUS", kNoFeature, {DriverKind::Mmc, false}},
                                            // Out of range reads as Auto Detect.
-                                           ChooseCase{3, "CELERUS", false, {DriverKind::Raw, false}},
-                                           ChooseCase{-1, "CELERUS", false, {DriverKind::Raw, false}}));
+                                           ChooseCase{3, "CELERUS", kNoFeature, {DriverKind::Raw, false}},
+                                           ChooseCase{-1, "CELERUS", kNoFeature, {DriverKind::Raw, false}}));
 
 TEST(WriterModeSetting, OutOfRangeIsAutoDetect)
 {

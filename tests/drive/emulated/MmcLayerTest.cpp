@@ -61,7 +61,7 @@ TEST_P(BlankDiscs, ReportBlankWithTheirCapacityAndLeadIn)
     EXPECT_EQ(leadIn->leadInSectors, 11484);
     EXPECT_EQ(leadIn->leadOutSectors, 6750);
     EXPECT_EQ(NextWritableAddress(*transport_), std::optional<std::int32_t>(0));
-    EXPECT_TRUE(SetSpeed(*transport_, 12));
+    EXPECT_TRUE(SetWriteSpeed(*transport_, 12).Good());
     EXPECT_TRUE(SetWriteParameters(*transport_, WriteParameters{WriteMode::SessionAtOnce, 0, true, true}));
     EXPECT_TRUE(SetWriteParameters(*transport_, WriteParameters{WriteMode::Raw, 1, false, false}));
 }

@@ -49,7 +49,7 @@ class BufferCapacity : public DriverFixture<MmcDriver> {};
 
 TEST_F(BufferCapacity, TheCommandAsksForTwelveBytes)
 {
-    const Cdb cdb = ReadBufferCapacityCdb();
+    const Cdb cdb = ReadBufferCapacityCdb(kBufferCapacityLength);
     EXPECT_EQ(std::vector<std::uint8_t>(cdb.View().begin(), cdb.View().end()),
               (std::vector<std::uint8_t>{0x5C, 0, 0, 0, 0, 0, 0, 0, 12, 0}));
 }

@@ -52,7 +52,7 @@ TEST_P(MmcSequence, EveryStepSendsItsCommandsInOrder)
     expected.insert(expected.end(), {0x52, 0x5D});
     const std::size_t leadInWrites = c.cdText ? (kLeadInSectors + 265) / 266 : 0;
     expected.insert(expected.end(), leadInWrites + 15 + 750 / 25, 0x2A);
-    expected.insert(expected.end(), {0x00, 0x35, 0x1E, 0x1B});
+    expected.insert(expected.end(), {0x00, 0x35, 0x00, 0x1E, 0x1B});
     if (c.simulate) {
         expected.push_back(0x1B);
     }
@@ -285,8 +285,8 @@ TEST_F(MmcSteps, FinishWaitsWhileTheRecorderIsNotReady)
     bench_.drive->ClearLog();
     bench_.drive->ReportNotReady(2);
     EXPECT_TRUE(driver_.Finish(Context(), error)) << error;
-    const std::vector<std::uint8_t> opcodes = Opcodes(bench_.drive->Log());
-    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), 0x00), 3);
+    // Ready before the flush, and again after it before the tray moves.
+    EXPECT_EQ(Opcodes(bench_.drive->Log()), (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0x35, 0x00, 0x1E, 0x1B}));
 }
 
 TEST_F(MmcSteps, AStopEndsTheWaitForReadiness)

@@ -1,0 +1,274 @@
+// The disc-at-once driver against the image recorder's profiles of real
+// recorders: each burn must end as such a drive lets it, with a good image
+// and a log line for what was worked around. Then the refusals no profile
+// gives: Burn-Proof refused though reported, every speed refused, a cue
+// sheet lost in the transport or refused without sense.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "DriverFixture.h"
+#include "app/Texts.h"
+#include "drive/recorder/DriverTexts.h"
+#include "drive/recorder/MmcDriver.h"
+#include "drive/recorder/RawDriver.h"
+#include "platform/MessageIds.h"
+
+namespace velomar::drive::test {
+namespace {
+
+using emulated::DriveProfile;
+
+constexpr RecorderOptions kBurnProofCdTextAt4x{false, true, false, true, 2};
+constexpr std::uint8_t kWrite10 = 0x2A;
+constexpr std::uint8_t kModeSelect = 0x55;
+constexpr std::uint8_t kBufe = 0x40;
+
+ScsiResult CheckCondition(std::vector<std::uint8_t> sense)
+{
+    ScsiResult result;
+    result.status = ScsiStatus::CheckCondition;
+    result.sense = SenseData::FromDevice(sense);
+    return result;
+}
+
+ScsiResult CheckCondition(std::uint8_t key, std::uint8_t code, std::uint8_t qualifier)
+{
+    return CheckCondition({0x70, 0, key, 0, 0, 0, 0, 10, 0, 0, 0, 0, code, qualifier});
+}
+
+// The commands the recorder answered, as opcodes in hex with "!" for a
+// CHECK CONDITION; a run of WRITEs reads "2A*".
+std::string Course(const std::vector<LoggedCommand>& log)
+{
+    std::ostringstream course;
+    std::uint8_t previous = 0xFF;
+    for (const LoggedCommand& command : log) {
+        const std::uint8_t opcode = command.cdb[0];
+        if (opcode == kWrite10 && previous == kWrite10 && command.status == ScsiStatus::Good) {
+            continue;
+        }
+        char text[8];
+        std::snprintf(text, sizeof text, "%02X%s", unsigned{opcode},
+                      command.status == ScsiStatus::CheckCondition ? "!"
+                      : opcode == kWrite10                         ? "*"
+                                                                   : "");
+        course << (course.tellp() > 0 ? " " : "") << text;
+        previous = opcode;
+    }
+    return course.str();
+}
+
+struct ProfileCase {
+    const char* name;
+    DriveProfile profile;
+    const char* course;
+    std::vector<std::string> logLines;
+    bool bufeSent;
+    bool cdTextOnDisc;
+};
+
+class ProfileBurn : public DriverFixture<MmcDriver>, public ::testing::WithParamInterface<ProfileCase> {};
+
+TEST_P(ProfileBurn, EndsAsTheRealDriveLetsIt)
+{
+    const ProfileCase& c = GetParam();
+    bench_.drive->SetProfile(c.profile);
+    std::vector<std::uint8_t> modeSelectByte2;
+    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+        if (command.cdb[0] == kModeSelect && command.dataOut.size() > 10) {
+            modeSelectByte2.push_back(command.dataOut[10]);
+        }
+        return std::nullopt;
+    });
+    Fill({300, 450}, kBurnProofCdTextAt4x);
+    std::string error;
+    ASSERT_TRUE(BurnAll(error)) << error << bench_.drive->LastProblem();
+
+    EXPECT_EQ(Course(bench_.drive->Log()), c.course);
+    EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT), c.logLines);
+    ASSERT_EQ(modeSelectByte2.size(), 1u);
+    EXPECT_EQ((modeSelectByte2[0] & kBufe) != 0, c.bufeSent);
+    const auto image = bench_.drive->LastImage();
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(std::filesystem::file_size(image->bin), 750u * 2352u);
+    EXPECT_EQ(!image->cdText.empty(), c.cdTextOnDisc);
+}
+
+std::string SpeedRaised()
+{
+    return app::LangFormat(texts::kSpeedRaised, {std::string("4x (708 kB/s)"), std::string("8x (1416 kB/s)")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ProfileBurn,
+    ::testing::Values(
+        ProfileCase{"Strict", DriveProfile::Strict, "BB 51 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B", {}, true, true},
+        // The feature and page 2Ah both say no: BUFE is not asked for.
+        ProfileCase{"NoBurnProof",
+                    DriveProfile::NoBurnProof,
+                    "BB 51 46 5A 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
+                    {app::LangString(texts::kBurnProofNotReported)},
+                    false,
+                    true},
+        // 4x is refused, 8x taken.
+        ProfileCase{"Slowest8x",
+                    DriveProfile::Slowest8x,
+                    "BB! BB 51 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
+                    {SpeedRaised()},
+                    true,
+                    true},
+        // Ready only after two polls past the flush; the eject then goes through.
+        ProfileCase{"EarlySync", DriveProfile::EarlySync, "BB 51 46 5A 55 54 52 5D 2A* 00 35 00! 00! 00 1E 1B", {},
+                    true, true},
+        ProfileCase{"NoLeadIn",
+                    DriveProfile::NoLeadIn,
+                    "BB 51 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
+                    {app::LangString(texts::kCdTextWithoutLeadIn)},
+                    true,
+                    false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+class RawProfileBurn : public DriverFixture<RawDriver>, public ::testing::WithParamInterface<DriveProfile> {};
+
+TEST_P(RawProfileBurn, GoesThroughWhereTheRecorderTellsItsLeadIn)
+{
+    bench_.drive->SetProfile(GetParam());
+    Fill({300, 450}, RecorderOptions{false, true, false, false, 2});
+    std::string error;
+    ASSERT_TRUE(BurnAll(error)) << error << bench_.drive->LastProblem();
+    const auto image = bench_.drive->LastImage();
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(std::filesystem::file_size(image->bin), 750u * 2352u);
+    const std::vector<LoggedCommand> log = bench_.drive->Log();
+    EXPECT_EQ(log.back().cdb[0], 0x1B);
+    EXPECT_EQ(log.back().status, ScsiStatus::Good) << "the eject goes through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, RawProfileBurn,
+                         ::testing::Values(DriveProfile::Strict, DriveProfile::NoBurnProof, DriveProfile::Slowest8x,
+                                           DriveProfile::EarlySync));
+
+class RawWithoutLeadIn : public DriverFixture<RawDriver> {};
+
+TEST_F(RawWithoutLeadIn, StopsBeforeAnythingIsWrittenAndSaysWhy)
+{
+    bench_.drive->SetProfile(DriveProfile::NoLeadIn);
+    Fill({300}, RecorderOptions{false, false, false, false, 2});
+    std::string error;
+    EXPECT_FALSE(driver_.Prepare(Context(), error));
+    EXPECT_EQ(error, app::LangString(texts::kSessionInfoError));
+    EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT), std::vector<std::string>{app::LangString(texts::kRawWithoutLeadIn)});
+    EXPECT_EQ(Course(bench_.drive->Log()), "BB 51");
+}
+
+class Refusals : public DriverFixture<MmcDriver> {};
+
+TEST_F(Refusals, BurnProofRefusedThoughReportedIsLeftOutOnce)
+{
+    std::vector<std::uint8_t> modeSelectByte2;
+    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+        if (command.cdb[0] != kModeSelect) {
+            return std::nullopt;
+        }
+        modeSelectByte2.push_back(command.dataOut[10]);
+        return (command.dataOut[10] & kBufe) != 0 ? std::optional(CheckCondition(0x05, 0x26, 0x00)) : std::nullopt;
+    });
+    Fill({300}, kBurnProofCdTextAt4x);
+    std::string error;
+    ASSERT_TRUE(BurnAll(error)) << error;
+    EXPECT_EQ(modeSelectByte2, (std::vector<std::uint8_t>{0x42, 0x02}));
+    EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
+              std::vector<std::string>{app::LangString(texts::kBurnProofRefused)});
+    EXPECT_TRUE(bench_.drive->LastImage().has_value());
+}
+
+TEST_F(Refusals, ParametersRefusedWithoutBufeToo)
+{
+    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+        return command.cdb[0] == kModeSelect ? std::optional(CheckCondition(0x05, 0x26, 0x00)) : std::nullopt;
+    });
+    Fill({300}, kBurnProofCdTextAt4x);
+    std::string error;
+    ASSERT_TRUE(driver_.Prepare(Context(), error)) << error;
+    EXPECT_FALSE(driver_.Start(Context(), error));
+    EXPECT_EQ(error, app::LangString(texts::kWriteParameterError));
+}
+
+struct SpeedRefusal {
+    const char* name;
+    std::vector<std::uint8_t> sense;
+    std::vector<std::uint16_t> speedsTried;
+};
+
+class SpeedRefusals : public DriverFixture<MmcDriver>, public ::testing::WithParamInterface<SpeedRefusal> {};
+
+TEST_P(SpeedRefusals, EndThePrepareWithTheSpeedError)
+{
+    std::vector<std::uint16_t> tried;
+    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+        if (command.cdb[0] != 0xBB) {
+            return std::nullopt;
+        }
+        tried.push_back(static_cast<std::uint16_t>(command.cdb[4] << 8 | command.cdb[5]));
+        return CheckCondition(GetParam().sense);
+    });
+    Fill({300}, kBurnProofCdTextAt4x);
+    std::string error;
+    EXPECT_FALSE(driver_.Prepare(Context(), error));
+    EXPECT_EQ(error, app::LangString(texts::kSpeedError));
+    EXPECT_EQ(tried, GetParam().speedsTried);
+    EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 1u) << "the last refusal's sense line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Senses, SpeedRefusals,
+    ::testing::Values(
+        // Too slow all the way up: only the maximum's refusal ends the burn.
+        SpeedRefusal{"IllegalRequestUpToTheMaximum",
+                     {0x70, 0, 0x05, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x24, 0x00},
+                     {708, 1416, 2124, 0xFFFF}},
+        // A refusal that no other speed mends.
+        SpeedRefusal{"NotReady", {0x70, 0, 0x02, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0x3A, 0x00}, {708}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+struct CueSheetAnswer {
+    const char* name;
+    ScsiResult answer;
+    bool writesFollow;  // the step goes on to the lead-in and pre-gap
+};
+
+class CueSheetAnswers : public DriverFixture<MmcDriver>, public ::testing::WithParamInterface<CueSheetAnswer> {};
+
+TEST_P(CueSheetAnswers, OnlyARefusalWithoutSenseGoesOn)
+{
+    bench_.device->AnswerWith([&](const ScsiCommand& command) -> std::optional<ScsiResult> {
+        return command.cdb[0] == 0x5D ? std::optional(GetParam().answer) : std::nullopt;
+    });
+    Fill({300});
+    std::string error;
+    ASSERT_TRUE(driver_.Prepare(Context(), error)) << error;
+    bench_.drive->ClearLog();
+    log_.Take();
+    // The recorder never saw the sheet here, so the first WRITE is refused
+    // too: what counts is whether the step went on to it.
+    EXPECT_FALSE(driver_.Start(Context(), error));
+    const std::vector<std::uint8_t> opcodes = velomar::test::Opcodes(bench_.drive->Log());
+    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), kWrite10) > 0, GetParam().writesFollow);
+    if (!GetParam().writesFollow) {
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), GetParam().answer.sense.length > 0 ? 1u : 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CueSheetAnswers,
+                         ::testing::Values(CueSheetAnswer{"LostInTheTransport", ScsiResult{}, false},
+                                           CueSheetAnswer{"RefusedWithoutSense",
+                                                          ScsiResult{ScsiStatus::CheckCondition, {}, 0}, true},
+                                           CueSheetAnswer{"RefusedWithSense", CheckCondition(0x05, 0x26, 0x00),
+                                                          false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
+}  // namespace velomar::drive::test

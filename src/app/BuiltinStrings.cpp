@@ -333,6 +333,10 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {473, "The host %s cannot be found."},
     {474, "Several discs match; choose one on a terminal, or give --first to take the first."},
     {475, "Which disc (1-%d; Enter for 1, q to cancel)? "},
+    {490, "The file name %s does not end in .m3u or .pls. Please save the layout as an M3U or PLS playlist."},
+    {491, "Velomar is already running."},
+    {492, "Velomar needs a graphical display, and none is available (neither DISPLAY nor WAYLAND_DISPLAY is usable)."},
+    {493, "The help page %s cannot be opened."},
 });
 
 constexpr bool NumbersAscendStrictly()

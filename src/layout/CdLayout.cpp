@@ -3,6 +3,7 @@
 #include "layout/TrackTexts.h"
 #include "platform/TextUtil.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velomar::layout {
@@ -67,7 +68,8 @@ void CdLayout::InsertTrack(std::unique_ptr<LayoutTrack> track)
     const bool checked = track->checked;
     track->checked = false;
     auto numberText = checked ? NumberText(CheckedRowCount() + 1) : std::string(kUncheckedNumberText);
-    rows_.push_back(Row{std::move(track), numberText, false});
+    const bool searchResult = !checked && track->kind == TrackKind::UnprobedMpeg && !track->lengthExact;
+    rows_.push_back(Row{std::move(track), numberText, false, nextRowKey_++, false, searchResult});
     if (checked) {
         OnCheckChanged(rows_.size() - 1, true);
     }
@@ -85,7 +87,7 @@ void CdLayout::OnCheckChanged(std::size_t row, bool checked)
     }
     track.checked = checked;
     if (checked) {
-        MeasureIfEstimated(track);
+        MeasureIfEstimated(row);
     } else {
         rows_[row].numberText = std::string(kUncheckedNumberText);
     }
@@ -96,19 +98,64 @@ void CdLayout::OnCheckChanged(std::size_t row, bool checked)
 
 // A track checked with an estimated length gets its real one, so that the
 // totals and the burn use what the disc will hold. A track that cannot be
-// measured stays checked with its estimate.
-void CdLayout::MeasureIfEstimated(LayoutTrack& track)
+// measured stays checked with its estimate when measured here; measured
+// elsewhere, the answer decides (FinishMeasurement).
+void CdLayout::MeasureIfEstimated(std::size_t row)
 {
-    if (track.lengthExact) {
+    auto& entry = rows_[row];
+    auto& track = *entry.track;
+    if (track.lengthExact || entry.measuring) {
+        return;
+    }
+    if (starter_) {
+        entry.measuring = true;
+        starter_(entry.key, track);
         return;
     }
     LayoutTrack measured = track;
     if (!measurer_ || !measurer_(measured)) {
-        presenter_.Show("File Error!", "Velomar", {app::MessageButtons::Ok, app::MessageIcon::Warning});
+        ShowFileError();
         return;
     }
     measured.lengthExact = true;
     track = std::move(measured);
+}
+
+void CdLayout::ShowFileError()
+{
+    presenter_.Show("File Error!", "Velomar", {app::MessageButtons::Ok, app::MessageIcon::Warning});
+}
+
+std::size_t CdLayout::PendingMeasurements() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.measuring; }));
+}
+
+void CdLayout::FinishMeasurement(std::uint64_t rowKey, std::optional<LayoutTrack> measured)
+{
+    const auto found =
+        std::find_if(rows_.begin(), rows_.end(), [rowKey](const Row& r) { return r.key == rowKey; });
+    if (found == rows_.end() || !found->measuring) {
+        return;
+    }
+    found->measuring = false;
+    const auto row = static_cast<std::size_t>(found - rows_.begin());
+    auto& track = *found->track;
+    if (!measured) {
+        if (track.checked) {
+            OnCheckChanged(row, false);
+        }
+        ShowFileError();
+        return;
+    }
+    track.cdBytes = measured->cdBytes;
+    track.kind = measured->kind;
+    track.stereo = measured->stereo;
+    track.sampleRate = measured->sampleRate;
+    track.formatText = measured->formatText;
+    track.lengthExact = true;
+    UpdateTotals();
 }
 
 }  // namespace velomar::layout

@@ -22,6 +22,11 @@ namespace velomar::layout {
 // and `formatText`. It works on a copy, so a failure changes nothing.
 using TrackMeasurer = std::function<bool(LayoutTrack& track)>;
 
+// Where measuring is slow work for another thread (the desktop program): it is
+// handed a copy of the track and the row's key, and the answer comes back
+// through CdLayout::FinishMeasurement with the same key.
+using MeasurementStarter = std::function<void(std::uint64_t rowKey, LayoutTrack copy)>;
+
 struct LayoutTotals {
     std::int64_t trackCount = 0;
     // What the disc usage bar shows.
@@ -80,14 +85,34 @@ public:
     const LayoutTotals& UpdateTotals();
     const CommandState& UpdateCommandState();
 
+    // Checked rows with an estimated length are measured by the starter, once
+    // one is set, instead of the measurer; until the answer comes they count
+    // with their estimate.
+    void SetMeasurementStarter(MeasurementStarter starter) { starter_ = std::move(starter); }
+    std::size_t PendingMeasurements() const;
+    bool IsMeasuring(std::size_t row) const { return rows_.at(row).measuring; }
+    // The answer for the row of `rowKey`: the measured track, or nothing when
+    // the file could not be measured, in which case the row is unchecked (a
+    // checked row always counts with a real length) and "File Error!" shown.
+    // A row deleted meanwhile is not looked for.
+    void FinishMeasurement(std::uint64_t rowKey, std::optional<LayoutTrack> measured);
+
     void DeleteSelected();
     void DeleteAll();
     void MoveUp();
     void MoveDown();
+    // Takes a row out and puts it in at `to`, the rows between moving up or
+    // down by one; the moved row is selected. What a dragged row does.
+    void MoveRow(std::size_t from, std::size_t to);
     void SetAllChecked(bool checked);
-    // Clearing a search result: every unchecked row goes, checked rows stay.
-    // Unchecked rows count nowhere, so the layout is not changed by it.
-    void RemoveUncheckedRows();
+    // Clearing a search result: the rows a search or a folder listing
+    // brought in go while they are unchecked; checked rows stay, and so do
+    // rows the user added and unchecked. Unchecked rows count nowhere, so
+    // the layout is not changed by it.
+    void RemoveUncheckedSearchRows();
+    // Whether the row came from a search or a listing (an unchecked track
+    // with an estimated length when it arrived).
+    bool IsSearchRow(std::size_t row) const { return rows_.at(row).searchResult; }
 
     // The layout side of New and Open: every row goes, the layout is not
     // modified and names `path` (empty for a new layout). Asking whether to
@@ -110,9 +135,13 @@ private:
         std::unique_ptr<LayoutTrack> track;
         std::string numberText;
         bool selected = false;
+        std::uint64_t key = 0;
+        bool measuring = false;
+        bool searchResult = false;
     };
 
-    void MeasureIfEstimated(LayoutTrack& track);
+    void MeasureIfEstimated(std::size_t row);
+    void ShowFileError();
     void RemoveRow(std::size_t row);
     void ExchangeRows(std::size_t from, std::size_t to);
     std::int64_t CheckedRowCount() const;
@@ -124,6 +153,8 @@ private:
     std::filesystem::path layoutPath_;
     LayoutTotals totals_;
     CommandState commands_;
+    MeasurementStarter starter_;
+    std::uint64_t nextRowKey_ = 1;
 };
 
 }  // namespace velomar::layout

@@ -26,9 +26,9 @@ void CdLayout::DeleteSelected()
     Renumber();
 }
 
-void CdLayout::RemoveUncheckedRows()
+void CdLayout::RemoveUncheckedSearchRows()
 {
-    std::erase_if(rows_, [](const Row& row) { return !row.track->checked; });
+    std::erase_if(rows_, [](const Row& row) { return row.searchResult && !row.track->checked; });
 }
 
 void CdLayout::DeleteAll()
@@ -80,6 +80,24 @@ void CdLayout::MoveDown()
         return;
     }
     ExchangeRows(*selected, *selected + 1);
+}
+
+void CdLayout::MoveRow(std::size_t from, std::size_t to)
+{
+    if (from >= rows_.size() || to >= rows_.size() || from == to) {
+        return;
+    }
+    const auto first = rows_.begin();
+    if (from < to) {
+        std::rotate(first + static_cast<std::ptrdiff_t>(from), first + static_cast<std::ptrdiff_t>(from) + 1,
+                    first + static_cast<std::ptrdiff_t>(to) + 1);
+    } else {
+        std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
+                    first + static_cast<std::ptrdiff_t>(from) + 1);
+    }
+    SelectOnly(to);
+    modified_ = true;
+    Renumber();
 }
 
 void CdLayout::SetAllChecked(bool checked)

@@ -1,11 +1,13 @@
 #include "layout/LayoutDocument.h"
 
 #include "app/TextIds.h"
+#include "app/Texts.h"
 #include "layout/playlist/PlaylistKind.h"
 #include "layout/playlist/PlaylistReader.h"
 #include "layout/playlist/PlaylistWriter.h"
 
 namespace velomar::layout {
+
 LayoutDocument::LayoutDocument(CdLayout& layout, PlaylistFileChooser& chooser,
                                app::MessageBoxPresenter& presenter)
     : layout_(layout), chooser_(chooser), presenter_(presenter)
@@ -51,6 +53,8 @@ bool LayoutDocument::NewLayout()
     return true;
 }
 
+// The file is read before the layout is emptied: a file that is no playlist,
+// or one that cannot be read, leaves the layout as it was.
 OpenResult LayoutDocument::OpenLayout()
 {
     if (!AskToSaveChanges()) {
@@ -60,18 +64,20 @@ OpenResult LayoutDocument::OpenLayout()
     if (!file) {
         return {};
     }
-    layout_.NewLayout(*file);
-    OpenResult result{true, {}};
-    switch (playlist::PlaylistKindOf(*file)) {
-        case playlist::PlaylistKind::M3u:
-            result.entries = playlist::ReadM3u(*file, presenter_);
-            break;
-        case playlist::PlaylistKind::Pls:
-            result.entries = playlist::ReadPls(*file, presenter_);
-            break;
-        case playlist::PlaylistKind::Unknown:
-            break;
+    const auto kind = playlist::PlaylistKindOf(*file);
+    if (kind == playlist::PlaylistKind::Unknown) {
+        presenter_.Show(app::LangFormat(app::kTextUnsupportedFormat, {file->string()}), "Velomar",
+                        {app::MessageButtons::Ok, app::MessageIcon::Warning});
+        return {};
     }
+    auto entries = kind == playlist::PlaylistKind::M3u ? playlist::ReadM3uFile(*file) : playlist::ReadPlsFile(*file);
+    if (!entries) {
+        presenter_.Show(app::LangFormat(app::kTextCannotOpenFile, {file->string()}), "Velomar",
+                        {app::MessageButtons::Ok, app::MessageIcon::Warning});
+        return {};
+    }
+    layout_.NewLayout(*file);
+    OpenResult result{true, std::move(*entries)};
     layout_.UpdateTotals();
     return result;
 }

@@ -33,6 +33,9 @@ enum MessageId : int {
     // A folder search ended, stopped or not: the number of files found and
     // the run's number, so that the report of an earlier run is told apart
     WM_SEARCH_FINISHED = kUserMessageBase + 221,   // 1245
+    // A checked row was measured off the window's thread: the row's key, 1
+    // when measured (the payload is the measured track) or 0 when it failed
+    WM_MEASURE_DONE = kUserMessageBase + 230,      // 1254
     // CDDB exchange
     WM_CDDB_ERROR = kUserMessageBase + 600,        // 1624
     WM_CDDB_STATUS = kUserMessageBase + 601,       // 1625

@@ -274,18 +274,94 @@ TEST_F(CdLayoutTest, DeleteAllAndNewLayoutEmptyTheLayout)
     EXPECT_EQ(layout_.Commands().windowTitle, "Velomar - [New CD Layout]");
 }
 
-TEST_F(CdLayoutTest, ClearingASearchResultRemovesOnlyUncheckedRows)
+TEST_F(CdLayoutTest, ClearingASearchResultRemovesOnlyTheSearchsUncheckedRows)
 {
     Add({.title = "Kept", .seconds = 60, .path = "/x/kept.mp3"});
     Add({.title = "Found", .seconds = 60, .path = "/x/found.mp3", .checked = false, .lengthExact = false});
     Add({.title = "Also kept", .seconds = 60, .path = "/x/also.mp3"});
     Add({.title = "Found too", .seconds = 60, .path = "/x/too.mp3", .checked = false, .lengthExact = false});
+    Add({.title = "Added unchecked", .seconds = 60, .path = "/x/mine.wav"});
+    layout_.OnCheckChanged(4, false);
     const auto totals = layout_.Totals().statusText;
 
-    layout_.RemoveUncheckedRows();
-    EXPECT_EQ(Titles(), (std::vector<std::string>{"Kept", "Also kept"}));
-    EXPECT_EQ(Column(kNumberColumn), (std::vector<std::string>{" 1", " 2"}));
+    layout_.RemoveUncheckedSearchRows();
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Kept", "Also kept", "Added unchecked"}));
+    EXPECT_EQ(Column(kNumberColumn), (std::vector<std::string>{" 1", " 2", " "}));
     EXPECT_EQ(layout_.Totals().statusText, totals);
+}
+
+TEST_F(CdLayoutTest, ADraggedRowMovesToTheIndexUnderThePointer)
+{
+    for (const auto* title : {"A", "B", "C", "D", "E"}) {
+        Add({.title = title, .seconds = 60});
+    }
+    layout_.MoveRow(0, 3);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"B", "C", "D", "A", "E"}));
+    EXPECT_EQ(layout_.FirstSelected(), 3u);
+    EXPECT_EQ(Column(kNumberColumn), (std::vector<std::string>{" 1", " 2", " 3", " 4", " 5"}));
+    layout_.MoveRow(4, 1);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"B", "E", "C", "D", "A"}));
+    EXPECT_TRUE(layout_.Modified());
+    layout_.MoveRow(2, 9);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"B", "E", "C", "D", "A"}));
+}
+
+class DeferredMeasurementTest : public CdLayoutTest {
+protected:
+    DeferredMeasurementTest()
+    {
+        layout_.SetMeasurementStarter(
+            [this](std::uint64_t key, LayoutTrack copy) { started_.emplace_back(key, std::move(copy)); });
+    }
+    std::vector<std::pair<std::uint64_t, LayoutTrack>> started_;
+};
+
+TEST_F(DeferredMeasurementTest, ACheckedEstimateCountsWithItsEstimateUntilTheAnswerComes)
+{
+    Add({.title = "Found", .seconds = 100, .checked = false, .lengthExact = false});
+    layout_.OnCheckChanged(0, true);
+    ASSERT_EQ(started_.size(), 1u);
+    EXPECT_EQ(measured_, 0);
+    EXPECT_EQ(layout_.PendingMeasurements(), 1u);
+    EXPECT_EQ(Column(kLengthColumn), std::vector<std::string>{"~01:40"});
+    layout_.OnCheckChanged(0, false);
+    layout_.OnCheckChanged(0, true);
+    EXPECT_EQ(started_.size(), 1u) << "one measurement per row at a time";
+
+    auto measured = started_[0].second;
+    measured.cdBytes = 75 * disc::kCdBytesPerSecond;
+    measured.kind = TrackKind::Mpeg;
+    layout_.FinishMeasurement(started_[0].first, measured);
+    EXPECT_EQ(layout_.PendingMeasurements(), 0u);
+    EXPECT_EQ(Column(kLengthColumn), std::vector<std::string>{"  01:15"});
+    EXPECT_EQ(layout_.Totals().totalSeconds, 75);
+    EXPECT_TRUE(presenter_.shown.empty());
+}
+
+TEST_F(DeferredMeasurementTest, AFailedMeasurementUnchecksTheRowAndSaysFileError)
+{
+    Add({.title = "Broken", .seconds = 100, .checked = false, .lengthExact = false});
+    Add({.title = "Fine", .seconds = 10});
+    layout_.OnCheckChanged(0, true);
+    ASSERT_EQ(started_.size(), 1u);
+    layout_.FinishMeasurement(started_[0].first, std::nullopt);
+    EXPECT_FALSE(layout_.IsChecked(0));
+    EXPECT_EQ(Column(kNumberColumn), (std::vector<std::string>{" ", " 1"}));
+    EXPECT_EQ(layout_.Totals().totalSeconds, 10);
+    ASSERT_EQ(presenter_.shown.size(), 1u);
+    EXPECT_EQ(presenter_.shown[0].text, "File Error!");
+}
+
+TEST_F(DeferredMeasurementTest, TheAnswerForADeletedRowIsIgnored)
+{
+    Add({.title = "Gone", .seconds = 100, .checked = false, .lengthExact = false});
+    Add({.title = "Stays", .seconds = 100, .checked = false, .lengthExact = false});
+    layout_.OnCheckChanged(0, true);
+    layout_.SelectOnly(0);
+    layout_.DeleteSelected();
+    layout_.FinishMeasurement(started_.at(0).first, std::nullopt);
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Stays"});
+    EXPECT_TRUE(presenter_.shown.empty());
 }
 
 TEST_F(CdLayoutTest, SetAllCheckedRunsTheCheckReactionOnEveryRow)

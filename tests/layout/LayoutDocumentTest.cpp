@@ -224,21 +224,20 @@ TEST_F(LayoutDocumentTest, OpenThatIsAbandonedKeepsTheLayout)
     EXPECT_TRUE(layout_.Modified());
 }
 
-TEST_F(LayoutDocumentTest, OpenOfAnUnreadableOrUnknownFileLeavesAnEmptyLayout)
+TEST_F(LayoutDocumentTest, OpenOfAnUnreadableOrUnknownFileSaysSoAndKeepsTheLayout)
 {
-    struct Case {
-        const char* name;
-        std::size_t messages;
-    };
-    for (const auto& c : {Case{"missing.m3u", 1}, Case{"notes.txt", 0}}) {
-        layout_.NewLayout();
+    for (const auto* name : {"missing.m3u", "notes.txt"}) {
+        layout_.NewLayout(folder_ / "before.m3u");
+        layout_.InsertTrack(test::MakeTrack({.title = "kept", .seconds = 5}));
+        layout_.MarkSaved(folder_ / "before.m3u");
         presenter_.shown.clear();
-        chooser_.Choose(folder_ / c.name);
+        chooser_.Choose(folder_ / name);
         const auto result = document_.OpenLayout();
-        EXPECT_TRUE(result.opened) << c.name;
-        EXPECT_TRUE(result.entries.empty()) << c.name;
-        EXPECT_EQ(presenter_.shown.size(), c.messages) << c.name;
-        EXPECT_EQ(layout_.LayoutPath(), folder_ / c.name);
+        EXPECT_FALSE(result.opened) << name;
+        ASSERT_EQ(presenter_.shown.size(), 1u) << name;
+        EXPECT_NE(presenter_.shown[0].text.find(name), std::string::npos) << name;
+        EXPECT_EQ(layout_.RowCount(), 1u) << name;
+        EXPECT_EQ(layout_.LayoutPath(), folder_ / "before.m3u") << name;
     }
 }
 

@@ -168,6 +168,16 @@ void Recorder::ShowDevice(const transport::DeviceRecord& writer)
                                                                   WithoutTrailingBlanks(writer.product)}));
 }
 
+void Recorder::ShowDeviceAgain()
+{
+    const auto* writer = transport_ ? transport_->SelectedRecord() : nullptr;
+    if (writer && chosen_) {
+        ShowDevice(*writer);
+    } else {
+        services_.view.SetStatusPane(kDevicePane, app::LangString(kMessageNoWriter));
+    }
+}
+
 void Recorder::Inform(int message)
 {
     app::LangMessageBox(services_.presenter, message,

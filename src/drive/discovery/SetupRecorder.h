@@ -75,6 +75,9 @@ public:
     // selected or the driver not made.
     bool ApplyOptions(const app::Settings& before, app::Settings& after);
 
+    // Shows the device pane again, in the current language.
+    void ShowDeviceAgain();
+
     transport::ScsiTransport* Transport() const { return transport_.get(); }
     const std::shared_ptr<BaseDriver>& Driver() const { return driver_; }
     // The driver the settings ask for; empty while no writer is selected.

@@ -72,7 +72,6 @@ void FolderSearchPanel::ListFolder(const std::filesystem::path& folder, bool lis
         return;
     }
     StopListing();
-    addQueue_.DropPending();
     if (folder.empty()) {
         return;
     }
@@ -83,7 +82,6 @@ void FolderSearchPanel::ListFolder(const std::filesystem::path& folder, bool lis
 void FolderSearchPanel::ClearSearchResult()
 {
     StopListing();
-    addQueue_.DropPending();
     window_.RemoveUncheckedRows();
 }
 

@@ -25,8 +25,8 @@ namespace velomar::layout::search {
 class SearchPanelWindow {
 public:
     virtual ~SearchPanelWindow() = default;
-    // Removes every unchecked row (the results of searches and listings),
-    // releasing its track; checked rows stay.
+    // Removes the unchecked rows that searches and listings brought in,
+    // releasing their tracks; checked rows and the user's own rows stay.
     virtual void RemoveUncheckedRows() = 0;
     // Delivers the window's pending messages (see DispatchPending).
     virtual void DispatchPending() = 0;
@@ -42,8 +42,9 @@ public:
     FolderSearchPanel(const FolderSearchPanel&) = delete;
     FolderSearchPanel& operator=(const FolderSearchPanel&) = delete;
 
-    // Ends any listing and search, drops the queued add requests, clears the
-    // search result and starts a search of `folder`. Without a folder it
+    // Ends any listing and search, clears the search result and starts a
+    // search of `folder`. Files queued for adding (Add Files, a playlist, an
+    // extraction) are the user's and stay queued. Without a folder it
     // shows message 267 and returns false.
     bool SearchNow(const std::filesystem::path& folder, const SearchQuery& query);
     // Asks the search to stop; it still reports its end.
@@ -56,8 +57,8 @@ public:
     // "ListFile") is set, lists the folder's MP3 files in place of the search
     // result. An empty path (an item with no folder) lists nothing.
     void ListFolder(const std::filesystem::path& folder, bool listFiles);
-    // Ends the listing, drops the queued add requests and removes the
-    // unchecked rows.
+    // Ends the listing and removes the search's unchecked rows; the add
+    // queue is left alone.
     void ClearSearchResult();
     // Asks the listing to stop and waits until it has ended.
     void StopListing();

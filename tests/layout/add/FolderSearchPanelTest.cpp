@@ -119,7 +119,7 @@ TEST_F(FolderSearchPanelTest, SearchReplacesTheUncheckedRowsAndReportsWhatItFoun
     EXPECT_TRUE(presenter.shown.empty());
 }
 
-TEST_F(FolderSearchPanelTest, SearchDropsTheFilesStillQueuedForAdding)
+TEST_F(FolderSearchPanelTest, SearchKeepsTheFilesStillQueuedForAdding)
 {
     probes.HoldFile("first.wav");
     addQueue.Append(
@@ -127,11 +127,33 @@ TEST_F(FolderSearchPanelTest, SearchDropsTheFilesStillQueuedForAdding)
     ASSERT_TRUE(probes.reached.WaitFor(kHangGuard));
 
     ASSERT_TRUE(panel.SearchNow(folder.Path(), search::SearchQuery{}));
+    EXPECT_EQ(addQueue.Pending(), 1u);
     probes.release.Set();
 
-    EXPECT_EQ(addQueue.Pending(), 0u);
     ASSERT_TRUE(window.RunUntilReport());
-    EXPECT_EQ(std::ranges::count(probes.Calls(), std::string("wav:second.wav")), 0);
+    const auto secondProbed = [this] {
+        return std::ranges::count(probes.Calls(), std::string("wav:second.wav"));
+    };
+    while (secondProbed() == 0) {
+        auto message = NextMessage(window.target);
+        if (!message) {
+            break;
+        }
+        window.Handle(std::move(*message));
+    }
+    EXPECT_EQ(secondProbed(), 1);
+}
+
+TEST_F(FolderSearchPanelTest, ClearSearchResultLeavesTheAddQueueAlone)
+{
+    probes.HoldFile("first.wav");
+    addQueue.Append(
+        {add::AddRequest{folder / "first.wav", {}, {}, true}, add::AddRequest{folder / "second.wav", {}, {}, true}});
+    ASSERT_TRUE(probes.reached.WaitFor(kHangGuard));
+
+    panel.ClearSearchResult();
+    EXPECT_EQ(addQueue.Pending(), 1u);
+    probes.release.Set();
 }
 
 TEST_F(FolderSearchPanelTest, AStoppedSearchThatFoundNothingStillSaysSo)

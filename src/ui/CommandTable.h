@@ -1,0 +1,166 @@
+#pragma once
+// The main window's commands: identifier, built-in menu label, key, toolbar
+// picture and texts, and whether the command can run yet. Commands whose
+// windows have not been built stay disabled, so none seems to work and
+// does nothing.
+#include <array>
+#include <string_view>
+
+namespace velomar::ui {
+
+enum CommandId : int {
+    kNewLayout = 32809,
+    kOpenLayout = 32810,
+    kSaveLayout = 32811,
+    kSaveLayoutAs = 32812,
+    kCdTextInfo = 32818,
+    kPrintCover = 32819,
+    kShowLog = 32817,
+    kExit = 32771,
+    kAddFiles = 32772,
+    kImportTracks = 32804,
+    kDeleteSelected = 32775,
+    kDeleteAll = 32795,
+    kMoveUp = 32776,
+    kMoveDown = 32777,
+    kSelectAll = 32813,
+    kSelectNone = 32808,
+    kClearSearchResult = 32805,
+    kProperty = 32778,
+    kCopyToc = 32779,
+    kBurnNow = 32773,
+    kPlay = 32780,
+    kErase = 32784,
+    kEject = 32783,
+    kCloseTray = 32796,
+    kVolumeControl = 32797,
+    kOptions = 32785,
+    kEnglish = 32815,
+    kSearchPanel = 32806,
+    kNoSkins = 32821,
+    kHelpContent = 32798,
+    kHomePage = 32802,
+    kCheckNewVersion = 32822,
+    kAbout = 32774,
+    kSearchNow = 34001,
+    kStopSearch = 34002,
+};
+
+// Whether the command works in this build, or waits for its window.
+enum class Availability { Works, NotYet };
+
+struct CommandInfo {
+    int id;
+    std::string_view label;
+    std::string_view key;  // QKeySequence text; empty when none
+    Availability availability;
+};
+
+inline constexpr std::array kCommands = std::to_array<CommandInfo>({
+    {kNewLayout, "&New CD Layout", "Ctrl+N", Availability::Works},
+    {kOpenLayout, "&Open CD Layout...", "Ctrl+O", Availability::Works},
+    {kSaveLayout, "&Save", "Ctrl+S", Availability::Works},
+    {kSaveLayoutAs, "Save As...", "", Availability::Works},
+    {kCdTextInfo, "CD Text &Info...", "", Availability::NotYet},
+    {kPrintCover, "Print Cover...", "", Availability::NotYet},
+    {kShowLog, "&Log", "", Availability::Works},
+    {kExit, "&Exit", "", Availability::Works},
+    {kAddFiles, "Add &Files...", "Ctrl+F", Availability::Works},
+    {kImportTracks, "Import Audio CD Tracks", "Ctrl+I", Availability::NotYet},
+    {kDeleteSelected, "&Delete", "Del", Availability::Works},
+    {kDeleteAll, "Delete All", "", Availability::Works},
+    {kMoveUp, "Move &Up", "Ctrl+Up", Availability::Works},
+    {kMoveDown, "Move &Down", "Ctrl+Down", Availability::Works},
+    {kSelectAll, "Select &All", "Ctrl+A", Availability::Works},
+    {kSelectNone, "Select None", "", Availability::Works},
+    {kClearSearchResult, "&Clear Search Result", "Ctrl+R", Availability::Works},
+    {kProperty, "Property", "", Availability::NotYet},
+    {kCopyToc, "Copy TOC to Clipboard", "Ctrl+C", Availability::Works},
+    {kBurnNow, "&Burn Now!", "Ctrl+B", Availability::NotYet},
+    {kPlay, "Play", "Ctrl+P", Availability::NotYet},
+    {kErase, "Erase ReWritable...", "", Availability::NotYet},
+    {kEject, "&Eject CD", "Ctrl+X", Availability::Works},
+    {kCloseTray, "&Close CD-ROM", "Ctrl+Z", Availability::Works},
+    {kVolumeControl, "&Volume Control", "Ctrl+V", Availability::NotYet},
+    {kOptions, "&Options...", "Ctrl+Q", Availability::NotYet},
+    {kEnglish, "&English", "", Availability::Works},
+    {kSearchPanel, "Search Panel", "", Availability::Works},
+    {kNoSkins, "No Skins", "", Availability::NotYet},
+    {kHelpContent, "&Content", "F1", Availability::Works},
+    {kHomePage, "Program &Home Page", "", Availability::Works},
+    {kCheckNewVersion, "Check For &New Version", "", Availability::NotYet},
+    {kAbout, "&About...", "", Availability::Works},
+});
+
+// The menu bar: top-level labels and their commands in order; 0 is a
+// separator, kLanguageMenu and kSkinMenu the two submenus.
+inline constexpr int kLanguageMenu = -1;
+inline constexpr int kSkinMenu = -2;
+
+struct MenuInfo {
+    std::string_view label;
+    std::array<int, 16> commands;  // ends at the first unused (0 after the last entry is trimmed)
+    int count;
+};
+
+inline constexpr std::array kMenus = std::to_array<MenuInfo>({
+    {"&File",
+     {kNewLayout, kOpenLayout, kSaveLayout, kSaveLayoutAs, 0, kCdTextInfo, kPrintCover, 0, kShowLog, 0,
+      kExit},
+     11},
+    {"&Edit",
+     {kAddFiles, kImportTracks, 0, kDeleteSelected, kDeleteAll, kMoveUp, kMoveDown, 0, kSelectAll,
+      kSelectNone, kClearSearchResult, 0, kProperty, kCopyToc},
+     14},
+    {"&Disc", {kBurnNow, kPlay, kErase, 0, kEject, kCloseTray, 0, kVolumeControl}, 8},
+    {"&Preference", {kOptions, kSearchPanel, kLanguageMenu, kSkinMenu}, 4},
+    {"&Help", {kHelpContent, kHomePage, kCheckNewVersion, 0, kAbout}, 5},
+});
+
+// The toolbar in order; 0 is a separator. Pictures are
+// data/Toolbar/<picture>.png with -disabled and -hot variants.
+struct ToolInfo {
+    int command;
+    std::string_view picture;
+    int labelMessage;
+    int tooltipMessage;  // 0: none
+};
+
+inline constexpr std::array kToolbar = std::to_array<ToolInfo>({
+    {kNewLayout, "new", 193, 253},
+    {kOpenLayout, "open", 194, 254},
+    {kSaveLayout, "save", 195, 255},
+    {0, "", 0, 0},
+    {kAddFiles, "add", 196, 256},
+    {kImportTracks, "import", 251, 257},
+    {kDeleteSelected, "delete", 197, 258},
+    {kMoveUp, "moveup", 198, 259},
+    {kMoveDown, "movedown", 199, 260},
+    {0, "", 0, 0},
+    {kPlay, "play", 200, 261},
+    {kProperty, "property", 201, 262},
+    {0, "", 0, 0},
+    {kBurnNow, "burn", 202, 263},
+    {kPrintCover, "cdlabel", 336, 0},
+});
+
+// The track list's popup menu, labels from messages 203 to 209.
+struct PopupInfo {
+    int command;
+    int labelMessage;
+};
+
+inline constexpr std::array kPopup = std::to_array<PopupInfo>({
+    {kPlay, 203},
+    {kAddFiles, 204},
+    {kDeleteSelected, 205},
+    {kClearSearchResult, 206},
+    {0, 0},
+    {kMoveUp, 207},
+    {kMoveDown, 208},
+    {kProperty, 209},
+});
+
+const CommandInfo* FindCommand(int id);
+
+}  // namespace velomar::ui

@@ -1,0 +1,356 @@
+// The main window's construction: widgets, settings applied, workers started
+// and the recorder set up, in the order the program has always initialised.
+#include "ui/MainWindow.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/LanguageFile.h"
+#include "app/Localize.h"
+#include "app/Texts.h"
+#include "drive/discovery/RecorderDriver.h"
+#include "layout/ExactMeasurer.h"
+#include "layout/TrackTexts.h"
+#include "ui/Colours.h"
+#include "ui/CommandTable.h"
+#include "ui/Localize.h"
+#include "ui/ToolbarPictures.h"
+
+namespace velomar::ui {
+namespace {
+
+constexpr int kNumberColumnWidth = 45;
+constexpr int kStatusDevicePaneWidth = 255;
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowServices services)
+    : services_(std::move(services)),
+      settings_(app::LoadSettings(services_.paths)),
+      target_([this](platform::Message& message) { return OnMessage(message); }),
+      layout_(services_.presenter,
+              layout::MpegTrackMeasurer(static_cast<std::uint32_t>(settings_.mp3DecoderWatchDog))),
+      document_(layout_, chooser_, services_.presenter),
+      autoPlay_(services_.autoPlayStore)
+{
+    setObjectName(
+        QString::fromLatin1(kMainWindowSection.data(), static_cast<qsizetype>(kMainWindowSection.size())));
+    setAccessibleName(QStringLiteral("Velomar"));
+    languages_ = app::BuildLanguageTable(services_.paths);
+
+    BuildActions();
+    BuildMenus();
+    BuildCentre();
+    logWindow_ = new LogWindow(this, services_.logClock);
+    setAcceptDrops(true);
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("velomar")));
+    BuildToolBar();
+    BuildStatusBar();
+    BuildPopup();
+    usageBar_->SetUsage(0);
+    autoPlay_.SaveAndClear();
+    searchAll_->setChecked(true);
+    ApplySettingsToWidgets();
+    Localize();
+
+    if (!services_.probes) {
+        ownProbes_ = std::make_unique<layout::add::AudioSourceProbes>(
+            static_cast<std::uint32_t>(settings_.mp3DecoderWatchDog));
+        services_.probes = ownProbes_.get();
+    }
+    layout::add::AddQueueListener& listener = *this;
+    addQueue_ =
+        std::make_unique<layout::add::AddQueue>(target_, &logWindow_->Target(), *services_.probes, &listener);
+    measureWorker_ = std::make_unique<layout::MeasureWorker>(
+        layout::MpegTrackMeasurer(static_cast<std::uint32_t>(settings_.mp3DecoderWatchDog)), target_);
+    layout_.SetMeasurementStarter(measureWorker_->Starter());
+    layout::search::SearchPanelWindow& panelWindow = *this;
+    search_ = std::make_unique<layout::search::FolderSearchPanel>(target_, *services_.probes, *addQueue_, panelWindow,
+                                                          services_.presenter);
+
+    std::vector<std::string> problems;
+    models_ = drive::discovery::LoadRecorderModels(services_.paths, problems);
+    for (const auto& problem : problems) {
+        logWindow_->Target().Post(platform::Message{platform::WM_LOG_TEXT, 0, 1, problem, {}});
+    }
+    if (!services_.makeTransport) {
+        services_.makeTransport = drive::discovery::SystemTransportMaker(services_.presenter);
+    }
+    recorder_ = std::make_unique<drive::discovery::Recorder>(drive::discovery::RecorderServices{
+        services_.presenter, static_cast<drive::discovery::RecorderView&>(*this), models_, services_.paths,
+        services_.makeTransport, drive::discovery::MakeRecorderDriver});
+    recorder_->Setup(settings_);
+    RefreshRows();
+}
+
+MainWindow::~MainWindow()
+{
+    // Workers still sending get their answer at once, so each of them ends.
+    target_.Close();
+    search_.reset();
+    measureWorker_.reset();
+    addQueue_.reset();
+    if (driveCommand_.joinable()) {
+        driveCommand_.join();
+    }
+    recorder_.reset();
+    autoPlay_.Restore();
+}
+
+void MainWindow::BuildCentre()
+{
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setChildrenCollapsible(false);
+    searchPanel_ = BuildSearchPanel();
+    splitter_->addWidget(searchPanel_);
+
+    auto* right = new QWidget(splitter_);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(4, 4, 4, 4);
+    usageBar_ = new UsageBar(right);
+    trackList_ = new QTreeWidget(right);
+    SetControlId(*trackList_, kTrackListId);
+    trackList_->setAccessibleName(QStringLiteral("CD layout"));
+    trackList_->setColumnCount(layout::kColumnCount);
+    trackList_->setRootIsDecorated(false);
+    trackList_->setUniformRowHeights(true);
+    trackList_->setAllColumnsShowFocus(true);
+    trackList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    trackList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    trackList_->setTextElideMode(Qt::ElideRight);
+    trackList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    trackList_->header()->setStretchLastSection(true);
+    trackList_->viewport()->installEventFilter(this);
+    trackList_->installEventFilter(this);
+    rightLayout->addWidget(usageBar_);
+    rightLayout->addWidget(trackList_, 1);
+    splitter_->addWidget(right);
+    splitter_->setStretchFactor(1, 1);
+    setCentralWidget(splitter_);
+
+    connect(trackList_, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int column) { OnItemChanged(item, column); });
+    connect(trackList_, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
+    connect(trackList_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { ShowPopup(position); });
+    connect(splitter_, &QSplitter::splitterMoved, this,
+            [this](int position, int) { settings_.splitX = std::max(position, kMinimumSplit); });
+}
+
+QWidget* MainWindow::BuildSearchPanel()
+{
+    auto* frame = new QGroupBox(QStringLiteral("Search"), splitter_);
+    SetControlId(*frame, kSearchFrameId);
+    frame->setMinimumWidth(kMinimumSplit);
+    auto* searchFor = new QLabel(QStringLiteral("Search for:"), frame);
+    SetControlId(*searchFor, kSearchForLabelId);
+    searchText_ = new QLineEdit(frame);
+    SetControlId(*searchText_, kSearchTextId);
+    searchText_->setMaxLength(255);
+    searchText_->setAccessibleName(QStringLiteral("Search text"));
+    searchFor->setBuddy(searchText_);
+    searchAll_ = new QRadioButton(QStringLiteral("All"), frame);
+    searchTitle_ = new QRadioButton(QStringLiteral("Title"), frame);
+    searchArtist_ = new QRadioButton(QStringLiteral("Artist"), frame);
+    SetControlId(*searchAll_, kSearchAllId);
+    SetControlId(*searchTitle_, kSearchTitleId);
+    SetControlId(*searchArtist_, kSearchArtistId);
+    auto* folderLabel = new QLabel(QStringLiteral("Folder:"), frame);
+    SetControlId(*folderLabel, kFolderLabelId);
+
+    folderModel_ = new QFileSystemModel(frame);
+    folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    folderModel_->setReadOnly(true);
+    folderModel_->setRootPath(QStringLiteral("/"));
+    folderTree_ = new QTreeView(frame);
+    SetControlId(*folderTree_, kFolderTreeId);
+    folderTree_->setAccessibleName(QStringLiteral("Folders"));
+    folderTree_->setModel(folderModel_);
+    folderTree_->setHeaderHidden(true);
+    for (int column = 1; column < folderModel_->columnCount(); ++column) {
+        folderTree_->hideColumn(column);
+    }
+    folderLabel->setBuddy(folderTree_);
+    const auto home = folderModel_->index(QDir::homePath());
+    folderTree_->expand(home.parent());
+    folderTree_->scrollTo(home);
+
+    searchButton_ = new QPushButton(QStringLiteral("Search Now!"), frame);
+    stopButton_ = new QPushButton(QStringLiteral("Stop Search"), frame);
+    SetControlId(*searchButton_, kSearchNow);
+    SetControlId(*stopButton_, kStopSearch);
+    stopButton_->hide();
+
+    auto* radios = new QHBoxLayout;
+    radios->addWidget(searchAll_);
+    radios->addWidget(searchTitle_);
+    radios->addWidget(searchArtist_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(searchButton_);
+    buttons->addWidget(stopButton_);
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(searchFor);
+    layout->addWidget(searchText_);
+    layout->addLayout(radios);
+    layout->addWidget(folderLabel);
+    layout->addWidget(folderTree_, 1);
+    layout->addLayout(buttons);
+
+    connect(searchText_, &QLineEdit::returnPressed, this, [this] { SearchNow(); });
+    connect(searchButton_, &QPushButton::clicked, this, [this] { SearchNow(); });
+    connect(stopButton_, &QPushButton::clicked, this, [this] { StopSearch(); });
+    connect(folderTree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (auto folder = SelectedFolder()) {
+            search_->ListFolder(*folder, settings_.listFile == 1);
+            UpdateBusyCursor();
+        }
+    });
+    return frame;
+}
+
+void MainWindow::SelectFolder(const std::filesystem::path& folder)
+{
+    const auto index = folderModel_->index(ToDisplayName(folder));
+    folderTree_->setCurrentIndex(index);
+    folderTree_->scrollTo(index);
+}
+
+std::optional<std::filesystem::path> MainWindow::SelectedFolder() const
+{
+    const auto index = folderTree_->currentIndex();
+    if (!index.isValid()) {
+        return std::nullopt;
+    }
+    const auto path = folderModel_->filePath(index);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return ToPath(path);
+}
+
+void MainWindow::BuildStatusBar()
+{
+    devicePane_ = new QLabel(this);
+    totalsPane_ = new QLabel(this);
+    devicePane_->setFixedWidth(kStatusDevicePaneWidth);
+    devicePane_->setAccessibleName(QStringLiteral("Device"));
+    totalsPane_->setAccessibleName(QStringLiteral("Totals"));
+    devicePane_->installEventFilter(this);
+    statusBar()->addWidget(devicePane_);
+    statusBar()->addWidget(totalsPane_, 1);
+    statusBar()->setMinimumHeight(20);
+}
+
+void MainWindow::ApplySettingsToWidgets()
+{
+    // The number column holds the check box before the number.
+    const int numberWidth = kNumberColumnWidth + style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    const auto widths = {numberWidth,          settings_.titleWidth,  settings_.artistWidth,
+                         settings_.albumWidth, settings_.lengthWidth, settings_.locationWidth};
+    int column = 0;
+    for (const int width : widths) {
+        trackList_->setColumnWidth(column++, std::max(width, 10));
+    }
+    QPalette colours = trackList_->palette();
+    colours.setColor(QPalette::Base,
+                     ColourFromColorRef(static_cast<std::uint32_t>(settings_.backgroundColor)));
+    colours.setColor(QPalette::Text, ColourFromColorRef(static_cast<std::uint32_t>(settings_.textColor)));
+    trackList_->setPalette(colours);
+
+    settings_.splitX = std::max(settings_.splitX, kMinimumSplit);
+    splitter_->setSizes({settings_.splitX, std::max(settings_.windowWidth - settings_.splitX, 200)});
+    searchPanel_->setVisible(settings_.searchPanel == 1);
+    actions_.value(kSearchPanel)->setChecked(settings_.searchPanel == 1);
+}
+
+void MainWindow::ShowPlaced()
+{
+    if (settings_.maximized == 1) {
+        showMaximized();
+        return;
+    }
+    if (settings_.windowWidth > 0) {
+        // Best effort: Wayland places windows itself; size and state hold.
+        setGeometry(settings_.windowX, settings_.windowY, settings_.windowWidth, settings_.windowHeight);
+    }
+    show();
+}
+
+void MainWindow::StoreWindowSettings()
+{
+    settings_.maximized = isMaximized() ? 1 : 0;
+    if (!isMaximized()) {
+        const auto placed = geometry();
+        settings_.windowX = placed.x();
+        settings_.windowY = placed.y();
+        settings_.windowWidth = placed.width();
+        settings_.windowHeight = placed.height();
+    }
+    settings_.titleWidth = trackList_->columnWidth(layout::kTitleColumn);
+    settings_.artistWidth = trackList_->columnWidth(layout::kArtistColumn);
+    settings_.albumWidth = trackList_->columnWidth(layout::kAlbumColumn);
+    settings_.lengthWidth = trackList_->columnWidth(layout::kLengthColumn);
+    settings_.locationWidth = trackList_->columnWidth(layout::kLocationColumn);
+    settings_.searchPanel = searchPanel_->isVisible() || !isVisible() ? settings_.searchPanel : 0;
+}
+
+void MainWindow::Localize()
+{
+    LocalizeWindow(*this, kMainWindowSection);
+    LocalizeMenu(*menuBar(), app::kMainMenuSection);
+    for (const auto& tool : kToolbar) {
+        if (auto* action = actions_.value(tool.command)) {
+            action->setIconText(ToQString(app::LangString(tool.labelMessage)));
+            action->setToolTip(tool.tooltipMessage != 0 ? ToQString(app::LangString(tool.tooltipMessage))
+                                                        : action->iconText());
+        }
+    }
+    for (std::size_t index = 0; index < kPopup.size(); ++index) {
+        if (auto* action = popupActions_[index]) {
+            const auto localized = app::LocalizedMenuCommand(app::kPopupMenuSection, kPopup[index].command);
+            action->setText(
+                ToQString(localized.empty() ? app::LangString(kPopup[index].labelMessage) : localized));
+        }
+    }
+    QStringList headers;
+    for (int column = 0; column < layout::kColumnCount; ++column) {
+        headers << ToQString(layout::ColumnHeader(column));
+    }
+    trackList_->setHeaderLabels(headers);
+    trackList_->headerItem()->setTextAlignment(layout::kNumberColumn, Qt::AlignRight | Qt::AlignVCenter);
+    for (auto* action : languageGroup_->actions()) {
+        const int id = action->data().toInt();
+        action->setChecked(false);
+        const auto current = app::CurrentLanguage().LanguageFile();
+        const bool english = id == kEnglish && current == app::EnglishLanguageFile(services_.paths);
+        const bool chosen =
+            std::any_of(languages_.begin(), languages_.end(), [&](const app::LanguageEntry& entry) {
+                return entry.commandId == id && entry.languageFile == current;
+            });
+        action->setChecked(english || chosen);
+    }
+    if (recorder_) {
+        recorder_->ShowDeviceAgain();
+    }
+    layout_.UpdateTotals();
+    RefreshRows();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && actions_.contains(kNewLayout)) {
+        Localize();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+}  // namespace velomar::ui

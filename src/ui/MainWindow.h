@@ -1,0 +1,277 @@
+#pragma once
+// The main window: menu, toolbar, the search panel with its folder tree, the
+// disc usage bar, the track list (the CD layout) and the two-pane status bar.
+// Every rule a test could want lives in the core (layout/, app/); this class
+// wires widgets to it and shows its state.
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "app/AutoPlayVerb.h"
+#include "app/Languages.h"
+#include "app/MessageBox.h"
+#include "app/Settings.h"
+#include "drive/discovery/RecorderModels.h"
+#include "drive/discovery/SetupRecorder.h"
+#include "layout/add/AddQueue.h"
+#include "layout/add/AddQueueAudioProbes.h"
+#include "layout/CdLayout.h"
+#include "layout/search/FolderSearchPanel.h"
+#include "layout/LayoutDocument.h"
+#include "layout/MeasureWorker.h"
+#include "layout/ProgramExit.h"
+#include "platform/AppPaths.h"
+#include "platform/Event.h"
+#include "platform/KeyValueStore.h"
+#include "ui/FileDialogs.h"
+#include "ui/LogWindow.h"
+#include "ui/UsageBar.h"
+#include "ui/WindowMessageTarget.h"
+
+class QFileSystemModel;
+class QActionGroup;
+class QMenu;
+class QToolBar;
+
+namespace velomar::ui {
+
+inline constexpr std::string_view kMainWindowSection = "MAIN_WINDOW";
+// The narrowest the search panel gets.
+inline constexpr int kMinimumSplit = 255;
+
+// Control identifiers of the main window's language section.
+enum ControlId : int {
+    kTrackListId = 1000,
+    kFolderTreeId = 1105,
+    kSearchTextId = 1106,
+    kSearchAllId = 1107,
+    kSearchTitleId = 1108,
+    kSearchArtistId = 1109,
+    kSearchFrameId = 1111,
+    kSearchForLabelId = 1112,
+    kFolderLabelId = 1113,
+};
+
+// Messages of the main window's own, beside the workers' (platform/MessageIds).
+inline constexpr int kStartSearchMessage = platform::kUserMessageBase + 226;       // 1250
+inline constexpr int kDriveCommandDoneMessage = platform::kUserMessageBase + 231;  // 1255
+
+struct MainWindowServices {
+    platform::AppPaths paths;
+    app::MessageBoxPresenter& presenter;
+    FileDialogs& dialogs;
+    // Where the audio CD's default verb is kept.
+    platform::KeyValueStore& autoPlayStore;
+    // Makes the recorder's transport; the real drives and the image recorder
+    // unless a test gives its own.
+    drive::discovery::TransportMaker makeTransport;
+    // The add worker's probes; the real ones unless a test gives its own.
+    layout::add::SourceProbes* probes = nullptr;
+    // Makes the log's time stamps; the local time unless given.
+    burn::BurnLog::Clock logClock;
+};
+
+class MainWindow final : public QMainWindow,
+                         private layout::search::SearchPanelWindow,
+                         private layout::add::AddQueueListener,
+                         private drive::discovery::RecorderView {
+public:
+    explicit MainWindow(MainWindowServices services);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Shows the window where the settings placed it.
+    void ShowPlaced();
+
+    // Runs a command by identifier, as its menu entry, key or button would.
+    // False when the command is disabled.
+    bool RunCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    QAction* Action(int id) const;
+
+    // The cancel path (SIGTERM, the session's logout): the busy question, no
+    // layout question, settings saved, window closed.
+    void CancelPath();
+    // Whether the window has gone through an exit and may close.
+    bool Exited() const { return exited_; }
+
+    // Queues files as Add Files and a drop do, in this order.
+    void AddFiles(const std::vector<std::filesystem::path>& files);
+    // Waits, with the busy cursor and no user input, until every checked row
+    // has its measured length.
+    void WaitForMeasurements();
+
+    // What tests look at.
+    const layout::CdLayout& Layout() const { return layout_; }
+    layout::CdLayout& Layout() { return layout_; }
+    const app::Settings& Settings() const { return settings_; }
+    platform::MessageTarget& Target() { return target_; }
+    QTreeWidget& TrackList() { return *trackList_; }
+    UsageBar& UsageBarWidget() { return *usageBar_; }
+    LogWindow& Log() { return *logWindow_; }
+    QLineEdit& SearchText() { return *searchText_; }
+    QPushButton& SearchButton() { return *searchButton_; }
+    QPushButton& StopButton() { return *stopButton_; }
+    QWidget& SearchPanel() { return *searchPanel_; }
+    QSplitter& Splitter() { return *splitter_; }
+    QLabel& StatusPane(int pane) { return pane == 0 ? *devicePane_ : *totalsPane_; }
+    QMenu& Popup() { return *popup_; }
+    QToolBar& ToolBar() { return *toolBar_; }
+    bool Adding() const { return adding_; }
+    bool Searching() const;
+    bool Dragging() const { return dragging_; }
+    // Whether the list has yet to show the latest changes of the layout.
+    bool RefreshPending() const { return refreshScheduled_; }
+    // Selects a folder in the folder tree, as a click on it does.
+    void SelectFolder(const std::filesystem::path& folder);
+    std::optional<std::filesystem::path> SelectedFolder() const;
+    const drive::discovery::Recorder& RecorderState() const { return *recorder_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Building
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildPopup();
+    void BuildCentre();
+    QWidget* BuildSearchPanel();
+    void BuildStatusBar();
+    void BuildLanguageMenu();
+    void ApplySettingsToWidgets();
+    void Localize();
+
+    // Commands
+    void OnCommand(int id);
+    void UpdateCommands();
+    void AddFilesCommand();
+    void NewLayout();
+    void OpenLayout();
+    void SaveLayout(bool askForName);
+    void CopyTableOfContents();
+    void ToggleSearchPanel();
+    void SelectLanguage(int commandId);
+    void OpenHelp();
+    void ShowAbout();
+    void RunDriveCommand(bool eject);
+    bool DriveBusy() const { return !deviceIdle_.IsSet(); }
+    bool RunExit(layout::ExitPath path);
+    void StoreWindowSettings();
+
+    // The track list
+    void ScheduleRefresh();
+    void RefreshRows();
+    void OnItemChanged(QTreeWidgetItem* item, int column);
+    void OnSelectionChanged();
+    void ShowPopup(const QPoint& position);
+    int RowAt(const QPoint& viewportPosition) const;
+    void EndDrag();
+
+    // Search panel
+    void SearchNow();
+    void StopSearch();
+    void UpdateSearchButtons();
+    layout::search::SearchQuery Query() const;
+    void UpdateBusyCursor();
+
+    // Messages from workers
+    std::intptr_t OnMessage(platform::Message& message);
+
+    // layout::SearchPanelWindow
+    void RemoveUncheckedRows() override;
+    void DispatchPending() override;
+    // layout::AddQueueListener (called on the add worker's thread)
+    void OnAddingChanged(bool adding) override;
+    void OnFailuresLogged() override;
+    // drive::discovery::RecorderView
+    void SetStatusPane(int pane, const std::string& text) override;
+    void SetRecorderList(const std::vector<std::string>& displayNames) override;
+
+    // The file chooser of the layout document.
+    class Chooser final : public layout::PlaylistFileChooser {
+    public:
+        explicit Chooser(MainWindow& window) : window_(window) {}
+        std::optional<std::filesystem::path> ChooseSavePath() override;
+        std::optional<std::filesystem::path> ChooseOpenPath() override;
+
+    private:
+        MainWindow& window_;
+    };
+
+    MainWindowServices services_;
+    app::Settings settings_;
+    std::vector<app::LanguageEntry> languages_;
+    platform::Event deviceIdle_{true};
+    platform::Event stopRequest_{false};
+    // Declared before every worker, so it outlives them all.
+    WindowMessageTarget target_;
+    layout::CdLayout layout_;
+    Chooser chooser_{*this};
+    layout::LayoutDocument document_;
+    app::AutoPlayVerb autoPlay_;
+
+    // Widgets (owned by Qt's parent chain)
+    LogWindow* logWindow_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QWidget* searchPanel_ = nullptr;
+    QLineEdit* searchText_ = nullptr;
+    QRadioButton* searchAll_ = nullptr;
+    QRadioButton* searchTitle_ = nullptr;
+    QRadioButton* searchArtist_ = nullptr;
+    QTreeView* folderTree_ = nullptr;
+    QFileSystemModel* folderModel_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    UsageBar* usageBar_ = nullptr;
+    QTreeWidget* trackList_ = nullptr;
+    QLabel* devicePane_ = nullptr;
+    QLabel* totalsPane_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QMenu* popup_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    QActionGroup* languageGroup_ = nullptr;
+    QMap<int, QAction*> actions_;
+    std::vector<QAction*> popupActions_;
+    std::vector<QMenu*> menus_;
+
+    bool refreshing_ = false;
+    bool refreshScheduled_ = false;
+    bool adding_ = false;
+    bool dragging_ = false;
+    bool exited_ = false;
+    std::optional<int> pressedRow_;
+    QPoint pressPosition_;
+    std::vector<std::string> recorderNames_;
+
+    // Workers, last: they are stopped first.
+    std::unique_ptr<layout::add::SourceProbes> ownProbes_;
+    std::unique_ptr<layout::add::AddQueue> addQueue_;
+    std::unique_ptr<layout::MeasureWorker> measureWorker_;
+    std::unique_ptr<layout::search::FolderSearchPanel> search_;
+    drive::discovery::RecorderModels models_;
+    std::unique_ptr<drive::discovery::Recorder> recorder_;
+    std::jthread driveCommand_;
+};
+
+}  // namespace velomar::ui

@@ -1,0 +1,284 @@
+// The track list: the rows shown from the layout, check boxes, selection,
+// the popup, row dragging and files dropped on the window.
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include "app/Settings.h"
+#include "layout/TrackTexts.h"
+#include "layout/UriList.h"
+#include "ui/CommandTable.h"
+#include "ui/Localize.h"
+
+namespace velomar::ui {
+namespace {
+
+constexpr std::string_view kUriListType = "text/uri-list";
+
+}  // namespace
+
+void MainWindow::ScheduleRefresh()
+{
+    if (refreshScheduled_) {
+        return;
+    }
+    refreshScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshScheduled_ = false;
+            RefreshRows();
+        },
+        Qt::QueuedConnection);
+}
+
+// The list shows the layout as it stands: texts, check boxes and selection.
+void MainWindow::RefreshRows()
+{
+    refreshing_ = true;
+    const auto rows = static_cast<int>(layout_.RowCount());
+    while (trackList_->topLevelItemCount() > rows) {
+        delete trackList_->takeTopLevelItem(trackList_->topLevelItemCount() - 1);
+    }
+    while (trackList_->topLevelItemCount() < rows) {
+        auto* item = new QTreeWidgetItem(trackList_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setTextAlignment(layout::kNumberColumn, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (int row = 0; row < rows; ++row) {
+        auto* item = trackList_->topLevelItem(row);
+        const auto index = static_cast<std::size_t>(row);
+        for (int column = 0; column < layout::kColumnCount; ++column) {
+            const auto text = column == layout::kLocationColumn
+                                  ? ToDisplayName(layout_.Track(index).path)
+                                  : ToQString(layout_.ColumnText(index, column));
+            if (item->text(column) != text) {
+                item->setText(column, text);
+            }
+        }
+        const auto check = layout_.IsChecked(index) ? Qt::Checked : Qt::Unchecked;
+        if (item->checkState(layout::kNumberColumn) != check) {
+            item->setCheckState(layout::kNumberColumn, check);
+        }
+        if (item->isSelected() != layout_.IsSelected(index)) {
+            item->setSelected(layout_.IsSelected(index));
+        }
+    }
+    if (const auto selected = layout_.FirstSelected()) {
+        auto* item = trackList_->topLevelItem(static_cast<int>(*selected));
+        trackList_->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    }
+    refreshing_ = false;
+
+    const auto& totals = layout_.Totals();
+    totalsPane_->setText(ToQString(totals.statusText));
+    usageBar_->SetUsage(totals.totalSeconds);
+    UpdateCommands();
+}
+
+void MainWindow::OnItemChanged(QTreeWidgetItem* item, int column)
+{
+    if (refreshing_ || column != layout::kNumberColumn || dragging_) {
+        return;
+    }
+    const int row = trackList_->indexOfTopLevelItem(item);
+    if (row < 0) {
+        return;
+    }
+    layout_.OnCheckChanged(static_cast<std::size_t>(row), item->checkState(column) == Qt::Checked);
+    ScheduleRefresh();
+}
+
+void MainWindow::OnSelectionChanged()
+{
+    if (refreshing_) {
+        return;
+    }
+    for (int row = 0; row < trackList_->topLevelItemCount(); ++row) {
+        layout_.SetSelected(static_cast<std::size_t>(row), trackList_->topLevelItem(row)->isSelected());
+    }
+    UpdateCommands();
+}
+
+void MainWindow::ShowPopup(const QPoint& position)
+{
+    if (!trackList_->viewport()->rect().contains(position)) {
+        return;
+    }
+    UpdateCommands();
+    popup_->popup(trackList_->viewport()->mapToGlobal(position));
+}
+
+int MainWindow::RowAt(const QPoint& viewportPosition) const
+{
+    auto* item = trackList_->itemAt(viewportPosition);
+    return item ? trackList_->indexOfTopLevelItem(item) : -1;
+}
+
+void MainWindow::EndDrag()
+{
+    dragging_ = false;
+    pressedRow_.reset();
+    trackList_->releaseMouse();
+    layout_.Renumber();
+    RefreshRows();
+}
+
+// Row dragging: a press on a row and a move past the drag distance begin it;
+// the dragged row then goes to the index under the pointer, one move at a
+// time; Esc ends it where it is; the release ends it.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == devicePane_ && event->type() == QEvent::MouseButtonDblClick) {
+        target_.Post(platform::Message{platform::WM_OPEN_OPTIONS, 0, 0, {}, {}});
+        return true;
+    }
+    if (watched == trackList_ && event->type() == QEvent::KeyPress && dragging_ &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        EndDrag();
+        return true;
+    }
+    if (watched != trackList_->viewport()) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                const int row = RowAt(mouse->position().toPoint());
+                pressedRow_ = row >= 0 ? std::optional<int>(row) : std::nullopt;
+                pressPosition_ = mouse->position().toPoint();
+            }
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!(mouse->buttons() & Qt::LeftButton) || !pressedRow_) {
+                break;
+            }
+            const auto position = mouse->position().toPoint();
+            if (!dragging_) {
+                if ((position - pressPosition_).manhattanLength() < QApplication::startDragDistance()) {
+                    return true;
+                }
+                dragging_ = true;
+                trackList_->setFocus();
+                layout_.SelectOnly(static_cast<std::size_t>(*pressedRow_));
+                RefreshRows();
+            }
+            const int target = RowAt(position);
+            const auto selected = layout_.FirstSelected();
+            if (target >= 0 && selected && static_cast<std::size_t>(target) != *selected) {
+                layout_.MoveRow(*selected, static_cast<std::size_t>(target));
+                RefreshRows();
+                trackList_->scrollToItem(trackList_->topLevelItem(target));
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (dragging_) {
+                EndDrag();
+                return true;
+            }
+            pressedRow_.reset();
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Esc never closes the main window.
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const auto* dropped = event->mimeData();
+    const QString type =
+        QString::fromLatin1(kUriListType.data(), static_cast<qsizetype>(kUriListType.size()));
+    if (dropped->hasFormat(type) && !layout::LocalPathsOfUriList(dropped->data(type).toStdString()).empty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString type =
+        QString::fromLatin1(kUriListType.data(), static_cast<qsizetype>(kUriListType.size()));
+    const auto files = layout::LocalPathsOfUriList(event->mimeData()->data(type).toStdString());
+    if (files.empty()) {
+        return;
+    }
+    AddFiles(files);
+    event->acceptProposedAction();
+}
+
+void MainWindow::WaitForMeasurements()
+{
+    if (layout_.PendingMeasurements() == 0) {
+        return;
+    }
+    setCursor(Qt::BusyCursor);
+    while (layout_.PendingMeasurements() > 0) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    UpdateBusyCursor();
+    RefreshRows();
+}
+
+bool MainWindow::RunExit(layout::ExitPath path)
+{
+    if (path == layout::ExitPath::Exit) {
+        WaitForMeasurements();
+    }
+    if (!layout::ConfirmExit(path, layout::ExitSignals{deviceIdle_, stopRequest_}, document_,
+                             services_.presenter)) {
+        RefreshRows();
+        return false;
+    }
+    if (search_->Searching()) {
+        search_->StopSearch();
+    }
+    StoreWindowSettings();
+    app::SaveSettings(settings_, services_.paths);
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (exited_ || RunExit(layout::ExitPath::Exit)) {
+        exited_ = true;
+        logWindow_->hide();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void MainWindow::CancelPath()
+{
+    if (exited_) {
+        return;
+    }
+    if (RunExit(layout::ExitPath::Cancel)) {
+        exited_ = true;
+        logWindow_->hide();
+        close();
+    }
+}
+
+}  // namespace velomar::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
@@ -99,6 +100,16 @@ bool MeasureMpegFile(const std::filesystem::path& path, std::uint32_t watchDog, 
     return true;
 }
 
+void TakeMeasurement(SourceInfo& source, MpegMeasurement measured, std::int64_t lengthBytes)
+{
+    source.cdBytes = NextWholeSecondAbove(lengthBytes);
+    source.stereo = measured.stereo;
+    source.sampleRate = measured.sampleRate;
+    source.kind = SourceKind::Mpeg;
+    source.formatText = std::move(measured.formatText);
+    source.lengthExact = true;
+}
+
 bool MeasureExact(SourceInfo& source, std::int64_t& exactBytes, std::string& error, std::uint32_t watchDog)
 {
     MpegMeasurement measured;
@@ -108,12 +119,7 @@ bool MeasureExact(SourceInfo& source, std::int64_t& exactBytes, std::string& err
     constexpr auto kSectorBytes = static_cast<std::int64_t>(disc::kAudioSectorBytes);
     const std::int64_t sectors = (measured.exactBytes + kSectorBytes - 1) / kSectorBytes;
     exactBytes = sectors * kSectorBytes;
-    source.cdBytes = NextWholeSecondAbove(exactBytes);
-    source.stereo = measured.stereo;
-    source.sampleRate = measured.sampleRate;
-    source.kind = SourceKind::Mpeg;
-    source.formatText = std::move(measured.formatText);
-    source.lengthExact = true;
+    TakeMeasurement(source, std::move(measured), exactBytes);
     return true;
 }
 

@@ -30,6 +30,11 @@ bool MeasureMpegFile(const std::filesystem::path& path, std::uint32_t watchDog, 
 // carry the first frame's samples at its rate.
 std::int64_t CdBytesForFrames(std::int64_t frames, const MpegHeader& first);
 
+// Takes a measurement into the source: its length (the next whole second
+// above `lengthBytes`), channels, rate, kind and info text, all exact. The
+// path and the pre-scan's results stay as they were.
+void TakeMeasurement(SourceInfo& source, MpegMeasurement measured, std::int64_t lengthBytes);
+
 // Measures the source's file again and updates the source (length rounded up
 // to the next whole second, exact, kind, channels, rate, info text).
 // `exactBytes` gets the measured length rounded up to whole CD sectors. On

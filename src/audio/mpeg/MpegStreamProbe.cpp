@@ -26,15 +26,10 @@ bool ProbeMpegFile(const std::filesystem::path& path, std::uint32_t watchDog, Pr
         return false;
     }
     probed.texts = ReadMpegTexts(path);
-    SourceInfo& source = probed.source;
-    source = SourceInfo{};
-    source.path = path;
-    source.cdBytes = NextWholeSecondAbove(measured.exactBytes);
-    source.stereo = measured.stereo;
-    source.sampleRate = measured.sampleRate;
-    source.kind = SourceKind::Mpeg;
-    source.formatText = std::move(measured.formatText);
-    source.lengthExact = true;
+    probed.source = SourceInfo{};
+    probed.source.path = path;
+    const std::int64_t lengthBytes = measured.exactBytes;
+    TakeMeasurement(probed.source, std::move(measured), lengthBytes);
     return true;
 }
 

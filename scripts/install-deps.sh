@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3
   mpg123 lame sox libcdio-utils cdrskin libdiscid-dev
+  # the printed cover's PDF is rendered and measured with pdftoppm and pdfinfo
+  poppler-utils
   qemu-system-x86 linux-image-amd64 busybox-static cpio xorriso
 )
 

@@ -337,6 +337,10 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {491, "Velomar is already running."},
     {492, "Velomar needs a graphical display, and none is available (neither DISPLAY nor WAYLAND_DISPLAY is usable)."},
     {493, "The help page %s cannot be opened."},
+
+    // Cover printing
+    {520, "The cover cannot be printed to %s."},
+    {521, "The picture %s cannot be read; the cover is printed without it."},
 });
 
 constexpr bool NumbersAscendStrictly()

@@ -94,6 +94,8 @@ enum TextId : int {
     kTextMpegFiles = 316,                // "MP3 files(*.mp3)"
     kTextWaveFiles = 317,                // "Wave files(*.wav)"
     kTextSimulation = 318,               // "Simulation"
+    kTextSelectTextFirst = 319,          // "Please select the text by clicking it first."
+    kTextPictureFilter = 320,            // "JPEG (*.jpg)|*.jpg|JPEG (*.jpeg)|*.jpeg|Bitmap (*.bmp)|*..."
     kTextMonoFormat = 325,               // "%dhz, 16 Bits,  Single channel"
     kTextEraseElapsed = 326,             // "Erasing ReWritable, Please wait...\nElapsed time: %02d:%0..."
     kTextQuickErase = 327,               // "Quick-erase reritable media"
@@ -156,6 +158,9 @@ enum TextId : int {
     kTextHostNotFound = 473,             // "The host %s cannot be found."
     kTextChooseOnATerminal = 474,        // "Several discs match; choose one on a terminal, or give --..."
     kTextWhichDisc = 475,                // "Which disc (1-%d; Enter for 1, q to cancel)? "
+    // Cover printing
+    kTextCoverNotPrinted = 520,          // "The cover cannot be printed to %s."
+    kTextCoverPictureUnreadable = 521,   // "The picture %s cannot be read; the cover is printed witho..."
 };
 
 }  // namespace velomar::app

@@ -62,7 +62,7 @@ inline constexpr std::array kCommands = std::to_array<CommandInfo>({
     {kSaveLayout, "&Save", "Ctrl+S", Availability::Works},
     {kSaveLayoutAs, "Save As...", "", Availability::Works},
     {kCdTextInfo, "CD Text &Info...", "", Availability::NotYet},
-    {kPrintCover, "Print Cover...", "", Availability::NotYet},
+    {kPrintCover, "Print Cover...", "", Availability::Works},
     {kShowLog, "&Log", "", Availability::Works},
     {kExit, "&Exit", "", Availability::Works},
     {kAddFiles, "Add &Files...", "Ctrl+F", Availability::Works},

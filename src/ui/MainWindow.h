@@ -48,6 +48,10 @@ class QToolBar;
 
 namespace velomar::ui {
 
+namespace cover {
+class CoverDialogs;
+}
+
 inline constexpr std::string_view kMainWindowSection = "MAIN_WINDOW";
 // The narrowest the search panel gets.
 inline constexpr int kMinimumSplit = 255;
@@ -82,6 +86,9 @@ struct MainWindowServices {
     layout::add::SourceProbes* probes = nullptr;
     // Makes the log's time stamps; the local time unless given.
     burn::BurnLog::Clock logClock;
+    // The cover dialog's text, font, colour, picture and print dialogs; the
+    // desktop's own unless a test gives its own.
+    cover::CoverDialogs* coverDialogs = nullptr;
 };
 
 class MainWindow final : public QMainWindow,
@@ -175,6 +182,7 @@ private:
     void OpenHelp();
     void ShowAbout();
     void RunDriveCommand(bool eject);
+    void PrintCover();
     bool DriveBusy() const { return !deviceIdle_.IsSet(); }
     bool RunExit(layout::ExitPath path);
     void StoreWindowSettings();

@@ -208,6 +208,9 @@ void MainWindow::OnCommand(int id)
         case kSaveLayoutAs:
             SaveLayout(true);
             break;
+        case kPrintCover:
+            PrintCover();
+            break;
         case kShowLog:
             logWindow_->show();
             logWindow_->raise();

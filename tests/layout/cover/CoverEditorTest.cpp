@@ -67,7 +67,9 @@ TEST_F(CoverEditorTest, APointerOutsideThePreviewHoversNothingEvenOverABlocksBou
 {
     CoverEditor editor({Block(400, 400, 200, 100, "wide")}, PreviewRect());
     EXPECT_TRUE(editor.MouseMove({450, 420}));
-    EXPECT_FALSE(editor.MouseMove({500, 420})) << "x 500 is past the preview's 476 pixels";
+    EXPECT_TRUE(editor.MouseMove({500, 420})) << "the hover goes: x 500 is past the preview's 476 pixels";
+    EXPECT_FALSE(editor.Items()[0].hover);
+    EXPECT_FALSE(editor.MouseMove({520, 430}));
     EXPECT_FALSE(editor.Items()[0].hover);
 }
 

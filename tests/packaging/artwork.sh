@@ -44,6 +44,14 @@ for size in 16 32 48 64 128 256; do
 done
 grep -q '<svg' "$root/packaging/icons/velomar.svg" || fault "packaging/icons/velomar.svg is no SVG drawing"
 
+# The cover's default picture is a JPEG file (it starts with the SOI marker).
+cover="$root/data/images/cover.jpg"
+if [ ! -f "$cover" ]; then
+  fault "missing: $cover"
+elif [ "$(head -c 3 "$cover" | od -An -tx1 | tr -d ' \n')" != ffd8ff ]; then
+  fault "$cover is no JPEG picture"
+fi
+
 # The help of a language is Help/ plus the language file's name; the program
 # opens the topics intro (Help > Content) and writeError (after a failed burn).
 for language in "$root"/data/Language/lang_???.ini; do

@@ -30,6 +30,7 @@ expect_file share/velomar/Help/lang_eng.html
 expect_file share/velomar/Help/lang_deu.html
 expect_file share/velomar/Toolbar/burn-hot@2x.png
 expect_file share/velomar/recorder-models.txt
+expect_file share/velomar/images/cover.jpg
 
 desktop_entry=share/applications/org.velomar.Velomar.desktop
 metainfo=share/metainfo/org.velomar.Velomar.metainfo.xml

@@ -233,10 +233,11 @@ TEST_F(MainWindowTest, TheAutoPlayVerbIsClearedWhileTheWindowLivesAndPlacementAn
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowsStayDisabledAndTheRestFollowTheRules)
 {
     Open();
-    for (const int id : {kBurnNow, kErase, kImportTracks, kOptions, kProperty, kPlay, kPrintCover,
-                         kCdTextInfo, kCheckNewVersion, kVolumeControl}) {
+    for (const int id : {kBurnNow, kErase, kImportTracks, kOptions, kProperty, kPlay, kCdTextInfo,
+                         kCheckNewVersion, kVolumeControl}) {
         EXPECT_FALSE(Window().IsCommandEnabled(id)) << id;
     }
+    EXPECT_TRUE(Window().IsCommandEnabled(kPrintCover)) << "the cover needs no track";
     EXPECT_FALSE(Window().IsCommandEnabled(kSaveLayout));
     EXPECT_FALSE(Window().IsCommandEnabled(kDeleteAll));
     EXPECT_FALSE(Window().IsCommandEnabled(kCopyToc));

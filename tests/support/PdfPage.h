@@ -15,7 +15,10 @@ struct GreyPage {
     int height = 0;
     std::vector<std::uint8_t> pixels;  // row by row, 0 black to 255 white
 
-    int At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+    int At(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
 };
 
 // The first page at `dpi` (pdftoppm -r DPI -gray); none with pdftoppm's

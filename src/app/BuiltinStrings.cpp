@@ -41,7 +41,7 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
 
     // Main window commands
     {136, "Error because the CDR/W driver can't be correctly initalized."},
-    {137, "Can't open the volume control program."},
+    {137, "Can't open a volume control program (pavucontrol, or alsamixer in a terminal)."},
 
     // Drive access and recorder set-up
     {138, "The SCSI generic driver (sg) is not available. Please load it first."},
@@ -337,6 +337,10 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {491, "Velomar is already running."},
     {492, "Velomar needs a graphical display, and none is available (neither DISPLAY nor WAYLAND_DISPLAY is usable)."},
     {493, "The help page %s cannot be opened."},
+    // The player's sound output
+    {560, "The sound output failed: %s"},
+    {561, "The sound output cannot be opened: %s"},
+    {562, "Track %d of %d: %s"},
 });
 
 constexpr bool NumbersAscendStrictly()

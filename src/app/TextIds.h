@@ -156,6 +156,12 @@ enum TextId : int {
     kTextHostNotFound = 473,             // "The host %s cannot be found."
     kTextChooseOnATerminal = 474,        // "Several discs match; choose one on a terminal, or give --..."
     kTextWhichDisc = 475,                // "Which disc (1-%d; Enter for 1, q to cancel)? "
+    // The player and the master volume
+    kTextMiniPlayer = 280,               // "== Internal Mini Player =="
+    kTextCannotOpenVolumeControl = 137,  // "Can't open a volume control program (pavucontrol, or al..."
+    kTextSoundOutputFailed = 560,        // "The sound output failed: %s"
+    kTextNoSoundOutput = 561,            // "The sound output cannot be opened: %s"
+    kTextPlayingTrack = 562,             // "Track %d of %d: %s"
 };
 
 }  // namespace velomar::app

@@ -1,4 +1,5 @@
 #include "platform/AlsaMixer.h"
+#include "platform/AlsaPcm.h"
 
 #include <alsa/asoundlib.h>
 
@@ -100,6 +101,7 @@ std::unique_ptr<MasterVolume> Unavailable(const std::string& reason)
 
 std::unique_ptr<MasterVolume> OpenAlsaMasterVolume()
 {
+    QuietAlsaMessages();
     snd_mixer_t* raw = nullptr;
     if (const int result = snd_mixer_open(&raw, 0); result < 0) {
         return Unavailable(snd_strerror(result));

@@ -96,10 +96,18 @@ private:
     PcmHandle pcm_;
 };
 
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
+
+void QuietAlsaMessages()
+{
+    snd_lib_error_set_handler(IgnoreAlsaMessage);
+}
 
 OpenedPcm OpenAlsaPcm()
 {
+    QuietAlsaMessages();
     snd_pcm_t* raw = nullptr;
     if (const int result = snd_pcm_open(&raw, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK); result < 0) {
         return {nullptr, AlsaError(result)};

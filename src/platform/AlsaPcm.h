@@ -16,4 +16,8 @@ struct OpenedPcm {
 // The default device set up for CD audio.
 OpenedPcm OpenAlsaPcm();
 
+// ALSA's own messages on standard error are left out: every failure reaches
+// the user as our text with ALSA's reason.
+void QuietAlsaMessages();
+
 }  // namespace velomar::platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "layout/ExactMeasurer.h"
 #include "layout/add/AddQueueAudioProbes.h"
 #include "layout/add/AddQueueProbeRequest.h"
@@ -35,7 +37,9 @@ std::uint64_t PlayerRig::Add(const std::filesystem::path& file)
     platform::QueueTarget mainWindow;
     int delivered = 0;
     std::string error;
-    EXPECT_TRUE(layout::add::ProbeRequest({file}, probes, mainWindow, delivered, error)) << error;
+    layout::add::AddRequest request;
+    request.path = file;
+    EXPECT_TRUE(layout::add::ProbeRequest(request, probes, mainWindow, delivered, error)) << error;
     while (auto received = mainWindow.TryNext()) {
         if (received->message.id == platform::WM_ENTRY_READY) {
             layout.InsertTrack(received->message.record.Take<layout::LayoutTrack>());

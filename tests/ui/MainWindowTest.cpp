@@ -233,10 +233,12 @@ TEST_F(MainWindowTest, TheAutoPlayVerbIsClearedWhileTheWindowLivesAndPlacementAn
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowsStayDisabledAndTheRestFollowTheRules)
 {
     Open();
-    for (const int id : {kBurnNow, kErase, kImportTracks, kOptions, kProperty, kPlay, kPrintCover,
-                         kCdTextInfo, kCheckNewVersion, kVolumeControl}) {
+    for (const int id : {kBurnNow, kErase, kImportTracks, kOptions, kProperty, kPrintCover, kCdTextInfo,
+                         kCheckNewVersion}) {
         EXPECT_FALSE(Window().IsCommandEnabled(id)) << id;
     }
+    EXPECT_FALSE(Window().IsCommandEnabled(kPlay)) << "no row to play";
+    EXPECT_TRUE(Window().IsCommandEnabled(kVolumeControl));
     EXPECT_FALSE(Window().IsCommandEnabled(kSaveLayout));
     EXPECT_FALSE(Window().IsCommandEnabled(kDeleteAll));
     EXPECT_FALSE(Window().IsCommandEnabled(kCopyToc));

@@ -1,6 +1,7 @@
 #include "ui/tools/ScreenshotsPlayer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>

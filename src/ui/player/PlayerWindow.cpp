@@ -1,5 +1,6 @@
 #include "ui/player/PlayerWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QLinearGradient>
@@ -53,10 +54,21 @@ void SetTextColour(QLabel& label, int colorRef)
 
 }  // namespace
 
+std::optional<layout::LayoutTrack> WaitCursorRows::PrepareRow(std::uint64_t key)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto track = rows_.PrepareRow(key);
+    QApplication::restoreOverrideCursor();
+    if (track && onMeasured_) {
+        onMeasured_();
+    }
+    return track;
+}
+
 PlayerWindow::PlayerWindow(layout::CdLayout& cdLayout, app::Settings& settings, app::MessageBoxPresenter& presenter,
-                           platform::MasterVolume* volume, std::function<void()> onClosed, QWidget* parent)
+                           platform::MasterVolume* volume, std::function<void()> onClosed,
+                           std::function<void()> onMeasured, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      layout_(cdLayout),
       settings_(settings),
       presenter_(presenter),
       volume_(volume),
@@ -66,7 +78,8 @@ PlayerWindow::PlayerWindow(layout::CdLayout& cdLayout, app::Settings& settings, 
               engine_->HandleMessage(message);
           }
           return 0;
-      })
+      }),
+      rows_(cdLayout, std::move(onMeasured))
 {
     Build();
     player::ChosenOutput output = player::OpenOutput();
@@ -76,7 +89,8 @@ PlayerWindow::PlayerWindow(layout::CdLayout& cdLayout, app::Settings& settings, 
         // Nothing can be heard while the window is open; the title says why.
         title_->setText(ToQString(output.error));
     }
-    engine_ = std::make_unique<player::PlayerEngine>(rows_, *this, out_.get(), target_,
+    player::PlayerView& view = *this;
+    engine_ = std::make_unique<player::PlayerEngine>(rows_, view, out_.get(), target_,
                                                      static_cast<std::uint32_t>(settings_.mp3DecoderWatchDog));
     timer_.setInterval(player::kTimerMilliseconds);
     connect(&timer_, &QTimer::timeout, this, [this] { engine_->Tick(); });

@@ -41,12 +41,33 @@ enum PlayerControlId : int {
     kPlayerVolume = 1249,
 };
 
+// The layout's rows, measured with the wait cursor shown; the list hears of
+// a length measured.
+class WaitCursorRows final : public player::PlayerRows {
+public:
+    WaitCursorRows(layout::CdLayout& cdLayout, std::function<void()> onMeasured)
+        : rows_(cdLayout), onMeasured_(std::move(onMeasured))
+    {
+    }
+    std::optional<std::uint64_t> SelectedRow() const override { return rows_.SelectedRow(); }
+    std::optional<std::uint64_t> RowBefore(std::uint64_t key) const override { return rows_.RowBefore(key); }
+    std::optional<std::uint64_t> RowAfter(std::uint64_t key) const override { return rows_.RowAfter(key); }
+    bool Exists(std::uint64_t key) const override { return rows_.Exists(key); }
+    std::optional<layout::LayoutTrack> PrepareRow(std::uint64_t key) override;
+
+private:
+    player::LayoutPlayerRows rows_;
+    std::function<void()> onMeasured_;
+};
+
 class PlayerWindow final : public QWidget, private player::PlayerView {
 public:
     // `volume` may be null or unavailable: the volume slider is then disabled.
-    // `onClosed` runs when the window has been closed.
+    // `onClosed` runs when the window has been closed, `onMeasured` when a
+    // row's length was measured before playing it.
     PlayerWindow(layout::CdLayout& cdLayout, app::Settings& settings, app::MessageBoxPresenter& presenter,
-                 platform::MasterVolume* volume, std::function<void()> onClosed, QWidget* parent = nullptr);
+                 platform::MasterVolume* volume, std::function<void()> onClosed, std::function<void()> onMeasured,
+                 QWidget* parent = nullptr);
     ~PlayerWindow() override;
     PlayerWindow(const PlayerWindow&) = delete;
     PlayerWindow& operator=(const PlayerWindow&) = delete;
@@ -89,13 +110,12 @@ private:
     void ConnectVolume();
     void OnVolumeChanged(long value);
 
-    layout::CdLayout& layout_;
     app::Settings& settings_;
     app::MessageBoxPresenter& presenter_;
     platform::MasterVolume* volume_;
     std::function<void()> onClosed_;
     WindowMessageTarget target_;
-    player::LayoutPlayerRows rows_{layout_};
+    WaitCursorRows rows_;
     std::unique_ptr<platform::AudioOut> out_;
     std::unique_ptr<player::PlayerEngine> engine_;
     QTimer timer_;

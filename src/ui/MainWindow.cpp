@@ -140,8 +140,6 @@ void MainWindow::BuildCentre()
     connect(trackList_, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int column) { OnItemChanged(item, column); });
     connect(trackList_, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
-    connect(trackList_, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item, int) { PlayRowAt(trackList_->indexOfTopLevelItem(item)); });
     connect(trackList_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowPopup(position); });
     connect(splitter_, &QSplitter::splitterMoved, this,

@@ -6,7 +6,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QSocketNotifier>
-#include <QStyle>
+#include <QPixmap>
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
@@ -26,17 +26,56 @@ constexpr int kButtonSize = 22;
 
 struct ButtonInfo {
     PlayerControlId id;
-    QStyle::StandardPixmap icon;
     const char* label;
 };
 
 constexpr std::array kButtons = std::to_array<ButtonInfo>({
-    {kPlayerPrevious, QStyle::SP_MediaSkipBackward, "Previous"},
-    {kPlayerPlay, QStyle::SP_MediaPlay, "Play"},
-    {kPlayerStop, QStyle::SP_MediaStop, "Stop"},
-    {kPlayerNext, QStyle::SP_MediaSkipForward, "Next"},
-    {kPlayerClose, QStyle::SP_TitleBarCloseButton, "Close"},
+    {kPlayerPrevious, "Previous"},
+    {kPlayerPlay, "Play"},
+    {kPlayerStop, "Stop"},
+    {kPlayerNext, "Next"},
+    {kPlayerClose, "Close"},
 });
+
+// The buttons' pictures, light on the dark panel: previous, play, stop,
+// next and close, drawn rather than taken from the style, whose media icons
+// are dark.
+QIcon ButtonIcon(PlayerControlId id)
+{
+    constexpr int kSize = 16;
+    QPixmap picture(kSize, kSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xd8, 0xe0, 0xf0));
+    const auto triangle = [&](int left, int right) {
+        const std::array points{QPoint(left, 3), QPoint(right, 8), QPoint(left, 13)};
+        painter.drawPolygon(points.data(), static_cast<int>(points.size()));
+    };
+    switch (id) {
+        case kPlayerPrevious:
+            painter.drawRect(3, 3, 2, 10);
+            triangle(13, 5);
+            break;
+        case kPlayerPlay:
+            triangle(4, 13);
+            break;
+        case kPlayerStop:
+            painter.drawRect(4, 4, 8, 8);
+            break;
+        case kPlayerNext:
+            triangle(3, 11);
+            painter.drawRect(11, 3, 2, 10);
+            break;
+        default:
+            painter.setPen(QPen(QColor(0xd8, 0xe0, 0xf0), 2));
+            painter.drawLine(4, 4, 12, 12);
+            painter.drawLine(12, 4, 4, 12);
+            break;
+    }
+    return QIcon(picture);
+}
 
 // The language file's label of `key`, else the built-in one.
 QString Label(int key, const char* builtin)
@@ -116,7 +155,7 @@ void PlayerWindow::Build()
     setAttribute(Qt::WA_OpaquePaintEvent);
     title_ = new QLabel(ToQString(app::LangString(app::kTextMiniPlayer)), this);
     title_->setGeometry(6, 4, kWidth - 12, 16);
-    title_->setFont(SansSerifFont(11, QFont::Bold));
+    title_->setFont(SansSerifFont(10, QFont::Bold));
     time_ = new QLabel(QStringLiteral("00:00 / 00:00"), this);
     time_->setGeometry(6, 20, kWidth - 12, 14);
     time_->setFont(SansSerifFont(11, QFont::Normal));
@@ -139,7 +178,7 @@ void PlayerWindow::Build()
 
     for (std::size_t index = 0; index < kButtons.size(); ++index) {
         auto* button = new QToolButton(this);
-        button->setIcon(style()->standardIcon(kButtons[index].icon));
+        button->setIcon(ButtonIcon(kButtons[index].id));
         button->setGeometry(6 + static_cast<int>(index) * (kButtonSize + 2), 60, kButtonSize, kButtonSize);
         button->setFocusPolicy(Qt::StrongFocus);
         button->setAutoRaise(true);

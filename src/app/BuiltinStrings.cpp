@@ -41,7 +41,7 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
 
     // Main window commands
     {136, "Error because the CDR/W driver can't be correctly initalized."},
-    {137, "Can't open the volume control program."},
+    {137, "Can't open a volume control program (pavucontrol, or alsamixer in a terminal)."},
 
     // Drive access and recorder set-up
     {138, "The SCSI generic driver (sg) is not available. Please load it first."},
@@ -341,6 +341,10 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     // Cover printing
     {520, "The cover cannot be printed to %s."},
     {521, "The picture %s cannot be read; the cover is printed without it."},
+    // The player's sound output
+    {560, "The sound output failed: %s"},
+    {561, "The sound output cannot be opened: %s"},
+    {562, "Track %d of %d: %s"},
 });
 
 constexpr bool NumbersAscendStrictly()

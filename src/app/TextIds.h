@@ -161,6 +161,12 @@ enum TextId : int {
     // Cover printing
     kTextCoverNotPrinted = 520,          // "The cover cannot be printed to %s."
     kTextCoverPictureUnreadable = 521,   // "The picture %s cannot be read; the cover is printed witho..."
+    // The player and the master volume
+    kTextMiniPlayer = 280,               // "== Internal Mini Player =="
+    kTextCannotOpenVolumeControl = 137,  // "Can't open a volume control program (pavucontrol, or al..."
+    kTextSoundOutputFailed = 560,        // "The sound output failed: %s"
+    kTextNoSoundOutput = 561,            // "The sound output cannot be opened: %s"
+    kTextPlayingTrack = 562,             // "Track %d of %d: %s"
 };
 
 }  // namespace velomar::app

@@ -130,6 +130,14 @@ public:
     std::vector<const LayoutTrack*> CheckedTracks() const;
     std::vector<LayoutTrack*> CheckedTracks();
 
+    // Rows by a key that stays with the row while rows move, come and go
+    // (the player follows the row it plays this way).
+    std::uint64_t RowKey(std::size_t row) const { return rows_.at(row).key; }
+    std::optional<std::size_t> RowOfKey(std::uint64_t key) const;
+    // A row about to be played gets its exact length first, measured here;
+    // false, with "File Error!" shown, when it cannot be measured.
+    bool MeasureForPlaying(std::size_t row);
+
 private:
     struct Row {
         std::unique_ptr<LayoutTrack> track;

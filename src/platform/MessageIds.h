@@ -49,6 +49,8 @@ enum MessageId : int {
     WM_UPDATE_AVAILABLE = kUserMessageBase + 607,  // 1631
     WM_UPDATE_LATEST = kUserMessageBase + 608,     // 1632
     WM_UPDATE_ERROR = kUserMessageBase + 609,      // 1633
+    // The player's output has played a buffer (the record is a BufferDone)
+    WM_BUFFER_DONE = kUserMessageBase + 610,       // 1634
     // Erasing
     WM_ERASE_PROGRESS = kUserMessageBase + 611,    // 1635
     WM_ERASE_DONE = kUserMessageBase + 612,        // 1636

@@ -20,6 +20,7 @@
 #include "layout/ExactMeasurer.h"
 #include "layout/TrackTexts.h"
 #include "ui/Colours.h"
+#include "ui/player/PlayerWindow.h"
 #include "ui/CommandTable.h"
 #include "ui/Localize.h"
 #include "ui/ToolbarPictures.h"

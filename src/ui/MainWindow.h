@@ -41,6 +41,8 @@
 #include "ui/UsageBar.h"
 #include "ui/WindowMessageTarget.h"
 
+#include "platform/MasterVolume.h"
+
 class QFileSystemModel;
 class QActionGroup;
 class QMenu;
@@ -51,6 +53,7 @@ namespace velomar::ui {
 namespace cover {
 class CoverDialogs;
 }
+class PlayerWindow;
 
 inline constexpr std::string_view kMainWindowSection = "MAIN_WINDOW";
 // The narrowest the search panel gets.
@@ -147,6 +150,9 @@ public:
     void SelectFolder(const std::filesystem::path& folder);
     std::optional<std::filesystem::path> SelectedFolder() const;
     const drive::discovery::Recorder& RecorderState() const { return *recorder_; }
+    // The mini player: opened (and made) when needed; null while closed.
+    PlayerWindow& OpenPlayer();
+    PlayerWindow* Player() const { return player_.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -186,6 +192,12 @@ private:
     bool DriveBusy() const { return !deviceIdle_.IsSet(); }
     bool RunExit(layout::ExitPath path);
     void StoreWindowSettings();
+
+    // The mini player and the master volume (MainWindowPlayer.cpp)
+    void PlayCommand();
+    void PlayRowAt(int row);
+    void StartVolumeControl();
+    void PlayerRowsChanged();
 
     // The track list
     void ScheduleRefresh();
@@ -262,6 +274,8 @@ private:
     QMap<int, QAction*> actions_;
     std::vector<QAction*> popupActions_;
     std::vector<QMenu*> menus_;
+    std::unique_ptr<platform::MasterVolume> volume_;
+    std::unique_ptr<PlayerWindow> player_;
 
     bool refreshing_ = false;
     bool refreshScheduled_ = false;

@@ -265,11 +265,18 @@ void MainWindow::OnCommand(int id)
         case kAbout:
             ShowAbout();
             break;
+        case kPlay:
+            PlayCommand();
+            break;
+        case kVolumeControl:
+            StartVolumeControl();
+            break;
         default:
             // The commands of windows not built yet are disabled and never come here.
             break;
     }
     RefreshRows();
+    PlayerRowsChanged();
 }
 
 void MainWindow::AddFilesCommand()

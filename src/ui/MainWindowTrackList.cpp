@@ -182,6 +182,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
+        case QEvent::MouseButtonDblClick: {
+            // A double-click on a row plays it.
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const int row = RowAt(mouse->position().toPoint());
+            if (mouse->button() == Qt::LeftButton && row >= 0) {
+                PlayRowAt(row);
+                return true;
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease:
             if (dragging_) {
                 EndDrag();

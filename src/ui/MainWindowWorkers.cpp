@@ -103,6 +103,7 @@ void MainWindow::RemoveUncheckedRows()
 {
     layout_.RemoveUncheckedSearchRows();
     RefreshRows();
+    PlayerRowsChanged();
 }
 
 // While a run ends, its rows are delivered, but no click or key is: a click

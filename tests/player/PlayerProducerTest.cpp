@@ -81,7 +81,9 @@ TEST(PlayerProducer, WavStartsAtTheOffset)
 }
 
 // A start at an odd CD frame of a half-rate mono track falls on the source
-// frame before it, never between the channels of a frame.
+// frame before it, never between the channels of a frame. Its first output
+// frame blends from the source frame before the start, as the conversion of
+// the whole track does, not from silence as a track's first frame does.
 TEST(PlayerProducer, OffsetIntoAConvertedTrackStartsOnASourceFrame)
 {
     TempFolder folder;
@@ -92,7 +94,12 @@ TEST(PlayerProducer, OffsetIntoAConvertedTrackStartsOnASourceFrame)
     ASSERT_EQ(fromOffset.Play(folder / "whole.wav", 4 * 4411), player::PlayerProducerResult::Finished);
     Player fromStart;
     ASSERT_EQ(fromStart.Play(folder / "rest.wav"), player::PlayerProducerResult::Finished);
-    EXPECT_EQ(fromOffset.TakeAll().samples, fromStart.TakeAll().samples);
+    const auto offset = fromOffset.TakeAll().samples;
+    const auto fresh = fromStart.TakeAll().samples;
+    ASSERT_EQ(offset.size(), fresh.size());
+    const auto blended = static_cast<std::int16_t>((samples[2204] + samples[2205] + 1) >> 1);
+    EXPECT_EQ(From(offset, 0, 2), (std::vector<std::int16_t>{blended, blended}));
+    EXPECT_EQ(From(offset, 2, offset.size() - 2), From(fresh, 2, fresh.size() - 2));
 }
 
 TEST(PlayerProducer, Mp3StartsAtTheOffset)

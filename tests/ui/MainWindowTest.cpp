@@ -233,11 +233,12 @@ TEST_F(MainWindowTest, TheAutoPlayVerbIsClearedWhileTheWindowLivesAndPlacementAn
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowsStayDisabledAndTheRestFollowTheRules)
 {
     Open();
-    for (const int id : {kBurnNow, kErase, kImportTracks, kOptions, kProperty, kPlay, kCdTextInfo,
-                         kCheckNewVersion, kVolumeControl}) {
+    for (const int id : {kBurnNow, kErase, kImportTracks, kOptions, kProperty, kCdTextInfo, kCheckNewVersion}) {
         EXPECT_FALSE(Window().IsCommandEnabled(id)) << id;
     }
     EXPECT_TRUE(Window().IsCommandEnabled(kPrintCover)) << "the cover needs no track";
+    EXPECT_FALSE(Window().IsCommandEnabled(kPlay)) << "no row to play";
+    EXPECT_TRUE(Window().IsCommandEnabled(kVolumeControl));
     EXPECT_FALSE(Window().IsCommandEnabled(kSaveLayout));
     EXPECT_FALSE(Window().IsCommandEnabled(kDeleteAll));
     EXPECT_FALSE(Window().IsCommandEnabled(kCopyToc));

@@ -84,6 +84,14 @@ std::size_t SampleRateConverter::ConvertFinal(std::span<const std::int16_t> sour
     return written;
 }
 
+void SampleRateConverter::SetFrameBefore(std::int16_t left, std::int16_t right)
+{
+    if (started_ && pending_.size() == 2) {
+        pending_[0] = left;
+        pending_[1] = right;
+    }
+}
+
 void SampleRateConverter::Stop()
 {
     started_ = false;

@@ -27,6 +27,12 @@ public:
     // above kMaxSourceRate.
     bool Start(std::uint32_t sourceRate);
 
+    // Right after Start: the frame before the first one given is `left`,
+    // `right` instead of silence. A conversion that starts in the middle of a
+    // track then blends into its first frame from the frame before, exactly
+    // as the conversion of the whole track does there.
+    void SetFrameBefore(std::int16_t left, std::int16_t right);
+
     // Converts the next part of the track: `source` holds interleaved stereo
     // frames (left first), `output` room for output.size() / 2 frames. Writes
     // them all when the source given so far reaches that far (one second of

@@ -34,6 +34,11 @@ bool CdBlockBuilder::Add(std::span<const std::int16_t> samples)
     if (discard_ > 0) {
         const std::uint64_t dropped = std::min<std::uint64_t>(discard_, samples.size() / channels_);
         discard_ -= dropped;
+        if (dropped > 0 && discard_ == 0 && sourceRate_ != pcm::kCdSampleRate) {
+            // The last frame left out is what the converter blends from.
+            const auto last = samples.subspan(static_cast<std::size_t>(dropped - 1) * channels_, channels_);
+            converter_.SetFrameBefore(last.front(), last.back());
+        }
         samples = samples.subspan(static_cast<std::size_t>(dropped) * channels_);
     }
     while (!samples.empty()) {

@@ -62,9 +62,13 @@ TrackResult ProduceWavTrack(const ProducerTrack& track, const TrackWork& work)
         if (!builder.Start(reader.SampleRate(), reader.Channels(), track.gain)) {
             return HeaderFailure(WavOpenFailureText(WavOpenResult::Unsupported, track.path));
         }
-        if (!reader.Skip(SourceFramesBefore(work.startOffset, reader.SampleRate()))) {
+        // The frame before the start is read and left out, so that a converted
+        // start blends from it as the whole track's conversion does.
+        const std::uint64_t before = SourceFramesBefore(work.startOffset, reader.SampleRate());
+        if (!reader.Skip(before > 0 ? before - 1 : 0)) {
             return {TrackOutcome::Failed, WavReadFailureText(track.path), false};
         }
+        builder.Discard(before > 0 ? 1 : 0);
         return ProduceSamples(reader, builder, track, work);
     } catch (const std::bad_alloc&) {
         return {TrackOutcome::Failed, TextNamingFile(app::kTextCantAllocMemory, track.path), false};

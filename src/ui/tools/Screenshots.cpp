@@ -20,6 +20,7 @@
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPresenter.h"
 #include "ui/tools/ScreenshotsCover.h"
+#include "ui/tools/ScreenshotsPlayer.h"
 
 namespace {
 
@@ -152,5 +153,8 @@ int main(int argc, char** argv)
     Save(window, folder, QStringLiteral("MAIN_WINDOW-layout-eng"));
     window.Log().hide();
     velomar::ui::tools::SaveCoverScreenshots(window, paths, folder, [&window](int id) { SelectLanguage(window, id); });
+    velomar::ui::SavePlayerScreenshots(
+        window, [&](QWidget& shown, const QString& name) { Save(shown, folder, name); },
+        [&](int commandId) { SelectLanguage(window, commandId); });
     return 0;
 }

@@ -337,6 +337,14 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {491, "Velomar is already running."},
     {492, "Velomar needs a graphical display, and none is available (neither DISPLAY nor WAYLAND_DISPLAY is usable)."},
     {493, "The help page %s cannot be opened."},
+    // The disc chooser of the image recorder in the burn and erase dialogs
+    {520, "Disc in the image recorder:"},
+    {521, "Blank CD-R, 80 minutes"},
+    {522, "Blank CD-R, 74 minutes"},
+    {523, "Blank CD-RW"},
+    {524, "Written CD-RW"},
+    {525, "A written CD-R or no disc"},
+    {526, "Recorder buffer: %d%%"},
 });
 
 constexpr bool NumbersAscendStrictly()

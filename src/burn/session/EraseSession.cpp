@@ -49,7 +49,14 @@ bool EraseSession::Erase()
         return false;
     }
     job_ = std::make_unique<EraseJob>(recorder_, method_, window_, limits_);
-    switch (job_->Start()) {
+    auto started = EraseStart::Running;
+    const auto start = [&] { started = job_->Start(); };
+    if (runOnDrive_) {
+        runOnDrive_(start);
+    } else {
+        start();
+    }
+    switch (started) {
         case EraseStart::NoDisc:
             app::LangMessageBox(presenter_, app::kTextNoDiscToErase,
                                 {app::MessageButtons::Ok, app::MessageIcon::Information});

@@ -19,6 +19,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPresenter.h"
+#include "ui/tools/ScreenshotsBurn.h"
 
 namespace {
 
@@ -150,5 +151,8 @@ int main(int argc, char** argv)
     SelectLanguage(window, velomar::app::kEnglishLanguageCommand);
     Save(window, folder, QStringLiteral("MAIN_WINDOW-layout-eng"));
     window.Log().hide();
+
+    SaveBurnFlowScreenshots(window, folder, velomar::ui::ToPath(home.path()),
+                            [&window](int command) { SelectLanguage(window, command); });
     return 0;
 }

@@ -147,9 +147,9 @@ public:
     std::optional<std::filesystem::path> SelectedFolder() const;
     const drive::discovery::Recorder& RecorderState() const { return *recorder_; }
     // The dialogs of the burn flow while they are open; null otherwise.
-    BurnDialog* OpenBurnDialog() const { return burnDialog_; }
-    EraseDialog* OpenEraseDialog() const { return eraseDialog_; }
-    CdTextDialog* OpenCdTextDialog() const { return cdTextDialog_; }
+    BurnDialog* OpenBurnDialog() const;
+    EraseDialog* OpenEraseDialog() const;
+    CdTextDialog* OpenCdTextDialog() const;
     // The eject after a failed or cancelled burn; while it runs the drive is busy.
     burn::EjectRetry& Eject() { return *eject_; }
 

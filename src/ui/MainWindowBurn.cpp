@@ -13,6 +13,21 @@
 
 namespace velomar::ui {
 
+BurnDialog* MainWindow::OpenBurnDialog() const
+{
+    return burnDialog_;
+}
+
+EraseDialog* MainWindow::OpenEraseDialog() const
+{
+    return eraseDialog_;
+}
+
+CdTextDialog* MainWindow::OpenCdTextDialog() const
+{
+    return cdTextDialog_;
+}
+
 // While the eject after a failed or cancelled burn runs, or the tray moves,
 // the drive belongs to that thread.
 bool MainWindow::RefuseBusyDrive()

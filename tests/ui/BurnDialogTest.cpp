@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CancelCase{"LevelPass", {}, CancelBy::Button, true, InPass, false},
                       CancelCase{"LeadIn", "[GENERAL]\ndriver=2\n", CancelBy::CloseBox, false, InLeadIn, true},
                       CancelCase{"Data", {}, CancelBy::Escape, false, InData, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace velomar::ui::test

@@ -356,7 +356,7 @@ TEST_P(StopBeside, WaitsForTheWorkersEndBeforeTheLastPageAndTheEject)
 INSTANTIATE_TEST_SUITE_P(CancelOrFailure, StopBeside,
                          ::testing::Values(StopCase{"Cancel", true, BurnPage::Cancelled, BurnState::Cancelled},
                                            StopCase{"Failure", false, BurnPage::Error, BurnState::Failed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BurnSessionTest, AFailureWhileBurningShowsItsTextLogsItAndEjects)
 {

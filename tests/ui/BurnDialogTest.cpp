@@ -124,7 +124,10 @@ protected:
     // Options as a user clicks them, then Burn.
     void Burn(BurnDialog& dialog, bool simulate, bool normalize, bool cdText)
     {
-        QTest::mouseClick(simulate ? &dialog.Simulate() : &dialog.WriteCd(), Qt::LeftButton);
+        // On the round box: the button takes only clicks on its box and label.
+        auto& choice = simulate ? dialog.Simulate() : dialog.WriteCd();
+        QTest::mouseClick(&choice, Qt::LeftButton, {}, QPoint(8, choice.height() / 2));
+        EXPECT_TRUE(choice.isChecked());
         dialog.Normalize().setChecked(normalize);
         if (cdText) {
             ASSERT_TRUE(dialog.WriteCdText().isEnabled());
@@ -243,6 +246,7 @@ TEST_F(BurnFlowTest, ASimulationPassesUnderItsTitleAndLeavesNoImage)
     auto& dialog = OpenBurnDialog();
     presenter_.answers = {app::MessageAnswer::Yes};
     Burn(dialog, true, false, false);
+    ASSERT_EQ(presenter_.shown.size(), 1u);
     EXPECT_EQ(presenter_.shown.back(), app::LangString(app::kTextSimulateQuestion));
     EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral(" [Simulation]"))) << dialog.windowTitle().toStdString();
     ASSERT_TRUE(WaitEnded(dialog));
@@ -260,6 +264,7 @@ TEST_F(BurnFlowTest, BurnNowSays287WithoutACheckedRow)
     ClickCheckBox(0);
     ASSERT_TRUE(WaitIdle());
     ASSERT_TRUE(Window().RunCommand(kBurnNow));
+    ASSERT_FALSE(presenter_.shown.empty());
     EXPECT_EQ(presenter_.shown.back(), app::LangString(app::kTextSelectTrackToBurn));
     EXPECT_EQ(Window().OpenBurnDialog(), nullptr);
 }
@@ -290,6 +295,7 @@ TEST_F(BurnFlowTest, AWriteFaultShowsTheErrorPageLogsItRedAndEjectsWhileTheDrive
     QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return Window().OpenBurnDialog() == nullptr; }));
     ASSERT_TRUE(Window().RunCommand(kBurnNow));
+    ASSERT_FALSE(presenter_.shown.empty());
     EXPECT_EQ(presenter_.shown.back(), app::LangString(app::kTextDeviceBusy));
     EXPECT_EQ(Window().OpenBurnDialog(), nullptr);
     EXPECT_TRUE(WaitUntil([&] { return !Window().Eject().Busy(); }));
@@ -322,7 +328,8 @@ TEST_P(CancelTest, ShowsTheCancelledPageWhileTheWindowKeepsAnswering)
     ImageRecorder().SetThrottle(300);
     auto& dialog = OpenBurnDialog();
     Burn(dialog, false, param.normalize, false);
-    ASSERT_TRUE(WaitUntil([&] { return param.reached(dialog.Session().View()); }));
+    ASSERT_TRUE(WaitUntil([&] { return param.reached(dialog.Session().View()); }))
+        << dialog.Session().View().progressText << " " << static_cast<int>(dialog.Session().State());
 
     int ticks = 0;
     QTimer timer;
@@ -358,9 +365,10 @@ bool InPass(const burn::BurnView& view)
     return view.Mark(burn::BurnStage::Normalizing) == burn::StageMark::Current;
 }
 
+// The raw driver writes the lead-in itself and reports it.
 bool InLeadIn(const burn::BurnView& view)
 {
-    return view.Mark(burn::BurnStage::TableOfContents) == burn::StageMark::Current && view.barPosition > 0;
+    return view.Mark(burn::BurnStage::TableOfContents) == burn::StageMark::Current && !view.progressText.empty();
 }
 
 bool InData(const burn::BurnView& view)

@@ -42,7 +42,8 @@ TEST_F(EraseFlowTest, AWrittenCdRwEndsBlankShowingTheElapsedTimeMeanwhile)
     const auto erasing = app::LangFormat(app::kTextEraseElapsed, {std::int64_t{0}, std::int64_t{0}});
     // The recorder answers busy once after BLANK, so the first elapsed time
     // shows for a second.
-    ASSERT_TRUE(WaitUntil([&] { return dialog.Description().text().toStdString() == erasing; }));
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Description().text().toStdString() == erasing; }))
+        << dialog.Description().text().toStdString() << "|" << presenter_.shown.size();
     EXPECT_FALSE(dialog.CancelButton().isEnabled());
     EXPECT_FALSE(dialog.Methods().isEnabled());
     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -60,7 +61,7 @@ TEST_F(EraseFlowTest, NoDiscSays331AndTheChooserPutsTheChosenDiscIn)
     ASSERT_EQ(discs.count(), 5);
     EXPECT_EQ(discs.currentText().toStdString(), app::LangString(app::kTextImageDiscOther));
     QTest::mouseClick(&dialog.EraseButton(), Qt::LeftButton);
-    ASSERT_FALSE(presenter_.shown.empty());
+    ASSERT_EQ(presenter_.shown.size(), 1u);
     EXPECT_EQ(presenter_.shown.back(), app::LangString(app::kTextNoDiscToErase));
     EXPECT_EQ(Window().OpenEraseDialog(), &dialog);
     EXPECT_TRUE(dialog.EraseButton().isEnabled());

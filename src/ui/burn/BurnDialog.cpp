@@ -207,6 +207,7 @@ QWidget* BurnDialog::BuildErrorPage()
     SetControlId(*heading, kErrorHeadingId);
     errorText_ = WrappedLabel(page);
     errorText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    errorText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     troubleShoot_ = new QPushButton(QStringLiteral("Trouble Shoot..."), page);
     SetControlId(*troubleShoot_, kTroubleShootId);
     auto* layout = new QVBoxLayout(page);
@@ -284,6 +285,11 @@ void BurnDialog::OnOk()
 
 void BurnDialog::reject()
 {
+    // Disabled while a drive command of its checks runs beside it: the
+    // session is in the middle of a step.
+    if (!isEnabled()) {
+        return;
+    }
     if (session_->State() == burn::BurnState::Options) {
         session_->LeaveOptions();
     }

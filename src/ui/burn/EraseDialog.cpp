@@ -21,7 +21,8 @@ EraseDialog::EraseDialog(drive::transport::ScsiTransport& recorder,
       target_([this](platform::Message& message) -> std::intptr_t {
           session_->Handle(message);
           ShowSession();
-          if (session_->State() == burn::EraseState::Erased) {
+          // While the start is still waited for, OnErase closes the dialog.
+          if (session_->State() == burn::EraseState::Erased && isEnabled()) {
               accept();
           }
           return 1;
@@ -74,10 +75,18 @@ void EraseDialog::OnErase()
 {
     session_->Erase();
     ShowSession();
+    if (session_->State() == burn::EraseState::Erased) {
+        accept();
+    }
 }
 
 void EraseDialog::reject()
 {
+    // Disabled while a drive command of its checks runs beside it: the
+    // session is in the middle of a step.
+    if (!isEnabled()) {
+        return;
+    }
     if (!session_->ControlsEnabled()) {
         return;
     }

@@ -56,8 +56,8 @@ void MainWindow::BurnNow()
     if (tracks.empty()) {
         return;
     }
-    auto* dialog = new BurnDialog({settings_, services_.presenter, *recorder_, std::move(tracks), *logWindow_, *eject_,
-                                   [this](std::string_view topic) { OpenHelp(topic); }},
+    auto* dialog = new BurnDialog({settings_, services_.presenter, *recorder_, std::move(tracks), *logWindow_,
+                                   *eject_, [this](std::string_view topic) { OpenHelp(topic); }},
                                   this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     burnDialog_ = dialog;
@@ -75,9 +75,11 @@ void MainWindow::EraseRewritable()
         return;
     }
     const auto* writer = recorder_->Transport()->SelectedRecord();
-    auto imageRecorder = writer != nullptr && drive::discovery::IsImageRecorder(*writer) ? recorder_->ImageRecorder()
-                                                                                         : nullptr;
-    auto* dialog = new EraseDialog(*recorder_->Transport(), std::move(imageRecorder), services_.presenter, this);
+    auto imageRecorder = writer != nullptr && drive::discovery::IsImageRecorder(*writer)
+                             ? recorder_->ImageRecorder()
+                             : nullptr;
+    auto* dialog =
+        new EraseDialog(*recorder_->Transport(), std::move(imageRecorder), services_.presenter, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     eraseDialog_ = dialog;
     dialog->show();

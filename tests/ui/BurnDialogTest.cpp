@@ -143,8 +143,8 @@ protected:
 
     velomar::test::ProgramResult Cli(const std::string& args)
     {
-        return RunProgram(ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted((cliHome_ / "home").string()) +
-                              " " + args + " </dev/null",
+        return RunProgram(ShellQuoted(VELOMAR_CLI_PATH) + " --home " +
+                              ShellQuoted((cliHome_ / "home").string()) + " " + args + " </dev/null",
                           true);
     }
 
@@ -152,7 +152,8 @@ protected:
     std::string Converted(const std::filesystem::path& source)
     {
         const auto out = cliHome_ / (source.stem().string() + "-converted.wav");
-        const auto result = Cli("convert " + ShellQuoted(source.string()) + " -o " + ShellQuoted(out.string()));
+        const auto result =
+            Cli("convert " + ShellQuoted(source.string()) + " -o " + ShellQuoted(out.string()));
         EXPECT_EQ(result.exitCode, 0) << result.output;
         const std::string wav = ReadFile(out);
         const auto data = wav.find("data");
@@ -193,21 +194,23 @@ TEST_F(BurnFlowTest, ThreeFilesWithCdTextReadBackWithCdInfoEachTrackAsConverted)
     const auto image = BurnThreeFromTheWindow(sources);
     const auto starts = CueStarts(ReadFile(image.string() + ".cue"));
     ASSERT_EQ(starts.size(), sources.size());
-    const auto report =
-        RunProgram("cd-info --no-header --no-device-info --cue-file " + ShellQuoted(image.string() + ".cue"), true);
+    const auto report = RunProgram(
+        "cd-info --no-header --no-device-info --cue-file " + ShellQuoted(image.string() + ".cue"), true);
     ASSERT_EQ(report.exitCode, 0) << report.output;
     EXPECT_EQ(CdInfoAudioStarts(report.output), starts) << report.output;
-    for (const char* text : {"CD-TEXT for Disc:\n\tTITLE: Tones of a Day\n\tPERFORMER: The Sines",
-                             "CD-TEXT for Track  1:\n\tTITLE: Morning", "CD-TEXT for Track  2:\n\tTITLE: Noon",
-                             "CD-TEXT for Track  3:\n\tTITLE: Evening"}) {
+    for (const char* text :
+         {"CD-TEXT for Disc:\n\tTITLE: Tones of a Day\n\tPERFORMER: The Sines",
+          "CD-TEXT for Track  1:\n\tTITLE: Morning", "CD-TEXT for Track  2:\n\tTITLE: Noon",
+          "CD-TEXT for Track  3:\n\tTITLE: Evening"}) {
         EXPECT_NE(report.output.find(text), std::string::npos) << text << "\n" << report.output;
     }
 
     const std::string bin = ReadFile(image.string() + ".bin");
     for (std::size_t track = 0; track < sources.size(); ++track) {
         const auto begin = static_cast<std::size_t>(starts[track]) * kSectorBytes;
-        const auto end =
-            track + 1 < starts.size() ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes : bin.size();
+        const auto end = track + 1 < starts.size()
+                             ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes
+                             : bin.size();
         const std::string converted = Converted(sources[track]);
         ASSERT_FALSE(converted.empty());
         ASSERT_LE(converted.size(), end - begin) << sources[track];
@@ -248,7 +251,8 @@ TEST_F(BurnFlowTest, ASimulationPassesUnderItsTitleAndLeavesNoImage)
     Burn(dialog, true, false, false);
     ASSERT_EQ(presenter_.shown.size(), 1u);
     EXPECT_EQ(presenter_.shown.back(), app::LangString(app::kTextSimulateQuestion));
-    EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral(" [Simulation]"))) << dialog.windowTitle().toStdString();
+    EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral(" [Simulation]")))
+        << dialog.windowTitle().toStdString();
     ASSERT_TRUE(WaitEnded(dialog));
     EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Success);
     EXPECT_EQ(dialog.SuccessText().text().toStdString(), app::LangString(app::kTextTestPassed));
@@ -368,7 +372,8 @@ bool InPass(const burn::BurnView& view)
 // The raw driver writes the lead-in itself and reports it.
 bool InLeadIn(const burn::BurnView& view)
 {
-    return view.Mark(burn::BurnStage::TableOfContents) == burn::StageMark::Current && !view.progressText.empty();
+    return view.Mark(burn::BurnStage::TableOfContents) == burn::StageMark::Current &&
+           !view.progressText.empty();
 }
 
 bool InData(const burn::BurnView& view)
@@ -376,12 +381,12 @@ bool InData(const burn::BurnView& view)
     return view.Mark(burn::BurnStage::TrackData) == burn::StageMark::Current && view.barPosition > 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stages, CancelTest,
-    ::testing::Values(CancelCase{"LevelPass", {}, CancelBy::Button, true, InPass, false},
-                      CancelCase{"LeadIn", "[GENERAL]\ndriver=2\n", CancelBy::CloseBox, false, InLeadIn, true},
-                      CancelCase{"Data", {}, CancelBy::Escape, false, InData, true}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stages, CancelTest,
+                         ::testing::Values(CancelCase{"LevelPass", {}, CancelBy::Button, true, InPass, false},
+                                           CancelCase{"LeadIn", "[GENERAL]\ndriver=2\n", CancelBy::CloseBox,
+                                                      false, InLeadIn, true},
+                                           CancelCase{"Data", {}, CancelBy::Escape, false, InData, true}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace velomar::ui::test

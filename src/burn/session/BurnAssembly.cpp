@@ -9,7 +9,8 @@
 
 namespace velomar::burn {
 
-std::vector<layout::LayoutTrack*> TracksToBurn(layout::CdLayout& cdLayout, app::MessageBoxPresenter& presenter)
+std::vector<layout::LayoutTrack*> TracksToBurn(layout::CdLayout& cdLayout,
+                                               app::MessageBoxPresenter& presenter)
 {
     cdLayout.CheckSourceFormats();
     auto tracks = cdLayout.CheckedTracks();
@@ -35,7 +36,8 @@ BurnSessionParts AssembleBurn(BurnAssembly assembly)
 {
     auto& settings = assembly.settings;
     const auto driver = assembly.driver;
-    BurnRecorder recorder{assembly.transport, driver != nullptr && assembly.transport != nullptr,
+    BurnRecorder recorder{assembly.transport,
+                          driver != nullptr && assembly.transport != nullptr,
                           driver ? std::string(driver->Name()) : std::string(),
                           {assembly.recorderWritesCdText, settings.forceCdText != 0 || assembly.forceCdText,
                            driver && !driver->WritesCdText()}};

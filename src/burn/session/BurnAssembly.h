@@ -21,7 +21,8 @@ namespace velomar::burn {
 // The rows "Burn Now!" burns: the source formats are checked first (message
 // 334, which may remove rows), then the checked rows are taken in their
 // order. None: message 287 and an empty list.
-std::vector<layout::LayoutTrack*> TracksToBurn(layout::CdLayout& cdLayout, app::MessageBoxPresenter& presenter);
+std::vector<layout::LayoutTrack*> TracksToBurn(layout::CdLayout& cdLayout,
+                                               app::MessageBoxPresenter& presenter);
 
 // Track count, CD audio bytes and what the tracks take on the disc.
 BurnLayoutSummary SummaryOf(const std::vector<layout::LayoutTrack*>& tracks);

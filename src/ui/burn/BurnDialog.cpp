@@ -76,9 +76,7 @@ QLabel* WrappedLabel(QWidget* parent)
 }  // namespace
 
 BurnDialog::BurnDialog(BurnDialogParts parts, QWidget* parent)
-    : QDialog(parent),
-      parts_(std::move(parts)),
-      target_([this](platform::Message& message) -> std::intptr_t {
+    : QDialog(parent), parts_(std::move(parts)), target_([this](platform::Message& message) -> std::intptr_t {
           session_->Handle(std::move(message));
           return 1;
       })
@@ -106,10 +104,10 @@ BurnDialog::BurnDialog(BurnDialogParts parts, QWidget* parent)
 
     const auto& recorder = parts_.recorder;
     const auto& chosen = recorder.Chosen();
-    session_ = std::make_unique<burn::BurnSession>(burn::AssembleBurn(
-        {parts_.settings, parts_.presenter, recorder.Transport(), recorder.Driver(), chosen && chosen->cdText,
-         false, parts_.tracks, target_, &parts_.log.Target(), parts_.eject, &parts_.log.Log(), true,
-         DriveCallBeside(*this)}));
+    session_ = std::make_unique<burn::BurnSession>(
+        burn::AssembleBurn({parts_.settings, parts_.presenter, recorder.Transport(), recorder.Driver(),
+                            chosen && chosen->cdText, false, parts_.tracks, target_, &parts_.log.Target(),
+                            parts_.eject, &parts_.log.Log(), true, DriveCallBeside(*this)}));
     session_->SetOnChanged([this] { ShowView(); });
 
     connect(ok_, &QPushButton::clicked, this, [this] { OnOk(); });
@@ -164,8 +162,9 @@ QWidget* BurnDialog::BuildOptionsPage()
     layout->addWidget(cdTextNote_, 4, 0, 1, 2);
     layout->addWidget(discChooser_, 5, 0, 1, 2);
     layout->setRowStretch(6, 1);
-    for (auto* box : {static_cast<QAbstractButton*>(simulate_), static_cast<QAbstractButton*>(writeCd_),
-                      static_cast<QAbstractButton*>(normalize_), static_cast<QAbstractButton*>(writeCdText_)}) {
+    for (auto* box :
+         {static_cast<QAbstractButton*>(simulate_), static_cast<QAbstractButton*>(writeCd_),
+          static_cast<QAbstractButton*>(normalize_), static_cast<QAbstractButton*>(writeCdText_)}) {
         connect(box, &QAbstractButton::toggled, this, [this] { TakeOptions(); });
     }
     connect(speed_, &QComboBox::currentIndexChanged, this, [this] { TakeOptions(); });
@@ -315,15 +314,17 @@ void BurnDialog::ShowView()
     bar_->setFormat(ToQString(view.progressText));
     buffer_->setVisible(view.bufferFill.has_value());
     if (view.bufferFill) {
-        buffer_->setText(ToQString(app::LangFormat(app::kTextRecorderBuffer, {std::int64_t{*view.bufferFill}})));
+        buffer_->setText(
+            ToQString(app::LangFormat(app::kTextRecorderBuffer, {std::int64_t{*view.bufferFill}})));
     }
     errorText_->setText(ToQString(view.errorText));
     successText_->setText(ToQString(view.successText));
     totals_->setText(ToQString(view.totalsText));
     ok_->setEnabled(view.okEnabled);
     const auto localizedCancel = app::LocalizedControlLabel(kBurnDialogSection, kBurnCancelId);
-    cancel_->setText(view.cancelCaption == kBuiltinCancel && !localizedCancel.empty() ? ToQString(localizedCancel)
-                                                                                       : ToQString(view.cancelCaption));
+    cancel_->setText(view.cancelCaption == kBuiltinCancel && !localizedCancel.empty()
+                         ? ToQString(localizedCancel)
+                         : ToQString(view.cancelCaption));
     cancel_->setEnabled(view.cancelEnabled);
     const auto title = app::LocalizedCaption(kBurnDialogSection);
     setWindowTitle(ToQString(burn::BurnDialogTitle(title.empty() ? kBuiltinTitle : title, view.simulating)));

@@ -29,7 +29,8 @@ CdTextDialog::CdTextDialog(app::Settings& settings, QWidget* parent)
     auto* artistLabel = new QLabel(QStringLiteral("&Artist:"), this);
     titleLabel->setBuddy(title_);
     artistLabel->setBuddy(artist_);
-    auto* note = new QLabel(QStringLiteral("The CD text of each track is taken from the ID3 tag and file name."), this);
+    auto* note = new QLabel(
+        QStringLiteral("The CD text of each track is taken from the ID3 tag and file name."), this);
     note->setWordWrap(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     ok_->setDefault(true);

@@ -15,8 +15,8 @@
 namespace velomar::ui {
 
 EraseDialog::EraseDialog(drive::transport::ScsiTransport& recorder,
-                         std::shared_ptr<drive::EmulatedDrive> imageRecorder, app::MessageBoxPresenter& presenter,
-                         QWidget* parent)
+                         std::shared_ptr<drive::EmulatedDrive> imageRecorder,
+                         app::MessageBoxPresenter& presenter, QWidget* parent)
     : QDialog(parent),
       target_([this](platform::Message& message) -> std::intptr_t {
           session_->Handle(message);

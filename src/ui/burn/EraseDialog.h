@@ -33,8 +33,9 @@ enum EraseControlId : int {
 class EraseDialog final : public QDialog {
 public:
     // `imageRecorder`: the image recorder when it is the chosen writer.
-    EraseDialog(drive::transport::ScsiTransport& recorder, std::shared_ptr<drive::EmulatedDrive> imageRecorder,
-                app::MessageBoxPresenter& presenter, QWidget* parent);
+    EraseDialog(drive::transport::ScsiTransport& recorder,
+                std::shared_ptr<drive::EmulatedDrive> imageRecorder, app::MessageBoxPresenter& presenter,
+                QWidget* parent);
     ~EraseDialog() override;
     EraseDialog(const EraseDialog&) = delete;
     EraseDialog& operator=(const EraseDialog&) = delete;

@@ -27,7 +27,10 @@ constexpr std::array kDiscs{DiscEntry{DiscPreset::BlankCdR80, app::kTextImageDis
 }  // namespace
 
 ImageDiscChooser::ImageDiscChooser(std::shared_ptr<drive::EmulatedDrive> imageRecorder, QWidget* parent)
-    : QWidget(parent), imageRecorder_(std::move(imageRecorder)), label_(new QLabel(this)), discs_(new QComboBox(this))
+    : QWidget(parent),
+      imageRecorder_(std::move(imageRecorder)),
+      label_(new QLabel(this)),
+      discs_(new QComboBox(this))
 {
     setObjectName(QStringLiteral("ImageDiscChooser"));
     label_->setBuddy(discs_);

@@ -60,13 +60,14 @@ std::filesystem::path WriteTone(const std::filesystem::path& file, double second
     std::vector<std::int16_t> samples;
     samples.reserve(frames * 2);
     for (std::size_t frame = 0; frame < frames; ++frame) {
-        const auto value = static_cast<std::int16_t>(
-            std::lround(8000.0 * std::sin(2.0 * std::numbers::pi * pitch * static_cast<double>(frame) / 44100)));
+        const auto value = static_cast<std::int16_t>(std::lround(
+            8000.0 * std::sin(2.0 * std::numbers::pi * pitch * static_cast<double>(frame) / 44100)));
         samples.push_back(value);
         samples.push_back(value);
     }
     velomar::audio::WavFileWriter writer;
-    if (!writer.Open(file) || !writer.Write(std::span<const std::int16_t>(samples)) || !writer.Commit({1, 2, 44100, 16})) {
+    if (!writer.Open(file) || !writer.Write(std::span<const std::int16_t>(samples)) ||
+        !writer.Commit({1, 2, 44100, 16})) {
         std::fprintf(stderr, "velomar-screenshots: cannot write %s\n", file.string().c_str());
     }
     return file;
@@ -163,7 +164,8 @@ void SaveEraseDialog(MainWindow& window, const QString& folder, const QString& l
     dialog->EraseButton().click();
     const auto erasing = QString::fromStdString(
         velomar::app::LangFormat(velomar::app::kTextEraseElapsed, {std::int64_t{0}, std::int64_t{0}}));
-    if (WaitFor([&] { return window.OpenEraseDialog() == nullptr || dialog->Description().text() == erasing; }) &&
+    if (WaitFor(
+            [&] { return window.OpenEraseDialog() == nullptr || dialog->Description().text() == erasing; }) &&
         window.OpenEraseDialog() != nullptr) {
         Save(*dialog, folder, QStringLiteral("ERASE_DIALOG-erasing-%1").arg(language));
     }
@@ -182,7 +184,8 @@ void SaveBurnFlowScreenshots(MainWindow& window, const QString& folder, const st
     }
     ImageRecorder(window).SetImageFolder(scratch);
     window.Layout().DeleteAll();
-    window.AddFiles({WriteTone(scratch / "Harbour Lights.wav", 12, 440), WriteTone(scratch / "Copper Sky.wav", 9, 550)});
+    window.AddFiles(
+        {WriteTone(scratch / "Harbour Lights.wav", 12, 440), WriteTone(scratch / "Copper Sky.wav", 9, 550)});
     WaitFor([&] { return window.Layout().RowCount() == 2; });
     window.WaitForMeasurements();
     for (const auto& [command, language] :

@@ -14,4 +14,5 @@ class MainWindow;
 // `selectLanguage` chooses a language by its menu command; `scratch` takes
 // the audio files and the images written.
 void SaveBurnFlowScreenshots(velomar::ui::MainWindow& window, const QString& folder,
-                             const std::filesystem::path& scratch, const std::function<void(int)>& selectLanguage);
+                             const std::filesystem::path& scratch,
+                             const std::function<void(int)>& selectLanguage);

@@ -136,7 +136,8 @@ void SaveBurnDialog(MainWindow& window, const QString& folder, const QString& la
     ImageRecorder(window).SetThrottle(std::nullopt);
     CloseBurn(window, *dialog);
 
-    ImageRecorder(window).FailWriteAt(300, velomar::drive::emulated::kWriteError);
+    // One write fails, once: the burn after it succeeds.
+    ImageRecorder(window).FailWrite(20, velomar::drive::emulated::kWriteError);
     SaveEndedBurn(window, folder, QStringLiteral("error"), language);
     SaveEndedBurn(window, folder, QStringLiteral("success"), language);
 }

@@ -339,12 +339,20 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {493, "The help page %s cannot be opened."},
 
     // Cover printing
-    {520, "The cover cannot be printed to %s."},
-    {521, "The picture %s cannot be read; the cover is printed without it."},
+    {530, "The cover cannot be printed to %s."},
+    {531, "The picture %s cannot be read; the cover is printed without it."},
     // The player's sound output
     {560, "The sound output failed: %s"},
     {561, "The sound output cannot be opened: %s"},
     {562, "Track %d of %d: %s"},
+    // The disc chooser of the image recorder in the burn and erase dialogs
+    {520, "Disc in the image recorder:"},
+    {521, "Blank CD-R, 80 minutes"},
+    {522, "Blank CD-R, 74 minutes"},
+    {523, "Blank CD-RW"},
+    {524, "Written CD-RW"},
+    {525, "A written CD-R or no disc"},
+    {526, "Recorder buffer: %d%%"},
 });
 
 constexpr bool NumbersAscendStrictly()

@@ -21,6 +21,7 @@ enum TextId : int {
     kTextStereoFormat = 128,             // "%dhz, 16 Bits,  Stereo"
     kTextCannotCreateFile = 132,         // "Error while create file %s.\n"
     kTextSaveChanges = 133,              // "The CD layout is modified. Do you want to save it?"
+    kTextDriverNotInitialized = 136,     // "Error because the CDR/W driver can't be correctly initali..."
     kTextNoGenericScsi = 138,            // "The SCSI generic driver (sg) is not available. Please loa..."
     kTextNoCdRomList = 141,              // "Error while get CD-ROM list."
     kTextNoWriterInMachine = 142,        // "No CD-Writer is found  in this machine."
@@ -32,6 +33,7 @@ enum TextId : int {
     kTextDriverNotReady = 159,           // "Error: The internal driver is not correctly initialized."
     kTextNotReady = 160,                 // "The CD-ROM is not ready.  Please insert a blank CD-R."
     kTextBurnTotals = 164,               // "Total Tracks : %d\nTotal Length : %02d:%02d\nTime Elapsed..."
+    kTextDeviceBusy = 165,               // "The options can't be changed now because the device is st..."
     kTextFlushing = 166,                 // "Flushing Cache..."
     kTextSendingCueSheet = 167,          // "Sending cue sheet"
     kTextPleaseWait = 169,               // "Please wait..."
@@ -104,6 +106,7 @@ enum TextId : int {
     kTextFullEraseDescription = 330,     // "Choosing this option will physically erase all data on th..."
     kTextNoDiscToErase = 331,            // "No CD-RW disc found. Please insert the CD-RW disc to be e..."
     kTextSimulateQuestion = 332,         // "The \"Simulate\" option is only for testing: no data will..."
+    kTextEraseButton = 333,              // "Erase"
     kTextSourceFormats = 334,            // "The source MP3 or WAV files of the following tracks are n..."
     kTextSourceFormatsCaption = 335,     // "Check Source File Properties"
     kTextCantOpenFile = 400,             // "Can't open file %s."
@@ -159,14 +162,21 @@ enum TextId : int {
     kTextChooseOnATerminal = 474,        // "Several discs match; choose one on a terminal, or give --..."
     kTextWhichDisc = 475,                // "Which disc (1-%d; Enter for 1, q to cancel)? "
     // Cover printing
-    kTextCoverNotPrinted = 520,          // "The cover cannot be printed to %s."
-    kTextCoverPictureUnreadable = 521,   // "The picture %s cannot be read; the cover is printed witho..."
+    kTextCoverNotPrinted = 530,          // "The cover cannot be printed to %s."
+    kTextCoverPictureUnreadable = 531,   // "The picture %s cannot be read; the cover is printed witho..."
     // The player and the master volume
     kTextMiniPlayer = 280,               // "== Internal Mini Player =="
     kTextCannotOpenVolumeControl = 137,  // "Can't open a volume control program (pavucontrol, or al..."
     kTextSoundOutputFailed = 560,        // "The sound output failed: %s"
     kTextNoSoundOutput = 561,            // "The sound output cannot be opened: %s"
     kTextPlayingTrack = 562,             // "Track %d of %d: %s"
+    kTextImageDiscLabel = 520,           // "Disc in the image recorder:"
+    kTextImageDiscCdR80 = 521,           // "Blank CD-R, 80 minutes"
+    kTextImageDiscCdR74 = 522,           // "Blank CD-R, 74 minutes"
+    kTextImageDiscCdRw = 523,            // "Blank CD-RW"
+    kTextImageDiscWrittenCdRw = 524,     // "Written CD-RW"
+    kTextImageDiscOther = 525,           // "A written CD-R or no disc"
+    kTextRecorderBuffer = 526,           // "Recorder buffer: %d%%"
 };
 
 }  // namespace velomar::app

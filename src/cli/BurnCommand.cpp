@@ -11,11 +11,8 @@
 #include "cli/TerminalPresenter.h"
 
 #include "app/Texts.h"
-#include "burn/job/BurnJob.h"
-#include "burn/session/BurnSession.h"
-#include "burn/session/CapacityRule.h"
+#include "burn/session/BurnAssembly.h"
 #include "burn/session/CdTextInfo.h"
-#include "burn/session/JobWork.h"
 #include "drive/mmc/MasteringFeature.h"
 #include "drive/discovery/ChosenDriver.h"
 #include "drive/discovery/RecorderDriver.h"
@@ -186,28 +183,11 @@ std::optional<CheckedLayout> LayoutToBurn(const BurnCommandOptions& options, con
     if (!checked.gathered.failures.empty()) {
         return std::nullopt;
     }
-    auto& cdLayout = *checked.gathered.layout;
-    cdLayout.CheckSourceFormats();
-    checked.tracks = cdLayout.CheckedTracks();
+    checked.tracks = burn::TracksToBurn(*checked.gathered.layout, presenter);
     if (checked.tracks.empty()) {
-        app::LangMessageBox(presenter, app::kTextSelectTrackToBurn,
-                            {app::MessageButtons::Ok, app::MessageIcon::Information});
         return std::nullopt;
     }
     return checked;
-}
-
-burn::BurnLayoutSummary Summary(const std::vector<layout::LayoutTrack*>& tracks)
-{
-    std::vector<std::int64_t> trackBytes;
-    for (const auto* track : tracks) {
-        trackBytes.push_back(track->cdBytes);
-    }
-    std::int64_t total = 0;
-    for (const std::int64_t bytes : trackBytes) {
-        total += bytes;
-    }
-    return {static_cast<std::int64_t>(tracks.size()), total, burn::LayoutDiscBytes(trackBytes)};
 }
 
 int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
@@ -225,7 +205,6 @@ int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
         return kExitFailure;
     }
     const auto made = MakeDriver(opened, session);
-    const auto& tracks = layoutToBurn->tracks;
 
     platform::QueueTarget window;
     burn::BurnLog log;
@@ -233,25 +212,8 @@ int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
     platform::Event deviceIdle(true);
     burn::EjectRetry eject(programStop, deviceIdle);
     auto& settings = session.settings;
-    auto& driver = *made.driver;
-    burn::BurnSessionParts parts{
-        settings,
-        presenter,
-        {opened.transport.get(),
-         true,
-         std::string(driver.Name()),
-         {made.chosen.cdText, settings.forceCdText != 0 || options.cdText, !driver.WritesCdText()}},
-        Summary(tracks),
-        [&](const burn::BurnChoices& choices, bool writeCdText) {
-            auto job = std::make_unique<burn::BurnJob>(burn::BurnTracksFrom(tracks),
-                                                       burn::AlbumTexts{settings.albumTitle, settings.albumArtist},
-                                                       driver, burn::BurnOptionsFrom(settings, choices, writeCdText));
-            job->SetWindow(window);
-            job->SetLog(&window);
-            return std::make_unique<burn::JobWork>(std::move(job), tracks);
-        },
-        eject,
-        &log};
+    auto parts = burn::AssembleBurn({settings, presenter, opened.transport.get(), made.driver, made.chosen.cdText,
+                                     options.cdText, layoutToBurn->tracks, window, &window, eject, &log});
     burn::BurnSession burnSession(std::move(parts));
     ChooseOptions(burnSession, options, settings);
     if (!burnSession.Burn()) {

@@ -17,6 +17,8 @@ enum MessageId : int {
     WM_FINISH_PROGRESS = kUserMessageBase + 206,   // 1230
     WM_BURN_DONE = kUserMessageBase + 207,         // 1231
     WM_DATA_DONE = kUserMessageBase + 208,         // 1232
+    // The stopped burn's threads have all ended and its queue is empty
+    WM_BURN_WORK_ENDED = kUserMessageBase + 209,   // 1233
     // Layout: a new track is ready (the payload is the track)
     WM_ENTRY_READY = kUserMessageBase + 210,       // 1234
     WM_FLUSHING = kUserMessageBase + 213,          // 1237

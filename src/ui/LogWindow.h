@@ -23,6 +23,8 @@ public:
     // Where workers post their WM_LOG_TEXT lines.
     platform::MessageTarget& Target() { return target_; }
     const burn::BurnLog& Log() const { return log_; }
+    // A burn appends its failure here and asks for the window.
+    burn::BurnLog& Log() { return log_; }
     QTextEdit& Text() { return *text_; }
     QPushButton& CopyButton() { return *copy_; }
     QPushButton& CloseButton() { return *close_; }

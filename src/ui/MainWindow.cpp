@@ -24,6 +24,9 @@
 #include "ui/CommandTable.h"
 #include "ui/Localize.h"
 #include "ui/ToolbarPictures.h"
+#include "ui/burn/BurnDialog.h"
+#include "ui/burn/CdTextDialog.h"
+#include "ui/burn/EraseDialog.h"
 
 namespace velomar::ui {
 namespace {
@@ -89,11 +92,18 @@ MainWindow::MainWindow(MainWindowServices services)
         services_.presenter, static_cast<drive::discovery::RecorderView&>(*this), models_, services_.paths,
         services_.makeTransport, drive::discovery::MakeRecorderDriver});
     recorder_->Setup(settings_);
+    eject_ = std::make_unique<burn::EjectRetry>(stopRequest_, deviceIdle_);
     RefreshRows();
 }
 
 MainWindow::~MainWindow()
 {
+    // The burn flow's dialogs and the eject go before the recorder they use.
+    delete burnDialog_;
+    delete eraseDialog_;
+    delete cdTextDialog_;
+    stopRequest_.Set();
+    eject_.reset();
     // Workers still sending get their answer at once, so each of them ends.
     target_.Close();
     search_.reset();

@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QPointer>
 
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "app/Languages.h"
 #include "app/MessageBox.h"
 #include "app/Settings.h"
+#include "burn/session/EjectRetry.h"
 #include "drive/discovery/RecorderModels.h"
 #include "drive/discovery/SetupRecorder.h"
 #include "layout/add/AddQueue.h"
@@ -54,6 +56,9 @@ namespace cover {
 class CoverDialogs;
 }
 class PlayerWindow;
+class BurnDialog;
+class CdTextDialog;
+class EraseDialog;
 
 inline constexpr std::string_view kMainWindowSection = "MAIN_WINDOW";
 // The narrowest the search panel gets.
@@ -153,6 +158,12 @@ public:
     // The mini player: opened (and made) when needed; null while closed.
     PlayerWindow& OpenPlayer();
     PlayerWindow* Player() const { return player_.get(); }
+    // The dialogs of the burn flow while they are open; null otherwise.
+    BurnDialog* OpenBurnDialog() const;
+    EraseDialog* OpenEraseDialog() const;
+    CdTextDialog* OpenCdTextDialog() const;
+    // The eject after a failed or cancelled burn; while it runs the drive is busy.
+    burn::EjectRetry& Eject() { return *eject_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -185,7 +196,12 @@ private:
     void CopyTableOfContents();
     void ToggleSearchPanel();
     void SelectLanguage(int commandId);
-    void OpenHelp();
+    void OpenHelp(std::string_view topic = "intro");
+    void BurnNow();
+    void EraseRewritable();
+    void ShowCdTextInfo();
+    // Message 165 when the drive is busy; true then.
+    bool RefuseBusyDrive();
     void ShowAbout();
     void RunDriveCommand(bool eject);
     void PrintCover();
@@ -294,6 +310,10 @@ private:
     drive::discovery::RecorderModels models_;
     std::unique_ptr<drive::discovery::Recorder> recorder_;
     std::jthread driveCommand_;
+    std::unique_ptr<burn::EjectRetry> eject_;
+    QPointer<BurnDialog> burnDialog_;
+    QPointer<EraseDialog> eraseDialog_;
+    QPointer<CdTextDialog> cdTextDialog_;
 };
 
 }  // namespace velomar::ui

@@ -23,7 +23,6 @@ namespace velomar::ui {
 namespace {
 
 constexpr int kMessageCopiedToc = 135;
-constexpr int kMessageDeviceBusy = 165;
 constexpr int kMessageNoDriver = 136;
 constexpr int kMessageHelpMissing = 493;
 constexpr std::string_view kHomePageAddress = "https://www.velomar.org/";
@@ -249,6 +248,15 @@ void MainWindow::OnCommand(int id)
         case kCloseTray:
             RunDriveCommand(id == kEject);
             break;
+        case kBurnNow:
+            BurnNow();
+            break;
+        case kErase:
+            EraseRewritable();
+            break;
+        case kCdTextInfo:
+            ShowCdTextInfo();
+            break;
         case kEnglish:
             SelectLanguage(id);
             break;
@@ -374,7 +382,7 @@ void MainWindow::SelectLanguage(int commandId)
     }
 }
 
-void MainWindow::OpenHelp()
+void MainWindow::OpenHelp(std::string_view topic)
 {
     const auto help = app::CurrentLanguage().HelpFile();
     std::error_code error;
@@ -384,7 +392,7 @@ void MainWindow::OpenHelp()
         return;
     }
     auto address = QUrl::fromLocalFile(ToDisplayName(help));
-    address.setFragment(QStringLiteral("intro"));
+    address.setFragment(QString::fromLatin1(topic.data(), static_cast<qsizetype>(topic.size())));
     QDesktopServices::openUrl(address);
 }
 
@@ -406,9 +414,7 @@ void MainWindow::RunDriveCommand(bool eject)
                             {app::MessageButtons::Ok, app::MessageIcon::Information});
         return;
     }
-    if (DriveBusy()) {
-        app::LangMessageBox(services_.presenter, kMessageDeviceBusy,
-                            {app::MessageButtons::Ok, app::MessageIcon::Information});
+    if (RefuseBusyDrive()) {
         return;
     }
     if (driveCommand_.joinable()) {

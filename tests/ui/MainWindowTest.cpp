@@ -233,11 +233,14 @@ TEST_F(MainWindowTest, TheAutoPlayVerbIsClearedWhileTheWindowLivesAndPlacementAn
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowsStayDisabledAndTheRestFollowTheRules)
 {
     Open();
-    for (const int id : {kBurnNow, kErase, kImportTracks, kOptions, kProperty, kCdTextInfo, kCheckNewVersion}) {
+    for (const int id : {kImportTracks, kOptions, kProperty, kCheckNewVersion}) {
         EXPECT_FALSE(Window().IsCommandEnabled(id)) << id;
     }
-    EXPECT_TRUE(Window().IsCommandEnabled(kPrintCover)) << "the cover needs no track";
+    EXPECT_FALSE(Window().IsCommandEnabled(kBurnNow)) << "the layout has no rows";
     EXPECT_FALSE(Window().IsCommandEnabled(kPlay)) << "no row to play";
+    EXPECT_TRUE(Window().IsCommandEnabled(kErase));
+    EXPECT_TRUE(Window().IsCommandEnabled(kCdTextInfo));
+    EXPECT_TRUE(Window().IsCommandEnabled(kPrintCover)) << "the cover needs no track";
     EXPECT_TRUE(Window().IsCommandEnabled(kVolumeControl));
     EXPECT_FALSE(Window().IsCommandEnabled(kSaveLayout));
     EXPECT_FALSE(Window().IsCommandEnabled(kDeleteAll));

@@ -3,6 +3,7 @@
 #include "app/TextIds.h"
 #include "app/Texts.h"
 #include "drive/mmc/MmcOperations.h"
+#include "platform/MessageIds.h"
 
 namespace velomar::burn {
 namespace {
@@ -33,6 +34,8 @@ BurnSession::BurnSession(BurnSessionParts parts)
       eject_(parts.eject),
       log_(parts.log),
       now_(std::move(parts.now)),
+      window_(parts.window),
+      runOnDrive_(std::move(parts.runOnDrive)),
       options_(parts.settings, recorder_.cdText)
 {
     view_.stageLabels = StageLabels(recorder_.driverName);
@@ -125,29 +128,56 @@ std::optional<DialogResult> BurnSession::Ok()
 
 std::optional<DialogResult> BurnSession::Cancel()
 {
+    if (Stopping()) {
+        return std::nullopt;
+    }
     if (state_ == BurnState::Preparing || state_ == BurnState::Burning) {
-        const bool wasBurning = state_ == BurnState::Burning;
-        StopWork(wasBurning);
-        view_.page = BurnPage::Cancelled;
         view_.cancelCaption = app::LangString(app::kTextClose);
-        state_ = BurnState::Cancelled;
+        EndWork(BurnPage::Cancelled, BurnState::Cancelled, state_ == BurnState::Burning);
         Changed();
         return std::nullopt;
     }
     return state_ == BurnState::Succeeded ? DialogResult::Succeeded : DialogResult::Closed;
 }
 
-// Every thread is stopped and joined before the queue is emptied and the
-// disc ejected, so no block of this burn is left for the next one and the
-// eject never meets a writer still talking to the drive.
-void BurnSession::StopWork(bool ejectAfter)
+// The eject waits until every thread has ended and the queue is empty, so
+// no block of this burn is left for the next one and the eject never meets
+// a writer still talking to the drive. A window is not held meanwhile: a
+// writer inside a drive command may take that command's whole time-out.
+void BurnSession::EndWork(BurnPage page, BurnState state, bool ejectAfter)
 {
-    if (work_) {
-        work_->StopAndJoin();
+    ending_ = Ending{page, state, ejectAfter};
+    if (window_ == nullptr || !work_) {
+        if (work_) {
+            work_->StopAndJoin();
+        }
+        FinishEnding();
+        return;
     }
-    if (ejectAfter) {
+    view_.progressText = app::LangString(app::kTextPleaseWait);
+    view_.cancelEnabled = false;
+    work_->Stop([window = window_] { window->Post(platform::Message{platform::WM_BURN_WORK_ENDED, 0, 0, {}, {}}); });
+}
+
+void BurnSession::FinishEnding()
+{
+    const auto ending = *ending_;
+    ending_.reset();
+    view_.page = ending.page;
+    view_.cancelEnabled = true;
+    state_ = ending.state;
+    if (ending.ejectAfter) {
         auto* transport = recorder_.transport;
         eject_.Start([transport] { return drive::mmc::EjectAndRelease(*transport); });
+    }
+}
+
+void BurnSession::OnDrive(const std::function<void()>& command)
+{
+    if (runOnDrive_) {
+        runOnDrive_(command);
+    } else {
+        command();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "burn/session/BurnOptions.h"
 #include "burn/session/BurnView.h"
 #include "burn/session/BurnWork.h"
+#include "burn/session/DriveCall.h"
 #include "burn/session/EjectRetry.h"
 #include "platform/Messages.h"
 
@@ -59,6 +60,12 @@ struct BurnSessionParts {
     EjectRetry& eject;
     BurnLog* log = nullptr;  // the log window, when there is one
     std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
+    // Where the workers post. With it a stop returns at once and the last
+    // page shows when WM_BURN_WORK_ENDED says the workers have ended;
+    // without it the stop waits for them on the caller's thread.
+    platform::MessageTarget* window = nullptr;
+    // Runs the drive commands of the checks before a burn.
+    DriveCall runOnDrive{};
 };
 
 // The dialog's end: 1 after a success closed by "&Close", else 2.
@@ -96,6 +103,9 @@ public:
     // Called after every change of the view, for a window to redraw.
     void SetOnChanged(std::function<void()> onChanged) { onChanged_ = std::move(onChanged); }
 
+    // Stopped workers are still ending; the last page shows once they have.
+    bool Stopping() const { return ending_.has_value(); }
+
     bool Ended() const
     {
         return state_ == BurnState::Failed || state_ == BurnState::Succeeded || state_ == BurnState::Cancelled;
@@ -114,7 +124,11 @@ private:
     void OnDataDone();
     void OnFailure(const std::string& text);
     void OnSuccess();
-    void StopWork(bool ejectAfter);
+    // Stops the workers; once they have ended `page` shows and the state
+    // becomes `state`.
+    void EndWork(BurnPage page, BurnState state, bool ejectAfter);
+    void FinishEnding();
+    void OnDrive(const std::function<void()>& command);
     void SetStage(BurnStage stage, StageMark mark);
     void SetProgress(int tenths);
     void SetProgressText(std::string text);
@@ -128,6 +142,15 @@ private:
     EjectRetry& eject_;
     BurnLog* log_;
     std::function<std::chrono::steady_clock::time_point()> now_;
+    platform::MessageTarget* window_;
+    DriveCall runOnDrive_;
+
+    struct Ending {
+        BurnPage page;
+        BurnState state;
+        bool ejectAfter;
+    };
+    std::optional<Ending> ending_;
 
     BurnOptionsPage options_;
     BurnState state_ = BurnState::Options;

@@ -19,14 +19,17 @@ bool BurnSession::CheckDisc()
 {
     auto& transport = *recorder_.transport;
     for (;;) {
-        if (drive::mmc::TestReady(transport) == drive::transport::ScsiStatus::CheckCondition) {
+        auto ready = drive::transport::ScsiStatus::Good;
+        OnDrive([&] { ready = drive::mmc::TestReady(transport); });
+        if (ready == drive::transport::ScsiStatus::CheckCondition) {
             if (app::LangMessageBox(presenter_, app::kTextNotReady, kRetryStyle) !=
                 app::MessageAnswer::Retry) {
                 return false;
             }
             continue;
         }
-        const auto disc = drive::mmc::ReadDiscState(transport);
+        std::optional<drive::mmc::DiscState> disc;
+        OnDrive([&] { disc = drive::mmc::ReadDiscState(transport); });
         if (!disc) {
             app::LangMessageBox(presenter_, app::kTextDiscInformationError, kStopStyle);
             return false;
@@ -34,7 +37,7 @@ bool BurnSession::CheckDisc()
         if (disc->blank) {
             return CheckCapacity(disc->capacitySectors);
         }
-        drive::mmc::EjectAndRelease(transport);
+        OnDrive([&] { drive::mmc::EjectAndRelease(transport); });
         if (app::LangMessageBox(presenter_, app::kTextInsertBlank, kRetryStyle) !=
             app::MessageAnswer::Retry) {
             return false;

@@ -19,6 +19,14 @@ void BurnSession::Handle(platform::Message message)
         }
         return;
     }
+    if (Stopping()) {
+        // Whatever the ending workers still say is past; only their end counts.
+        if (message.id == platform::WM_BURN_WORK_ENDED) {
+            FinishEnding();
+            Changed();
+        }
+        return;
+    }
     const bool handled = state_ == BurnState::Preparing ? HandlePreparing(message)
                          : state_ == BurnState::Burning ? HandleBurning(message)
                                                         : false;
@@ -114,16 +122,13 @@ void BurnSession::OnDataDone()
 
 void BurnSession::OnFailure(const std::string& text)
 {
-    const bool wasBurning = state_ == BurnState::Burning;
-    view_.page = BurnPage::Error;
     view_.errorText = text;
     if (log_ != nullptr) {
         log_->Append(text, LogKind::Error);
         log_->Show();
     }
     view_.cancelCaption = app::LangString(app::kTextClose);
-    StopWork(wasBurning);
-    state_ = BurnState::Failed;
+    EndWork(BurnPage::Error, BurnState::Failed, state_ == BurnState::Burning);
 }
 
 void BurnSession::OnSuccess()

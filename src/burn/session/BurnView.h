@@ -29,6 +29,8 @@ struct BurnView {
     std::string totalsText;   // message 164
     std::string cancelCaption;
     bool okEnabled = true;
+    // Off while stopped workers end: nothing closes the dialog under them.
+    bool cancelEnabled = true;
     bool simulating = false;  // the title carries "[Simulation]"
     // The recorder's buffer, percent full, where the recorder reports it.
     std::optional<int> bufferFill;

@@ -2,6 +2,7 @@
 // What the burn session needs of a burn's worker threads: the level pre-scan,
 // the producer and writer, and the way to stop them. The program's BurnJob
 // stands behind it (JobWork); tests put in their own.
+#include <functional>
 #include <memory>
 
 #include "burn/session/BurnOptions.h"
@@ -24,6 +25,9 @@ public:
     // Sets the stop event and waits for every thread, so nothing fills the
     // queue or talks to the drive any longer; then empties the queue.
     virtual void StopAndJoin() = 0;
+    // Sets the stop event and returns at once. Once every thread has ended
+    // and the queue is empty, `ended` runs on a thread of the work's own.
+    virtual void Stop(std::function<void()> ended) = 0;
     // Waits for threads that are ending by themselves (after success).
     virtual void Join() = 0;
 };

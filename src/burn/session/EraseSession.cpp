@@ -49,17 +49,25 @@ bool EraseSession::Erase()
         return false;
     }
     job_ = std::make_unique<EraseJob>(recorder_, method_, window_, limits_);
-    switch (job_->Start()) {
-        case EraseStart::NoDisc:
+    // Erasing before the job starts: its first message may arrive while the
+    // start is still being waited for.
+    const auto before = state_;
+    state_ = EraseState::Erasing;
+    auto started = EraseStart::Running;
+    const auto start = [&] { started = job_->Start(); };
+    if (runOnDrive_) {
+        runOnDrive_(start);
+    } else {
+        start();
+    }
+    if (started != EraseStart::Started) {
+        state_ = before;
+        if (started == EraseStart::NoDisc) {
             app::LangMessageBox(presenter_, app::kTextNoDiscToErase,
                                 {app::MessageButtons::Ok, app::MessageIcon::Information});
-            return false;
-        case EraseStart::Running:
-            return false;
-        case EraseStart::Started:
-            break;
+        }
+        return false;
     }
-    state_ = EraseState::Erasing;
     failureText_.clear();
     return true;
 }

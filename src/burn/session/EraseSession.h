@@ -9,6 +9,7 @@
 
 #include "app/MessageBox.h"
 #include "burn/erase/EraseJob.h"
+#include "burn/session/DriveCall.h"
 #include "platform/Messages.h"
 
 namespace velomar::drive {
@@ -34,6 +35,9 @@ public:
     ~EraseSession();
     EraseSession(const EraseSession&) = delete;
     EraseSession& operator=(const EraseSession&) = delete;
+
+    // Runs the check for a disc when Erase is pressed.
+    void SetDriveCall(DriveCall runOnDrive) { runOnDrive_ = std::move(runOnDrive); }
 
     void SelectMethod(EraseMethod method);
     EraseMethod Method() const { return method_; }
@@ -64,6 +68,7 @@ private:
     std::string description_;
     EraseState state_ = EraseState::Idle;
     std::string failureText_;
+    DriveCall runOnDrive_;
     std::unique_ptr<EraseJob> job_;
 };
 

@@ -63,12 +63,29 @@ bool JobWork::StartBurn()
 void JobWork::StopAndJoin()
 {
     job_->Cancel();
-    job_->Join();
+    Join();
     job_->Queue().Clear();
 }
 
+void JobWork::Stop(std::function<void()> ended)
+{
+    job_->Cancel();
+    if (stopper_.joinable()) {
+        return;
+    }
+    stopper_ = std::jthread([this, ended = std::move(ended)] {
+        job_->Join();
+        job_->Queue().Clear();
+        ended();
+    });
+}
+
+// The job's threads are joined once: by the stopper when one runs.
 void JobWork::Join()
 {
+    if (stopper_.joinable()) {
+        stopper_.join();
+    }
     job_->Join();
 }
 

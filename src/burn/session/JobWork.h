@@ -2,6 +2,7 @@
 // The burn session's workers as the program runs them: a BurnJob made from
 // the checked tracks of the layout, the album texts and the options chosen.
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "app/Settings.h"
@@ -27,6 +28,7 @@ public:
     void StoreLevelsInLayout() override;
     bool StartBurn() override;
     void StopAndJoin() override;
+    void Stop(std::function<void()> ended) override;
     void Join() override;
 
     BurnJob& Job() { return *job_; }
@@ -34,6 +36,8 @@ public:
 private:
     std::unique_ptr<BurnJob> job_;
     std::vector<layout::LayoutTrack*> layoutTracks_;
+    // Waits for the job's threads after Stop; last, so it ends first.
+    std::jthread stopper_;
 };
 
 }  // namespace velomar::burn

@@ -194,6 +194,22 @@ void EmulatedDrive::RemoveMedium()
     disc_.reset();
 }
 
+std::optional<DiscPreset> EmulatedDrive::HeldDisc() const
+{
+    std::lock_guard lock(mutex_);
+    if (!disc_ || disc_->kind == emulated::MediumKind::CdRom) {
+        return std::nullopt;
+    }
+    if (disc_->kind == emulated::MediumKind::CdRw) {
+        return disc_->recorded ? DiscPreset::WrittenCdRw : DiscPreset::BlankCdRw;
+    }
+    if (disc_->recorded) {
+        return std::nullopt;
+    }
+    return disc_->Capacity() == MakeDisc(DiscPreset::BlankCdR74).Capacity() ? DiscPreset::BlankCdR74
+                                                                             : DiscPreset::BlankCdR80;
+}
+
 void EmulatedDrive::SetImageFolder(std::filesystem::path folder)
 {
     std::lock_guard lock(mutex_);
@@ -265,6 +281,12 @@ void EmulatedDrive::ReportNotReady(unsigned testUnitReadies)
 {
     std::lock_guard lock(mutex_);
     faults_.notReadyTests = testUnitReadies;
+}
+
+void EmulatedDrive::RefuseEjects(unsigned ejects)
+{
+    std::lock_guard lock(mutex_);
+    faults_.refusedEjects = ejects;
 }
 
 void EmulatedDrive::SetThrottle(std::optional<unsigned> kilobytesPerSecond)

@@ -60,6 +60,10 @@ public:
     std::string LoadImage(const std::filesystem::path& cueFile, bool rewritable = false);
     // The medium vanishes as if pulled out: commands find no medium.
     void RemoveMedium();
+    // What InsertBlankDisc would have to be given for the disc held now: a
+    // blank disc of its kind, or a written CD-RW. Nullopt with no disc, a
+    // written CD-R or a loaded image.
+    std::optional<emulated::DiscPreset> HeldDisc() const;
 
     void SetImageFolder(std::filesystem::path folder);
     // NAME of the next finished image; empty takes the album title received
@@ -84,6 +88,8 @@ public:
     void FailWriteAt(std::int32_t lba, emulated::SenseCode sense);
     void ReportLongWrite(unsigned commands);
     void ReportNotReady(unsigned testUnitReadies);
+    // The next `ejects` ejects are refused (removal prevented).
+    void RefuseEjects(unsigned ejects);
     // Writes take as long as they would at this speed (kB/s); nullopt: at once.
     void SetThrottle(std::optional<unsigned> kilobytesPerSecond);
     // Ends every throttled wait now and from now on, until SetThrottle.

@@ -59,6 +59,10 @@ transport::ScsiResult EmulatedDrive::StartStopUnit(const transport::ScsiCommand&
     if (removalPrevented_) {
         return Check(kRemovalPrevented);
     }
+    if (faults_.refusedEjects > 0) {
+        --faults_.refusedEjects;
+        return Check(kRemovalPrevented);
+    }
     // Nobody can take a disc out of a virtual tray or push the tray back in:
     // an eject hands the finished CD-R to the user and closes the tray on a
     // fresh blank disc of its kind at once, so that the next burn finds a

@@ -23,6 +23,7 @@ struct FaultPlan {
     std::uint64_t writesSeen = 0;
     unsigned longWriteCommands = 0;  // commands still answered with long write in progress
     unsigned notReadyTests = 0;      // TEST UNIT READY commands still answered not ready
+    unsigned refusedEjects = 0;      // ejects still refused as if another program locked the tray
 };
 
 }  // namespace velomar::drive::emulated

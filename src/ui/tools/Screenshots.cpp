@@ -21,6 +21,7 @@
 #include "ui/MessageBoxPresenter.h"
 #include "ui/tools/ScreenshotsCover.h"
 #include "ui/tools/ScreenshotsPlayer.h"
+#include "ui/tools/ScreenshotsBurn.h"
 
 namespace {
 
@@ -156,5 +157,8 @@ int main(int argc, char** argv)
     velomar::ui::SavePlayerScreenshots(
         window, [&](QWidget& shown, const QString& name) { Save(shown, folder, name); },
         [&](int commandId) { SelectLanguage(window, commandId); });
+
+    SaveBurnFlowScreenshots(window, folder, velomar::ui::ToPath(home.path()),
+                            [&window](int command) { SelectLanguage(window, command); });
     return 0;
 }

@@ -57,7 +57,8 @@ protected:
                                },
                                eject_,
                                &log_,
-                               [this] { return clock_; }};
+                               [this] { return clock_; },
+                               stopsBeside_ ? &window_ : nullptr};
         session_ = std::make_unique<BurnSession>(std::move(parts));
         return *session_;
     }
@@ -90,6 +91,9 @@ protected:
     EjectRetry eject_{programStop_, deviceIdle_, 1ms};
     BurnLog log_{[] { return LocalTime{10, 20, 30}; }};
     std::chrono::steady_clock::time_point clock_{};
+    // The session stops its workers without waiting, as in a window.
+    bool stopsBeside_ = false;
+    platform::QueueTarget window_;
     std::unique_ptr<BurnSession> session_;
 };
 
@@ -301,6 +305,58 @@ TEST_F(BurnSessionTest, CancelWhileBurningJoinsTheWorkersThenEjects)
     EXPECT_EQ(ejectsBeforeStop_, 0u);
     EXPECT_EQ(DriveCommands(kStartStopUnit), 1u);
 }
+
+// A window's stop returns at once: the page waits with "Please wait..." and
+// nothing closes it until the workers say they have ended; only then is the
+// disc ejected.
+struct StopCase {
+    const char* name;
+    bool cancel;  // else a failure
+    BurnPage page;
+    BurnState state;
+};
+
+class StopBeside : public BurnSessionTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopBeside, WaitsForTheWorkersEndBeforeTheLastPageAndTheEject)
+{
+    stopsBeside_ = true;
+    auto& session = Open();
+    ASSERT_TRUE(session.Burn());
+    Post(platform::WM_BURN_WRITING);
+    if (GetParam().cancel) {
+        EXPECT_EQ(session.Cancel(), std::nullopt);
+    } else {
+        Post(platform::WM_PRODUCER_ERROR, 0, 0, "Write error");
+    }
+    EXPECT_TRUE(session.Stopping());
+    EXPECT_FALSE(session.Ended());
+    EXPECT_EQ(session.View().page, BurnPage::Progress);
+    EXPECT_EQ(session.View().progressText, "Please wait...");
+    EXPECT_FALSE(session.View().cancelEnabled);
+    EXPECT_EQ(session.Cancel(), std::nullopt);
+    EXPECT_EQ(session.Ok(), std::nullopt);
+    Post(platform::WM_WRITE_PROGRESS, 500, 1);
+    EXPECT_EQ(session.View().progressText, "Please wait...");
+    EXPECT_FALSE(eject_.Busy());
+    EXPECT_EQ(DriveCommands(kStartStopUnit), 0u);
+
+    auto ended = window_.TryNext();
+    ASSERT_TRUE(ended.has_value());
+    session.Handle(std::move(ended->message));
+    EXPECT_FALSE(session.Stopping());
+    EXPECT_EQ(session.State(), GetParam().state);
+    EXPECT_EQ(session.View().page, GetParam().page);
+    EXPECT_TRUE(session.View().cancelEnabled);
+    ASSERT_TRUE(eject_.WaitIdle(60s));
+    EXPECT_EQ(DriveCommands(kStartStopUnit), 1u);
+    EXPECT_EQ(session.Cancel(), DialogResult::Closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(CancelOrFailure, StopBeside,
+                         ::testing::Values(StopCase{"Cancel", true, BurnPage::Cancelled, BurnState::Cancelled},
+                                           StopCase{"Failure", false, BurnPage::Error, BurnState::Failed}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(BurnSessionTest, AFailureWhileBurningShowsItsTextLogsItAndEjects)
 {

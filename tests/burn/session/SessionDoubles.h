@@ -82,6 +82,16 @@ public:
             onStop_();
         }
     }
+    // The workers end at once, as a burn's threads do that were between two
+    // units of work.
+    void Stop(std::function<void()> ended) override
+    {
+        Record("Stop");
+        if (onStop_) {
+            onStop_();
+        }
+        ended();
+    }
     void Join() override { Record("Join"); }
 
 private:

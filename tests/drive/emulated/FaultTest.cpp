@@ -70,6 +70,37 @@ TEST_F(SaoBurn, NotReadyForKTestUnitReadies)
     EXPECT_TRUE(Send(*drive_, Cdb({0x00, 0, 0, 0, 0, 0})).Good());
 }
 
+// The disc held stays in while ejects are refused.
+TEST_F(SaoBurn, RefusesKEjectsAsIfTheTrayWereLockedThenEjects)
+{
+    drive_->InsertBlankDisc(emulated::DiscPreset::WrittenCdRw);
+    drive_->RefuseEjects(2);
+    const auto eject = Cdb({0x1B, 0, 0, 0, 0x02, 0});
+    for (int i = 0; i < 2; ++i) {
+        const transport::ScsiResult refused = Send(*drive_, eject);
+        EXPECT_EQ(refused.sense.Key(), 5) << i;
+        EXPECT_EQ(refused.sense.Code(), 0x53) << i;
+    }
+    EXPECT_TRUE(Send(*drive_, eject).Good());
+    EXPECT_EQ(drive_->HeldDisc(), emulated::DiscPreset::WrittenCdRw);
+}
+
+// What the disc chooser shows: the preset a disc matches, none for a
+// written CD-R or no disc.
+TEST_F(SaoBurn, TheHeldDiscNamesItsPreset)
+{
+    for (const auto preset : {emulated::DiscPreset::BlankCdR80, emulated::DiscPreset::BlankCdR74,
+                              emulated::DiscPreset::BlankCdRw, emulated::DiscPreset::WrittenCdRw}) {
+        drive_->InsertBlankDisc(preset);
+        EXPECT_EQ(drive_->HeldDisc(), preset);
+    }
+    drive_->InsertBlankDisc(emulated::DiscPreset::BlankCdR74);
+    BurnAll();
+    EXPECT_EQ(drive_->HeldDisc(), std::nullopt);
+    drive_->RemoveMedium();
+    EXPECT_EQ(drive_->HeldDisc(), std::nullopt);
+}
+
 TEST_F(SaoBurn, MediumPulledOutInTheMiddleOfABurn)
 {
     Prepare();

@@ -1,0 +1,364 @@
+#include "ui/burn/BurnDialog.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "app/Localize.h"
+#include "app/TextIds.h"
+#include "app/Texts.h"
+#include "burn/session/BurnAssembly.h"
+#include "drive/discovery/DriveTransport.h"
+#include "ui/Localize.h"
+#include "ui/burn/DriveCallBeside.h"
+#include "ui/burn/ImageDiscChooser.h"
+
+namespace velomar::ui {
+namespace {
+
+constexpr std::string_view kOptionsSection = "PARAM_DIALOG";
+constexpr std::string_view kProgressSection = "PROGRESS_DIALOG";
+constexpr std::string_view kErrorSection = "ERROR_DIALOG";
+constexpr std::string_view kCancelledSection = "CANCELED_DIALOG";
+constexpr const char* kBuiltinTitle = "Burning Audio CD";
+constexpr std::string_view kBuiltinCancel = "Cancel";
+constexpr std::string_view kTroubleShootTopic = "writeError";
+
+// The step labels the session names in English; the progress page's section
+// translates them. Message 167 comes translated already.
+constexpr std::array<std::string_view, burn::kStageCount> kStageBuiltins{
+    "Normalizing audio data", "Writing table of content", "Burning track data", "Closing CD"};
+
+QString MarkerOf(burn::StageMark mark)
+{
+    switch (mark) {
+        case burn::StageMark::Current:
+            return QStringLiteral("\u25B6");
+        case burn::StageMark::Done:
+            return QStringLiteral("\u2714");
+        case burn::StageMark::None:
+            break;
+    }
+    return {};
+}
+
+QString StageText(const std::string& label, std::size_t stage)
+{
+    if (label == kStageBuiltins[stage]) {
+        const auto localized =
+            app::LocalizedControlLabel(kProgressSection, kStageLabelFirstId + static_cast<int>(stage));
+        if (!localized.empty()) {
+            return ToQString(localized);
+        }
+    }
+    return ToQString(label);
+}
+
+std::shared_ptr<drive::EmulatedDrive> ChosenImageRecorder(const drive::discovery::Recorder& recorder)
+{
+    const auto* transport = recorder.Transport();
+    const auto* writer = transport ? transport->SelectedRecord() : nullptr;
+    if (writer == nullptr || !drive::discovery::IsImageRecorder(*writer)) {
+        return nullptr;
+    }
+    return recorder.ImageRecorder();
+}
+
+QLabel* WrappedLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+BurnDialog::BurnDialog(BurnDialogParts parts, QWidget* parent)
+    : QDialog(parent), parts_(std::move(parts)), target_([this](platform::Message& message) -> std::intptr_t {
+          session_->Handle(std::move(message));
+          return 1;
+      })
+{
+    setObjectName(QString::fromLatin1(kBurnDialogSection.data(), kBurnDialogSection.size()));
+    setModal(true);
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(BuildOptionsPage());
+    pages_->addWidget(BuildProgressPage());
+    pages_->addWidget(BuildErrorPage());
+    pages_->addWidget(BuildSuccessPage());
+    pages_->addWidget(BuildCancelledPage());
+    ok_ = new QPushButton(QStringLiteral("Burn"), this);
+    cancel_ = new QPushButton(this);
+    SetControlId(*ok_, kBurnOkId);
+    ok_->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_, 1);
+    layout->addLayout(buttons);
+    resize(460, 300);
+
+    const auto& recorder = parts_.recorder;
+    const auto& chosen = recorder.Chosen();
+    session_ = std::make_unique<burn::BurnSession>(
+        burn::AssembleBurn({parts_.settings, parts_.presenter, recorder.Transport(), recorder.Driver(),
+                            chosen && chosen->cdText, false, parts_.tracks, target_, &parts_.log.Target(),
+                            parts_.eject, &parts_.log.Log(), true, DriveCallBeside(*this)}));
+    session_->SetOnChanged([this] { ShowView(); });
+
+    connect(ok_, &QPushButton::clicked, this, [this] { OnOk(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
+    connect(troubleShoot_, &QPushButton::clicked, this, [this] {
+        if (parts_.openHelp) {
+            parts_.openHelp(kTroubleShootTopic);
+        }
+    });
+    ShowOptions();
+    Localize();
+}
+
+BurnDialog::~BurnDialog()
+{
+    target_.Close();
+    session_.reset();
+    if (waitCursor_) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+QWidget* BurnDialog::BuildOptionsPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(kOptionsSection.data(), kOptionsSection.size()));
+    simulate_ = new QRadioButton(QStringLiteral("Simulate"), page);
+    writeCd_ = new QRadioButton(QStringLiteral("Write CD"), page);
+    auto* speedLabel = new QLabel(QStringLiteral("Writting Speed:"), page);
+    speed_ = new QComboBox(page);
+    for (const auto text : burn::kSpeedTexts) {
+        speed_->addItem(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    }
+    speedLabel->setBuddy(speed_);
+    speed_->setAccessibleName(QStringLiteral("Writing speed"));
+    normalize_ = new QCheckBox(QStringLiteral("Normalize"), page);
+    writeCdText_ = new QCheckBox(QStringLiteral("Write CD Text On CD"), page);
+    cdTextNote_ = WrappedLabel(page);
+    discChooser_ = new ImageDiscChooser(ChosenImageRecorder(parts_.recorder), page);
+    SetControlId(*simulate_, kSimulateId);
+    SetControlId(*writeCd_, kWriteCdId);
+    SetControlId(*speedLabel, kSpeedLabelId);
+    SetControlId(*normalize_, kNormalizeId);
+    SetControlId(*writeCdText_, kWriteCdTextId);
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(simulate_, 0, 0);
+    layout->addWidget(writeCd_, 0, 1);
+    layout->addWidget(speedLabel, 1, 0);
+    layout->addWidget(speed_, 1, 1);
+    layout->addWidget(normalize_, 2, 0, 1, 2);
+    layout->addWidget(writeCdText_, 3, 0, 1, 2);
+    layout->addWidget(cdTextNote_, 4, 0, 1, 2);
+    layout->addWidget(discChooser_, 5, 0, 1, 2);
+    layout->setRowStretch(6, 1);
+    for (auto* box :
+         {static_cast<QAbstractButton*>(simulate_), static_cast<QAbstractButton*>(writeCd_),
+          static_cast<QAbstractButton*>(normalize_), static_cast<QAbstractButton*>(writeCdText_)}) {
+        connect(box, &QAbstractButton::toggled, this, [this] { TakeOptions(); });
+    }
+    connect(speed_, &QComboBox::currentIndexChanged, this, [this] { TakeOptions(); });
+    return page;
+}
+
+QWidget* BurnDialog::BuildProgressPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(kProgressSection.data(), kProgressSection.size()));
+    auto* layout = new QGridLayout(page);
+    for (std::size_t stage = 0; stage < burn::kStageCount; ++stage) {
+        markers_[stage] = new QLabel(page);
+        markers_[stage]->setFixedWidth(24);
+        markers_[stage]->setAlignment(Qt::AlignCenter);
+        stageLabels_[stage] = new QLabel(page);
+        const int row = static_cast<int>(stage);
+        layout->addWidget(markers_[stage], row, 0);
+        layout->addWidget(stageLabels_[stage], row, 1);
+    }
+    bar_ = new QProgressBar(page);
+    bar_->setRange(0, 100);
+    bar_->setTextVisible(true);
+    bar_->setAlignment(Qt::AlignCenter);
+    bar_->setAccessibleName(QStringLiteral("Progress"));
+    buffer_ = new QLabel(page);
+    layout->addWidget(bar_, static_cast<int>(burn::kStageCount), 0, 1, 2);
+    layout->addWidget(buffer_, static_cast<int>(burn::kStageCount) + 1, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(static_cast<int>(burn::kStageCount) + 2, 1);
+    return page;
+}
+
+QWidget* BurnDialog::BuildErrorPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(kErrorSection.data(), kErrorSection.size()));
+    auto* heading = new QLabel(QStringLiteral("An error occured during processing."), page);
+    SetControlId(*heading, kErrorHeadingId);
+    errorText_ = WrappedLabel(page);
+    errorText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    errorText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    troubleShoot_ = new QPushButton(QStringLiteral("Trouble Shoot..."), page);
+    SetControlId(*troubleShoot_, kTroubleShootId);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(heading);
+    layout->addWidget(errorText_, 1);
+    layout->addWidget(troubleShoot_, 0, Qt::AlignLeft);
+    return page;
+}
+
+QWidget* BurnDialog::BuildSuccessPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("SUCCESS_DIALOG"));
+    successText_ = WrappedLabel(page);
+    totals_ = WrappedLabel(page);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(successText_);
+    layout->addWidget(totals_);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* BurnDialog::BuildCancelledPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(kCancelledSection.data(), kCancelledSection.size()));
+    auto* text = new QLabel(QStringLiteral("The progress was canceled!"), page);
+    SetControlId(*text, kCancelledTextId);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(text);
+    layout->addStretch();
+    return page;
+}
+
+void BurnDialog::ShowOptions()
+{
+    const auto& page = session_->Options();
+    const QSignalBlocker simulateBlock(simulate_);
+    const QSignalBlocker writeBlock(writeCd_);
+    const QSignalBlocker speedBlock(speed_);
+    const QSignalBlocker normalizeBlock(normalize_);
+    const QSignalBlocker cdTextBlock(writeCdText_);
+    simulate_->setChecked(page.choices.simulate);
+    writeCd_->setChecked(!page.choices.simulate);
+    speed_->setCurrentIndex(page.choices.speedIndex);
+    normalize_->setChecked(page.choices.normalize);
+    writeCdText_->setChecked(page.choices.writeCdText);
+    writeCdText_->setEnabled(page.CdTextEnabled());
+    cdTextNote_->setText(ToQString(page.CdTextNote()));
+    cdTextNote_->setVisible(!page.CdTextNote().empty());
+}
+
+void BurnDialog::TakeOptions()
+{
+    auto& choices = session_->Options().choices;
+    choices.simulate = simulate_->isChecked();
+    choices.speedIndex = speed_->currentIndex();
+    choices.normalize = normalize_->isChecked();
+    choices.writeCdText = writeCdText_->isChecked();
+}
+
+void BurnDialog::OnOk()
+{
+    if (session_->State() == burn::BurnState::Options) {
+        TakeOptions();
+        session_->Burn();
+        discChooser_->Refresh();
+        ShowView();
+        return;
+    }
+    if (const auto result = session_->Ok()) {
+        done(static_cast<int>(*result));
+    }
+}
+
+void BurnDialog::reject()
+{
+    // Disabled while a drive command of its checks runs beside it: the
+    // session is in the middle of a step.
+    if (!isEnabled()) {
+        return;
+    }
+    if (session_->State() == burn::BurnState::Options) {
+        session_->LeaveOptions();
+    }
+    if (const auto result = session_->Cancel()) {
+        done(static_cast<int>(*result));
+        return;
+    }
+    ShowView();
+}
+
+void BurnDialog::ShowView()
+{
+    const auto& view = session_->View();
+    pages_->setCurrentIndex(static_cast<int>(view.page));
+    for (std::size_t stage = 0; stage < burn::kStageCount; ++stage) {
+        markers_[stage]->setText(MarkerOf(view.marks[stage]));
+        stageLabels_[stage]->setText(StageText(view.stageLabels[stage], stage));
+        QFont font = stageLabels_[stage]->font();
+        font.setBold(view.marks[stage] == burn::StageMark::Current);
+        stageLabels_[stage]->setFont(font);
+    }
+    bar_->setValue(view.barPosition);
+    bar_->setFormat(ToQString(view.progressText));
+    buffer_->setVisible(view.bufferFill.has_value());
+    if (view.bufferFill) {
+        buffer_->setText(
+            ToQString(app::LangFormat(app::kTextRecorderBuffer, {std::int64_t{*view.bufferFill}})));
+    }
+    errorText_->setText(ToQString(view.errorText));
+    successText_->setText(ToQString(view.successText));
+    totals_->setText(ToQString(view.totalsText));
+    ok_->setEnabled(view.okEnabled);
+    const auto localizedCancel = app::LocalizedControlLabel(kBurnDialogSection, kBurnCancelId);
+    cancel_->setText(view.cancelCaption == kBuiltinCancel && !localizedCancel.empty()
+                         ? ToQString(localizedCancel)
+                         : ToQString(view.cancelCaption));
+    cancel_->setEnabled(view.cancelEnabled);
+    const auto title = app::LocalizedCaption(kBurnDialogSection);
+    setWindowTitle(ToQString(burn::BurnDialogTitle(title.empty() ? kBuiltinTitle : title, view.simulating)));
+    if (parts_.log.Log().Visible() && !parts_.log.isVisible()) {
+        parts_.log.show();
+    }
+    const bool waiting = session_->Stopping();
+    if (waiting != waitCursor_) {
+        waitCursor_ = waiting;
+        if (waiting) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+}
+
+void BurnDialog::Localize()
+{
+    LocalizeWindow(*this, kBurnDialogSection);
+    for (int index = 0; index < pages_->count(); ++index) {
+        auto* page = pages_->widget(index);
+        LocalizeWindow(*page, page->objectName().toStdString());
+    }
+    discChooser_->Refresh();
+    ShowView();
+}
+
+void BurnDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        Localize();
+    }
+    QDialog::changeEvent(event);
+}
+
+}  // namespace velomar::ui

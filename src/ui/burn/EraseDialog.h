@@ -1,0 +1,69 @@
+#pragma once
+// "Erase CD-RW": the erase session's method list with its description, the
+// elapsed time while the recorder blanks, and the disc of the image
+// recorder. Esc and the close box go through Cancel, which an erase that has
+// started disables: the recorder blanks on whatever the window does.
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <memory>
+#include <string_view>
+
+#include "app/MessageBox.h"
+#include "burn/session/EraseSession.h"
+#include "drive/emulated/EmulatedDrive.h"
+#include "ui/WindowMessageTarget.h"
+
+namespace velomar::drive::transport {
+class ScsiTransport;
+}
+
+namespace velomar::ui {
+
+class ImageDiscChooser;
+
+inline constexpr std::string_view kEraseDialogSection = "ERASE_DIALOG";
+
+enum EraseControlId : int {
+    kEraseCancelId = 2,
+};
+
+class EraseDialog final : public QDialog {
+public:
+    // `imageRecorder`: the image recorder when it is the chosen writer.
+    EraseDialog(drive::transport::ScsiTransport& recorder,
+                std::shared_ptr<drive::EmulatedDrive> imageRecorder, app::MessageBoxPresenter& presenter,
+                QWidget* parent);
+    ~EraseDialog() override;
+    EraseDialog(const EraseDialog&) = delete;
+    EraseDialog& operator=(const EraseDialog&) = delete;
+
+    burn::EraseSession& Session() { return *session_; }
+    QListWidget& Methods() { return *methods_; }
+    QLabel& Description() { return *description_; }
+    QPushButton& EraseButton() { return *erase_; }
+    QPushButton& CancelButton() { return *cancel_; }
+    ImageDiscChooser& DiscChooser() { return *discChooser_; }
+
+    void reject() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void OnErase();
+    void ShowSession();
+    void Localize();
+
+    WindowMessageTarget target_;
+    std::unique_ptr<burn::EraseSession> session_;
+    QListWidget* methods_;
+    QLabel* description_;
+    QPushButton* erase_;
+    QPushButton* cancel_;
+    ImageDiscChooser* discChooser_;
+};
+
+}  // namespace velomar::ui

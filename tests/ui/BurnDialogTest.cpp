@@ -1,0 +1,392 @@
+// The burn flow from the main window onto the image recorder: Burn Now!, the
+// burn dialog's pages, the CD-Text information, cancelling without holding
+// the window, a write fault with its eject retry, and the image compared with
+// cd-info, `velomar-cli convert` and `velomar-cli burn`.
+#include <QTimer>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+#include "UiFixture.h"
+#include "app/TextIds.h"
+#include "app/Texts.h"
+#include "drive/emulated/Sense.h"
+#include "support/RunProgram.h"
+#include "support/WavFile.h"
+#include "ui/CommandTable.h"
+#include "ui/burn/BurnDialog.h"
+#include "ui/burn/CdTextDialog.h"
+
+namespace velomar::ui::test {
+namespace {
+
+using velomar::test::ReadFile;
+using velomar::test::RunProgram;
+using velomar::test::ShellQuoted;
+
+constexpr std::size_t kSectorBytes = 2352;
+
+// INDEX 01 of every track of a CUE file, in sectors from the start of its BIN.
+std::vector<std::int64_t> CueStarts(const std::string& cue)
+{
+    std::vector<std::int64_t> starts;
+    std::istringstream words(cue);
+    std::string word;
+    while (words >> word) {
+        std::string number;
+        std::string time;
+        if (word == "INDEX" && words >> number >> time && number == "01") {
+            starts.push_back((std::stoll(time.substr(0, 2)) * 60 + std::stoll(time.substr(3, 2))) * 75 +
+                             std::stoll(time.substr(6, 2)));
+        }
+    }
+    return starts;
+}
+
+// The LSN of every audio track cd-info lists.
+std::vector<std::int64_t> CdInfoAudioStarts(const std::string& report)
+{
+    std::vector<std::int64_t> starts;
+    std::istringstream lines(report);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string number;
+        std::string msf;
+        std::string lsn;
+        std::string type;
+        if (fields >> number >> msf >> lsn >> type && number.ends_with(":") && type == "audio") {
+            starts.push_back(std::stoll(lsn));
+        }
+    }
+    return starts;
+}
+
+class BurnFlowTest : public MainWindowTest {
+protected:
+    void OpenWith(const std::string& settingsLines = {})
+    {
+        if (!settingsLines.empty()) {
+            velomar::test::WriteFile(home_ / "Velomar.ini", settingsLines);
+        }
+        Open();
+        ImageRecorder().SetImageFolder(images_.Path());
+        ImageRecorder().SetImageName("disc");
+    }
+
+    drive::EmulatedDrive& ImageRecorder() { return *Window().RecorderState().ImageRecorder(); }
+
+    // A sine of `seconds` at `rate` Hz with `channels`.
+    std::filesystem::path Tone(const std::string& name, std::uint32_t rate, std::uint16_t channels,
+                               double seconds, double pitch)
+    {
+        const auto frames = static_cast<std::size_t>(seconds * rate);
+        std::vector<std::int16_t> samples;
+        samples.reserve(frames * channels);
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            const double phase = 2.0 * std::numbers::pi * pitch * static_cast<double>(frame) / rate;
+            for (std::uint16_t channel = 0; channel < channels; ++channel) {
+                samples.push_back(static_cast<std::int16_t>(std::lround(9000.0 * std::sin(phase + channel))));
+            }
+        }
+        const auto file = music_ / (name + ".wav");
+        velomar::test::WriteFile(file, velomar::test::WavBytes(rate, channels, samples));
+        return file;
+    }
+
+    // The three files of the issue: one of them 48 kHz mono, so 334 is asked.
+    std::vector<std::filesystem::path> ThreeTones()
+    {
+        return {Tone("Morning", 44100, 2, 2.3, 440), Tone("Noon", 48000, 1, 1.7, 550),
+                Tone("Evening", 44100, 2, 1.2, 660)};
+    }
+
+    BurnDialog& OpenBurnDialog()
+    {
+        EXPECT_TRUE(Window().RunCommand(kBurnNow));
+        auto* dialog = Window().OpenBurnDialog();
+        EXPECT_NE(dialog, nullptr);
+        return *dialog;
+    }
+
+    void SetAlbum(const QString& title, const QString& artist)
+    {
+        ASSERT_TRUE(Window().RunCommand(kCdTextInfo));
+        auto* dialog = Window().OpenCdTextDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->Title().setText(title);
+        dialog->Artist().setText(artist);
+        QTest::mouseClick(&dialog->OkButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return Window().OpenCdTextDialog() == nullptr; }));
+    }
+
+    // Options as a user clicks them, then Burn.
+    void Burn(BurnDialog& dialog, bool simulate, bool normalize, bool cdText)
+    {
+        // On the round box: the button takes only clicks on its box and label.
+        auto& choice = simulate ? dialog.Simulate() : dialog.WriteCd();
+        QTest::mouseClick(&choice, Qt::LeftButton, {}, QPoint(8, choice.height() / 2));
+        EXPECT_TRUE(choice.isChecked());
+        dialog.Normalize().setChecked(normalize);
+        if (cdText) {
+            ASSERT_TRUE(dialog.WriteCdText().isEnabled());
+        }
+        dialog.WriteCdText().setChecked(cdText);
+        QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
+    }
+
+    bool WaitEnded(BurnDialog& dialog)
+    {
+        return WaitUntil([&] { return dialog.Session().Ended(); });
+    }
+
+    velomar::test::ProgramResult Cli(const std::string& args)
+    {
+        return RunProgram(ShellQuoted(VELOMAR_CLI_PATH) + " --home " +
+                              ShellQuoted((cliHome_ / "home").string()) + " " + args + " </dev/null",
+                          true);
+    }
+
+    // The audio a burn sends for `source`, as `velomar-cli convert` makes it.
+    std::string Converted(const std::filesystem::path& source)
+    {
+        const auto out = cliHome_ / (source.stem().string() + "-converted.wav");
+        const auto result =
+            Cli("convert " + ShellQuoted(source.string()) + " -o " + ShellQuoted(out.string()));
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        const std::string wav = ReadFile(out);
+        const auto data = wav.find("data");
+        return data == std::string::npos ? std::string() : wav.substr(data + 8);
+    }
+
+    // Burns the three tones from the window with CD-Text, keeping the 48 kHz
+    // mono file when 334 asks; the image's base path.
+    std::filesystem::path BurnThreeFromTheWindow(const std::vector<std::filesystem::path>& sources)
+    {
+        OpenWith();
+        SetAlbum(QStringLiteral("Tones of a Day"), QStringLiteral("The Sines"));
+        AddByCommand(sources, 3);
+        EXPECT_TRUE(WaitIdle());
+        presenter_.answers = {app::MessageAnswer::No};
+        auto& dialog = OpenBurnDialog();
+        EXPECT_EQ(presenter_.shown.size(), 1u);
+        EXPECT_NE(presenter_.shown.at(0).find("Track #2 "), std::string::npos) << presenter_.shown.at(0);
+        EXPECT_EQ(Window().Layout().RowCount(), 3u);
+        Burn(dialog, false, false, true);
+        EXPECT_TRUE(WaitEnded(dialog));
+        EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Success);
+        EXPECT_EQ(dialog.SuccessText().text().toStdString(), app::LangString(app::kTextBurned));
+        EXPECT_EQ(dialog.Totals().text().left(15), QStringLiteral("Total Tracks : "));
+        EXPECT_EQ(dialog.CancelButton().text(), QStringLiteral("&Close"));
+        QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
+        EXPECT_TRUE(WaitUntil([&] { return Window().OpenBurnDialog() == nullptr; }));
+        return images_.Path() / "disc";
+    }
+
+    velomar::test::TempFolder images_;
+    velomar::test::TempFolder cliHome_;
+};
+
+TEST_F(BurnFlowTest, ThreeFilesWithCdTextReadBackWithCdInfoEachTrackAsConverted)
+{
+    const auto sources = ThreeTones();
+    const auto image = BurnThreeFromTheWindow(sources);
+    const auto starts = CueStarts(ReadFile(image.string() + ".cue"));
+    ASSERT_EQ(starts.size(), sources.size());
+    const auto report = RunProgram(
+        "cd-info --no-header --no-device-info --cue-file " + ShellQuoted(image.string() + ".cue"), true);
+    ASSERT_EQ(report.exitCode, 0) << report.output;
+    EXPECT_EQ(CdInfoAudioStarts(report.output), starts) << report.output;
+    for (const char* text :
+         {"CD-TEXT for Disc:\n\tTITLE: Tones of a Day\n\tPERFORMER: The Sines",
+          "CD-TEXT for Track  1:\n\tTITLE: Morning", "CD-TEXT for Track  2:\n\tTITLE: Noon",
+          "CD-TEXT for Track  3:\n\tTITLE: Evening"}) {
+        EXPECT_NE(report.output.find(text), std::string::npos) << text << "\n" << report.output;
+    }
+
+    const std::string bin = ReadFile(image.string() + ".bin");
+    for (std::size_t track = 0; track < sources.size(); ++track) {
+        const auto begin = static_cast<std::size_t>(starts[track]) * kSectorBytes;
+        const auto end = track + 1 < starts.size()
+                             ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes
+                             : bin.size();
+        const std::string converted = Converted(sources[track]);
+        ASSERT_FALSE(converted.empty());
+        ASSERT_LE(converted.size(), end - begin) << sources[track];
+        EXPECT_TRUE(bin.compare(begin, converted.size(), converted) == 0) << sources[track];
+        const auto tail = bin.substr(begin + converted.size(), end - begin - converted.size());
+        EXPECT_EQ(tail.find_first_not_of('\0'), std::string::npos) << sources[track];
+    }
+}
+
+// The window and the command line assemble a burn the same way: the same
+// files with the same options give the same image, byte for byte.
+TEST_F(BurnFlowTest, TheWindowsImageIsTheCommandLinesImage)
+{
+    const auto sources = ThreeTones();
+    const auto image = BurnThreeFromTheWindow(sources);
+    const auto cliImage = cliHome_ / "cli" / "disc";
+    std::string files;
+    for (const auto& source : sources) {
+        files += " " + ShellQuoted(source.string());
+    }
+    const auto burn = Cli("burn --image " + ShellQuoted(cliImage.string()) +
+                          " --no-normalize --cdtext --title 'Tones of a Day' --artist 'The Sines'" + files);
+    ASSERT_EQ(burn.exitCode, 0) << burn.output;
+    for (const char* extension : {".bin", ".cue", ".cdt"}) {
+        const auto ours = ReadFile(image.string() + extension);
+        ASSERT_FALSE(ours.empty()) << extension;
+        EXPECT_TRUE(ours == ReadFile(cliImage.string() + extension)) << extension;
+    }
+}
+
+TEST_F(BurnFlowTest, ASimulationPassesUnderItsTitleAndLeavesNoImage)
+{
+    OpenWith();
+    AddByCommand({Tone("Short", 44100, 2, 1.5, 440)}, 1);
+    ASSERT_TRUE(WaitIdle());
+    auto& dialog = OpenBurnDialog();
+    presenter_.answers = {app::MessageAnswer::Yes};
+    Burn(dialog, true, false, false);
+    ASSERT_EQ(presenter_.shown.size(), 1u);
+    EXPECT_EQ(presenter_.shown.back(), app::LangString(app::kTextSimulateQuestion));
+    EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral(" [Simulation]")))
+        << dialog.windowTitle().toStdString();
+    ASSERT_TRUE(WaitEnded(dialog));
+    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Success);
+    EXPECT_EQ(dialog.SuccessText().text().toStdString(), app::LangString(app::kTextTestPassed));
+    EXPECT_FALSE(ImageRecorder().LastImage().has_value());
+    EXPECT_TRUE(std::filesystem::is_empty(images_.Path()));
+}
+
+TEST_F(BurnFlowTest, BurnNowSays287WithoutACheckedRow)
+{
+    OpenWith();
+    AddByCommand({Tone("Unchecked", 44100, 2, 1.0, 440)}, 1);
+    ASSERT_TRUE(WaitIdle());
+    ClickCheckBox(0);
+    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(Window().RunCommand(kBurnNow));
+    ASSERT_FALSE(presenter_.shown.empty());
+    EXPECT_EQ(presenter_.shown.back(), app::LangString(app::kTextSelectTrackToBurn));
+    EXPECT_EQ(Window().OpenBurnDialog(), nullptr);
+}
+
+// A write the recorder refuses: the error page with the failure, a red line
+// in the log, and the eject tried again each second while the recorder
+// refuses it; meanwhile the drive is busy and Burn Now! says so.
+TEST_F(BurnFlowTest, AWriteFaultShowsTheErrorPageLogsItRedAndEjectsWhileTheDriveIsBusy)
+{
+    OpenWith();
+    AddByCommand({Tone("Faulty", 44100, 2, 3.0, 440)}, 1);
+    ASSERT_TRUE(WaitIdle());
+    ImageRecorder().FailWriteAt(100, drive::emulated::kWriteError);
+    ImageRecorder().RefuseEjects(2);
+    auto& dialog = OpenBurnDialog();
+    Burn(dialog, false, false, false);
+    ASSERT_TRUE(WaitEnded(dialog));
+    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Error);
+    EXPECT_FALSE(dialog.ErrorText().text().isEmpty());
+    EXPECT_TRUE(dialog.TroubleShoot().isVisible());
+    const auto& lines = Window().Log().Log().Lines();
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const burn::LogLine& line) {
+        return line.kind == burn::LogKind::Error && line.Colour() == burn::kErrorColour;
+    }));
+    EXPECT_TRUE(Window().Log().isVisible());
+
+    ASSERT_TRUE(Window().Eject().Busy());
+    QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return Window().OpenBurnDialog() == nullptr; }));
+    ASSERT_TRUE(Window().RunCommand(kBurnNow));
+    ASSERT_FALSE(presenter_.shown.empty());
+    EXPECT_EQ(presenter_.shown.back(), app::LangString(app::kTextDeviceBusy));
+    EXPECT_EQ(Window().OpenBurnDialog(), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !Window().Eject().Busy(); }));
+}
+
+enum class CancelBy { Button, Escape, CloseBox };
+
+struct CancelCase {
+    const char* name;
+    std::string settings;  // the settings file
+    CancelBy by;
+    bool normalize;
+    // The burn is where the case cancels it.
+    std::function<bool(const burn::BurnView&)> reached;
+    // The writer is inside a throttled drive command when cancelled, so the
+    // workers take a while to end.
+    bool driveHolds;
+};
+
+class CancelTest : public BurnFlowTest, public ::testing::WithParamInterface<CancelCase> {};
+
+// Cancel signals the stop and returns: the page waits with "Please wait..."
+// while a timer keeps firing, and shows "canceled" once the workers ended.
+TEST_P(CancelTest, ShowsTheCancelledPageWhileTheWindowKeepsAnswering)
+{
+    const auto& param = GetParam();
+    OpenWith(param.settings);
+    AddByCommand({MakeWav("Long.wav", 40)}, 1);
+    ASSERT_TRUE(WaitIdle());
+    ImageRecorder().SetThrottle(300);
+    auto& dialog = OpenBurnDialog();
+    Burn(dialog, false, param.normalize, false);
+    ASSERT_TRUE(WaitUntil([&] { return param.reached(dialog.Session().View()); }))
+        << dialog.Session().View().progressText << " " << static_cast<int>(dialog.Session().State());
+
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    switch (param.by) {
+        case CancelBy::Button:
+            QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
+            break;
+        case CancelBy::Escape:
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            break;
+        case CancelBy::CloseBox:
+            dialog.close();
+            break;
+    }
+    EXPECT_EQ(Window().OpenBurnDialog(), &dialog);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Session().Ended(); }));
+    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Cancelled);
+    EXPECT_EQ(dialog.Pages().currentIndex(), static_cast<int>(burn::BurnPage::Cancelled));
+    if (param.driveHolds) {
+        EXPECT_GT(ticks, 0);
+    }
+    ImageRecorder().SetThrottle(std::nullopt);
+    QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return Window().OpenBurnDialog() == nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return !Window().Eject().Busy(); }));
+}
+
+bool InPass(const burn::BurnView& view)
+{
+    return view.Mark(burn::BurnStage::Normalizing) == burn::StageMark::Current;
+}
+
+// The raw driver writes the lead-in itself and reports it.
+bool InLeadIn(const burn::BurnView& view)
+{
+    return view.Mark(burn::BurnStage::TableOfContents) == burn::StageMark::Current &&
+           !view.progressText.empty();
+}
+
+bool InData(const burn::BurnView& view)
+{
+    return view.Mark(burn::BurnStage::TrackData) == burn::StageMark::Current && view.barPosition > 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, CancelTest,
+                         ::testing::Values(CancelCase{"LevelPass", {}, CancelBy::Button, true, InPass, false},
+                                           CancelCase{"LeadIn", "[GENERAL]\ndriver=2\n", CancelBy::CloseBox,
+                                                      false, InLeadIn, true},
+                                           CancelCase{"Data", {}, CancelBy::Escape, false, InData, true}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
+}  // namespace velomar::ui::test

@@ -337,6 +337,21 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {491, "Velomar is already running."},
     {492, "Velomar needs a graphical display, and none is available (neither DISPLAY nor WAYLAND_DISPLAY is usable)."},
     {493, "The help page %s cannot be opened."},
+    // Verifying a burned disc, and a drive held by another program.
+    {560, "Verifying"},
+    {561, "Verified: all %d tracks equal"},
+    {562, "Track %d: equal"},
+    {563, "Track %d: different from %s on, %d sectors differ"},
+    {564, "Read offset of the drive: %s samples"},
+    {565, "The drive's read offset was not found (no sound to align on); the disc was compared as read."},
+    {566, "The disc differs from what was sent:"},
+    {567, "The disc holds %d tracks, and %d were written."},
+    {568, "Reading the disc back failed at %s."},
+    {569, "The drive did not become ready to read the disc back within %d seconds."},
+    {570, "There is no disc in the drive to read back."},
+    {571, "The table of contents of the written disc cannot be read."},
+    {572, "The drive %s is in use by another program."},
+    {573, "Verifying the disc against what was sent."},
 });
 
 constexpr bool NumbersAscendStrictly()

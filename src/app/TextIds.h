@@ -156,6 +156,21 @@ enum TextId : int {
     kTextHostNotFound = 473,             // "The host %s cannot be found."
     kTextChooseOnATerminal = 474,        // "Several discs match; choose one on a terminal, or give --..."
     kTextWhichDisc = 475,                // "Which disc (1-%d; Enter for 1, q to cancel)? "
+    // Verifying a burned disc, and a drive held by another program.
+    kTextVerifying = 560,
+    kTextVerifiedAllEqual = 561,
+    kTextTrackEqual = 562,
+    kTextTrackDifferent = 563,
+    kTextReadOffset = 564,
+    kTextReadOffsetNotFound = 565,
+    kTextDiscDiffers = 566,
+    kTextVerifyTrackCount = 567,
+    kTextReadBackFailed = 568,
+    kTextReadBackNotReady = 569,
+    kTextReadBackNoDisc = 570,
+    kTextReadBackTocUnreadable = 571,
+    kTextDriveInUse = 572,
+    kTextVerifyStarted = 573,
 };
 
 }  // namespace velomar::app

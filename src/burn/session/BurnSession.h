@@ -112,6 +112,7 @@ private:
     void OnProgress(platform::Message& message);
     void OnBurnWriting();
     void OnDataDone();
+    void OnVerifyStarted();
     void OnFailure(const std::string& text);
     void OnSuccess();
     void StopWork(bool ejectAfter);

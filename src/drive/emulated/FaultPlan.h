@@ -23,6 +23,11 @@ struct FaultPlan {
     std::uint64_t writesSeen = 0;
     unsigned longWriteCommands = 0;  // commands still answered with long write in progress
     unsigned notReadyTests = 0;      // TEST UNIT READY commands still answered not ready
+    // Reading back: this sector of the disc comes back altered, and every
+    // read delivers the disc's audio this many samples late (early when
+    // negative), as real drives read with a constant offset.
+    std::optional<std::int32_t> alteredOnReadBack;
+    int readOffsetSamples = 0;
 };
 
 }  // namespace velomar::drive::emulated

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/MessageBox.h"
+#include "app/TextIds.h"
 #include "burn/job/BurnJob.h"
+#include "burn/session/BurnOptions.h"
 #include "burn/session/JobWork.h"
 #include "burn/verify/ReadBackDriver.h"
 #include "burn/verify/VerifyReport.h"
@@ -130,10 +132,11 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
     choices.normalize = options.normalize;
     session.settings.verifyAfterBurn = 1;
     burn::verify::ReadBackDriver driver(*opened.transport);
+    // Before the job: it posts here until it is joined.
+    platform::QueueTarget window;
     burn::BurnJob job(burn::BurnTracksFrom(tracks),
                       burn::AlbumTexts{session.settings.albumTitle, session.settings.albumArtist}, driver,
                       burn::BurnOptionsFrom(session.settings, choices, false));
-    platform::QueueTarget window;
     job.SetWindow(window);
     job.SetLog(&window);
     TerminalInterrupt interrupt;

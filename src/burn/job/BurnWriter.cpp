@@ -13,6 +13,7 @@
 #include "burn/verify/SectorCrc.h"
 #include "drive/mmc/MmcOperations.h"
 #include "drive/transport/ScsiTransport.h"
+#include "drive/transport/SenseTexts.h"
 #include "drive/recorder/RecorderLog.h"
 #include "platform/MessageIds.h"
 
@@ -299,6 +300,14 @@ void BurnWriter::Fail(std::string text)
     if (job_.StopEvent().IsSet()) {
         Stopped();
         return;
+    }
+    // What the drive said about the command that failed, in words, so the
+    // error page and the log tell more than that the step failed.
+    if (const auto sense = job_.Driver().Transport().LastCommandSense()) {
+        const std::string words = drive::transport::SenseInWords(*sense);
+        if (text.find(words) == std::string::npos) {
+            text += (text.empty() ? "" : " ") + words;
+        }
     }
     job_.SetOutcome(WriterOutcome::Failed);
     job_.Failures().Fail(std::move(text));

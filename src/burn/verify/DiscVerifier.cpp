@@ -168,45 +168,76 @@ VerifyOutcome DiscVerifier::Run(const WrittenTracks& written)
 
 std::optional<int> DiscVerifier::FindOffset(const std::vector<std::int32_t>& starts, const WrittenTracks& written)
 {
+    std::int64_t total = 0;
+    for (const auto& track : written) {
+        total += static_cast<std::int64_t>(track.size());
+    }
+    std::vector<Anchor> anchors;
+    for (const std::int64_t from : {std::int64_t{0}, total / 2}) {
+        if (auto anchor = AnchorFrom(from, starts, written)) {
+            anchors.push_back(std::move(*anchor));
+        }
+    }
+    if (anchors.empty()) {
+        return std::nullopt;
+    }
+    return AlignOffset(anchors);
+}
+
+std::optional<DiscVerifier::Anchor> DiscVerifier::AnchorFrom(std::int64_t from, const std::vector<std::int32_t>& starts,
+                                                             const WrittenTracks& written)
+{
     const std::uint32_t silence = SilentSectorCrc();
+    std::int64_t skipped = 0;
     for (std::size_t k = 0; k < written.size(); ++k) {
         const auto& crcs = written[k];
-        const auto sound = std::find_if(crcs.begin(), crcs.end(), [&](std::uint32_t crc) { return crc != silence; });
+        const auto size = static_cast<std::int64_t>(crcs.size());
+        const std::int64_t first = std::clamp<std::int64_t>(from - skipped, 0, size);
+        skipped += size;
+        const auto begin = crcs.begin() + static_cast<std::ptrdiff_t>(first);
+        const auto sound = std::find_if(begin, crcs.end(), [&](std::uint32_t crc) { return crc != silence; });
         if (sound == crcs.end()) {
             continue;
         }
         const auto index = static_cast<std::size_t>(sound - crcs.begin());
         const std::size_t aligned = std::min(kAlignedSectors, crcs.size() - index);
-        const std::int32_t expectedLba = starts[k] + static_cast<std::int32_t>(index);
-        const std::int32_t firstLba = expectedLba - kOffsetSearchSectors - 1;
+        Anchor anchor;
+        anchor.expectedLba = starts[k] + static_cast<std::int32_t>(index);
+        anchor.expected.assign(crcs.begin() + static_cast<std::ptrdiff_t>(index),
+                               crcs.begin() + static_cast<std::ptrdiff_t>(index + aligned));
+        anchor.firstLba = anchor.expectedLba - kOffsetSearchSectors - 1;
         const auto count = static_cast<std::int32_t>(aligned) + 2 * (kOffsetSearchSectors + 1);
-        std::vector<std::uint8_t> read;
-        if (!ReadRaw(firstLba, count, read)) {
+        if (!ReadRaw(anchor.firstLba, count, anchor.read)) {
             return std::nullopt;
         }
-        return AlignOffset(read, firstLba, std::span(crcs).subspan(index, aligned), expectedLba);
+        return anchor;
     }
     return std::nullopt;
 }
 
-std::optional<int> DiscVerifier::AlignOffset(std::span<const std::uint8_t> read, std::int32_t firstLba,
-                                             std::span<const std::uint32_t> expected, std::int32_t expectedLba)
+std::optional<int> DiscVerifier::AlignOffset(const std::vector<Anchor>& anchors)
 {
-    const auto readSamples = static_cast<std::int64_t>(read.size() / kSampleBytes);
-    const auto fits = [&](int offset) {
-        for (std::size_t j = 0; j < expected.size(); ++j) {
+    const auto fitsAnchor = [](const Anchor& anchor, int offset) {
+        const auto readSamples = static_cast<std::int64_t>(anchor.read.size() / kSampleBytes);
+        const std::span<const std::uint8_t> read(anchor.read);
+        for (std::size_t j = 0; j < anchor.expected.size(); ++j) {
             // Disc sample S comes from the drive at S - offset.
-            const std::int64_t position = (std::int64_t{expectedLba} + static_cast<std::int64_t>(j) - firstLba) *
-                                              kSamplesPerSector - offset;
+            const std::int64_t position =
+                (std::int64_t{anchor.expectedLba} + static_cast<std::int64_t>(j) - anchor.firstLba) *
+                    kSamplesPerSector - offset;
             if (position < 0 || position + kSamplesPerSector > readSamples) {
                 return false;
             }
             const auto bytes = read.subspan(static_cast<std::size_t>(position) * kSampleBytes, kSectorBytes);
-            if (SectorCrc(bytes) != expected[j]) {
+            if (SectorCrc(bytes) != anchor.expected[j]) {
                 return false;
             }
         }
-        return !expected.empty();
+        return !anchor.expected.empty();
+    };
+    const auto fits = [&](int offset) {
+        return !anchors.empty() && std::all_of(anchors.begin(), anchors.end(),
+                                               [&](const Anchor& anchor) { return fitsAnchor(anchor, offset); });
     };
     for (int distance = 0; distance <= kOffsetSearchSamples; ++distance) {
         if (fits(distance)) {

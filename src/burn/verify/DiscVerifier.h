@@ -55,12 +55,18 @@ public:
 
     VerifyOutcome Run(const WrittenTracks& written);
 
-    // The offset that makes the sectors read from `firstLba` on line up with
-    // `expected` (the CRCs of the sectors from `expectedLba` on); searched
-    // from 0 outward, so the smallest offset that fits wins. `read` holds
-    // whole sectors.
-    static std::optional<int> AlignOffset(std::span<const std::uint8_t> read, std::int32_t firstLba,
-                                          std::span<const std::uint32_t> expected, std::int32_t expectedLba);
+    // Sectors read around sectors with sound, to align the drive's reading on.
+    struct Anchor {
+        std::vector<std::uint8_t> read;  // whole sectors read from `firstLba` on
+        std::int32_t firstLba = 0;
+        std::vector<std::uint32_t> expected;  // the CRCs of the sectors sent from `expectedLba` on
+        std::int32_t expectedLba = 0;
+    };
+    // The offset that lines every anchor's reading up with what was sent;
+    // searched from 0 outward, so the smallest offset that fits wins. A
+    // second anchor far from the first keeps audio that repeats itself
+    // (a steady tone) from lining up one period off.
+    static std::optional<int> AlignOffset(const std::vector<Anchor>& anchors);
 
 private:
     enum class ReadyOutcome { Ready, NoMedium, TimedOut, Stopped };
@@ -70,6 +76,10 @@ private:
     bool ReadAligned(std::int32_t lba, std::int32_t count, int offset, std::vector<std::uint8_t>& out);
     bool ReadRaw(std::int32_t lba, std::int32_t count, std::vector<std::uint8_t>& out);
     std::optional<int> FindOffset(const std::vector<std::int32_t>& starts, const WrittenTracks& written);
+    // The anchor at the first sectors with sound from sector `from` of the
+    // program on; nullopt when none has sound or it cannot be read.
+    std::optional<Anchor> AnchorFrom(std::int64_t from, const std::vector<std::int32_t>& starts,
+                                     const WrittenTracks& written);
 
     drive::transport::CommandChannel& channel_;
     const platform::Event& stop_;

@@ -80,7 +80,7 @@ bool EmulatedDrive::ReadRecorded(std::int32_t lba, std::uint32_t count, std::spa
     if (const auto altered = faults_.alteredOnReadBack; altered && *altered >= lba && *altered - lba < std::int64_t{count}) {
         const auto sector = out.subspan(static_cast<std::size_t>(*altered - lba) * kSectorBytes, kSectorBytes);
         for (std::size_t i = 0; i < sector.size(); i += kAlteredByteStep) {
-            sector[i] ^= 0x5A;
+            sector[i] = static_cast<std::uint8_t>(sector[i] ^ 0x5A);
         }
     }
     return true;

@@ -18,8 +18,8 @@ std::string Hex(const std::vector<std::uint8_t>& bytes)
     std::string text;
     text.reserve(bytes.size() * 2);
     for (const std::uint8_t byte : bytes) {
-        text.push_back(kDigits[byte >> 4]);
-        text.push_back(kDigits[byte & 0x0F]);
+        text.push_back(kDigits[static_cast<std::size_t>(byte >> 4)]);
+        text.push_back(kDigits[static_cast<std::size_t>(byte & 0x0F)]);
     }
     return text;
 }

@@ -25,12 +25,12 @@ bool HeldElsewhere(int error)
 // Opens `path`, exclusively when asked, read and write when allowed.
 SystemResult OpenNode(SystemCalls& system, const std::string& path, bool exclusive)
 {
-    const auto open = [&](bool readWrite) {
+    const auto openNode = [&](bool readWrite) {
         return exclusive ? system.OpenExclusive(path, readWrite) : system.Open(path, readWrite);
     };
-    SystemResult opened = open(true);
+    SystemResult opened = openNode(true);
     if (!opened.Ok() && !HeldElsewhere(opened.error)) {
-        opened = open(false);
+        opened = openNode(false);
     }
     return opened;
 }

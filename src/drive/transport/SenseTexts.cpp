@@ -524,7 +524,7 @@ std::span<const AdditionalSenseText> AdditionalSenseTable()
 
 std::string_view SenseKeyName(std::uint8_t key)
 {
-    return kSenseKeyNames[key & 0x0F];
+    return kSenseKeyNames[static_cast<std::size_t>(key & 0x0F)];
 }
 
 std::string_view AdditionalSenseDescription(std::uint8_t asc, std::uint8_t ascq)

@@ -13,6 +13,7 @@
 
 #include "app/MessageBox.h"
 #include "app/TextIds.h"
+#include "app/Texts.h"
 #include "burn/job/BurnJob.h"
 #include "burn/session/BurnOptions.h"
 #include "burn/session/JobWork.h"
@@ -68,9 +69,6 @@ struct JobEnd {
 bool Take(platform::Message& message, JobEnd& end)
 {
     switch (message.id) {
-        case platform::WM_LOG_TEXT:
-            std::fprintf(stderr, "%s\n", message.text.c_str());
-            return false;
         case platform::WM_VERIFY_DONE:
             if (auto report = message.record.Take<burn::verify::VerifyReport>()) {
                 end.report = std::move(*report);
@@ -137,8 +135,8 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
     burn::BurnJob job(burn::BurnTracksFrom(tracks),
                       burn::AlbumTexts{session.settings.albumTitle, session.settings.albumArtist}, driver,
                       burn::BurnOptionsFrom(session.settings, choices, false));
+    // No log: the job's lines speak of burning; the report is printed here.
     job.SetWindow(window);
-    job.SetLog(&window);
     TerminalInterrupt interrupt;
     JobEnd end;
     if (options.normalize) {
@@ -157,13 +155,19 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
     while (auto late = window.TryNext()) {
         Take(late->message, end);
     }
-    if (succeeded && end.report && end.report->AllEqual()) {
+    if (!end.report) {
+        std::fprintf(stderr, "%s\n", end.failure.c_str());
+        return kExitFailure;
+    }
+    std::printf("%s\n", burn::verify::OffsetLine(*end.report).c_str());
+    for (const burn::verify::TrackOutcome& track : end.report->tracks) {
+        std::printf("%s\n", burn::verify::TrackLine(track).c_str());
+    }
+    if (succeeded && end.report->AllEqual()) {
         std::printf("%s\n", burn::verify::VerifiedText(*end.report).c_str());
         return kExitSuccess;
     }
-    if (!end.failure.empty()) {
-        std::fprintf(stderr, "%s\n", end.failure.c_str());
-    }
+    std::fprintf(stderr, "%s\n", app::LangString(app::kTextDiscDiffers).c_str());
     return kExitFailure;
 }
 

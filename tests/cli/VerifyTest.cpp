@@ -127,7 +127,9 @@ TEST_F(VerifyCommand, TraceWritesEveryCommandAsTheCommandLogReadsIt)
         if (parsed.record) {
             ++records;
             EXPECT_EQ(parsed.record->device, "Velomar image recorder");
-            writes += parsed.record->cdb[0] == 0x2A && parsed.record->length == 25 * 2352 ? 1 : 0;
+            if (parsed.record->cdb[0] == 0x2A && parsed.record->length == 25 * 2352) {
+                ++writes;
+            }
         }
     }
     EXPECT_EQ(writes, (300 + 375) / 25);

@@ -80,7 +80,7 @@ struct BurnOptions {
     // with what was sent. A simulation writes nothing and is never verified.
     bool verify = false;
     // Where the read offset that verifying finds is kept; empty: nowhere.
-    std::filesystem::path deviceFile;
+    std::filesystem::path deviceFile{};
 
     bool Verifies() const { return verify && !simulate; }
 };

@@ -148,6 +148,9 @@ VerifyOutcome DiscVerifier::Run(const WrittenTracks& written)
                 return outcome;
             }
             for (std::int32_t j = 0; j < count; ++j) {
+                if (!Readable(lba + j, offset)) {
+                    continue;
+                }
                 const auto bytes = std::span(sectors).subspan(static_cast<std::size_t>(j) * kSectorBytes, kSectorBytes);
                 if (SectorCrc(bytes) != written[k][static_cast<std::size_t>(index + j)]) {
                     if (track.differingSectors++ == 0) {
@@ -192,7 +195,10 @@ std::optional<DiscVerifier::Anchor> DiscVerifier::AnchorFrom(std::int64_t from, 
     for (std::size_t k = 0; k < written.size(); ++k) {
         const auto& crcs = written[k];
         const auto size = static_cast<std::int64_t>(crcs.size());
-        const std::int64_t first = std::clamp<std::int64_t>(from - skipped, 0, size);
+        // The drive must deliver the whole search range around the anchor:
+        // it cannot read before LBA 0 or past the lead-out.
+        const std::int64_t firstReadable = kOffsetSearchSectors + 1 - std::int64_t{starts[k]};
+        const std::int64_t first = std::clamp<std::int64_t>(std::max(from - skipped, firstReadable), 0, size);
         skipped += size;
         const auto begin = crcs.begin() + static_cast<std::ptrdiff_t>(first);
         const auto sound = std::find_if(begin, crcs.end(), [&](std::uint32_t crc) { return crc != silence; });
@@ -207,6 +213,9 @@ std::optional<DiscVerifier::Anchor> DiscVerifier::AnchorFrom(std::int64_t from, 
                                crcs.begin() + static_cast<std::ptrdiff_t>(index + aligned));
         anchor.firstLba = anchor.expectedLba - kOffsetSearchSectors - 1;
         const auto count = static_cast<std::int32_t>(aligned) + 2 * (kOffsetSearchSectors + 1);
+        if (anchor.firstLba + count > leadOutLba_) {
+            return std::nullopt;
+        }
         if (!ReadRaw(anchor.firstLba, count, anchor.read)) {
             return std::nullopt;
         }
@@ -248,6 +257,16 @@ std::optional<int> DiscVerifier::AlignOffset(const std::vector<Anchor>& anchors)
         }
     }
     return std::nullopt;
+}
+
+// A drive cannot read before LBA 0 or past the lead-out: a sector whose
+// samples, shifted by the offset, lie partly there (at most five sectors at
+// either end of the disc) is left out of the comparison rather than
+// reported as different.
+bool DiscVerifier::Readable(std::int32_t lba, int offset) const
+{
+    const std::int64_t first = std::int64_t{lba} * kSamplesPerSector - offset;
+    return first >= 0 && first + kSamplesPerSector <= std::int64_t{leadOutLba_} * kSamplesPerSector;
 }
 
 bool DiscVerifier::ReadAligned(std::int32_t lba, std::int32_t count, int offset, std::vector<std::uint8_t>& out)

@@ -75,6 +75,7 @@ private:
     // with `offset` undone; samples outside [0, leadOut) are silence.
     bool ReadAligned(std::int32_t lba, std::int32_t count, int offset, std::vector<std::uint8_t>& out);
     bool ReadRaw(std::int32_t lba, std::int32_t count, std::vector<std::uint8_t>& out);
+    bool Readable(std::int32_t lba, int offset) const;
     std::optional<int> FindOffset(const std::vector<std::int32_t>& starts, const WrittenTracks& written);
     // The anchor at the first sectors with sound from sector `from` of the
     // program on; nullopt when none has sound or it cannot be read.

@@ -1,5 +1,7 @@
 #include "burn/verify/ReadBackDriver.h"
 
+#include "platform/Event.h"
+
 namespace velomar::burn::verify {
 
 bool ReadBackDriver::Prepare(const drive::DriverContext& context, std::string& /*errorText*/)

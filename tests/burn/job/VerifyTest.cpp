@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ReadsEarly", std::nullopt, -667, true, -667, ""},
         FaultCase{"ReadsFiveSectorsLate", std::nullopt, 2940, true, 2940, ""},
         FaultCase{"OffsetBeyondTheSearch", std::nullopt, 3600, false, std::nullopt, "Track 1: different from 00:02:00 on"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(VerifiedBurn, KeepsTheOffsetFoundPerDriveModelInTheDeviceFile)
 {

@@ -256,7 +256,7 @@ TEST_F(MmcSteps, AFlushTheRecorderRefusesFailsFinish)
     ASSERT_TRUE(WriteProgram(300)) << "only the first track";
     EXPECT_FALSE(driver_.Finish(Context(), error));
     EXPECT_EQ(error, app::LangString(443));
-    EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 1u) << "the recorder's sense";
+    EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 2u) << "the recorder's sense line, and its words";
     EXPECT_EQ(window_.Count(platform::WM_FINISH_PROGRESS), 0u);
     EXPECT_FALSE(bench_.drive->LastImage().has_value());
 }

@@ -55,7 +55,7 @@ TEST(CommandLog, ALineReadsBackAsTheRecordItWasMadeFrom)
         EXPECT_EQ(*parsed.record, record) << line;
     }
     EXPECT_EQ(FormatCommandRecord(WriteRecord()),
-              "/dev/sr0\t2A00FFFFFF6A00000A00\tout\t23520\t2\t7000030000000000000000000C00\t0\t17\t-");
+              "/dev/sr0\t2A00FFFFFF6A00000A00\tout\t23520\t2\t700003000000000A000000000C00\t0\t17\t-");
 }
 
 TEST(CommandLog, CommentsAndEmptyLinesAreNoRecords)

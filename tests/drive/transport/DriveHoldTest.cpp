@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Holders, HeldElsewhere,
                          ::testing::Values(ElsewhereCase{"MountOrBurnerWithExclusiveOpen", true, false, false},
                                            ElsewhereCase{"LockOnTheBlockNode", false, true, false},
                                            ElsewhereCase{"LockOnTheGenericNode", false, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ElsewhereCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Hold, ASecondHoldInThisProgramIsRefusedLikeAnotherProgramsWouldBe)
 {

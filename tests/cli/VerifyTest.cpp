@@ -22,7 +22,8 @@ protected:
         if (RunProgram("command -v sox >/dev/null").exitCode != 0) {
             FAIL() << "sox is not installed (scripts/install-deps.sh installs it)";
         }
-        // 4 and 5 seconds: tracks of 300 and 375 sectors.
+        // 4 and 5 seconds of tone: the layout counts a WAV file up to the next
+        // whole second above, so the tracks take 375 and 450 sectors.
         sources_ = " " + Tone("first", 4, 440) + " " + Tone("second", 5, 620);
     }
 
@@ -132,7 +133,7 @@ TEST_F(VerifyCommand, TraceWritesEveryCommandAsTheCommandLogReadsIt)
             }
         }
     }
-    EXPECT_EQ(writes, (300 + 375) / 25);
+    EXPECT_EQ(writes, (375u + 450u) / 25u);
     EXPECT_GT(records, writes);
     EXPECT_EQ(Cli("--trace /nonexistent-folder/trace.txt devices").exitCode, 1);
 }

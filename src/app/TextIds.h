@@ -157,20 +157,20 @@ enum TextId : int {
     kTextChooseOnATerminal = 474,        // "Several discs match; choose one on a terminal, or give --..."
     kTextWhichDisc = 475,                // "Which disc (1-%d; Enter for 1, q to cancel)? "
     // Verifying a burned disc, and a drive held by another program.
-    kTextVerifying = 560,
-    kTextVerifiedAllEqual = 561,
-    kTextTrackEqual = 562,
-    kTextTrackDifferent = 563,
-    kTextReadOffset = 564,
-    kTextReadOffsetNotFound = 565,
-    kTextDiscDiffers = 566,
-    kTextVerifyTrackCount = 567,
-    kTextReadBackFailed = 568,
-    kTextReadBackNotReady = 569,
-    kTextReadBackNoDisc = 570,
-    kTextReadBackTocUnreadable = 571,
-    kTextDriveInUse = 572,
-    kTextVerifyStarted = 573,
+    kTextVerifying = 620,
+    kTextVerifiedAllEqual = 621,
+    kTextTrackEqual = 622,
+    kTextTrackDifferent = 623,
+    kTextReadOffset = 624,
+    kTextReadOffsetNotFound = 625,
+    kTextDiscDiffers = 626,
+    kTextVerifyTrackCount = 627,
+    kTextReadBackFailed = 628,
+    kTextReadBackNotReady = 629,
+    kTextReadBackNoDisc = 630,
+    kTextReadBackTocUnreadable = 631,
+    kTextDriveInUse = 632,
+    kTextVerifyStarted = 633,
 };
 
 }  // namespace velomar::app

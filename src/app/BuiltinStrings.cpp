@@ -338,13 +338,6 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {492, "Velomar needs a graphical display, and none is available (neither DISPLAY nor WAYLAND_DISPLAY is usable)."},
     {493, "The help page %s cannot be opened."},
 
-    // Cover printing
-    {530, "The cover cannot be printed to %s."},
-    {531, "The picture %s cannot be read; the cover is printed without it."},
-    // The player's sound output
-    {560, "The sound output failed: %s"},
-    {561, "The sound output cannot be opened: %s"},
-    {562, "Track %d of %d: %s"},
     // The disc chooser of the image recorder in the burn and erase dialogs
     {520, "Disc in the image recorder:"},
     {521, "Blank CD-R, 80 minutes"},
@@ -353,6 +346,31 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {524, "Written CD-RW"},
     {525, "A written CD-R or no disc"},
     {526, "Recorder buffer: %d%%"},
+
+    // Cover printing
+    {530, "The cover cannot be printed to %s."},
+    {531, "The picture %s cannot be read; the cover is printed without it."},
+
+    // The player's sound output
+    {560, "The sound output failed: %s"},
+    {561, "The sound output cannot be opened: %s"},
+    {562, "Track %d of %d: %s"},
+
+    // Verifying a burned disc, and a drive held by another program.
+    {620, "Verifying"},
+    {621, "Verified: all %d tracks equal"},
+    {622, "Track %d: equal"},
+    {623, "Track %d: different from %s on, %d sectors differ"},
+    {624, "Read offset of the drive: %s samples"},
+    {625, "The drive's read offset was not found (no sound to align on); the disc was compared as read."},
+    {626, "The disc differs from what was sent:"},
+    {627, "The disc holds %d tracks, and %d were written."},
+    {628, "Reading the disc back failed at %s."},
+    {629, "The drive did not become ready to read the disc back within %d seconds."},
+    {630, "There is no disc in the drive to read back."},
+    {631, "The table of contents of the written disc cannot be read."},
+    {632, "The drive %s is in use by another program."},
+    {633, "Verifying the disc against what was sent."},
 });
 
 constexpr bool NumbersAscendStrictly()

@@ -80,6 +80,10 @@ struct Settings {
     // The real recorder's ways the image recorder takes on (drive/emulated/
     // DriveProfile.h); a name it does not know reads as "strict".
     std::string imageRecorderProfile = "strict";
+    // Read the disc back after a burn and compare it with what was sent.
+    int verifyAfterBurn = 0;
+    // Every command sent to any drive is written to this file; empty: none.
+    std::filesystem::path scsiTrace;
 };
 
 inline constexpr int kMinimumWatchDog = 409600;

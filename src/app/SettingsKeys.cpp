@@ -102,6 +102,8 @@ const std::array kKeys = {
     Number("Misc", "ImageRecorder", &Settings::imageRecorder, 1),
     Path("Misc", "ImageFolder", &Settings::imageFolder, ImageFolder),
     Text("Misc", "ImageRecorderProfile", &Settings::imageRecorderProfile, StrictProfile),
+    Number("MISC", "VerifyAfterBurn", &Settings::verifyAfterBurn, 0),
+    Path("Misc", "ScsiTrace", &Settings::scsiTrace, Empty),
 };
 
 }  // namespace

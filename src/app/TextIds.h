@@ -177,6 +177,21 @@ enum TextId : int {
     kTextImageDiscWrittenCdRw = 524,     // "Written CD-RW"
     kTextImageDiscOther = 525,           // "A written CD-R or no disc"
     kTextRecorderBuffer = 526,           // "Recorder buffer: %d%%"
+    // Verifying a burned disc, and a drive held by another program.
+    kTextVerifying = 620,
+    kTextVerifiedAllEqual = 621,
+    kTextTrackEqual = 622,
+    kTextTrackDifferent = 623,
+    kTextReadOffset = 624,
+    kTextReadOffsetNotFound = 625,
+    kTextDiscDiffers = 626,
+    kTextVerifyTrackCount = 627,
+    kTextReadBackFailed = 628,
+    kTextReadBackNotReady = 629,
+    kTextReadBackNoDisc = 630,
+    kTextReadBackTocUnreadable = 631,
+    kTextDriveInUse = 632,
+    kTextVerifyStarted = 633,
 };
 
 }  // namespace velomar::app

@@ -37,6 +37,7 @@ struct BurnCommandOptions {
     std::optional<int> driver;
     bool overBurn = false;
     bool removeNonStandard = false;
+    bool verify = false;
     std::vector<std::filesystem::path> sources;
 };
 
@@ -86,6 +87,8 @@ bool TakeFlag(std::string_view flag, BurnCommandOptions& options)
         options.overBurn = true;
     } else if (flag == "--remove-nonstandard") {
         options.removeNonStandard = true;
+    } else if (flag == "--verify") {
+        options.verify = true;
     } else {
         return false;
     }
@@ -120,6 +123,9 @@ void ApplyToSettings(const BurnCommandOptions& options, app::Settings& settings)
 {
     if (options.driver) {
         settings.driver = *options.driver;
+    }
+    if (options.verify) {
+        settings.verifyAfterBurn = 1;
     }
     burn::CdTextInfo album(settings);
     album.title = options.title.value_or(album.title);
@@ -204,6 +210,13 @@ int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
         std::fprintf(stderr, "%s\n", opened.error.c_str());
         return kExitFailure;
     }
+    // Held until the work is done: another burner or a mount cannot send
+    // commands in between, and a drive another program holds is refused.
+    const drive::transport::HoldOutcome held = opened.transport->HoldSelectedDevice();
+    if (!held.Held()) {
+        std::fprintf(stderr, "%s\n", held.refusal.c_str());
+        return kExitFailure;
+    }
     const auto made = MakeDriver(opened, session);
 
     platform::QueueTarget window;
@@ -230,7 +243,7 @@ int RunBurn(std::span<const std::string_view> args)
         const std::string why = driveArguments.error.empty() ? "" : driveArguments.error + "\n";
         return UsageError(why + "usage: velomar-cli burn " + kDriveOptionsUsage +
                           " [--simulate] [--speed 1|2|4|8|12|max] [--normalize | --no-normalize] [--cdtext]"
-                          " [--title T] [--artist A] [--driver auto|mmc|raw] [--overburn] [--remove-nonstandard]"
+                          " [--title T] [--artist A] [--driver auto|mmc|raw] [--overburn] [--remove-nonstandard] [--verify]"
                           " FILE|PLAYLIST...");
     }
     return Burn(*options, driveArguments.choice);

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CommandTable.h"
+#include "drive/transport/CommandTrace.h"
 #include "platform/AppPaths.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@ namespace {
 
 struct GlobalOptions {
     std::optional<std::filesystem::path> home;
+    std::optional<std::filesystem::path> trace;
     bool help = false;
     bool version = false;
 };
@@ -29,11 +31,12 @@ std::map<std::string_view, Command>& CommandMap()
 void PrintUsage(std::FILE* out)
 {
     std::fputs(
-        "Usage: velomar-cli [--home DIR] COMMAND [ARGS...]\n"
+        "Usage: velomar-cli [--home DIR] [--trace FILE] COMMAND [ARGS...]\n"
         "       velomar-cli --help | --version\n"
         "\n"
         "Options:\n"
         "  --home DIR   use DIR as the program folder (settings, device list)\n"
+        "  --trace FILE write every command sent to a drive to FILE\n"
         "  --help       show this help\n"
         "  --version    show the version\n"
         "\n"
@@ -82,6 +85,11 @@ int Run(std::span<const std::string_view> args)
                 return UsageError("--home needs a folder");
             }
             options.home = std::filesystem::path(args[++next]);
+        } else if (arg == "--trace") {
+            if (next + 1 >= args.size()) {
+                return UsageError("--trace needs a file");
+            }
+            options.trace = std::filesystem::path(args[++next]);
         } else {
             return UsageError("unknown option '" + std::string(arg) + "'");
         }
@@ -104,7 +112,15 @@ int Run(std::span<const std::string_view> args)
     if (found == RegisteredCommands().end()) {
         return UsageError("unknown command '" + std::string(args[next]) + "'");
     }
-    return found->second.run(args.subspan(next + 1));
+    if (options.trace) {
+        if (const std::string problem = drive::transport::CommandTrace::Start(*options.trace); !problem.empty()) {
+            std::fprintf(stderr, "velomar-cli: %s\n", problem.c_str());
+            return kExitFailure;
+        }
+    }
+    const int result = found->second.run(args.subspan(next + 1));
+    drive::transport::CommandTrace::Stop();
+    return result;
 }
 
 }  // namespace velomar::cli

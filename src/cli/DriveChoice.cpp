@@ -67,6 +67,15 @@ std::string TakeValue(std::string_view option, std::string_view value, DriveChoi
         choice.image = std::filesystem::path(value);
         return value.empty() ? "--image needs a file name" : "";
     }
+    if (option == "--read-back-fault" || option == "--read-offset") {
+        int number = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (value.empty() || error != std::errc{} || end != value.data() + value.size()) {
+            return std::string(option) + " needs a whole number";
+        }
+        (option == "--read-offset" ? choice.readOffset : choice.readBackFault) = number;
+        return "";
+    }
     if (option == "--drive-profile") {
         choice.profile = drive::emulated::ProfileNamed(value);
         return choice.profile ? "" : "--drive-profile takes " + drive::emulated::ProfileNames();
@@ -110,6 +119,12 @@ OpenedDrive OpenImage(const DriveChoice& choice, DriveUse use, const app::Settin
         drive::discovery::MakeImageRecorder(settings, choice.media.value_or(DiscPreset::BlankCdR80));
     if (choice.profile) {
         recorder->SetProfile(*choice.profile);
+    }
+    if (choice.readBackFault) {
+        recorder->AlterOnReadBack(*choice.readBackFault);
+    }
+    if (choice.readOffset) {
+        recorder->SetReadOffset(*choice.readOffset);
     }
     if (use == DriveUse::Burn) {
         const ImageTarget target = ImageTargetOf(*choice.image);
@@ -202,7 +217,8 @@ DriveArguments TakeDriveArguments(std::span<const std::string_view> args)
     DriveArguments taken;
     for (std::size_t i = 0; i < args.size() && taken.error.empty(); ++i) {
         const std::string_view arg = args[i];
-        if (arg != "--device" && arg != "--image" && arg != "--media" && arg != "--drive-profile") {
+        if (arg != "--device" && arg != "--image" && arg != "--media" && arg != "--drive-profile" &&
+            arg != "--read-back-fault" && arg != "--read-offset") {
             taken.rest.push_back(arg);
         } else if (i + 1 >= args.size()) {
             taken.error = std::string(arg) + " needs a value";
@@ -215,6 +231,9 @@ DriveArguments TakeDriveArguments(std::span<const std::string_view> args)
     }
     if (taken.error.empty() && taken.choice.profile && !taken.choice.image) {
         taken.error = "--drive-profile goes with --image";
+    }
+    if (taken.error.empty() && (taken.choice.readBackFault || taken.choice.readOffset) && !taken.choice.image) {
+        taken.error = "--read-back-fault and --read-offset go with --image";
     }
     return taken;
 }

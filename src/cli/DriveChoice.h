@@ -9,6 +9,10 @@
 //   --drive-profile NAME  with --image: the real recorder's ways the image
 //                  recorder takes on (strict, no-burn-proof, slowest-8x,
 //                  early-sync, no-lead-in); ImageRecorderProfile otherwise
+//   --read-back-fault LBA, --read-offset SAMPLES  with --image: the image
+//                  recorder reads sector LBA back altered, or reads every
+//                  sector SAMPLES late (early when negative), for testing
+//                  what verifying finds
 // Without --device or --image the settings choose: `recorder` among the
 // writers for burning, `nCDReader` among all drives for reading.
 #include <filesystem>
@@ -37,6 +41,8 @@ struct DriveChoice {
     std::optional<std::filesystem::path> image;
     std::optional<drive::emulated::DiscPreset> media;
     std::optional<drive::emulated::DriveProfile> profile;
+    std::optional<std::int32_t> readBackFault;
+    std::optional<int> readOffset;
 };
 
 struct DriveArguments {

@@ -80,6 +80,13 @@ int Erase(const EraseCommandOptions& options, const DriveChoice& choice)
         std::fprintf(stderr, "%s\n", opened.error.c_str());
         return kExitFailure;
     }
+    // Held until the work is done: another burner or a mount cannot send
+    // commands in between, and a drive another program holds is refused.
+    const drive::transport::HoldOutcome held = opened.transport->HoldSelectedDevice();
+    if (!held.Held()) {
+        std::fprintf(stderr, "%s\n", held.refusal.c_str());
+        return kExitFailure;
+    }
     TerminalPresenter presenter(TerminalPresenter::InputIsTerminal());
     platform::QueueTarget window;
     burn::EraseSession erase(*opened.transport, window, presenter);

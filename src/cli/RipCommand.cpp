@@ -243,6 +243,13 @@ int RunRip(std::span<const std::string_view> args)
         std::fprintf(stderr, "%s\n", opened.error.c_str());
         return kExitFailure;
     }
+    // Held until the work is done: another burner or a mount cannot send
+    // commands in between, and a drive another program holds is refused.
+    const drive::transport::HoldOutcome held = opened.transport->HoldSelectedDevice();
+    if (!held.Held()) {
+        std::fprintf(stderr, "%s\n", held.refusal.c_str());
+        return kExitFailure;
+    }
     app::Settings settings = cliSession.settings;
     settings.cdReader = opened.transport->SelectedIndex();
     if (options->outputFolder) {

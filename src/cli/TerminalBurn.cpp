@@ -123,6 +123,9 @@ int RunBurnOnTerminal(const TerminalBurnParts& parts)
         case burn::BurnState::Succeeded:
             std::printf("%s\n%s\n", parts.session.View().successText.c_str(),
                         parts.session.View().totalsText.c_str());
+            if (!parts.session.View().verifiedText.empty()) {
+                std::printf("%s\n", parts.session.View().verifiedText.c_str());
+            }
             return kExitSuccess;
         case burn::BurnState::Cancelled:
             std::fprintf(stderr, "%s\n", kCancelledText);

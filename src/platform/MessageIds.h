@@ -38,6 +38,11 @@ enum MessageId : int {
     // A checked row was measured off the window's thread: the row's key, 1
     // when measured (the payload is the measured track) or 0 when it failed
     WM_MEASURE_DONE = kUserMessageBase + 230,      // 1254
+    // Verifying a burned disc: started, progress (compared, total), and the
+    // report as the record of the last.
+    WM_VERIFY_STARTED = kUserMessageBase + 240,    // 1264
+    WM_VERIFY_PROGRESS = kUserMessageBase + 241,   // 1265
+    WM_VERIFY_DONE = kUserMessageBase + 242,       // 1266
     // CDDB exchange
     WM_CDDB_ERROR = kUserMessageBase + 600,        // 1624
     WM_CDDB_STATUS = kUserMessageBase + 601,       // 1625

@@ -17,6 +17,7 @@
 #include "app/Localize.h"
 #include "app/Texts.h"
 #include "drive/discovery/RecorderDriver.h"
+#include "drive/transport/CommandTrace.h"
 #include "layout/ExactMeasurer.h"
 #include "layout/TrackTexts.h"
 #include "ui/Colours.h"
@@ -49,6 +50,11 @@ MainWindow::MainWindow(MainWindowServices services)
         QString::fromLatin1(kMainWindowSection.data(), static_cast<qsizetype>(kMainWindowSection.size())));
     setAccessibleName(QStringLiteral("Velomar"));
     languages_ = app::BuildLanguageTable(services_.paths);
+    // ScsiTrace names the file that takes every command sent to a drive; a
+    // file that cannot be written leaves the program untraced.
+    if (!settings_.scsiTrace.empty()) {
+        drive::transport::CommandTrace::Start(settings_.scsiTrace);
+    }
 
     BuildActions();
     BuildMenus();

@@ -96,6 +96,64 @@ transport::SystemResult FakeKernel::Open(const std::string& path, bool readWrite
 void FakeKernel::Close(int fd)
 {
     open_.erase(fd);
+    exclusive_.erase(fd);
+    locked_.erase(fd);
+}
+
+transport::SystemResult FakeKernel::OpenExclusive(const std::string& path, bool readWrite)
+{
+    const auto found = nodes_.find(path);
+    const bool ours = std::any_of(exclusive_.begin(), exclusive_.end(),
+                                  [&](const auto& entry) { return entry.second == path; });
+    if (found != nodes_.end() && (found->second.openedExclusivelyElsewhere || ours)) {
+        opens.emplace_back(path, readWrite);
+        return {-1, EBUSY};
+    }
+    const transport::SystemResult opened = Open(path, readWrite);
+    if (opened.Ok()) {
+        exclusive_[opened.value] = path;
+    }
+    return opened;
+}
+
+transport::SystemResult FakeKernel::LockExclusive(int fd)
+{
+    const auto handle = open_.find(fd);
+    if (handle == open_.end()) {
+        return {-1, EBADF};
+    }
+    const std::string& path = handle->second;
+    const bool ours = std::any_of(locked_.begin(), locked_.end(),
+                                  [&](const auto& entry) { return entry.first != fd && entry.second == path; });
+    if (nodes_.at(path).lockedElsewhere || ours) {
+        return {-1, EWOULDBLOCK};
+    }
+    locked_[fd] = path;
+    return {0, 0};
+}
+
+std::string FakeKernel::TwinNode(const std::string& path)
+{
+    const auto found = nodes_.find(path);
+    return found == nodes_.end() ? std::string() : found->second.twin;
+}
+
+std::vector<std::string> FakeKernel::ExclusiveNodes() const
+{
+    std::vector<std::string> nodes;
+    for (const auto& [fd, path] : exclusive_) {
+        nodes.push_back(path);
+    }
+    return nodes;
+}
+
+std::vector<std::string> FakeKernel::LockedNodes() const
+{
+    std::vector<std::string> nodes;
+    for (const auto& [fd, path] : locked_) {
+        nodes.push_back(path);
+    }
+    return nodes;
 }
 
 transport::SystemResult FakeKernel::SgIo(int fd, sg_io_hdr& header)

@@ -57,6 +57,12 @@ struct FakeNode {
     // Scripted replies are used first, one per command; then the responder.
     std::deque<Reply> script;
     std::function<Reply(const std::vector<std::uint8_t>&)> responder = PlainDrive({});
+    // The generic node of a block node and the reverse; empty for none.
+    std::string twin;
+    // Another program holds the node: with O_EXCL (a block node), or with
+    // flock.
+    bool openedExclusivelyElsewhere = false;
+    bool lockedElsewhere = false;
 };
 
 class FakeKernel final : public transport::SystemCalls {
@@ -71,6 +77,13 @@ public:
     transport::SystemResult GetIdLun(int fd, transport::ScsiIdLun& idLun) override;
     std::vector<std::string> ListDeviceNodes(std::string_view prefix) override;
     transport::NodeOwnership Ownership(const std::string& path) override;
+    transport::SystemResult OpenExclusive(const std::string& path, bool readWrite) override;
+    transport::SystemResult LockExclusive(int fd) override;
+    std::string TwinNode(const std::string& path) override;
+
+    // The nodes this program holds now with O_EXCL, and with flock.
+    std::vector<std::string> ExclusiveNodes() const;
+    std::vector<std::string> LockedNodes() const;
 
     std::vector<SgIoCall> calls;
     std::vector<std::pair<std::string, bool>> opens;  // path, read-write
@@ -87,6 +100,8 @@ private:
     std::map<std::string, FakeNode> nodes_;
     std::vector<std::string> order_;
     std::map<int, std::string> open_;
+    std::map<int, std::string> exclusive_;  // descriptors opened with O_EXCL
+    std::map<int, std::string> locked_;     // descriptors holding flock
     int nextFd_ = 3;
 };
 

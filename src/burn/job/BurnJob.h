@@ -76,6 +76,13 @@ struct BurnOptions {
     int normalizeAdvance = 1;
     // MP3DecoderWatchDog: the most bytes passed over in a row without a frame.
     std::uint32_t mp3DecoderWatchDog = 409600;
+    // VerifyAfterBurn: read the disc back after closing it and compare it
+    // with what was sent. A simulation writes nothing and is never verified.
+    bool verify = false;
+    // Where the read offset that verifying finds is kept; empty: nowhere.
+    std::filesystem::path deviceFile{};
+
+    bool Verifies() const { return verify && !simulate; }
 };
 
 // How the writer thread ended.

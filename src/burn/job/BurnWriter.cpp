@@ -9,7 +9,11 @@
 #include "app/Texts.h"
 #include "burn/job/BurnJob.h"
 #include "burn/job/FailureReport.h"
+#include "burn/verify/ReadOffsetStore.h"
+#include "burn/verify/SectorCrc.h"
+#include "drive/mmc/MmcOperations.h"
 #include "drive/transport/ScsiTransport.h"
+#include "drive/transport/SenseTexts.h"
 #include "drive/recorder/RecorderLog.h"
 #include "platform/MessageIds.h"
 
@@ -88,9 +92,16 @@ void BurnWriter::FillDriver()
     const BurnOptions& options = job_.Options();
     // CD-Text is asked only of a driver that writes it; the session tells
     // the user when the raw driver leaves it out.
+    // A disc to be verified stays in the drive until it has been read back.
     driver.SetOptions(drive::RecorderOptions{options.simulate, options.burnProof, options.checkBufferCapacity,
                                              options.writeCdText && driver.WritesCdText(),
-                                             options.burnSpeed});
+                                             options.burnSpeed, !options.Verifies()});
+    if (options.Verifies()) {
+        written_.resize(trackSectors_.size());
+        for (std::size_t i = 0; i < trackSectors_.size(); ++i) {
+            written_[i].reserve(static_cast<std::size_t>(trackSectors_[i]));
+        }
+    }
     progressDivisor_ = std::max<std::int64_t>(totalSectors / 10, 1);
 }
 
@@ -174,6 +185,11 @@ bool BurnWriter::WriteChunk(std::span<const std::uint8_t> sectors)
         return false;
     }
     const auto count = static_cast<std::int32_t>(sectors.size() / kSectorBytes);
+    if (!written_.empty()) {
+        for (std::size_t offset = 0; offset < sectors.size(); offset += kSectorBytes) {
+            written_[track_].push_back(verify::SectorCrc(sectors.subspan(offset, kSectorBytes)));
+        }
+    }
     lba_ += count;
     writtenInTrack_ += count;
     sectorsWritten_ += count;
@@ -216,6 +232,57 @@ void BurnWriter::Finish()
         Fail(std::move(error));
         return;
     }
+    if (job_.Options().Verifies()) {
+        Verify();
+        return;
+    }
+    Succeed();
+}
+
+void BurnWriter::Verify()
+{
+    Post(context_.window, platform::WM_VERIFY_STARTED);
+    LogLine(app::kTextVerifyStarted);
+    drive::transport::ScsiTransport& transport = job_.Driver().Transport();
+    verify::DiscVerifier verifier(transport, context_.stop, [this](std::int64_t done, std::int64_t total) {
+        Post(context_.window, platform::WM_VERIFY_PROGRESS, static_cast<std::intptr_t>(done * 1000),
+             static_cast<std::intptr_t>(total));
+    });
+    verify::VerifyOutcome outcome = verifier.Run(written_);
+    if (outcome.stopped || !outcome.report) {
+        if (outcome.stopped) {
+            Stopped();
+        } else {
+            Fail(std::move(outcome.error));
+        }
+        return;
+    }
+    verify::VerifyReport& report = *outcome.report;
+    if (const drive::transport::DeviceRecord* record = transport.SelectedRecord()) {
+        report.driveModel = verify::DriveModel(*record);
+    }
+    if (report.readOffsetSamples && !job_.Options().deviceFile.empty()) {
+        verify::StoreReadOffset(job_.Options().deviceFile, report.driveModel, *report.readOffsetSamples);
+    }
+    if (context_.log != nullptr) {
+        drive::LogLine(context_.log, verify::OffsetLine(report), drive::LogKind::Information);
+        for (const verify::TrackOutcome& track : report.tracks) {
+            drive::LogLine(context_.log, verify::TrackLine(track),
+                           track.Equal() ? drive::LogKind::Information : drive::LogKind::Error);
+        }
+    }
+    const bool allEqual = report.AllEqual();
+    std::string difference = allEqual ? std::string() : verify::DifferenceText(report);
+    platform::Message done;
+    done.id = platform::WM_VERIFY_DONE;
+    done.wParam = allEqual ? 1 : 0;
+    done.record = platform::Payload::Of(std::make_unique<verify::VerifyReport>(std::move(report)));
+    context_.window.Post(std::move(done));
+    if (!allEqual) {
+        Fail(std::move(difference));
+        return;
+    }
+    drive::mmc::EjectAndRelease(transport);
     Succeed();
 }
 
@@ -233,6 +300,14 @@ void BurnWriter::Fail(std::string text)
     if (job_.StopEvent().IsSet()) {
         Stopped();
         return;
+    }
+    // What the drive said about the command that failed, in words, so the
+    // error page and the log tell more than that the step failed.
+    if (const auto sense = job_.Driver().Transport().LastCommandSense()) {
+        const std::string words = drive::transport::SenseInWords(*sense);
+        if (text.find(words) == std::string::npos) {
+            text += (text.empty() ? "" : " ") + words;
+        }
     }
     job_.SetOutcome(WriterOutcome::Failed);
     job_.Failures().Fail(std::move(text));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/pcm/PcmBlock.h"
+#include "burn/verify/DiscVerifier.h"
 #include "drive/recorder/BaseDriver.h"
 
 namespace velomar::burn {
@@ -38,6 +39,9 @@ private:
     bool WriteChunk(std::span<const std::uint8_t> sectors);
     void CountWrite();
     void Finish();
+    // Reads the disc back and compares it; then succeeds, or fails with the
+    // tracks that differ.
+    void Verify();
 
     void Succeed();
     // A step or WRITE failed with `text`; a stop makes it a cancel or an
@@ -55,6 +59,8 @@ private:
     std::int64_t sectorsWritten_ = 0;
     std::int64_t progressDivisor_ = 1;
     std::uint64_t writes_ = 0;
+    // The CRC-32 of every sector sent, kept only when the burn is verified.
+    verify::WrittenTracks written_;
 };
 
 }  // namespace velomar::burn

@@ -15,7 +15,7 @@ std::array<std::string, kStageCount> StageLabels(const std::string& driverName)
     return {"Normalizing audio data",
             driverName == kMmcDriverName ? app::LangString(app::kTextSendingCueSheet)
                                          : "Writing table of content",
-            "Burning track data", "Closing CD"};
+            "Burning track data", "Closing CD", app::LangString(app::kTextVerifying)};
 }
 
 }  // namespace
@@ -104,6 +104,7 @@ void BurnSession::BeginProgress()
     options_.Leave(settings_);
     view_.page = BurnPage::Progress;
     view_.simulating = options_.choices.simulate;
+    view_.verifies = settings_.verifyAfterBurn != 0 && !options_.choices.simulate;
     view_.okEnabled = false;
     state_ = BurnState::Preparing;
     started_ = now_();

@@ -122,6 +122,7 @@ private:
     void OnProgress(platform::Message& message);
     void OnBurnWriting();
     void OnDataDone();
+    void OnVerifyStarted();
     void OnFailure(const std::string& text);
     void OnSuccess();
     // Stops the workers; once they have ended `page` shows and the state

@@ -82,6 +82,17 @@ bool BurnSession::HandleBurning(platform::Message& message)
         case WM_PLEASE_WAIT:
             SetProgressText(app::LangString(app::kTextPleaseWait));
             return true;
+        case WM_VERIFY_STARTED:
+            OnVerifyStarted();
+            return true;
+        case WM_VERIFY_PROGRESS:
+            OnProgress(message);
+            return true;
+        case WM_VERIFY_DONE:
+            if (auto report = message.record.Take<verify::VerifyReport>()) {
+                view_.verifyReport = std::move(*report);
+            }
+            return true;
         default:
             return false;
     }
@@ -120,6 +131,14 @@ void BurnSession::OnDataDone()
     SetStage(BurnStage::Closing, StageMark::Current);
 }
 
+void BurnSession::OnVerifyStarted()
+{
+    view_.barPosition = 0;
+    view_.progressText = "0%";
+    SetStage(BurnStage::Closing, StageMark::Done);
+    SetStage(BurnStage::Verifying, StageMark::Current);
+}
+
 void BurnSession::OnFailure(const std::string& text)
 {
     view_.errorText = text;
@@ -134,6 +153,10 @@ void BurnSession::OnFailure(const std::string& text)
 void BurnSession::OnSuccess()
 {
     SetStage(BurnStage::Closing, StageMark::Done);
+    if (view_.verifyReport) {
+        SetStage(BurnStage::Verifying, StageMark::Done);
+        view_.verifiedText = verify::VerifiedText(*view_.verifyReport);
+    }
     const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Elapsed()).count();
     const auto totalSeconds = layout_.totalBytes / disc::kCdBytesPerSecond;
     view_.totalsText =

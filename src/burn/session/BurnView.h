@@ -6,15 +6,18 @@
 #include <optional>
 #include <string>
 
+#include "burn/verify/VerifyReport.h"
+
 namespace velomar::burn {
 
 enum class BurnState : int { Options = 0, Preparing = 1, Burning = 2, Failed = 3, Succeeded = 4, Cancelled = 5 };
 
 enum class BurnPage { Options, Progress, Error, Success, Cancelled };
 
-// The four steps on the progress page, in their order.
-enum class BurnStage : std::size_t { Normalizing = 0, TableOfContents = 1, TrackData = 2, Closing = 3 };
-inline constexpr std::size_t kStageCount = 4;
+// The steps on the progress page, in their order; Verifying is shown only
+// for a burn that is verified (BurnView::verifies).
+enum class BurnStage : std::size_t { Normalizing = 0, TableOfContents = 1, TrackData = 2, Closing = 3, Verifying = 4 };
+inline constexpr std::size_t kStageCount = 5;
 
 enum class StageMark { None, Current, Done };
 
@@ -34,6 +37,12 @@ struct BurnView {
     bool simulating = false;  // the title carries "[Simulation]"
     // The recorder's buffer, percent full, where the recorder reports it.
     std::optional<int> bufferFill;
+    // This burn reads the disc back after closing it (VerifyAfterBurn, not
+    // a simulation); once it has, what it found, and on success the text
+    // "Verified: all N tracks equal".
+    bool verifies = false;
+    std::optional<verify::VerifyReport> verifyReport;
+    std::string verifiedText;
 
     StageMark Mark(BurnStage stage) const { return marks[static_cast<std::size_t>(stage)]; }
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/AppPaths.h"
+
 namespace velomar::burn {
 
 std::vector<BurnTrack> BurnTracksFrom(const std::vector<layout::LayoutTrack*>& tracks)
@@ -28,6 +30,10 @@ BurnOptions BurnOptionsFrom(const app::Settings& settings, const BurnChoices& ch
     options.minRatio = settings.minRatio;
     options.maxRatio = settings.maxRatio;
     options.normalizeAdvance = settings.normalizeAdvance;
+    options.verify = settings.verifyAfterBurn != 0;
+    if (options.Verifies()) {
+        options.deviceFile = platform::CurrentAppPaths().DeviceFile();
+    }
     return options;
 }
 

@@ -26,6 +26,23 @@ constexpr std::uint8_t kTestUnitReady = 0x00;
 
 }  // namespace
 
+transport::CommandRecord CommandRecordOf(const LoggedCommand& command)
+{
+    transport::CommandRecord record;
+    record.device = "Velomar image recorder";
+    record.cdb = command.cdb;
+    record.direction = command.direction;
+    record.length = command.dataLength;
+    record.status = command.status;
+    if (command.status == transport::ScsiStatus::CheckCondition) {
+        record.sense.assign(command.senseBytes.begin(),
+                            command.senseBytes.begin() + transport::SenseData::kKeptBytes);
+    }
+    record.transferred = command.transferred;
+    record.dataOut = command.dataOut;
+    return record;
+}
+
 EmulatedDrive::EmulatedDrive(std::filesystem::path imageFolder, DiscPreset preset,
                              std::unique_ptr<WriteClock> clock)
     : imageFolder_(std::move(imageFolder)),
@@ -76,6 +93,10 @@ transport::ScsiResult EmulatedDrive::Execute(const transport::ScsiCommand& comma
     if (result.status == transport::ScsiStatus::CheckCondition) {
         entry.sense = SenseCode{result.sense.Key(), result.sense.Code(), result.sense.Qualifier()};
         entry.senseBytes = FixedFormat(entry.sense);
+    }
+    entry.transferred = result.transferred;
+    if (command.direction == transport::DataDirection::Out && command.dataOut.size() <= transport::kLoggedDataOutLimit) {
+        entry.dataOut.assign(command.dataOut.begin(), command.dataOut.end());
     }
     if (log_.size() == kLogLength) {
         log_.pop_front();
@@ -287,6 +308,18 @@ void EmulatedDrive::RefuseEjects(unsigned ejects)
 {
     std::lock_guard lock(mutex_);
     faults_.refusedEjects = ejects;
+}
+
+void EmulatedDrive::AlterOnReadBack(std::int32_t lba)
+{
+    std::lock_guard lock(mutex_);
+    faults_.alteredOnReadBack = lba;
+}
+
+void EmulatedDrive::SetReadOffset(int samples)
+{
+    std::lock_guard lock(mutex_);
+    faults_.readOffsetSamples = samples;
 }
 
 void EmulatedDrive::SetThrottle(std::optional<unsigned> kilobytesPerSecond)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "drive/transport/CommandLog.h"
 #include "drive/transport/ScsiDevice.h"
 #include "drive/emulated/BurnSession.h"
 #include "drive/emulated/Disc.h"
@@ -37,7 +38,13 @@ struct LoggedCommand {
     transport::ScsiStatus status = transport::ScsiStatus::Good;
     emulated::SenseCode sense;  // zero unless CHECK CONDITION
     emulated::FixedSense senseBytes{};
+    std::size_t transferred = 0;
+    std::vector<std::uint8_t> dataOut;  // parameter lists only, as the command log keeps them
 };
+
+// The entry as one record of the command log (drive/transport/CommandLog.h),
+// the form a trace of a real drive takes; the recorder takes no time.
+transport::CommandRecord CommandRecordOf(const LoggedCommand& command);
 
 class EmulatedDrive {
 public:
@@ -90,6 +97,11 @@ public:
     void ReportNotReady(unsigned testUnitReadies);
     // The next `ejects` ejects are refused (removal prevented).
     void RefuseEjects(unsigned ejects);
+    // Reads of the disc return sector `lba` altered.
+    void AlterOnReadBack(std::int32_t lba);
+    // Reads deliver the disc's audio `samples` late (early when negative);
+    // what lies outside the recorded area reads as silence.
+    void SetReadOffset(int samples);
     // Writes take as long as they would at this speed (kB/s); nullopt: at once.
     void SetThrottle(std::optional<unsigned> kilobytesPerSecond);
     // Ends every throttled wait now and from now on, until SetThrottle.
@@ -107,6 +119,8 @@ private:
     transport::ScsiResult PreventAllowRemoval(const transport::ScsiCommand& command);
     transport::ScsiResult ReadSectors(const transport::ScsiCommand& command, std::int32_t lba, std::uint32_t count,
                            std::size_t sectorBytes);
+    // The recorded sectors from `lba` on as a read delivers them, faults included.
+    bool ReadRecorded(std::int32_t lba, std::uint32_t count, std::span<std::uint8_t> out) const;
     transport::ScsiResult Read10(const transport::ScsiCommand& command);
     transport::ScsiResult ReadCd(const transport::ScsiCommand& command);
     transport::ScsiResult ReadCdda(const transport::ScsiCommand& command);

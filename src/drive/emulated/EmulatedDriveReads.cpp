@@ -15,6 +15,10 @@ namespace {
 constexpr std::uint8_t kTocFormat = 0;
 constexpr std::uint8_t kSessionFormat = 1;
 constexpr std::uint8_t kCdTextFormat = 5;
+constexpr std::int64_t kSamplesPerSector = 588;
+constexpr std::size_t kSampleBytes = 4;
+// An altered sector on read-back has every this-many-th byte changed.
+constexpr std::size_t kAlteredByteStep = 97;
 
 std::int32_t SignedLba(std::span<const std::uint8_t> cdb, std::size_t offset)
 {
@@ -41,10 +45,45 @@ transport::ScsiResult EmulatedDrive::ReadSectors(const transport::ScsiCommand& c
         command.dataIn.size() / kSectorBytes + (command.dataIn.size() % kSectorBytes != 0);
     const auto sectors = static_cast<std::uint32_t>(std::min<std::size_t>(count, room));
     std::vector<std::uint8_t> data(std::size_t{sectors} * kSectorBytes);
-    if (!disc_->recording.sectors.Read(lba, sectors, data)) {
+    if (!ReadRecorded(lba, sectors, data)) {
         return Check(kReadError);
     }
     return Reply(command, data, std::size_t{count} * kSectorBytes);
+}
+
+bool EmulatedDrive::ReadRecorded(std::int32_t lba, std::uint32_t count, std::span<std::uint8_t> out) const
+{
+    const Recording& recording = disc_->recording;
+    const int offset = faults_.readOffsetSamples;
+    if (offset == 0) {
+        if (!recording.sectors.Read(lba, count, out)) {
+            return false;
+        }
+    } else {
+        const std::int64_t firstSample = std::int64_t{lba} * kSamplesPerSector + offset;
+        const std::int64_t firstSector = firstSample >= 0 ? firstSample / kSamplesPerSector
+                                                          : -((-firstSample + kSamplesPerSector - 1) / kSamplesPerSector);
+        const auto skip = static_cast<std::size_t>(firstSample - firstSector * kSamplesPerSector) * kSampleBytes;
+        const std::int64_t sectors = std::int64_t{count} + (skip != 0 ? 1 : 0);
+        std::vector<std::uint8_t> raw(static_cast<std::size_t>(sectors) * kSectorBytes, 0);
+        const std::int64_t from = std::max<std::int64_t>(firstSector, 0);
+        const std::int64_t to = std::min<std::int64_t>(firstSector + sectors, recording.leadOutLba);
+        if (from < to) {
+            const auto part = std::span(raw).subspan(static_cast<std::size_t>(from - firstSector) * kSectorBytes,
+                                                     static_cast<std::size_t>(to - from) * kSectorBytes);
+            if (!recording.sectors.Read(static_cast<std::int32_t>(from), static_cast<std::uint32_t>(to - from), part)) {
+                return false;
+            }
+        }
+        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(skip), std::size_t{count} * kSectorBytes, out.begin());
+    }
+    if (const auto altered = faults_.alteredOnReadBack; altered && *altered >= lba && *altered - lba < std::int64_t{count}) {
+        const auto sector = out.subspan(static_cast<std::size_t>(*altered - lba) * kSectorBytes, kSectorBytes);
+        for (std::size_t i = 0; i < sector.size(); i += kAlteredByteStep) {
+            sector[i] = static_cast<std::uint8_t>(sector[i] ^ 0x5A);
+        }
+    }
+    return true;
 }
 
 // READ(10) and the NEC-style D4h read CD-DA alike: the audio disc is read in

@@ -24,6 +24,11 @@ struct FaultPlan {
     unsigned longWriteCommands = 0;  // commands still answered with long write in progress
     unsigned notReadyTests = 0;      // TEST UNIT READY commands still answered not ready
     unsigned refusedEjects = 0;      // ejects still refused as if another program locked the tray
+    // Reading back: this sector of the disc comes back altered, and every
+    // read delivers the disc's audio this many samples late (early when
+    // negative), as real drives read with a constant offset.
+    std::optional<std::int32_t> alteredOnReadBack;
+    int readOffsetSamples = 0;
 };
 
 }  // namespace velomar::drive::emulated

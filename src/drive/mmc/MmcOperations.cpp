@@ -6,6 +6,7 @@
 #include "drive/mmc/MasteringFeature.h"
 #include "drive/mmc/MmcCommands.h"
 #include "drive/transport/ScsiTransport.h"
+#include "drive/transport/SenseTexts.h"
 #include "platform/Messages.h"
 
 namespace velomar::drive::mmc {
@@ -273,11 +274,13 @@ void LogSense(platform::MessageTarget* log, const transport::SenseData& sense)
     if (log == nullptr) {
         return;
     }
-    platform::Message message;
-    message.id = kLogTextMessage;
-    message.text = SenseLine(sense).substr(0, kLogTextLimit - 1);
-    message.lParam = 1;
-    log->Post(std::move(message));
+    for (const std::string& text : {SenseLine(sense), transport::SenseInWords(sense)}) {
+        platform::Message message;
+        message.id = kLogTextMessage;
+        message.text = text.substr(0, kLogTextLimit - 1);
+        message.lParam = 1;
+        log->Post(std::move(message));
+    }
 }
 
 }  // namespace velomar::drive::mmc

@@ -103,7 +103,9 @@ bool LoadAndRelease(transport::ScsiTransport& transport);
 // "Error: sense key = %02x,sense code = %02x,qual_code = %02x\r\n" with byte 2
 // of the sense, its code and its qualifier.
 std::string SenseLine(const transport::SenseData& sense);
-// Posts the sense line to the log window (WM_LOG_TEXT, kind 1) when one is open.
+// Posts the sense line and then the sense in words ("Medium not present -
+// tray open (02/3A/02)") to the log window (WM_LOG_TEXT, kind 1) when one is
+// open.
 void LogSense(platform::MessageTarget* log, const transport::SenseData& sense);
 
 inline constexpr int kLogTextMessage = 1629;

@@ -48,6 +48,7 @@ struct RecorderOptions {
     bool checkBufferCapacity = false;  // CheckBufferCapacity
     bool cdText = false;               // write CD-Text into the lead-in
     int burnSpeed = 0;                 // BurnSpeed, 0..5
+    bool ejectWhenDone = true;         // false keeps the disc in to be read back
 };
 
 // Where a step reports: the burn dialog (progress, please-wait, flushing),

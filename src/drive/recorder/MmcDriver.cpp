@@ -194,9 +194,11 @@ bool MmcDriver::Finish(const DriverContext& context, std::string& errorText)
         return false;
     }
     PostToWindow(context, platform::WM_FINISH_PROGRESS, 1000, 1);
-    mmc::Eject(transport_);
-    if (options_.simulate) {
-        mmc::Load(transport_);
+    if (options_.ejectWhenDone) {
+        mmc::Eject(transport_);
+        if (options_.simulate) {
+            mmc::Load(transport_);
+        }
     }
     return true;
 }

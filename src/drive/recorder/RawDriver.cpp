@@ -190,9 +190,11 @@ bool RawDriver::Finish(const DriverContext& context, std::string& errorText)
     writeBuffer_.clear();
     writeBuffer_.shrink_to_fit();
     PostToWindow(context, platform::WM_FINISH_PROGRESS, 1000, 1);
-    mmc::EjectAndRelease(transport_);
-    if (options_.simulate) {
-        mmc::LoadAndRelease(transport_);
+    if (options_.ejectWhenDone) {
+        mmc::EjectAndRelease(transport_);
+        if (options_.simulate) {
+            mmc::LoadAndRelease(transport_);
+        }
     }
     return true;
 }

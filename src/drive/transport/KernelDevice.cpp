@@ -1,6 +1,7 @@
 #include "drive/transport/KernelDevice.h"
 
 #include "drive/transport/DeviceAccess.h"
+#include "drive/transport/DriveHold.h"
 #include "drive/transport/SgIoExchange.h"
 
 namespace velomar::drive::transport {
@@ -24,6 +25,11 @@ OpenOutcome KernelDevice::Open()
 void KernelDevice::Close()
 {
     handle_.Reset();
+}
+
+HoldOutcome KernelDevice::HoldExclusively()
+{
+    return DriveHold::Take(system_, path_);
 }
 
 std::optional<DeviceAddress> KernelDevice::Address()

@@ -21,6 +21,7 @@ public:
     OpenOutcome Open() override;
     void Close() override;
     std::optional<DeviceAddress> Address() override;
+    HoldOutcome HoldExclusively() override;
     ScsiResult Execute(const ScsiCommand& command) override;
 
 private:

@@ -2,6 +2,7 @@
 #include <grp.h>
 #include <scsi/scsi.h>
 #include <sys/ioctl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +120,31 @@ public:
         ownership.userInGroup = ProcessHasGroup(status.st_gid);
         ownership.groupMayWrite = (status.st_mode & S_IWGRP) != 0;
         return ownership;
+    }
+
+    SystemResult OpenExclusive(const std::string& path, bool readWrite) override
+    {
+        const int access = readWrite ? O_RDWR : O_RDONLY;
+        return Checked(::open(path.c_str(), access | O_EXCL | O_NONBLOCK | O_CLOEXEC));
+    }
+
+    SystemResult LockExclusive(int fd) override { return Checked(::flock(fd, LOCK_EX | LOCK_NB)); }
+
+    // sysfs links the two: /sys/class/block/sr0/device/scsi_generic/sg1 and
+    // /sys/class/scsi_generic/sg1/device/block/sr0.
+    std::string TwinNode(const std::string& path) override
+    {
+        const std::filesystem::path node(path);
+        const std::string name = node.filename().string();
+        const bool generic = name.starts_with("sg");
+        const std::filesystem::path links = generic ? std::filesystem::path("/sys/class/scsi_generic") / name / "device/block"
+                                                    : std::filesystem::path("/sys/class/block") / name / "device/scsi_generic";
+        std::error_code error;
+        const std::filesystem::directory_iterator first(links, error);
+        if (error || first == std::filesystem::directory_iterator()) {
+            return "";
+        }
+        return (node.parent_path() / first->path().filename()).string();
     }
 };
 

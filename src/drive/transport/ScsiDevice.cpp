@@ -47,6 +47,11 @@ bool SenseData::IsLongWriteInProgress() const
            (Qualifier() == 0x07 || Qualifier() == 0x08);
 }
 
+HoldOutcome ScsiDevice::HoldExclusively()
+{
+    return {};
+}
+
 ScsiCommand ScsiCommand::NoData(std::span<const std::uint8_t> cdb)
 {
     ScsiCommand command;

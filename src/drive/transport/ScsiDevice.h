@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -84,6 +85,21 @@ struct OpenOutcome {
     std::string problem;
 };
 
+// What keeps a drive to this program for one burn, erase or rip: another
+// burner or a mount cannot interleave commands meanwhile. Released when
+// destroyed.
+class ExclusiveHold {
+public:
+    virtual ~ExclusiveHold() = default;
+};
+
+struct HoldOutcome {
+    std::unique_ptr<ExclusiveHold> hold;  // null for a device nobody else can reach
+    std::string refusal;                  // why the drive cannot be held; empty when it is
+
+    bool Held() const { return refusal.empty(); }
+};
+
 // Anything that executes one command: a device, or a transport that carries
 // the command to its selected device. The MMC command functions
 // (drive/MmcCommands.h) take one of these.
@@ -105,6 +121,11 @@ public:
 
     // Host, channel, target and LUN as the system addresses the device, when known.
     virtual std::optional<DeviceAddress> Address() = 0;
+
+    // Holds the device for this program alone; refused at once, never
+    // waited for, when another program holds it. The image recorder lives
+    // inside this program: nothing to hold.
+    virtual HoldOutcome HoldExclusively();
 
     // Runs one command (CommandChannel::Execute). Callers never overlap
     // commands on one device: every transport that lists the device holds

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drive/mmc/MmcCommands.h"
+#include "drive/transport/CommandTrace.h"
 #include "drive/mmc/MmcOperations.h"
 
 namespace velomar::drive::transport {
@@ -101,10 +102,11 @@ ScsiTransport::Entry ScsiTransport::Probe(const std::shared_ptr<ScsiDevice>& dev
     if (!opened.opened) {
         return entry;
     }
+    TracedChannel channel(*device);
     std::array<std::uint8_t, mmc::kInquiryLength> reply{};
     bool answered = false;
     for (int attempt = 0; attempt < options_.Attempts() && !answered; ++attempt) {
-        const ScsiResult result = mmc::Inquiry(*device, reply);
+        const ScsiResult result = mmc::Inquiry(channel, reply);
         answered = result.Good() && result.transferred >= kInquiryIdentificationEnd;
     }
     if (answered) {
@@ -117,7 +119,7 @@ ScsiTransport::Entry ScsiTransport::Probe(const std::shared_ptr<ScsiDevice>& dev
             entry.record.target = address->target;
             entry.record.lun = address->lun;
         }
-        entry.record.writer = mmc::IsWriter(*device);
+        entry.record.writer = mmc::IsWriter(channel);
     }
     device->Close();
     return entry;
@@ -215,11 +217,14 @@ ScsiResult ScsiTransport::Execute(const ScsiCommand& command)
     ScsiResult result;
     {
         const std::lock_guard lock(device->CommandLock());
-        result = device->Execute(command);
+        result = ExecuteTraced(*device, command);
     }
+    const std::lock_guard lock(stateMutex_);
     if (result.status == ScsiStatus::CheckCondition) {
-        const std::lock_guard lock(stateMutex_);
         sense_ = result.sense;
+        lastCommandSense_ = result.sense;
+    } else {
+        lastCommandSense_.reset();
     }
     return result;
 }
@@ -228,6 +233,12 @@ SenseData ScsiTransport::GetSense() const
 {
     const std::lock_guard lock(stateMutex_);
     return sense_;
+}
+
+std::optional<SenseData> ScsiTransport::LastCommandSense() const
+{
+    const std::lock_guard lock(stateMutex_);
+    return lastCommandSense_;
 }
 
 ScsiStatus ScsiTransport::RequestSense(std::span<std::uint8_t, 16> /*buffer*/)
@@ -291,6 +302,16 @@ bool ScsiTransport::ReadToc(std::span<std::uint8_t, kTocBufferLength> buffer, bo
     }
     std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
     return false;
+}
+
+HoldOutcome ScsiTransport::HoldSelectedDevice()
+{
+    const std::shared_ptr<ScsiDevice> device = SelectedDevice();
+    if (!device) {
+        return {};
+    }
+    const std::lock_guard lock(device->CommandLock());
+    return device->HoldExclusively();
 }
 
 void ScsiTransport::CloseDevice()

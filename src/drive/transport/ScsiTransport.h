@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -122,6 +123,10 @@ public:
     ScsiResult Execute(const ScsiCommand& command) override;
     // The sense of the last command that ended in CHECK CONDITION.
     SenseData GetSense() const;
+    // The sense of the last command when it ended in CHECK CONDITION;
+    // nullopt when it ended otherwise. A failed step tells with it what the
+    // drive said.
+    std::optional<SenseData> LastCommandSense() const;
 
     // REQUEST SENSE into `buffer`: sent by the generic-SCSI transport, a no-op
     // returning Good on the pass-through one (the kernel returns sense with
@@ -139,6 +144,10 @@ public:
     // reply arrived whole (as long as its own length field says). Bytes past
     // the reply are zero.
     bool ReadToc(std::span<std::uint8_t, kTocBufferLength> buffer, bool msf);
+
+    // Holds the selected device for this program alone for one burn, erase
+    // or rip (ScsiDevice::HoldExclusively); keep the hold while the work runs.
+    HoldOutcome HoldSelectedDevice();
 
     // The pass-through transport closes its device after the unit is stopped.
     virtual bool ClosesDeviceAfterStop() const { return false; }
@@ -185,6 +194,7 @@ private:
     std::string problem_;
     mutable std::mutex stateMutex_;  // the selection, the problem text and the sense store
     SenseData sense_;
+    std::optional<SenseData> lastCommandSense_;
 };
 
 }  // namespace velomar::drive::transport

@@ -44,6 +44,17 @@ public:
     // numeric order ("sr0", "sr1", ..., "sr10"), as full paths.
     virtual std::vector<std::string> ListDeviceNodes(std::string_view prefix) = 0;
     virtual NodeOwnership Ownership(const std::string& path) = 0;
+
+    // Holding a drive for one burn, erase or rip.
+    // open(2) as Open does, with O_EXCL: a block device is then refused with
+    // EBUSY while it is mounted or another program holds it so.
+    virtual SystemResult OpenExclusive(const std::string& path, bool readWrite) = 0;
+    // flock(2) LOCK_EX | LOCK_NB: refused with EWOULDBLOCK while another
+    // open file holds the lock.
+    virtual SystemResult LockExclusive(int fd) = 0;
+    // The other node of the same SCSI device: the generic node (/dev/sg1)
+    // of a CD block device (/dev/sr0) and the reverse; empty when it has none.
+    virtual std::string TwinNode(const std::string& path) = 0;
 };
 
 // The real system.

@@ -25,11 +25,12 @@ TEST_P(RefusedWrites, AWriteRefusedAnywhereEndsWithMessage115AndNoImage)
     bench_.drive->FailWrite(GetParam(), drive::emulated::kWriteError);
     BurnAndJoin();
     EXPECT_EQ(job_->Outcome(), WriterOutcome::Failed);
-    EXPECT_EQ(window_.Texts(platform::WM_PRODUCER_ERROR), std::vector<std::string>{app::LangString(115)});
+    EXPECT_EQ(window_.Texts(platform::WM_PRODUCER_ERROR),
+              std::vector<std::string>{app::LangString(115) + " Write error (03/0C/00)"});
     EXPECT_EQ(window_.Count(platform::WM_BURN_DONE), 0u);
     EXPECT_FALSE(bench_.drive->LastImage().has_value());
     EXPECT_TRUE(producerEnded_) << "the producer was joined too";
-    EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 2u) << "the start line and the recorder's sense";
+    EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 3u) << "the start line and the recorder's sense, raw and in words";
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEveryStage, RefusedWrites,
@@ -65,7 +66,8 @@ TEST_F(JobBench, AMediumTakenOutMidBurnFailsCleanly)
     MakeJob({{300 * kSectorBytes, 4}});
     BurnAndJoin();
     EXPECT_EQ(job_->Outcome(), WriterOutcome::Failed);
-    EXPECT_EQ(window_.Texts(platform::WM_PRODUCER_ERROR), std::vector<std::string>{app::LangString(115)});
+    EXPECT_EQ(window_.Texts(platform::WM_PRODUCER_ERROR),
+              std::vector<std::string>{app::LangString(115) + " Medium not present (02/3A/00)"});
     EXPECT_FALSE(bench_.drive->LastImage().has_value());
 }
 

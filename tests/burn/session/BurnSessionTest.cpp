@@ -235,6 +235,44 @@ TEST_F(BurnSessionTest, ABurnRunsThroughItsStagesToSuccess)
     EXPECT_FALSE(eject_.Busy());
 }
 
+TEST_F(BurnSessionTest, AVerifiedBurnShowsTheVerifyingStepAndTheVerifiedText)
+{
+    settings_.verifyAfterBurn = 1;
+    auto& session = Open();
+    ASSERT_TRUE(session.Burn());
+    EXPECT_TRUE(session.View().verifies);
+    EXPECT_EQ(session.View().stageLabels[4], "Verifying");
+    Post(platform::WM_BURN_WRITING);
+    Post(platform::WM_DATA_DONE);
+    Post(platform::WM_VERIFY_STARTED);
+    EXPECT_EQ(session.View().Mark(BurnStage::Closing), StageMark::Done);
+    EXPECT_EQ(session.View().Mark(BurnStage::Verifying), StageMark::Current);
+    EXPECT_EQ(session.View().progressText, "0%");
+    Post(platform::WM_VERIFY_PROGRESS, 300 * 1000, 1200);
+    EXPECT_EQ(session.View().progressText, "25.0%");
+    verify::VerifyReport report;
+    report.tracks = {{1, 300, 0, {}}, {2, 900, 0, {}}, {3, 1, 0, {}}};
+    platform::Message done{platform::WM_VERIFY_DONE, 1, 0, {}, {}};
+    done.record = platform::Payload::Of(std::make_unique<verify::VerifyReport>(report));
+    session.Handle(std::move(done));
+    Post(platform::WM_BURN_DONE);
+    EXPECT_EQ(session.State(), BurnState::Succeeded);
+    EXPECT_EQ(session.View().Mark(BurnStage::Verifying), StageMark::Done);
+    EXPECT_EQ(session.View().verifiedText, "Verified: all 3 tracks equal");
+}
+
+TEST_F(BurnSessionTest, ASimulationShowsNoVerifyingStep)
+{
+    settings_.verifyAfterBurn = 1;
+    settings_.simulate = 1;
+    presenter_.Script(332, {{MessageAnswer::Yes, {}}});
+    auto& session = Open();
+    ASSERT_TRUE(session.Burn());
+    EXPECT_FALSE(session.View().verifies);
+    Post(platform::WM_BURN_DONE);
+    EXPECT_TRUE(session.View().verifiedText.empty());
+}
+
 TEST_F(BurnSessionTest, TheRecordersBufferFillTravelsWithTheWriteProgress)
 {
     auto& session = Open();

@@ -1,5 +1,6 @@
-// velomar-cli devices and toc inside the QEMU guest: the emulated drive is
-// found as a reader, its table of contents read, and an empty tray named.
+// velomar-cli devices, toc and rip inside the QEMU guest: the emulated drive
+// is found as a reader, its table of contents read, an empty tray named, and
+// a drive another program holds refused.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,7 +8,11 @@
 #include <vector>
 
 #include "GuestSupport.h"
+#include "drive/transport/DeviceHandle.h"
+#include "drive/transport/DriveHold.h"
+#include "drive/transport/SystemCalls.h"
 #include "support/RunProgram.h"
+#include "support/TempFolder.h"
 
 namespace velomar::drive {
 namespace {
@@ -72,6 +77,35 @@ TEST_F(GuestWithDisc, CliReadsTheTableOfContents)
     const std::string leadOut = FirstLineWith(result.output, "Lead-out  LBA ");
     ASSERT_FALSE(leadOut.empty()) << result.output;
     EXPECT_GT(std::stoi(leadOut.substr(std::string("Lead-out  LBA ").size())), 0) << leadOut;
+}
+
+// The hold is taken with the very code a rip, burn or erase runs, so this
+// process stands for the first velomar-cli rip; a burner that locks only the
+// generic node is met the same way.
+TEST_F(GuestWithDisc, CliRipIsRefusedWhileAnotherProgramHoldsTheDrive)
+{
+    transport::SystemCalls& system = transport::LinuxSystemCalls();
+    const std::string generic = system.TwinNode("/dev/sr0");
+    ASSERT_FALSE(generic.empty()) << "sysfs names no generic node of /dev/sr0";
+    const std::string inUse = "The drive /dev/sr0 (" + generic + ") is in use by another program.";
+    test::TempFolder output;
+    const std::string rip = "rip --device 0 --tracks 1 -o " + test::ShellQuoted(output.Path().string());
+    {
+        const transport::HoldOutcome first = transport::DriveHold::Take(system, "/dev/sr0");
+        ASSERT_TRUE(first.Held()) << first.refusal;
+        const auto refused = RunCli(rip);
+        EXPECT_EQ(refused.exitCode, 1) << refused.output;
+        EXPECT_TRUE(Has(refused.output, inUse)) << refused.output;
+    }
+    {
+        const transport::SystemResult opened = system.Open(generic, false);
+        ASSERT_TRUE(opened.Ok()) << opened.error;
+        const transport::DeviceHandle burner(system, opened.value);
+        ASSERT_TRUE(system.LockExclusive(burner.Fd()).Ok());
+        EXPECT_TRUE(Has(RunCli(rip).output, inUse));
+    }
+    const auto free = RunCli(rip);
+    EXPECT_FALSE(Has(free.output, "in use by another program")) << free.output;
 }
 
 TEST_F(GuestEmptyTray, CliListsTheDriveAndSaysThereIsNoDisc)

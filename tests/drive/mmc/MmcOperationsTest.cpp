@@ -342,15 +342,18 @@ TEST(SenseLine, FormatsByteTwoCodeAndQualifier)
               "Error: sense key = 25,sense code = 21,qual_code = 02\r\n");
 }
 
-TEST(LogSense, PostsTheLineToTheLogWindow)
+TEST(LogSense, PostsTheLineAndTheSenseInWordsToTheLogWindow)
 {
     platform::QueueTarget log;
-    LogSense(&log, transport::SenseData::FromDevice(SenseBytes(0x03, 0x0C, 0x00)));
-    auto received = log.TryNext();
-    ASSERT_TRUE(received);
-    EXPECT_EQ(received->message.id, 1629);
-    EXPECT_EQ(received->message.lParam, 1);
-    EXPECT_EQ(received->message.text, "Error: sense key = 03,sense code = 0c,qual_code = 00\r\n");
+    LogSense(&log, transport::SenseData::FromDevice(SenseBytes(0x02, 0x3A, 0x02)));
+    std::vector<std::string> texts;
+    while (auto received = log.TryNext()) {
+        EXPECT_EQ(received->message.id, 1629);
+        EXPECT_EQ(received->message.lParam, 1);
+        texts.push_back(received->message.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Error: sense key = 02,sense code = 3a,qual_code = 02\r\n",
+                                               "Medium not present - tray open (02/3A/02)"}));
     LogSense(nullptr, transport::SenseData{});
 }
 

@@ -219,7 +219,7 @@ TEST_P(SpeedRefusals, EndThePrepareWithTheSpeedError)
     EXPECT_FALSE(driver_.Prepare(Context(), error));
     EXPECT_EQ(error, app::LangString(texts::kSpeedError));
     EXPECT_EQ(tried, GetParam().speedsTried);
-    EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 1u) << "the last refusal's sense line";
+    EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 2u) << "the last refusal's sense line, and its words";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -258,7 +258,8 @@ TEST_P(CueSheetAnswers, OnlyARefusalWithoutSenseGoesOn)
     EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), kWrite10) > 0, GetParam().writesFollow);
     if (!GetParam().writesFollow) {
         EXPECT_EQ(error, "");
-        EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), GetParam().answer.sense.length > 0 ? 1u : 0u);
+        EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), GetParam().answer.sense.length > 0 ? 2u : 0u)
+            << "the sense line and its words";
     }
 }
 

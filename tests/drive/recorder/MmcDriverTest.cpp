@@ -177,7 +177,8 @@ TEST_F(MmcSteps, ARefusedCueSheetLeavesItsSenseLineInTheLog)
     ASSERT_TRUE(driver_.Prepare(Context(), error));
     EXPECT_FALSE(driver_.Start(Context(), error));
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
-              std::vector<std::string>{"Error: sense key = 05,sense code = 26,qual_code = 00\r\n"});
+              (std::vector<std::string>{"Error: sense key = 05,sense code = 26,qual_code = 00\r\n",
+                                        "Invalid field in parameter list (05/26/00)"}));
 }
 
 TEST_F(MmcSteps, ACueSheetTheRecorderWasTooBusyToTakeIsSentAgain)
@@ -243,7 +244,8 @@ TEST_F(MmcSteps, AnotherRefusedWriteFailsAndLogsItsSense)
     bench_.drive->FailWrite(2, emulated::kWriteError);
     EXPECT_FALSE(WriteProgram());
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
-              std::vector<std::string>{"Error: sense key = 03,sense code = 0c,qual_code = 00\r\n"});
+              (std::vector<std::string>{"Error: sense key = 03,sense code = 0c,qual_code = 00\r\n",
+                                        "Write error (03/0C/00)"}));
 }
 
 TEST_F(MmcSteps, AFlushTheRecorderRefusesFailsFinish)
@@ -254,7 +256,7 @@ TEST_F(MmcSteps, AFlushTheRecorderRefusesFailsFinish)
     ASSERT_TRUE(WriteProgram(300)) << "only the first track";
     EXPECT_FALSE(driver_.Finish(Context(), error));
     EXPECT_EQ(error, app::LangString(443));
-    EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 1u) << "the recorder's sense";
+    EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 2u) << "the recorder's sense line, and its words";
     EXPECT_EQ(window_.Count(platform::WM_FINISH_PROGRESS), 0u);
     EXPECT_FALSE(bench_.drive->LastImage().has_value());
 }

@@ -45,6 +45,7 @@ MainWindow::MainWindow(MainWindowServices services)
         QString::fromLatin1(kMainWindowSection.data(), static_cast<qsizetype>(kMainWindowSection.size())));
     setAccessibleName(QStringLiteral("Velomar"));
     languages_ = app::BuildLanguageTable(services_.paths);
+    skins_ = app::FindSkins(services_.paths);
 
     BuildActions();
     BuildMenus();
@@ -60,6 +61,7 @@ MainWindow::MainWindow(MainWindowServices services)
     searchAll_->setChecked(true);
     ApplySettingsToWidgets();
     Localize();
+    ApplySavedSkin();
 
     if (!services_.probes) {
         ownProbes_ = std::make_unique<layout::add::AudioSourceProbes>(
@@ -260,11 +262,7 @@ void MainWindow::ApplySettingsToWidgets()
     for (const int width : widths) {
         trackList_->setColumnWidth(column++, std::max(width, 10));
     }
-    QPalette colours = trackList_->palette();
-    colours.setColor(QPalette::Base,
-                     ColourFromColorRef(static_cast<std::uint32_t>(settings_.backgroundColor)));
-    colours.setColor(QPalette::Text, ColourFromColorRef(static_cast<std::uint32_t>(settings_.textColor)));
-    trackList_->setPalette(colours);
+    ApplyListColours();
 
     settings_.splitX = std::max(settings_.splitX, kMinimumSplit);
     splitter_->setSizes({settings_.splitX, std::max(settings_.windowWidth - settings_.splitX, 200)});

@@ -23,7 +23,9 @@
 #include "app/AutoPlayVerb.h"
 #include "app/Languages.h"
 #include "app/MessageBox.h"
+#include "app/Skins.h"
 #include "app/Settings.h"
+#include "drive/discovery/OptionsApply.h"
 #include "drive/discovery/RecorderModels.h"
 #include "drive/discovery/SetupRecorder.h"
 #include "layout/add/AddQueue.h"
@@ -39,6 +41,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/LogWindow.h"
 #include "ui/UsageBar.h"
+#include "ui/skins/SkinLoader.h"
 #include "ui/WindowMessageTarget.h"
 
 class QFileSystemModel;
@@ -87,7 +90,8 @@ struct MainWindowServices {
 class MainWindow final : public QMainWindow,
                          private layout::search::SearchPanelWindow,
                          private layout::add::AddQueueListener,
-                         private drive::discovery::RecorderView {
+                         private drive::discovery::RecorderView,
+                         private drive::discovery::OptionsRepaint {
 public:
     explicit MainWindow(MainWindowServices services);
     ~MainWindow() override;
@@ -140,6 +144,11 @@ public:
     void SelectFolder(const std::filesystem::path& folder);
     std::optional<std::filesystem::path> SelectedFolder() const;
     const drive::discovery::Recorder& RecorderState() const { return *recorder_; }
+    // Skins: the table of the Skins menu, and the skin on show (none: the
+    // plain look).
+    const std::vector<app::SkinEntry>& Skins() const { return skins_; }
+    const std::optional<LoadedSkin>& Skin() const { return skin_; }
+    QTreeView& FolderTree() { return *folderTree_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -194,6 +203,17 @@ private:
     void UpdateSearchButtons();
     layout::search::SearchQuery Query() const;
     void UpdateBusyCursor();
+
+    // Options and skins (MainWindowOptions.cpp)
+    void ShowOptions(int tab);
+    void ApplyListColours();
+    void BuildSkinMenu(QMenu& menu);
+    void ApplySavedSkin();
+    void SelectSkin(int commandId);
+    void ShowSkin();
+    // drive::discovery::OptionsRepaint
+    void RepaintTrackList() override;
+    void RepaintPlayer() override;
 
     // Messages from workers
     std::intptr_t OnMessage(platform::Message& message);
@@ -251,6 +271,9 @@ private:
     QMenu* popup_ = nullptr;
     QMenu* languageMenu_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
+    QActionGroup* skinGroup_ = nullptr;
+    std::vector<app::SkinEntry> skins_;
+    std::optional<LoadedSkin> skin_;
     QMap<int, QAction*> actions_;
     std::vector<QAction*> popupActions_;
     std::vector<QMenu*> menus_;

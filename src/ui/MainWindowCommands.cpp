@@ -75,8 +75,7 @@ void MainWindow::BuildMenus()
                 languageMenu_ = menu->addMenu(QStringLiteral("&Language"));
                 BuildLanguageMenu();
             } else if (id == kSkinMenu) {
-                auto* skins = menu->addMenu(QStringLiteral("&Skins"));
-                skins->addAction(actions_.value(kNoSkins));
+                BuildSkinMenu(*menu->addMenu(QStringLiteral("&Skins")));
             } else {
                 menu->addAction(actions_.value(id));
             }
@@ -251,6 +250,12 @@ void MainWindow::OnCommand(int id)
             break;
         case kSearchPanel:
             ToggleSearchPanel();
+            break;
+        case kOptions:
+            ShowOptions(0);
+            break;
+        case kNoSkins:
+            SelectSkin(-1);
             break;
         case kHelpContent:
             OpenHelp();

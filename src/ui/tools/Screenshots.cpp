@@ -20,6 +20,11 @@
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPresenter.h"
 
+namespace velomar::ui::tools {
+// ScreenshotsOptions.cpp
+void SaveOptionsAndSkins(MainWindow& window, const QString& folder);
+}  // namespace velomar::ui::tools
+
 namespace {
 
 using velomar::layout::LayoutTrack;
@@ -150,5 +155,6 @@ int main(int argc, char** argv)
     SelectLanguage(window, velomar::app::kEnglishLanguageCommand);
     Save(window, folder, QStringLiteral("MAIN_WINDOW-layout-eng"));
     window.Log().hide();
+    velomar::ui::tools::SaveOptionsAndSkins(window, folder);
     return 0;
 }

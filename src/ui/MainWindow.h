@@ -149,6 +149,8 @@ public:
     const std::vector<app::SkinEntry>& Skins() const { return skins_; }
     const std::optional<LoadedSkin>& Skin() const { return skin_; }
     QTreeView& FolderTree() { return *folderTree_; }
+    // Whether a command runs on the drive (the device-idle event is reset).
+    bool DriveIsBusy() const { return DriveBusy(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

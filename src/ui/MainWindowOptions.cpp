@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include <algorithm>
+
+#include "platform/MessageIds.h"
 #include "ui/Colours.h"
 #include "ui/CommandTable.h"
 #include "ui/Localize.h"

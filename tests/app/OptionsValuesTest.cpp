@@ -112,7 +112,7 @@ TEST(OptionsValuesTest, TheFieldIsNamedByTheLabelOfTheCurrentLanguage)
     const auto refusal = CheckOptionsValues(settings);
     CurrentLanguage().Select(data / "Language/lang_eng.ini", data / "Help/lang_eng.html");
     ASSERT_TRUE(refusal);
-    EXPECT_NE(refusal->text.find("\"Temporärer Ausgabeordner\""), std::string::npos) << refusal->text;
+    EXPECT_NE(refusal->text.find("„Temporärer Ausgabeordner“"), std::string::npos) << refusal->text;
 }
 
 TEST(OptionsValuesTest, DriveChangesAreToldApartFromTheRest)

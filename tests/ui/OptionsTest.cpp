@@ -80,7 +80,15 @@ protected:
         }
     }
 
-    ~OptionsTest() override { held_.Release(); }
+    // The window and its drive command go before the kernel they use.
+    ~OptionsTest() override
+    {
+        held_.Release();
+        if (window_) {
+            window_->hide();
+            window_.reset();
+        }
+    }
 
     // The main window over the fake kernel's two writers and the image recorder.
     void OpenOverKernel()
@@ -103,7 +111,7 @@ protected:
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget()); dialog && !done) {
+            if (auto* dialog = dynamic_cast<OptionsDialog*>(QApplication::activeModalWidget()); dialog && !done) {
                 done = true;
                 poll.stop();
                 work(*dialog);
@@ -209,6 +217,7 @@ TEST_F(OptionsTest, ADriveChangeWhileAnEjectRunsIsRefusedWith165AndLeavesTheTran
     auto* transport = window_->RecorderState().Transport();
     ASSERT_TRUE(window_->RunCommand(kEject));
     ASSERT_TRUE(WaitUntil([&] { return held_.Reached(); }));
+    ASSERT_TRUE(window_->DriveIsBusy());
 
     const std::function<void(OptionsDialog&)> driveChanges[] = {
         [](OptionsDialog& d) { CheckOf(d, app::kUseAspiCheck).setChecked(true); },
@@ -230,10 +239,7 @@ TEST_F(OptionsTest, ADriveChangeWhileAnEjectRunsIsRefusedWith165AndLeavesTheTran
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
 
     held_.Release();
-    ASSERT_TRUE(WaitUntil([&] {
-        QApplication::processEvents();
-        return window_->IsCommandEnabled(kEject);
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return !window_->DriveIsBusy(); }));
     WithOptions([](OptionsDialog& dialog) {
         CheckOf(dialog, app::kImageRecorderCheck).setChecked(false);
         dialog.accept();
@@ -266,7 +272,7 @@ TEST_F(OptionsTest, NewListColoursRepaintTheList)
     ASSERT_TRUE(window_->RunCommand(kNoSkins));
     WithOptions([](OptionsDialog& dialog) {
         dialog.Tabs().setCurrentIndex(3);
-        auto* button = qobject_cast<ColourButton*>(dialog.Control(app::kBackgroundColourButton));
+        auto* button = dynamic_cast<ColourButton*>(dialog.Control(app::kBackgroundColourButton));
         ASSERT_NE(button, nullptr);
         button->SetColour(0x0000FF);
         dialog.accept();

@@ -1,5 +1,7 @@
 #include "drive/discovery/OptionsApply.h"
 
+#include <utility>
+
 #include "app/MessageBox.h"
 #include "app/Texts.h"
 

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <iterator>
+
 #include "app/OptionsValues.h"
 #include "ui/Colours.h"
 #include "ui/Localize.h"

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "ui/options/OptionsPages.h"
 
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
 #include "app/Localize.h"

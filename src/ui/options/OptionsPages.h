@@ -4,6 +4,7 @@
 // dialog's OK checks and applies them (Store); none touches the live
 // settings or the files.
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,7 +97,7 @@ public:
     void Store(app::Settings& settings) const override;
 
 private:
-    ColourButton* Colour(int buttonId, int labelId, class QGridLayout& grid, int row);
+    ColourButton* Colour(int buttonId, int labelId, QGridLayout& grid, int row);
 
     ColourButton* background_ = nullptr;
     ColourButton* text_ = nullptr;

@@ -42,7 +42,7 @@ void Trigger(MainWindow& window, int commandId)
 void SaveOptions(MainWindow& window, const QString& folder, const QString& language)
 {
     QTimer::singleShot(0, &window, [&window, folder, language] {
-        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<OptionsDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             std::fprintf(stderr, "velomar-screenshots: the options dialog did not open\n");
             return;

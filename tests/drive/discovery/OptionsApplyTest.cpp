@@ -3,6 +3,7 @@
 // transport that cannot be set up leaving the old one and writing nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "drive/discovery/OptionsApply.h"
 #include "drive/discovery/RecorderDriver.h"
 #include "drive/discovery/SetupRecorder.h"
+#include "drive/recorder/BaseDriver.h"
 #include "platform/Profile.h"
 #include "support/FakeKernel.h"
 #include "support/RecordingPresenter.h"
@@ -162,10 +164,12 @@ TEST_F(OptionsApplyTest, ATransportThatCannotBeSetUpKeepsTheOldOneAndWritesNothi
     EXPECT_EQ(live_.useAspiManager, 0);
     EXPECT_EQ(live_.imageRecorder, 1);
     EXPECT_FALSE(std::filesystem::exists(app::SettingsPath(Paths())));
-    ASSERT_EQ(presenter_.shown.size(), 1u);
-    EXPECT_EQ(presenter_.shown[0].rfind("\"Use the SCSI generic driver (sg) if detected\" was not changed", 0), 0u)
-        << presenter_.shown[0];
-    EXPECT_NE(presenter_.shown[0].find("No CD-Writer is Found"), std::string::npos);
+    // The transport's own word on the generic driver, then why the old one stays.
+    ASSERT_EQ(presenter_.shown.size(), 2u);
+    EXPECT_EQ(presenter_.shown[0], app::LangString(138));
+    EXPECT_EQ(presenter_.shown[1].rfind("\"Use the SCSI generic driver (sg) if detected\" was not changed", 0), 0u)
+        << presenter_.shown[1];
+    EXPECT_NE(presenter_.shown[1].find("No CD-Writer is Found"), std::string::npos);
 }
 
 TEST_F(OptionsApplyTest, DriveChangesWhileTheDriveIsBusyAreRefusedWith165)

@@ -42,6 +42,7 @@
 #include "ui/LogWindow.h"
 #include "ui/UsageBar.h"
 #include "ui/skins/SkinLoader.h"
+#include "ui/skins/ToolbarBand.h"
 #include "ui/WindowMessageTarget.h"
 
 class QFileSystemModel;
@@ -148,6 +149,7 @@ public:
     // plain look).
     const std::vector<app::SkinEntry>& Skins() const { return skins_; }
     const std::optional<LoadedSkin>& Skin() const { return skin_; }
+    const QPixmap& ToolbarBandPicture() const { return toolbarBand_->Picture(); }
     QTreeView& FolderTree() { return *folderTree_; }
     // Whether a command runs on the drive (the device-idle event is reset).
     bool DriveIsBusy() const { return DriveBusy(); }
@@ -276,6 +278,7 @@ private:
     QActionGroup* skinGroup_ = nullptr;
     std::vector<app::SkinEntry> skins_;
     std::optional<LoadedSkin> skin_;
+    ToolbarBand* toolbarBand_ = nullptr;
     QMap<int, QAction*> actions_;
     std::vector<QAction*> popupActions_;
     std::vector<QMenu*> menus_;

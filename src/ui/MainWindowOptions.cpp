@@ -57,11 +57,14 @@ void MainWindow::ApplyListColours()
     QPalette colours = trackList_->palette();
     if (skin_) {
         colours.setBrush(QPalette::Base, TiledHalfShifted(skin_->Picture(app::SkinArea::TrackList)));
+        // A selected row is told by its text alone: the picture shows through.
+        colours.setColor(QPalette::Highlight, Qt::transparent);
         colours.setColor(QPalette::HighlightedText, kSkinSelectedText);
     } else {
         colours.setBrush(QPalette::Base,
                          ColourFromColorRef(static_cast<std::uint32_t>(settings_.backgroundColor)));
-        colours.setColor(QPalette::HighlightedText, palette().color(QPalette::HighlightedText));
+        colours.setColor(QPalette::Highlight, QApplication::palette().color(QPalette::Highlight));
+        colours.setColor(QPalette::HighlightedText, QApplication::palette().color(QPalette::HighlightedText));
     }
     colours.setColor(QPalette::Text, ColourFromColorRef(static_cast<std::uint32_t>(settings_.textColor)));
     trackList_->setPalette(colours);
@@ -145,23 +148,17 @@ void MainWindow::ShowSkin()
 {
     QPalette windowColours = QApplication::palette(this);
     QPalette treeColours = QApplication::palette(folderTree_);
-    QPalette toolbarColours = QApplication::palette(toolBar_);
     if (skin_) {
         windowColours.setBrush(QPalette::Window, QBrush(skin_->Picture(app::SkinArea::MainWindow)));
         treeColours.setBrush(QPalette::Base, QBrush(skin_->Picture(app::SkinArea::FolderTree)));
-        toolbarColours.setBrush(QPalette::Window, QBrush(skin_->Picture(app::SkinArea::Toolbar)));
+        toolbarBand_->SetPicture(skin_->Picture(app::SkinArea::Toolbar));
         usageBar_->SetBackground(skin_->Picture(app::SkinArea::MainWindow));
     } else {
-        const auto band = DefaultToolbarBand(services_.paths);
-        if (!band.isNull()) {
-            toolbarColours.setBrush(QPalette::Window, QBrush(band));
-        }
+        toolbarBand_->SetPicture(DefaultToolbarBand(services_.paths));
         usageBar_->SetBackground({});
     }
     setPalette(windowColours);
     folderTree_->setPalette(treeColours);
-    toolBar_->setAutoFillBackground(true);
-    toolBar_->setPalette(toolbarColours);
     ApplyListColours();
 
     int shown = kNoSkins;

@@ -15,6 +15,7 @@
 
 #include "UiFixture.h"
 #include "app/OptionsValues.h"
+#include "app/Texts.h"
 #include "drive/discovery/DriveTransport.h"
 #include "platform/Profile.h"
 #include "support/FakeKernel.h"
@@ -203,7 +204,7 @@ TEST_F(OptionsTest, EachRefusedValueKeepsTheDialogOpenOnItsFieldAndWritesNothing
             EXPECT_TRUE(dialog.isVisible()) << entry.name;
             EXPECT_FALSE(dialog.Outcome()) << entry.name;
             EXPECT_EQ(dialog.Tabs().currentIndex(), entry.tab) << entry.name;
-            EXPECT_EQ(QApplication::focusWidget(), dialog.Control(entry.focused)) << entry.name;
+            EXPECT_EQ(dialog.focusWidget(), dialog.Control(entry.focused)) << entry.name;
         });
         ASSERT_EQ(presenter_.shown.size(), 1u) << entry.name;
         EXPECT_NE(presenter_.shown[0].find(entry.named), std::string::npos) << presenter_.shown[0];

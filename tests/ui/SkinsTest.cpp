@@ -23,6 +23,7 @@ struct Look {
     qint64 toolbar;
     qint64 tree;
     QColor selectedText;
+    QColor selection;
 
     bool operator==(const Look&) const = default;
 };
@@ -74,9 +75,10 @@ protected:
     {
         return Look{window_->palette().brush(QPalette::Window).texture().cacheKey(),
                     window_->TrackList().palette().brush(QPalette::Base).texture().cacheKey(),
-                    window_->ToolBar().palette().brush(QPalette::Window).texture().cacheKey(),
+                    window_->ToolbarBandPicture().cacheKey(),
                     window_->FolderTree().palette().brush(QPalette::Base).texture().cacheKey(),
-                    window_->TrackList().palette().color(QPalette::HighlightedText)};
+                    window_->TrackList().palette().color(QPalette::HighlightedText),
+                    window_->TrackList().palette().color(QPalette::Highlight)};
     }
 
     fs::path Skins() const { return data_.Path() / "Skins"; }
@@ -96,6 +98,7 @@ TEST_F(SkinsTest, TheDefaultSkinIsShownAtStartAndEachShippedSkinCanBeChosen)
     EXPECT_NE(marble.toolbar, 0);
     EXPECT_NE(marble.tree, 0);
     EXPECT_EQ(marble.selectedText, QColor(0, 0, 255)) << "a selected row's text is blue on a skin";
+    EXPECT_EQ(marble.selection.alpha(), 0) << "and the picture shows through";
     for (const auto& picture : window_->Skin()->pictures) {
         EXPECT_FALSE(picture.isNull());
     }
@@ -123,6 +126,7 @@ TEST_F(SkinsTest, NoSkinsShowsThePlainLookWithTheDefaultToolbarAndForgetsTheSkin
     EXPECT_EQ(plain.window, 0);
     EXPECT_NE(plain.toolbar, 0) << "the default toolbar band";
     EXPECT_NE(plain.selectedText, QColor(0, 0, 255));
+    EXPECT_EQ(plain.selection.alpha(), 255);
     EXPECT_TRUE(window_->Action(kNoSkins)->isChecked());
 }
 

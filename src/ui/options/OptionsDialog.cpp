@@ -26,7 +26,6 @@ OptionsDialog::OptionsDialog(OptionsDialogContext context, OptionsTab tab, QWidg
               new MiscPage(tabs_)};
     for (auto* page : pages_) {
         page->Load(opened_);
-        LocalizeWindow(*page, page->Section());
         tabs_->addTab(page, page->Title());
     }
     tabs_->setCurrentIndex(static_cast<int>(tab));
@@ -44,7 +43,12 @@ OptionsDialog::OptionsDialog(OptionsDialogContext context, OptionsTab tab, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     layout->addWidget(buttons);
+    // The dialog's section names its own buttons; each page's section then
+    // names the page's controls.
     LocalizeWindow(*this, app::kOptionsDialogSection);
+    for (auto* page : pages_) {
+        LocalizeWindow(*page, page->Section());
+    }
     LocalizeCaption(*this, app::kOptionsDialogSection, ToQString(app::LangString(kMessageOptions)));
 }
 

@@ -343,7 +343,9 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {541, "The value of \"%s\" must be a full folder path, such as /home/user/Music/Temp."},
     {542, "The value of \"%s\" must be a port number from 1 to 65535."},
     {543, "The value of \"%s\" (%d) must not be above the value of \"%s\" (%d)."},
-    {544, "\"%s\" was not changed: the drives could not be set up with the new setting, so the previous one stays."},
+    {544,
+     "\"%s\" was not changed: the drives could not be set up with the new setting, so the previous one "
+     "stays."},
     // Skins
     {545, "The skin %s cannot be used, so the window stays as it was: %s"},
     {546, "the key %s of the section Background is missing or empty"},

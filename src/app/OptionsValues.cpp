@@ -166,8 +166,9 @@ std::optional<OptionsRefusal> CheckOptionsValues(const Settings& edited)
         if (edited.minRatio > edited.maxRatio) {
             return OptionsRefusal{
                 OptionsField::MinRatio,
-                LangFormat(kMessageRatioOrder, {OptionsFieldName(OptionsField::MinRatio), std::int64_t{edited.minRatio},
-                                                OptionsFieldName(OptionsField::MaxRatio), std::int64_t{edited.maxRatio}})};
+                LangFormat(kMessageRatioOrder,
+                           {OptionsFieldName(OptionsField::MinRatio), std::int64_t{edited.minRatio},
+                            OptionsFieldName(OptionsField::MaxRatio), std::int64_t{edited.maxRatio}})};
         }
     }
     if (edited.tempDir.empty() || !edited.tempDir.is_absolute()) {

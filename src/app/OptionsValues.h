@@ -123,8 +123,8 @@ inline constexpr int kPaletteColours[20] = {
 
 // The preset CDDB servers the page offers: the default first.
 inline constexpr std::string_view kCddbServers[] = {
-    "gnudb.gnudb.org", "gnudb.org", "www.gnudb.org", "freedb.dbpoweramp.com",
-    "freedb.freac.org", "freedb.musicbrainz.org", "localhost",
+    "gnudb.gnudb.org",        "gnudb.org", "www.gnudb.org", "freedb.dbpoweramp.com", "freedb.freac.org",
+    "freedb.musicbrainz.org", "localhost",
 };
 
 }  // namespace velomar::app

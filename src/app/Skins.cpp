@@ -51,7 +51,8 @@ std::optional<std::filesystem::path> FindEntry(const std::filesystem::path& fold
         const auto candidate = listing->path().filename().string();
         // Two names differing in case alone: the first in name order wins,
         // whatever order the folder lists them in.
-        if (platform::EqualsIgnoringCase(candidate, name) && (!found || candidate < found->filename().string())) {
+        if (platform::EqualsIgnoringCase(candidate, name) &&
+            (!found || candidate < found->filename().string())) {
             found = listing->path();
         }
     }

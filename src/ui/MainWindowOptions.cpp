@@ -42,8 +42,9 @@ void SetBackground(QWidget& widget, QPalette::ColorRole role, const QBrush& brus
 void MainWindow::ShowOptions(int tab)
 {
     drive::discovery::OptionsApply apply(*recorder_, *this, services_.presenter, services_.paths);
-    OptionsDialog dialog(OptionsDialogContext{settings_, apply, [this] { return DriveBusy(); }, recorderNames_},
-                         static_cast<OptionsTab>(tab), this);
+    OptionsDialog dialog(
+        OptionsDialogContext{settings_, apply, [this] { return DriveBusy(); }, recorderNames_},
+        static_cast<OptionsTab>(tab), this);
     if (skin_) {
         // The dialogs paint on the skin's window picture while a skin is on.
         SetBackground(dialog, QPalette::Window, QBrush(skin_->Picture(app::SkinArea::MainWindow)));
@@ -127,8 +128,9 @@ void MainWindow::SelectSkin(int commandId)
         ShowSkin();
         return;
     }
-    const auto entry = std::find_if(skins_.begin(), skins_.end(),
-                                    [commandId](const app::SkinEntry& skin) { return skin.commandId == commandId; });
+    const auto entry = std::find_if(skins_.begin(), skins_.end(), [commandId](const app::SkinEntry& skin) {
+        return skin.commandId == commandId;
+    });
     if (entry == skins_.end()) {
         return;
     }

@@ -44,12 +44,15 @@ TEST(OptionsValuesTest, EachRefusedValueNamesItsField)
              s.maxRatio = 90;
          },
          OptionsField::MinRatio,
-         "The value of \"And lower than\" (95) must not be above the value of \"Only if volume is higher than\" "
+         "The value of \"And lower than\" (95) must not be above the value of \"Only if volume is higher "
+         "than\" "
          "(90)."},
         {"empty temporary folder", [](Settings& s) { s.tempDir.clear(); }, OptionsField::TempDir,
-         "The value of \"Temporary Output Folder\" must be a full folder path, such as /home/user/Music/Temp."},
+         "The value of \"Temporary Output Folder\" must be a full folder path, such as "
+         "/home/user/Music/Temp."},
         {"relative temporary folder", [](Settings& s) { s.tempDir = "Temp/"; }, OptionsField::TempDir,
-         "The value of \"Temporary Output Folder\" must be a full folder path, such as /home/user/Music/Temp."},
+         "The value of \"Temporary Output Folder\" must be a full folder path, such as "
+         "/home/user/Music/Temp."},
         {"proxy port 0",
          [](Settings& s) {
              s.cddbProxy = 1;

@@ -32,7 +32,8 @@ TEST(SkinsTest, TheShippedSkinsAreOfferedAndEveryPictureOfThemIsFound)
     EXPECT_EQ(skins[1].name, "Slate");
     EXPECT_EQ(skins[1].commandId, kFirstSkinCommand + 1);
     for (const auto& skin : skins) {
-        for (const auto order : {std::span<const SkinArea>(kSavedSkinOrder), std::span<const SkinArea>(kChosenSkinOrder)}) {
+        for (const auto order :
+             {std::span<const SkinArea>(kSavedSkinOrder), std::span<const SkinArea>(kChosenSkinOrder)}) {
             const auto resolved = ResolveSkin(skin.file, paths, order);
             ASSERT_TRUE(resolved.pictures) << skin.name << ": " << resolved.problem;
             for (const auto& picture : resolved.pictures->files) {
@@ -114,7 +115,8 @@ TEST_F(SkinFolderTest, TheFirstMissingKeyOrPictureInTheOrderOfApplyingIsNamed)
          "the picture gone.bmp cannot be found", "the picture gone.bmp cannot be found"},
     };
     for (const auto& broken : cases) {
-        const auto file = Skin("broken.ini", std::string("[General]\nName=Broken\n[Background]\n") + broken.background);
+        const auto file =
+            Skin("broken.ini", std::string("[General]\nName=Broken\n[Background]\n") + broken.background);
         const auto saved = ResolveSkin(file, paths_, kSavedSkinOrder);
         const auto chosen = ResolveSkin(file, paths_, kChosenSkinOrder);
         EXPECT_FALSE(saved.pictures) << broken.name;
@@ -122,13 +124,15 @@ TEST_F(SkinFolderTest, TheFirstMissingKeyOrPictureInTheOrderOfApplyingIsNamed)
         EXPECT_EQ(saved.problem, broken.savedProblem) << broken.name;
         EXPECT_EQ(chosen.problem, broken.chosenProblem) << broken.name;
     }
-    const auto whole = Skin("whole.ini", "[Background]\nMain_Window=W.BMP\nTrack_List=l.bmp\nTOOLBAR=t.bmp\nFolder_Tree=f.bmp\n");
+    const auto whole = Skin(
+        "whole.ini", "[Background]\nMain_Window=W.BMP\nTrack_List=l.bmp\nTOOLBAR=t.bmp\nFolder_Tree=f.bmp\n");
     const auto resolved = ResolveSkin(whole, paths_, kChosenSkinOrder);
     ASSERT_TRUE(resolved.pictures) << resolved.problem;
     EXPECT_EQ(resolved.pictures->File(SkinArea::MainWindow), paths_.SkinFolder() / "w.bmp");
     EXPECT_EQ(resolved.pictures->File(SkinArea::FolderTree), paths_.SkinFolder() / "f.bmp");
     EXPECT_EQ(SkinRefusal(whole, "the picture gone.bmp cannot be found"),
-              "The skin whole.ini cannot be used, so the window stays as it was: the picture gone.bmp cannot be found");
+              "The skin whole.ini cannot be used, so the window stays as it was: the picture gone.bmp cannot "
+              "be found");
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ protected:
         for (int target = 0; target < 2; ++target) {
             FakeNode node;
             node.target = target;
-            auto plain = PlainDrive(DriveIdentity{"MAKER", target == 0 ? "FIRST WRITER" : "SECOND WRITER", "1.0", true});
+            auto plain = PlainDrive(
+                DriveIdentity{"MAKER", target == 0 ? "FIRST WRITER" : "SECOND WRITER", "1.0", true});
             node.responder = [this, plain](const std::vector<std::uint8_t>& cdb) {
                 return !cdb.empty() && cdb[0] == kStartStopUnit ? held_.Hold() : plain(cdb);
             };
@@ -94,9 +95,12 @@ protected:
     // The main window over the fake kernel's two writers and the image recorder.
     void OpenOverKernel()
     {
-        const platform::AppPaths paths{home_.Path(), std::filesystem::path(VELOMAR_SOURCE_ROOT) / "data", home_.Path()};
-        auto overKernel = [this](const app::Settings& settings, std::shared_ptr<drive::EmulatedDrive> imageRecorder) {
-            return drive::discovery::MakeDriveTransport(settings, std::move(imageRecorder), &presenter_, kernel_);
+        const platform::AppPaths paths{home_.Path(), std::filesystem::path(VELOMAR_SOURCE_ROOT) / "data",
+                                       home_.Path()};
+        auto overKernel = [this](const app::Settings& settings,
+                                 std::shared_ptr<drive::EmulatedDrive> imageRecorder) {
+            return drive::discovery::MakeDriveTransport(settings, std::move(imageRecorder), &presenter_,
+                                                        kernel_);
         };
         window_ = std::make_unique<MainWindow>(
             MainWindowServices{paths, presenter_, dialogs_, store_, overKernel, nullptr, {}});
@@ -112,7 +116,8 @@ protected:
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* dialog = dynamic_cast<OptionsDialog*>(QApplication::activeModalWidget()); dialog && !done) {
+            if (auto* dialog = dynamic_cast<OptionsDialog*>(QApplication::activeModalWidget());
+                dialog && !done) {
                 done = true;
                 poll.stop();
                 work(*dialog);
@@ -131,9 +136,18 @@ protected:
         WithOptions([this] { ASSERT_TRUE(window_->RunCommand(kOptions)); }, work);
     }
 
-    static QLineEdit& EditOf(OptionsDialog& dialog, int id) { return *qobject_cast<QLineEdit*>(dialog.Control(id)); }
-    static QCheckBox& CheckOf(OptionsDialog& dialog, int id) { return *qobject_cast<QCheckBox*>(dialog.Control(id)); }
-    static QComboBox& ComboOf(OptionsDialog& dialog, int id) { return *qobject_cast<QComboBox*>(dialog.Control(id)); }
+    static QLineEdit& EditOf(OptionsDialog& dialog, int id)
+    {
+        return *qobject_cast<QLineEdit*>(dialog.Control(id));
+    }
+    static QCheckBox& CheckOf(OptionsDialog& dialog, int id)
+    {
+        return *qobject_cast<QCheckBox*>(dialog.Control(id));
+    }
+    static QComboBox& ComboOf(OptionsDialog& dialog, int id)
+    {
+        return *qobject_cast<QComboBox*>(dialog.Control(id));
+    }
 
     std::filesystem::path SettingsFile() const { return home_ / "Velomar.ini"; }
 
@@ -143,8 +157,9 @@ protected:
 
 TEST_F(OptionsTest, CancelLeavesTheSettingsFileAndDeviceReportByteIdentical)
 {
-    const std::string written = "; kept as the user wrote it\n[GENERAL]\nrecorder=0\nnormalizeRatio = 97\n\n"
-                                "[CDDB]\nServer=cddb.example\n[Reader]\nTempDir=/srv/music/tmp/\n";
+    const std::string written =
+        "; kept as the user wrote it\n[GENERAL]\nrecorder=0\nnormalizeRatio = 97\n\n"
+        "[CDDB]\nServer=cddb.example\n[Reader]\nTempDir=/srv/music/tmp/\n";
     velomar::test::WriteFile(SettingsFile(), written);
     OpenOverKernel();
     const auto deviceReport = velomar::test::ReadFile(home_ / "device.txt");
@@ -174,7 +189,8 @@ TEST_F(OptionsTest, EachRefusedValueKeepsTheDialogOpenOnItsFieldAndWritesNothing
 {
     OpenOverKernel();
     const RefusedEntry entries[] = {
-        {"normalize to 0", [](OptionsDialog& d) { EditOf(d, app::kNormalizeRatioEdit).setText(QStringLiteral("0")); },
+        {"normalize to 0",
+         [](OptionsDialog& d) { EditOf(d, app::kNormalizeRatioEdit).setText(QStringLiteral("0")); },
          app::kNormalizeRatioEdit, 0, "\"Normalize to\""},
         {"lower edge above upper edge",
          [](OptionsDialog& d) {
@@ -184,10 +200,10 @@ TEST_F(OptionsTest, EachRefusedValueKeepsTheDialogOpenOnItsFieldAndWritesNothing
          },
          app::kMinRatioEdit, 0, "\"And lower than\" (98)"},
         {"relative temporary folder",
-         [](OptionsDialog& d) { EditOf(d, app::kTempDirEdit).setText(QStringLiteral("Music/Temp")); }, app::kTempDirEdit,
-         1, "\"Temporary Output Folder\""},
-        {"empty temporary folder", [](OptionsDialog& d) { EditOf(d, app::kTempDirEdit).clear(); }, app::kTempDirEdit, 1,
-         "\"Temporary Output Folder\""},
+         [](OptionsDialog& d) { EditOf(d, app::kTempDirEdit).setText(QStringLiteral("Music/Temp")); },
+         app::kTempDirEdit, 1, "\"Temporary Output Folder\""},
+        {"empty temporary folder", [](OptionsDialog& d) { EditOf(d, app::kTempDirEdit).clear(); },
+         app::kTempDirEdit, 1, "\"Temporary Output Folder\""},
         {"proxy port 70000",
          [](OptionsDialog& d) {
              CheckOf(d, app::kUseProxyCheck).setChecked(true);

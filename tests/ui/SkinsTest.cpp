@@ -34,13 +34,15 @@ protected:
     // test adds.
     SkinsTest()
     {
-        fs::copy(fs::path(VELOMAR_SOURCE_ROOT) / "data" / "Skins", data_.Path() / "Skins", fs::copy_options::recursive);
+        fs::copy(fs::path(VELOMAR_SOURCE_ROOT) / "data" / "Skins", data_.Path() / "Skins",
+                 fs::copy_options::recursive);
     }
 
     void OpenWithData()
     {
         const platform::AppPaths paths{home_.Path(), data_.Path(), home_.Path()};
-        auto imagesOnly = [](const app::Settings& settings, std::shared_ptr<drive::EmulatedDrive> imageRecorder) {
+        auto imagesOnly = [](const app::Settings& settings,
+                             std::shared_ptr<drive::EmulatedDrive> imageRecorder) {
             return drive::discovery::MakeImageRecorderTransport(settings, std::move(imageRecorder));
         };
         window_ = std::make_unique<MainWindow>(
@@ -136,9 +138,10 @@ TEST_F(SkinsTest, ASkinWithAMissingKeyOrAnUnreadablePictureChangesNothingAndSays
                              "[General]\nName=Broken\n[Background]\nMain_Window=slate\\main.bmp\n"
                              "Track_List=slate\\list.bmp\nTOOLBAR=slate\\toolbar.bmp\n");
     velomar::test::WriteFile(Skins() / "garbled.bmp", "BM not a picture at all");
-    velomar::test::WriteFile(Skins() / "unreadable.ini",
-                             "[General]\nName=Unreadable\n[Background]\nMain_Window=slate\\main.bmp\n"
-                             "Track_List=slate\\list.bmp\nTOOLBAR=GARBLED.BMP\nFolder_Tree=slate\\tree.bmp\n");
+    velomar::test::WriteFile(
+        Skins() / "unreadable.ini",
+        "[General]\nName=Unreadable\n[Background]\nMain_Window=slate\\main.bmp\n"
+        "Track_List=slate\\list.bmp\nTOOLBAR=GARBLED.BMP\nFolder_Tree=slate\\tree.bmp\n");
     OpenWithData();
     const Look marble = Shown();
     const auto settingBefore = window_->Settings().skin;
@@ -153,9 +156,10 @@ TEST_F(SkinsTest, ASkinWithAMissingKeyOrAnUnreadablePictureChangesNothingAndSays
 
     Choose("Unreadable");
     ASSERT_EQ(presenter_.shown.size(), 2u);
-    EXPECT_EQ(presenter_.shown[1],
-              "The skin unreadable.ini cannot be used, so the window stays as it was: the picture garbled.bmp "
-              "cannot be read");
+    EXPECT_EQ(
+        presenter_.shown[1],
+        "The skin unreadable.ini cannot be used, so the window stays as it was: the picture garbled.bmp "
+        "cannot be read");
     EXPECT_EQ(Shown(), marble);
     EXPECT_EQ(window_->Settings().skin, settingBefore);
     ASSERT_TRUE(window_->Skin());
@@ -164,7 +168,8 @@ TEST_F(SkinsTest, ASkinWithAMissingKeyOrAnUnreadablePictureChangesNothingAndSays
 
 TEST_F(SkinsTest, ABrokenSavedSkinStartsThePlainLookAndIsLogged)
 {
-    velomar::test::WriteFile(Skins() / "broken.ini", "[General]\nName=Broken\n[Background]\nMain_Window=x.bmp\n");
+    velomar::test::WriteFile(Skins() / "broken.ini",
+                             "[General]\nName=Broken\n[Background]\nMain_Window=x.bmp\n");
     SaveSkinSetting(Skins() / "broken.ini");
     OpenWithData();
     EXPECT_FALSE(window_->Skin());

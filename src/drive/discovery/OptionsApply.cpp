@@ -30,13 +30,15 @@ std::optional<app::OptionsField> OptionsApply::Check(const app::Settings& opened
     // A command running on the drive uses the transport and the driver;
     // making new ones under it would free what it is using.
     if (const auto changed = app::DriveFieldChanged(opened, edited); changed && driveBusy) {
-        app::LangMessageBox(presenter_, kMessageDeviceBusy, {app::MessageButtons::Ok, app::MessageIcon::Information});
+        app::LangMessageBox(presenter_, kMessageDeviceBusy,
+                            {app::MessageButtons::Ok, app::MessageIcon::Information});
         return changed;
     }
     return std::nullopt;
 }
 
-OptionsOutcome OptionsApply::Apply(const app::Settings& opened, const app::Settings& edited, app::Settings& live)
+OptionsOutcome OptionsApply::Apply(const app::Settings& opened, const app::Settings& edited,
+                                   app::Settings& live)
 {
     app::CopyPageValues(edited, live);
     if (opened.backgroundColor != live.backgroundColor || opened.textColor != live.textColor) {
@@ -52,13 +54,14 @@ OptionsOutcome OptionsApply::Apply(const app::Settings& opened, const app::Setti
         // The program keeps running on the old transport, so the settings
         // keep naming it.
         const auto field = opened.useAspiManager != live.useAspiManager ? app::OptionsField::UseAspiManager
-                                                                         : app::OptionsField::ImageRecorder;
+                                                                        : app::OptionsField::ImageRecorder;
         live.useAspiManager = opened.useAspiManager;
         live.imageRecorder = opened.imageRecorder;
         live.recorder = opened.recorder;
         live.driver = opened.driver;
-        presenter_.Show(app::LangFormat(kMessageTransportKept, {app::OptionsFieldName(field)}) + "\n" + change.problem,
-                        "", {app::MessageButtons::Ok, app::MessageIcon::Warning});
+        presenter_.Show(
+            app::LangFormat(kMessageTransportKept, {app::OptionsFieldName(field)}) + "\n" + change.problem,
+            "", {app::MessageButtons::Ok, app::MessageIcon::Warning});
         return OptionsOutcome::TransportKept;
     }
     if (!app::SaveSettings(live, paths_)) {

@@ -148,7 +148,8 @@ RecorderChange Recorder::Rebuild(app::Settings& settings)
     const int wanted = std::max(settings.recorder, 0);
     if (!candidate.transport->Init(wanted, true)) {
         const std::string reasons = DeviceProblems(*candidate.transport);
-        return {Outcome::TransportKept, app::LangString(kMessageNoWriter) + (reasons.empty() ? "" : "\n" + reasons)};
+        return {Outcome::TransportKept,
+                app::LangString(kMessageNoWriter) + (reasons.empty() ? "" : "\n" + reasons)};
     }
     const int driverSetting = ValidDriverSetting(settings.driver);
     candidate.chosen = Choose(driverSetting, *candidate.transport);
@@ -172,8 +173,9 @@ RecorderChange Recorder::Rebuild(app::Settings& settings)
 bool Recorder::WriteDeviceReport(const app::Settings& settings) const
 {
     static const std::vector<transport::DeviceRecord> kNoWriters;
-    return discovery::WriteDeviceReport(services_.paths.DeviceFile(), transport_ ? transport_->Writers() : kNoWriters,
-                                        settings.recorder, settings.driver);
+    return discovery::WriteDeviceReport(services_.paths.DeviceFile(),
+                                        transport_ ? transport_->Writers() : kNoWriters, settings.recorder,
+                                        settings.driver);
 }
 
 ChosenDriver Recorder::Choose(int driverSetting, transport::ScsiTransport& transport) const

@@ -119,7 +119,8 @@ CdReaderPage::CdReaderPage(QWidget* parent) : OptionsPage(app::kCdReaderPageSect
     }
     cdPlayerIni_ = Check(app::kCdPlayerIniCheck);
     tempDir_ = Edit(app::kTempDirEdit, {});
-    auto* browse = new QPushButton(QString::fromUtf8(app::BuiltinOptionsLabel(app::kTempDirBrowse).data()), this);
+    auto* browse =
+        new QPushButton(QString::fromUtf8(app::BuiltinOptionsLabel(app::kTempDirBrowse).data()), this);
     browse->setObjectName(QStringLiteral("control%1").arg(app::kTempDirBrowse));
     SetControlId(*browse, app::kTempDirBrowse);
 
@@ -141,7 +142,8 @@ CdReaderPage::CdReaderPage(QWidget* parent) : OptionsPage(app::kCdReaderPageSect
 
 void CdReaderPage::Load(const app::Settings& settings)
 {
-    type_->setCurrentIndex(settings.cdRomType >= 0 && settings.cdRomType < type_->count() ? settings.cdRomType : 0);
+    type_->setCurrentIndex(settings.cdRomType >= 0 && settings.cdRomType < type_->count() ? settings.cdRomType
+                                                                                          : 0);
     cdPlayerIni_->setChecked(settings.cdPlayerIni != 0);
     tempDir_->setText(ToDisplayName(settings.tempDir));
 }

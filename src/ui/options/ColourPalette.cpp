@@ -41,15 +41,18 @@ ColourPalette::ColourPalette(std::uint32_t current, QWidget* parent) : QDialog(p
         cell->setFixedSize(kCellSize, kCellSize);
         cell->setAutoRaise(true);
         cell->setAccessibleName(colour.name());
-        cell->setToolTip(QStringLiteral("%1, %2, %3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
+        cell->setToolTip(
+            QStringLiteral("%1, %2, %3").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
         cell->setCheckable(true);
         cell->setChecked(static_cast<std::uint32_t>(app::kPaletteColours[index]) == current);
         grid->addWidget(cell, index / kCellsPerRow, index % kCellsPerRow);
         connect(cell, &QToolButton::clicked, this, [this, index] { ChooseCell(index); });
     }
-    auto* other = new QPushButton(QString::fromUtf8(app::BuiltinOptionsLabel(app::kOtherColourButton).data()), this);
+    auto* other =
+        new QPushButton(QString::fromUtf8(app::BuiltinOptionsLabel(app::kOtherColourButton).data()), this);
     SetControlId(*other, app::kOtherColourButton);
-    grid->addWidget(other, static_cast<int>(std::size(app::kPaletteColours)) / kCellsPerRow, 0, 1, kCellsPerRow);
+    grid->addWidget(other, static_cast<int>(std::size(app::kPaletteColours)) / kCellsPerRow, 0, 1,
+                    kCellsPerRow);
     connect(other, &QPushButton::clicked, this, [this] { ChooseOther(); });
     LocalizeWindow(*this, app::kColourWindowSection);
     LocalizeCaption(*this, app::kColourWindowSection, windowTitle());

@@ -38,8 +38,9 @@ OptionsPage::OptionsPage(std::string_view section, std::string_view builtinTitle
 QString OptionsPage::Title() const
 {
     const auto localized = app::LocalizedCaption(section_);
-    return localized.empty() ? QString::fromUtf8(builtinTitle_.data(), static_cast<qsizetype>(builtinTitle_.size()))
-                             : ToQString(localized);
+    return localized.empty()
+               ? QString::fromUtf8(builtinTitle_.data(), static_cast<qsizetype>(builtinTitle_.size()))
+               : ToQString(localized);
 }
 
 QLabel* OptionsPage::Label(int id, QWidget* buddy)

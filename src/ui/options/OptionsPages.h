@@ -4,8 +4,8 @@
 // dialog's OK checks and applies them (Store); none touches the live
 // settings or the files.
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>

@@ -76,15 +76,16 @@ protected:
 
     RecorderServices Services()
     {
-        return RecorderServices{presenter_,
-                                steps_,
-                                models_,
-                                Paths(),
-                                [this](const app::Settings& settings, std::shared_ptr<EmulatedDrive> imageRecorder) {
-                                    ++transportsMade_;
-                                    return MakeDriveTransport(settings, std::move(imageRecorder), &presenter_, kernel_);
-                                },
-                                MakeRecorderDriver};
+        return RecorderServices{
+            presenter_,
+            steps_,
+            models_,
+            Paths(),
+            [this](const app::Settings& settings, std::shared_ptr<EmulatedDrive> imageRecorder) {
+                ++transportsMade_;
+                return MakeDriveTransport(settings, std::move(imageRecorder), &presenter_, kernel_);
+            },
+            MakeRecorderDriver};
     }
 
     OptionsOutcome Ok()
@@ -167,7 +168,8 @@ TEST_F(OptionsApplyTest, ATransportThatCannotBeSetUpKeepsTheOldOneAndWritesNothi
     // The transport's own word on the generic driver, then why the old one stays.
     ASSERT_EQ(presenter_.shown.size(), 2u);
     EXPECT_EQ(presenter_.shown[0], app::LangString(138));
-    EXPECT_EQ(presenter_.shown[1].rfind("\"Use the SCSI generic driver (sg) if detected\" was not changed", 0), 0u)
+    EXPECT_EQ(
+        presenter_.shown[1].rfind("\"Use the SCSI generic driver (sg) if detected\" was not changed", 0), 0u)
         << presenter_.shown[1];
     EXPECT_NE(presenter_.shown[1].find("No CD-Writer is Found"), std::string::npos);
 }

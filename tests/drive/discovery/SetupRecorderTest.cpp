@@ -347,7 +347,8 @@ TEST_F(RecorderOptionsTest, ANewTransportSetsTheRecorderUpAgain)
     view_.panes[1] = "Total Tracks:3  Total Length: 10:00";
     EXPECT_EQ(recorder.ApplyOptions(before, settings_).outcome, RecorderChange::Outcome::Applied);
     EXPECT_EQ(transportsMade_, 2);
-    EXPECT_EQ(view_.recorders, std::vector<std::string>{kImageRecorderName}) << "no generic devices: the image recorder";
+    EXPECT_EQ(view_.recorders, std::vector<std::string>{kImageRecorderName})
+        << "no generic devices: the image recorder";
     EXPECT_EQ(view_.panes[1], "Total Tracks:3  Total Length: 10:00") << "the layout's totals stay";
 
     before = settings_;

@@ -55,7 +55,8 @@ void MainWindow::ShowOptions(int tab)
 
 void MainWindow::ApplyListColours()
 {
-    QPalette colours = trackList_->palette();
+    // Only the roles set here are the list's own; the rest follow the window.
+    QPalette colours;
     if (skin_) {
         colours.setBrush(QPalette::Base, TiledHalfShifted(skin_->Picture(app::SkinArea::TrackList)));
         // A selected row is told by its text alone: the picture shows through.
@@ -64,8 +65,6 @@ void MainWindow::ApplyListColours()
     } else {
         colours.setBrush(QPalette::Base,
                          ColourFromColorRef(static_cast<std::uint32_t>(settings_.backgroundColor)));
-        colours.setColor(QPalette::Highlight, QApplication::palette().color(QPalette::Highlight));
-        colours.setColor(QPalette::HighlightedText, QApplication::palette().color(QPalette::HighlightedText));
     }
     colours.setColor(QPalette::Text, ColourFromColorRef(static_cast<std::uint32_t>(settings_.textColor)));
     trackList_->setPalette(colours);

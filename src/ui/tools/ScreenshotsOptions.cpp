@@ -41,12 +41,17 @@ void Trigger(MainWindow& window, int commandId)
 
 void SaveOptions(MainWindow& window, const QString& folder, const QString& language)
 {
-    QTimer::singleShot(0, &window, [&window, folder, language] {
+    // The dialog runs modally; a timer owned by the window looks for it
+    // until it is up, grabs its pages and closes it.
+    auto* poll = new QTimer(&window);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, folder, language] {
         auto* dialog = dynamic_cast<OptionsDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
-            std::fprintf(stderr, "velomar-screenshots: the options dialog did not open\n");
             return;
         }
+        poll->stop();
+        poll->deleteLater();
         dialog->resize(460, 340);
         for (int tab = 0; tab < dialog->Tabs().count(); ++tab) {
             dialog->Tabs().setCurrentIndex(tab);
@@ -58,6 +63,7 @@ void SaveOptions(MainWindow& window, const QString& folder, const QString& langu
         palette.close();
         dialog->reject();
     });
+    poll->start();
     window.RunCommand(kOptions);
 }
 

@@ -8,10 +8,10 @@
 namespace velomar::app {
 namespace {
 
-constexpr int kMessagePercentRange = 540;
-constexpr int kMessageFullPath = 541;
-constexpr int kMessagePortRange = 542;
-constexpr int kMessageRatioOrder = 543;
+constexpr int kMessagePercentRange = 600;
+constexpr int kMessageFullPath = 601;
+constexpr int kMessagePortRange = 602;
+constexpr int kMessageRatioOrder = 603;
 
 struct Label {
     int id;

@@ -10,10 +10,10 @@
 namespace velomar::app {
 namespace {
 
-constexpr int kMessageSkinRefused = 545;
-constexpr int kMessageKeyMissing = 546;
-constexpr int kMessagePictureMissing = 547;
-constexpr int kMessagePictureUnreadable = 548;
+constexpr int kMessageSkinRefused = 605;
+constexpr int kMessageKeyMissing = 606;
+constexpr int kMessagePictureMissing = 607;
+constexpr int kMessagePictureUnreadable = 608;
 constexpr std::string_view kBackgroundSection = "Background";
 constexpr std::string_view kDefaultToolbarName = "ToolbarDefault.BMP";
 // A picture's name is read into a path-sized buffer.

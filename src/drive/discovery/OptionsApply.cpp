@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kMessageDeviceBusy = 165;
 constexpr int kMessageCannotWrite = 420;
-constexpr int kMessageTransportKept = 544;
+constexpr int kMessageTransportKept = 604;
 
 }  // namespace
 

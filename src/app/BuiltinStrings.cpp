@@ -356,6 +356,21 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {561, "The sound output cannot be opened: %s"},
     {562, "Track %d of %d: %s"},
 
+    // Options: values refused before they are applied, each naming its field
+    {600, "The value of \"%s\" must be a whole number from 1 to 100."},
+    {601, "The value of \"%s\" must be a full folder path, such as /home/user/Music/Temp."},
+    {602, "The value of \"%s\" must be a port number from 1 to 65535."},
+    {603, "The value of \"%s\" (%d) must not be above the value of \"%s\" (%d)."},
+    {604,
+     "\"%s\" was not changed: the drives could not be set up with the new setting, so the previous one "
+     "stays."},
+
+    // Skins
+    {605, "The skin %s cannot be used, so the window stays as it was: %s"},
+    {606, "the key %s of the section Background is missing or empty"},
+    {607, "the picture %s cannot be found"},
+    {608, "the picture %s cannot be read"},
+
     // Verifying a burned disc, and a drive held by another program.
     {620, "Verifying"},
     {621, "Verified: all %d tracks equal"},

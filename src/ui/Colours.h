@@ -15,6 +15,12 @@ inline QColor ColourFromColorRef(std::uint32_t colorRef)
                   static_cast<int>((colorRef >> 16) & 0xFFu));
 }
 
+inline std::uint32_t ColorRefFromColour(const QColor& colour)
+{
+    return static_cast<std::uint32_t>(colour.red()) | (static_cast<std::uint32_t>(colour.green()) << 8) |
+           (static_cast<std::uint32_t>(colour.blue()) << 16);
+}
+
 inline QFont SansSerifFont(int pixelHeight, QFont::Weight weight)
 {
     QFont font;

@@ -55,6 +55,7 @@ MainWindow::MainWindow(MainWindowServices services)
     if (!settings_.scsiTrace.empty()) {
         drive::transport::CommandTrace::Start(settings_.scsiTrace);
     }
+    skins_ = app::FindSkins(services_.paths);
 
     BuildActions();
     BuildMenus();
@@ -70,6 +71,7 @@ MainWindow::MainWindow(MainWindowServices services)
     searchAll_->setChecked(true);
     ApplySettingsToWidgets();
     Localize();
+    ApplySavedSkin();
 
     if (!services_.probes) {
         ownProbes_ = std::make_unique<layout::add::AudioSourceProbes>(
@@ -277,11 +279,7 @@ void MainWindow::ApplySettingsToWidgets()
     for (const int width : widths) {
         trackList_->setColumnWidth(column++, std::max(width, 10));
     }
-    QPalette colours = trackList_->palette();
-    colours.setColor(QPalette::Base,
-                     ColourFromColorRef(static_cast<std::uint32_t>(settings_.backgroundColor)));
-    colours.setColor(QPalette::Text, ColourFromColorRef(static_cast<std::uint32_t>(settings_.textColor)));
-    trackList_->setPalette(colours);
+    ApplyListColours();
 
     settings_.splitX = std::max(settings_.splitX, kMinimumSplit);
     splitter_->setSizes({settings_.splitX, std::max(settings_.windowWidth - settings_.splitX, 200)});

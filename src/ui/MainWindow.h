@@ -26,6 +26,8 @@
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "burn/session/EjectRetry.h"
+#include "app/Skins.h"
+#include "drive/discovery/OptionsApply.h"
 #include "drive/discovery/RecorderModels.h"
 #include "drive/discovery/SetupRecorder.h"
 #include "layout/add/AddQueue.h"
@@ -41,6 +43,8 @@
 #include "ui/FileDialogs.h"
 #include "ui/LogWindow.h"
 #include "ui/UsageBar.h"
+#include "ui/skins/SkinLoader.h"
+#include "ui/skins/ToolbarBand.h"
 #include "ui/WindowMessageTarget.h"
 
 #include "platform/MasterVolume.h"
@@ -102,7 +106,8 @@ struct MainWindowServices {
 class MainWindow final : public QMainWindow,
                          private layout::search::SearchPanelWindow,
                          private layout::add::AddQueueListener,
-                         private drive::discovery::RecorderView {
+                         private drive::discovery::RecorderView,
+                         private drive::discovery::OptionsRepaint {
 public:
     explicit MainWindow(MainWindowServices services);
     ~MainWindow() override;
@@ -164,6 +169,14 @@ public:
     CdTextDialog* OpenCdTextDialog() const;
     // The eject after a failed or cancelled burn; while it runs the drive is busy.
     burn::EjectRetry& Eject() { return *eject_; }
+    // Skins: the table of the Skins menu, and the skin on show (none: the
+    // plain look).
+    const std::vector<app::SkinEntry>& Skins() const { return skins_; }
+    const std::optional<LoadedSkin>& Skin() const { return skin_; }
+    const QPixmap& ToolbarBandPicture() const { return toolbarBand_->Picture(); }
+    QTreeView& FolderTree() { return *folderTree_; }
+    // Whether a command runs on the drive (the device-idle event is reset).
+    bool DriveIsBusy() const { return DriveBusy(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -231,6 +244,17 @@ private:
     layout::search::SearchQuery Query() const;
     void UpdateBusyCursor();
 
+    // Options and skins (MainWindowOptions.cpp)
+    void ShowOptions(int tab);
+    void ApplyListColours();
+    void BuildSkinMenu(QMenu& menu);
+    void ApplySavedSkin();
+    void SelectSkin(int commandId);
+    void ShowSkin();
+    // drive::discovery::OptionsRepaint
+    void RepaintTrackList() override;
+    void RepaintPlayer() override;
+
     // Messages from workers
     std::intptr_t OnMessage(platform::Message& message);
 
@@ -287,6 +311,10 @@ private:
     QMenu* popup_ = nullptr;
     QMenu* languageMenu_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
+    QActionGroup* skinGroup_ = nullptr;
+    std::vector<app::SkinEntry> skins_;
+    std::optional<LoadedSkin> skin_;
+    ToolbarBand* toolbarBand_ = nullptr;
     QMap<int, QAction*> actions_;
     std::vector<QAction*> popupActions_;
     std::vector<QMenu*> menus_;

@@ -74,8 +74,7 @@ void MainWindow::BuildMenus()
                 languageMenu_ = menu->addMenu(QStringLiteral("&Language"));
                 BuildLanguageMenu();
             } else if (id == kSkinMenu) {
-                auto* skins = menu->addMenu(QStringLiteral("&Skins"));
-                skins->addAction(actions_.value(kNoSkins));
+                BuildSkinMenu(*menu->addMenu(QStringLiteral("&Skins")));
             } else {
                 menu->addAction(actions_.value(id));
             }
@@ -108,6 +107,7 @@ void MainWindow::BuildToolBar()
     toolBar_->setMovable(false);
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolBar_->setIconSize(QSize(24, 24));
+    toolbarBand_ = new ToolbarBand(*toolBar_);
     for (const auto& tool : kToolbar) {
         if (tool.command == 0) {
             toolBar_->addSeparator();
@@ -262,6 +262,12 @@ void MainWindow::OnCommand(int id)
             break;
         case kSearchPanel:
             ToggleSearchPanel();
+            break;
+        case kOptions:
+            ShowOptions(0);
+            break;
+        case kNoSkins:
+            SelectSkin(-1);
             break;
         case kHelpContent:
             OpenHelp();

@@ -44,9 +44,9 @@ std::intptr_t MainWindow::OnMessage(platform::Message& message)
             UpdateCommands();
             return 1;
         case platform::WM_OPEN_OPTIONS:
-            // The options window comes with its own work; until then the
-            // double click on the device pane opens nothing.
-            return 0;
+            // The device pane's double click: the recorder's page.
+            ShowOptions(0);
+            return 1;
         default:
             return 0;
     }

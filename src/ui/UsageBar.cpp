@@ -30,9 +30,18 @@ void UsageBar::SetUsage(std::int64_t totalSeconds)
     repaint();
 }
 
+void UsageBar::SetBackground(const QPixmap& picture)
+{
+    background_ = picture;
+    update();
+}
+
 void UsageBar::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
+    if (!background_.isNull()) {
+        painter.drawTiledPixmap(rect(), background_);
+    }
     const int left = 0;
     const int right = width();
     const int barBottom = height() - layout::kUsageLabelHeight;

@@ -2,6 +2,7 @@
 // The disc usage bar: how much of an 80-minute disc the checked tracks fill,
 // green up to 74 minutes and yellow beyond. The geometry is the core's
 // (layout/UsageBar); this widget only paints it.
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
@@ -15,6 +16,9 @@ public:
     // Stores the total (at most 6400 s) and repaints at once.
     void SetUsage(std::int64_t totalSeconds);
     int Usage() const { return value_; }
+    // The skin's window picture, tiled behind the bar and its labels; a
+    // null picture paints the plain look.
+    void SetBackground(const QPixmap& picture);
 
     QSize sizeHint() const override { return {400, 26 + 16}; }
     QSize minimumSizeHint() const override { return {160, 26 + 16}; }
@@ -24,6 +28,7 @@ protected:
 
 private:
     int value_ = 0;
+    QPixmap background_;
 };
 
 }  // namespace velomar::ui

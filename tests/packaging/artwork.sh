@@ -65,6 +65,16 @@ for language in "$root"/data/Language/lang_???.ini; do
   done
 done
 
+# The skins' pictures and the default toolbar band are what
+# art/skins/render_skins.py draws, so the committed files can be made again.
+drawn=$(mktemp -d)
+trap 'rm -rf "$drawn"' EXIT
+python3 "$root/art/skins/render_skins.py" "$drawn"
+for picture in $(cd "$drawn" && find Skins -name '*.bmp' | sort); do
+  cmp -s "$drawn/$picture" "$root/data/$picture" || fault "data/$picture is not what art/skins/render_skins.py draws"
+done
+[ -n "$(cd "$drawn" && find Skins -name '*.bmp')" ] || fault "art/skins/render_skins.py drew no pictures"
+
 if [ "$faults" -ne 0 ]; then
   echo "$faults fault(s)" >&2
   exit 1

@@ -29,6 +29,11 @@ expect_file share/velomar/Language/lang_deu.ini
 expect_file share/velomar/Help/lang_eng.html
 expect_file share/velomar/Help/lang_deu.html
 expect_file share/velomar/Toolbar/burn-hot@2x.png
+expect_file share/velomar/Skins/marble.ini
+expect_file share/velomar/Skins/marble/main.bmp
+expect_file share/velomar/Skins/slate.ini
+expect_file share/velomar/Skins/slate/tree.bmp
+expect_file share/velomar/Skins/ToolbarDefault.bmp
 expect_file share/velomar/recorder-models.txt
 expect_file share/velomar/images/cover.jpg
 

@@ -233,15 +233,14 @@ TEST_F(MainWindowTest, TheAutoPlayVerbIsClearedWhileTheWindowLivesAndPlacementAn
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowsStayDisabledAndTheRestFollowTheRules)
 {
     Open();
-    for (const int id : {kImportTracks, kOptions, kProperty, kCheckNewVersion}) {
+    for (const int id : {kImportTracks, kProperty, kCheckNewVersion}) {
         EXPECT_FALSE(Window().IsCommandEnabled(id)) << id;
     }
     EXPECT_FALSE(Window().IsCommandEnabled(kBurnNow)) << "the layout has no rows";
     EXPECT_FALSE(Window().IsCommandEnabled(kPlay)) << "no row to play";
-    EXPECT_TRUE(Window().IsCommandEnabled(kErase));
-    EXPECT_TRUE(Window().IsCommandEnabled(kCdTextInfo));
-    EXPECT_TRUE(Window().IsCommandEnabled(kPrintCover)) << "the cover needs no track";
-    EXPECT_TRUE(Window().IsCommandEnabled(kVolumeControl));
+    for (const int id : {kErase, kCdTextInfo, kPrintCover, kVolumeControl, kOptions, kNoSkins}) {
+        EXPECT_TRUE(Window().IsCommandEnabled(id)) << id;
+    }
     EXPECT_FALSE(Window().IsCommandEnabled(kSaveLayout));
     EXPECT_FALSE(Window().IsCommandEnabled(kDeleteAll));
     EXPECT_FALSE(Window().IsCommandEnabled(kCopyToc));

@@ -1,5 +1,7 @@
 #include "drive/discovery/SetupRecorder.h"
 
+#include <algorithm>
+
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/Texts.h"
@@ -87,22 +89,18 @@ bool Recorder::Setup(app::Settings& settings)
     if (static_cast<std::size_t>(settings.recorder) >= writers.size()) {
         settings.recorder = 0;
     }
-    std::vector<std::string> names;
-    for (const transport::DeviceRecord& writer : writers) {
-        names.push_back(DisplayName(writer));
-    }
-    services_.view.SetRecorderList(names);
     const bool driverMade = MakeDriver(settings);
-    ShowDevice(*transport_->SelectedRecord());
+    ShowWriters();
     services_.view.SetStatusPane(kTotalsPane, EmptyTotals());
-    WriteDeviceReport(services_.paths.DeviceFile(), writers, settings.recorder, settings.driver);
+    WriteDeviceReport(settings);
     return driverMade;
 }
 
-bool Recorder::ApplyOptions(const app::Settings& before, app::Settings& after)
+RecorderChange Recorder::ApplyOptions(const app::Settings& before, app::Settings& after)
 {
+    using Outcome = RecorderChange::Outcome;
     if (TransportSettingsChanged(before, after)) {
-        return Setup(after);
+        return Rebuild(after);
     }
     if (transport_) {
         transport_->SetOptions(transport::TransportOptionsFrom(after));
@@ -110,39 +108,87 @@ bool Recorder::ApplyOptions(const app::Settings& before, app::Settings& after)
     if (imageRecorder_ && before.imageFolder != after.imageFolder) {
         imageRecorder_->SetImageFolder(ImageFolderFrom(after));
     }
+    const bool hasWriters = transport_ != nullptr && !transport_->Writers().empty();
     const bool newRecorder = before.recorder != after.recorder;
-    if (!transport_ || transport_->Writers().empty() || (!newRecorder && before.driver == after.driver)) {
-        return transport_ != nullptr && !transport_->Writers().empty();
+    if (!hasWriters || (!newRecorder && before.driver == after.driver)) {
+        return {hasWriters ? Outcome::Unchanged : Outcome::WriterNotReady, {}};
     }
     bool selected = true;
+    std::string problem;
     if (newRecorder) {
         if (after.recorder < 0 || static_cast<std::size_t>(after.recorder) >= transport_->Writers().size()) {
             after.recorder = 0;
         }
         selected = transport_->Select(after.recorder);
         if (!selected) {
-            const std::string problem = transport_->LastProblem();
+            const std::string reason = transport_->LastProblem();
             const std::string name =
                 DisplayName(transport_->Writers()[static_cast<std::size_t>(after.recorder)]);
-            services_.presenter.Show(
-                app::LangFormat(kMessageWriterUnusable, {name}) + (problem.empty() ? "" : "\n" + problem), "",
-                {app::MessageButtons::Ok, app::MessageIcon::Warning});
+            problem = app::LangFormat(kMessageWriterUnusable, {name}) + (reason.empty() ? "" : "\n" + reason);
+            services_.presenter.Show(problem, "", {app::MessageButtons::Ok, app::MessageIcon::Warning});
             after.recorder = transport_->SelectedIndex();
         }
     }
     const bool driverMade = MakeDriver(after);
     ShowDevice(*transport_->SelectedRecord());
-    WriteDeviceReport(services_.paths.DeviceFile(), transport_->Writers(), after.recorder, after.driver);
-    return selected && driverMade;
+    return {selected && driverMade ? Outcome::Applied : Outcome::WriterNotReady, problem};
+}
+
+RecorderChange Recorder::Rebuild(app::Settings& settings)
+{
+    using Outcome = RecorderChange::Outcome;
+    Candidate candidate;
+    if (settings.imageRecorder != 0) {
+        candidate.imageRecorder = MakeImageRecorder(settings);
+    }
+    candidate.transport = services_.makeTransport(settings, candidate.imageRecorder);
+    if (!candidate.transport) {
+        return {Outcome::TransportKept, app::LangString(kMessageTransportNotMade)};
+    }
+    const int wanted = std::max(settings.recorder, 0);
+    if (!candidate.transport->Init(wanted, true)) {
+        const std::string reasons = DeviceProblems(*candidate.transport);
+        return {Outcome::TransportKept,
+                app::LangString(kMessageNoWriter) + (reasons.empty() ? "" : "\n" + reasons)};
+    }
+    const int driverSetting = ValidDriverSetting(settings.driver);
+    candidate.chosen = Choose(driverSetting, *candidate.transport);
+    if (services_.makeDriver) {
+        candidate.driver = services_.makeDriver(*candidate.chosen, *candidate.transport);
+        if (!candidate.driver) {
+            return {Outcome::TransportKept, app::LangString(kMessageDriverNotMade)};
+        }
+    }
+    Drop();
+    imageRecorder_ = std::move(candidate.imageRecorder);
+    transport_ = std::move(candidate.transport);
+    chosen_ = candidate.chosen;
+    driver_ = std::move(candidate.driver);
+    settings.recorder = transport_->SelectedIndex();
+    settings.driver = driverSetting;
+    ShowWriters();
+    return {Outcome::Applied, {}};
+}
+
+bool Recorder::WriteDeviceReport(const app::Settings& settings) const
+{
+    static const std::vector<transport::DeviceRecord> kNoWriters;
+    return discovery::WriteDeviceReport(services_.paths.DeviceFile(),
+                                        transport_ ? transport_->Writers() : kNoWriters, settings.recorder,
+                                        settings.driver);
+}
+
+ChosenDriver Recorder::Choose(int driverSetting, transport::ScsiTransport& transport) const
+{
+    return ChooseDriver(driverSetting, transport.SelectedRecord()->product, services_.models,
+                        mmc::ReadMasteringFeature(transport));
 }
 
 bool Recorder::MakeDriver(app::Settings& settings)
 {
     driver_.reset();
     settings.driver = ValidDriverSetting(settings.driver);
-    const transport::DeviceRecord& writer = *transport_->SelectedRecord();
-    chosen_ =
-        ChooseDriver(settings.driver, writer.product, services_.models, mmc::ReadMasteringFeature(*transport_));
+    chosen_ = Choose(settings.driver, *transport_);
     if (!services_.makeDriver) {
         return true;
     }
@@ -152,6 +198,16 @@ bool Recorder::MakeDriver(app::Settings& settings)
         return false;
     }
     return true;
+}
+
+void Recorder::ShowWriters()
+{
+    std::vector<std::string> names;
+    for (const transport::DeviceRecord& writer : transport_->Writers()) {
+        names.push_back(DisplayName(writer));
+    }
+    services_.view.SetRecorderList(names);
+    ShowDevice(*transport_->SelectedRecord());
 }
 
 void Recorder::ShowNoWriter()

@@ -53,6 +53,16 @@ struct RecorderServices {
     DriverMaker makeDriver;
 };
 
+// What an options change did to the recorder. `problem` says why a new
+// transport was refused, in the user's terms.
+struct RecorderChange {
+    enum class Outcome { Unchanged, Applied, WriterNotReady, TransportKept };
+    Outcome outcome = Outcome::Unchanged;
+    std::string problem;
+
+    bool Usable() const { return outcome == Outcome::Unchanged || outcome == Outcome::Applied; }
+};
+
 // The transport made from the settings over the real system.
 TransportMaker SystemTransportMaker(app::MessageBoxPresenter& presenter);
 
@@ -69,11 +79,23 @@ public:
     bool Setup(app::Settings& settings);
 
     // The options closed: `before` were the settings when they opened. A new
-    // transport, image recorder setting or image folder sets the recorder up
-    // again; a new `recorder` selects that writer; a new `recorder` or
-    // `driver` makes the driver again. False when the writer could not be
-    // selected or the driver not made.
-    bool ApplyOptions(const app::Settings& before, app::Settings& after);
+    // transport or image recorder setting sets the recorder up again
+    // (Rebuild); a new image folder goes to the image recorder; a new
+    // `recorder` selects that writer; a new `recorder` or `driver` makes the
+    // driver again. "device.txt" is left to the caller, who writes it after
+    // the settings.
+    RecorderChange ApplyOptions(const app::Settings& before, app::Settings& after);
+
+    // Sets the recorder up again for new transport settings, trying the new
+    // transport before letting go of the old one: when it cannot be made,
+    // finds no writer ready or gets no driver, the old transport and driver
+    // stay (a transport rebuilt under a running drive command would free what
+    // that command is using, so callers refuse while the drive is busy) and
+    // the result says why. The status bar's totals are the layout's and stay.
+    RecorderChange Rebuild(app::Settings& settings);
+
+    // "device.txt" for the writers found and the settings' choice.
+    bool WriteDeviceReport(const app::Settings& settings) const;
 
     // Shows the device pane again, in the current language.
     void ShowDeviceAgain();
@@ -85,8 +107,19 @@ public:
     const std::shared_ptr<EmulatedDrive>& ImageRecorder() const { return imageRecorder_; }
 
 private:
+    // A transport with its writers enumerated and the driver for the chosen
+    // one, not yet the recorder's.
+    struct Candidate {
+        std::shared_ptr<EmulatedDrive> imageRecorder;
+        std::unique_ptr<transport::ScsiTransport> transport;
+        std::optional<ChosenDriver> chosen;
+        std::shared_ptr<BaseDriver> driver;
+    };
+
     void Drop();
     bool MakeDriver(app::Settings& settings);
+    ChosenDriver Choose(int driverSetting, transport::ScsiTransport& transport) const;
+    void ShowWriters();
     void ShowNoWriter();
     void ShowDevice(const transport::DeviceRecord& writer);
     void Inform(int message);

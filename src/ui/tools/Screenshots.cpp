@@ -23,6 +23,11 @@
 #include "ui/tools/ScreenshotsPlayer.h"
 #include "ui/tools/ScreenshotsBurn.h"
 
+namespace velomar::ui::tools {
+// ScreenshotsOptions.cpp
+void SaveOptionsAndSkins(MainWindow& window, const QString& folder);
+}  // namespace velomar::ui::tools
+
 namespace {
 
 using velomar::layout::LayoutTrack;
@@ -160,5 +165,6 @@ int main(int argc, char** argv)
 
     SaveBurnFlowScreenshots(window, folder, velomar::ui::ToPath(home.path()),
                             [&window](int command) { SelectLanguage(window, command); });
+    velomar::ui::tools::SaveOptionsAndSkins(window, folder);
     return 0;
 }

@@ -290,7 +290,7 @@ TEST_F(SetupRecorderTest, TheDriverIsMadeForTheChosenWriterOverTheRecordersTrans
 
     const app::Settings before = settings_;
     settings_.recorder = 1;
-    ASSERT_TRUE(recorder.ApplyOptions(before, settings_));
+    ASSERT_EQ(recorder.ApplyOptions(before, settings_).outcome, RecorderChange::Outcome::Applied);
     EXPECT_EQ(recorder.Driver()->Name(), "MMC");
     EXPECT_TRUE(recorder.Driver()->CdTextListed());
     EXPECT_EQ(&recorder.Driver()->Transport(), recorder.Transport());
@@ -314,7 +314,8 @@ TEST_F(RecorderOptionsTest, ANewRecorderIsSelectedAndItsDriverMade)
 
     const app::Settings before = settings_;
     settings_.recorder = 1;
-    EXPECT_TRUE(recorder.ApplyOptions(before, settings_));
+    EXPECT_EQ(recorder.ApplyOptions(before, settings_).outcome, RecorderChange::Outcome::Applied);
+    ASSERT_TRUE(recorder.WriteDeviceReport(settings_));
     EXPECT_EQ(recorder.Transport(), transport) << "a new recorder keeps the transport";
     EXPECT_EQ(transport->SelectedIndex(), 1);
     EXPECT_EQ(*recorder.Chosen(), (ChosenDriver{DriverKind::Mmc, true}));
@@ -330,7 +331,7 @@ TEST_F(RecorderOptionsTest, ANewWriterModeRemakesTheDriverOnly)
     const app::Settings before = settings_;
     settings_.driver = 1;
     view_.panes[1] = "Total Tracks:3  Total Length: 10:00";
-    EXPECT_TRUE(recorder.ApplyOptions(before, settings_));
+    EXPECT_EQ(recorder.ApplyOptions(before, settings_).outcome, RecorderChange::Outcome::Applied);
     EXPECT_EQ(*recorder.Chosen(), (ChosenDriver{DriverKind::Mmc, false}));
     EXPECT_EQ(recorder.Transport()->SelectedIndex(), 0);
     EXPECT_EQ(view_.panes[1], "Total Tracks:3  Total Length: 10:00") << "the layout's totals stay";
@@ -343,14 +344,45 @@ TEST_F(RecorderOptionsTest, ANewTransportSetsTheRecorderUpAgain)
     ASSERT_TRUE(recorder.Setup(settings_));
     app::Settings before = settings_;
     settings_.useAspiManager = 1;
-    recorder.ApplyOptions(before, settings_);
+    view_.panes[1] = "Total Tracks:3  Total Length: 10:00";
+    EXPECT_EQ(recorder.ApplyOptions(before, settings_).outcome, RecorderChange::Outcome::Applied);
     EXPECT_EQ(transportsMade_, 2);
+    EXPECT_EQ(view_.recorders, std::vector<std::string>{kImageRecorderName})
+        << "no generic devices: the image recorder";
+    EXPECT_EQ(view_.panes[1], "Total Tracks:3  Total Length: 10:00") << "the layout's totals stay";
 
     before = settings_;
+    settings_.useAspiManager = 0;
     settings_.imageRecorder = 0;
-    recorder.ApplyOptions(before, settings_);
+    EXPECT_EQ(recorder.ApplyOptions(before, settings_).outcome, RecorderChange::Outcome::Applied);
     EXPECT_EQ(transportsMade_, 3);
     EXPECT_EQ(recorder.ImageRecorder(), nullptr);
+    EXPECT_EQ(recorder.Transport()->Writers().size(), 2u);
+}
+
+TEST_F(RecorderOptionsTest, ATransportThatFindsNoWriterLeavesTheOldOneInPlace)
+{
+    settings_.recorder = 1;
+    Recorder recorder(Services());
+    ASSERT_TRUE(recorder.Setup(settings_));
+    transport::ScsiTransport* transport = recorder.Transport();
+    const auto driver = recorder.Driver();
+    const auto recorders = view_.recorders;
+    const auto devicePane = view_.panes[0];
+
+    const app::Settings before = settings_;
+    settings_.useAspiManager = 1;
+    settings_.imageRecorder = 0;
+    const auto change = recorder.ApplyOptions(before, settings_);
+    EXPECT_EQ(change.outcome, RecorderChange::Outcome::TransportKept);
+    EXPECT_EQ(change.problem.rfind("No CD-Writer is Found", 0), 0u) << change.problem;
+    EXPECT_EQ(transportsMade_, 2) << "the new transport was tried";
+    EXPECT_EQ(recorder.Transport(), transport);
+    EXPECT_EQ(recorder.Driver(), driver);
+    EXPECT_EQ(transport->SelectedIndex(), 1);
+    ASSERT_NE(recorder.ImageRecorder(), nullptr);
+    EXPECT_EQ(view_.recorders, recorders);
+    EXPECT_EQ(view_.panes[0], devicePane);
 }
 
 TEST_F(RecorderOptionsTest, AWriterThatVanishedIsReportedAndTheOldOneStays)
@@ -364,7 +396,7 @@ TEST_F(RecorderOptionsTest, AWriterThatVanishedIsReportedAndTheOldOneStays)
 
     const app::Settings before = settings_;
     settings_.recorder = 1;
-    EXPECT_FALSE(recorder.ApplyOptions(before, settings_));
+    EXPECT_EQ(recorder.ApplyOptions(before, settings_).outcome, RecorderChange::Outcome::WriterNotReady);
     ASSERT_EQ(presenter_.shown.size(), 1u);
     EXPECT_EQ(presenter_.shown[0].rfind(app::LangFormat(436, {"MAKER   TEXT WRITER     (0:1:0)"}), 0), 0u)
         << presenter_.shown[0];
@@ -428,7 +460,7 @@ TEST_F(RecorderOptionsTest, TheImageRecorderWritesIntoTheImageFolderOfTheSetting
     const app::Settings before = settings_;
     TempFolder elsewhere;
     settings_.imageFolder = elsewhere.Path();
-    EXPECT_TRUE(recorder.ApplyOptions(before, settings_));
+    EXPECT_EQ(recorder.ApplyOptions(before, settings_).outcome, RecorderChange::Outcome::Unchanged);
     EXPECT_EQ(transportsMade_, 1) << "a new image folder needs no new transport";
     const auto second = BurnOneSecond(*recorder.Transport(), *recorder.ImageRecorder());
     ASSERT_TRUE(second);

@@ -1,0 +1,166 @@
+// The "CD Writer" and "CD Reader" pages.
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/OptionsValues.h"
+#include "app/Texts.h"
+#include "drive/discovery/ReaderTypes.h"
+#include "ui/FileDialogs.h"
+#include "ui/Localize.h"
+#include "ui/options/OptionsPages.h"
+
+namespace velomar::ui {
+namespace {
+
+constexpr int kFirstDriverMessage = 306;  // 306 to 308: Auto Detect, SCSI-3 MMC, raw mode
+constexpr int kDriverCount = 3;
+
+int NumberOf(const QLineEdit& edit)
+{
+    bool ok = false;
+    const int value = edit.text().toInt(&ok);
+    return ok ? value : 0;
+}
+
+QWidget* WithPercent(QWidget* parent, QLineEdit* edit)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    edit->setParent(row);
+    layout->addWidget(edit);
+    layout->addWidget(new QLabel(QStringLiteral("%"), row));
+    layout->addStretch();
+    return row;
+}
+
+}  // namespace
+
+CdWriterPage::CdWriterPage(const std::vector<std::string>& recorders, QWidget* parent)
+    : OptionsPage(app::kCdWriterPageSection, "CD Writer", parent)
+{
+    recorder_ = new QComboBox(this);
+    recorder_->setObjectName(QStringLiteral("control%1").arg(app::kRecorderCombo));
+    for (const auto& name : recorders) {
+        recorder_->addItem(ToQString(name));
+    }
+    driver_ = new QComboBox(this);
+    driver_->setObjectName(QStringLiteral("control%1").arg(app::kDriverCombo));
+    for (int index = 0; index < kDriverCount; ++index) {
+        driver_->addItem(ToQString(app::LangString(kFirstDriverMessage + index)));
+    }
+    normalizeRatio_ = NumberEdit(app::kNormalizeRatioEdit, {}, 3);
+    advance_ = Check(app::kNormalizeAdvanceCheck);
+    maxRatio_ = NumberEdit(app::kMaxRatioEdit, advance_->text().remove(QLatin1Char('&')), 3);
+    minRatio_ = NumberEdit(app::kMinRatioEdit, {}, 3);
+    checkBuffer_ = Check(app::kCheckBufferCheck);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label(app::kRecorderLabel, recorder_), 0, 0);
+    grid->addWidget(recorder_, 0, 1, 1, 2);
+    grid->addWidget(Label(app::kDriverLabel, driver_), 1, 0);
+    grid->addWidget(driver_, 1, 1, 1, 2);
+    grid->addWidget(Label(app::kNormalizeRatioLabel, normalizeRatio_), 2, 0);
+    grid->addWidget(WithPercent(this, normalizeRatio_), 2, 1);
+    grid->addWidget(advance_, 3, 0);
+    grid->addWidget(WithPercent(this, maxRatio_), 3, 1);
+    grid->addWidget(Label(app::kMinRatioLabel, minRatio_), 4, 0);
+    grid->addWidget(WithPercent(this, minRatio_), 4, 1);
+    grid->setColumnStretch(2, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(checkBuffer_);
+    layout->addStretch();
+
+    connect(advance_, &QCheckBox::toggled, this, [this] { UpdateWindowEdits(); });
+}
+
+void CdWriterPage::Load(const app::Settings& settings)
+{
+    recorder_->setCurrentIndex(settings.recorder);
+    driver_->setCurrentIndex(settings.driver >= 0 && settings.driver < kDriverCount ? settings.driver : 0);
+    normalizeRatio_->setText(QString::number(settings.normalizeRatio));
+    advance_->setChecked(settings.normalizeAdvance != 0);
+    maxRatio_->setText(QString::number(settings.maxRatio));
+    minRatio_->setText(QString::number(settings.minRatio));
+    checkBuffer_->setChecked(settings.checkBufferCapacity != 0);
+    UpdateWindowEdits();
+}
+
+void CdWriterPage::Store(app::Settings& settings) const
+{
+    // Without writers the list is empty and the recorder stays as it was.
+    if (recorder_->currentIndex() >= 0) {
+        settings.recorder = recorder_->currentIndex();
+    }
+    settings.driver = driver_->currentIndex();
+    settings.normalizeRatio = NumberOf(*normalizeRatio_);
+    settings.normalizeAdvance = advance_->isChecked() ? 1 : 0;
+    settings.maxRatio = NumberOf(*maxRatio_);
+    settings.minRatio = NumberOf(*minRatio_);
+    settings.checkBufferCapacity = checkBuffer_->isChecked() ? 1 : 0;
+}
+
+void CdWriterPage::UpdateWindowEdits()
+{
+    maxRatio_->setEnabled(advance_->isChecked());
+    minRatio_->setEnabled(advance_->isChecked());
+}
+
+CdReaderPage::CdReaderPage(QWidget* parent) : OptionsPage(app::kCdReaderPageSection, "CD Reader", parent)
+{
+    type_ = new QComboBox(this);
+    type_->setObjectName(QStringLiteral("control%1").arg(app::kReaderTypeCombo));
+    for (const auto& name : drive::discovery::ReaderTypeNames()) {
+        type_->addItem(ToQString(name));
+    }
+    cdPlayerIni_ = Check(app::kCdPlayerIniCheck);
+    tempDir_ = Edit(app::kTempDirEdit, {});
+    auto* browse =
+        new QPushButton(QString::fromUtf8(app::BuiltinOptionsLabel(app::kTempDirBrowse).data()), this);
+    browse->setObjectName(QStringLiteral("control%1").arg(app::kTempDirBrowse));
+    SetControlId(*browse, app::kTempDirBrowse);
+
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(Label(app::kReaderTypeLabel, type_));
+    typeRow->addWidget(type_, 1);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(tempDir_, 1);
+    folderRow->addWidget(browse);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(typeRow);
+    layout->addWidget(cdPlayerIni_);
+    layout->addWidget(Label(app::kTempDirLabel, tempDir_));
+    layout->addLayout(folderRow);
+    layout->addStretch();
+
+    connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
+}
+
+void CdReaderPage::Load(const app::Settings& settings)
+{
+    type_->setCurrentIndex(settings.cdRomType >= 0 && settings.cdRomType < type_->count() ? settings.cdRomType
+                                                                                          : 0);
+    cdPlayerIni_->setChecked(settings.cdPlayerIni != 0);
+    tempDir_->setText(ToDisplayName(settings.tempDir));
+}
+
+void CdReaderPage::Store(app::Settings& settings) const
+{
+    settings.cdRomType = type_->currentIndex();
+    settings.cdPlayerIni = cdPlayerIni_->isChecked() ? 1 : 0;
+    settings.tempDir = ToPath(tempDir_->text().trimmed());
+}
+
+void CdReaderPage::Browse()
+{
+    const auto folder = QFileDialog::getExistingDirectory(this, {}, tempDir_->text());
+    if (!folder.isEmpty()) {
+        tempDir_->setText(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    }
+}
+
+}  // namespace velomar::ui

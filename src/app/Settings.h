@@ -80,6 +80,9 @@ struct Settings {
     // The real recorder's ways the image recorder takes on (drive/emulated/
     // DriveProfile.h); a name it does not know reads as "strict".
     std::string imageRecorderProfile = "strict";
+    // The update check's web site; empty for the program's own. Read, never
+    // written back: it is for tests and mirrors.
+    std::string updateSite;
 };
 
 inline constexpr int kMinimumWatchDog = 409600;

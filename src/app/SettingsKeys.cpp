@@ -102,6 +102,7 @@ const std::array kKeys = {
     Number("Misc", "ImageRecorder", &Settings::imageRecorder, 1),
     Path("Misc", "ImageFolder", &Settings::imageFolder, ImageFolder),
     Text("Misc", "ImageRecorderProfile", &Settings::imageRecorderProfile, StrictProfile),
+    SettingKey{"Misc", "UpdateSite", &Settings::updateSite, 0, Empty, nullptr, false, TextLimit::Path},
 };
 
 }  // namespace

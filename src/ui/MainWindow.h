@@ -174,6 +174,9 @@ private:
     void SelectLanguage(int commandId);
     void OpenHelp();
     void ShowAbout();
+    // The property sheet and the update check (MainWindowTags.cpp).
+    void ShowProperties();
+    void RunUpdateCheck();
     void RunDriveCommand(bool eject);
     bool DriveBusy() const { return !deviceIdle_.IsSet(); }
     bool RunExit(layout::ExitPath path);

@@ -262,6 +262,12 @@ void MainWindow::OnCommand(int id)
         case kAbout:
             ShowAbout();
             break;
+        case kProperty:
+            ShowProperties();
+            break;
+        case kCheckNewVersion:
+            RunUpdateCheck();
+            break;
         default:
             // The commands of windows not built yet are disabled and never come here.
             break;

@@ -233,10 +233,12 @@ TEST_F(MainWindowTest, TheAutoPlayVerbIsClearedWhileTheWindowLivesAndPlacementAn
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowsStayDisabledAndTheRestFollowTheRules)
 {
     Open();
-    for (const int id : {kBurnNow, kErase, kImportTracks, kOptions, kProperty, kPlay, kPrintCover,
-                         kCdTextInfo, kCheckNewVersion, kVolumeControl}) {
+    for (const int id : {kBurnNow, kErase, kImportTracks, kOptions, kPlay, kPrintCover, kCdTextInfo,
+                         kVolumeControl}) {
         EXPECT_FALSE(Window().IsCommandEnabled(id)) << id;
     }
+    EXPECT_FALSE(Window().IsCommandEnabled(kProperty)) << "no row is selected";
+    EXPECT_TRUE(Window().IsCommandEnabled(kCheckNewVersion));
     EXPECT_FALSE(Window().IsCommandEnabled(kSaveLayout));
     EXPECT_FALSE(Window().IsCommandEnabled(kDeleteAll));
     EXPECT_FALSE(Window().IsCommandEnabled(kCopyToc));

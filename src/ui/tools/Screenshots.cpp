@@ -19,6 +19,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPresenter.h"
+#include "ui/tools/ScreenshotsTags.h"
 
 namespace {
 
@@ -150,5 +151,8 @@ int main(int argc, char** argv)
     SelectLanguage(window, velomar::app::kEnglishLanguageCommand);
     Save(window, folder, QStringLiteral("MAIN_WINDOW-layout-eng"));
     window.Log().hide();
+    velomar::ui::tools::SaveTagWindows(
+        [&folder](QWidget& shown, const QString& name) { Save(shown, folder, name); },
+        [&window](int commandId) { SelectLanguage(window, commandId); });
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QMimeDatabase>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "app/TextIds.h"
@@ -130,6 +131,7 @@ void GeneralPage::Localize()
 
 Id3TagPage::Id3TagPage(const tags::Id3TagFields& fields, QWidget* parent)
     : QWidget(parent),
+      before_(fields),
       title_(new QLineEdit(FromUtf8(fields.title))),
       artist_(new QLineEdit(FromUtf8(fields.artist))),
       album_(new QLineEdit(FromUtf8(fields.album))),
@@ -169,6 +171,22 @@ tags::Id3TagFields Id3TagPage::Fields() const
                               ToUtf8(comment_->toPlainText()), ToUtf8(genre_->currentText())};
 }
 
+tags::Id3TagChanges Id3TagPage::Changes() const
+{
+    const auto edited = [](bool modified, const QString& text, const std::string& before) {
+        const auto now = ToUtf8(text);
+        return modified && now != before ? std::optional<std::string>(now) : std::nullopt;
+    };
+    return tags::Id3TagChanges{
+        edited(title_->isModified(), title_->text(), before_.title),
+        edited(artist_->isModified(), artist_->text(), before_.artist),
+        edited(album_->isModified(), album_->text(), before_.album),
+        edited(year_->isModified(), year_->text(), before_.year),
+        edited(comment_->document()->isModified(), comment_->toPlainText(), before_.comment),
+        edited(true, genre_->currentText(), before_.genre),
+    };
+}
+
 void Id3TagPage::Localize()
 {
     LocalizeWindow(*this, kId3TagSection);
@@ -187,8 +205,7 @@ PropertySheet::PropertySheet(const layout::LayoutTrack& track, app::MessageBoxPr
     setObjectName(QStringLiteral("PROPERTY_SHEET"));
     pages_->addTab(general_, QStringLiteral("General"));
     if (layout::HasTagPage(track)) {
-        before_ = tags::ReadId3TagFields(track.path);
-        tagPage_ = new Id3TagPage(before_);
+        tagPage_ = new Id3TagPage(tags::ReadId3TagFields(track.path));
         pages_->addTab(tagPage_, QStringLiteral("ID3 Tag"));
     }
     SetControlId(*ok_, kOkId);
@@ -231,7 +248,7 @@ void PropertySheet::accept()
 {
     if (tagPage_ != nullptr) {
         const auto after = tagPage_->Fields();
-        if (const auto failure = tags::WriteId3TagFields(path_, tags::ChangedFields(before_, after))) {
+        if (const auto failure = tags::WriteId3TagFields(path_, tagPage_->Changes())) {
             presenter_.Show(tags::TagWriteFailureText(*failure), "Velomar",
                             {app::MessageButtons::Ok, app::MessageIcon::Stop});
             return;

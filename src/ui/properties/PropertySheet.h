@@ -79,7 +79,11 @@ class Id3TagPage final : public QWidget {
 public:
     explicit Id3TagPage(const tags::Id3TagFields& fields, QWidget* parent = nullptr);
 
+    // The fields as they stand now.
     tags::Id3TagFields Fields() const;
+    // The fields the user edited to another value; a field only shown (its
+    // text perhaps not exactly what the widget gives back) is not among them.
+    tags::Id3TagChanges Changes() const;
 
     QLineEdit& Title() { return *title_; }
     QLineEdit& Artist() { return *artist_; }
@@ -91,6 +95,7 @@ public:
     void Localize();
 
 private:
+    tags::Id3TagFields before_;
     QLineEdit* title_;
     QLineEdit* artist_;
     QLineEdit* album_;
@@ -124,7 +129,6 @@ private:
 
     std::filesystem::path path_;
     app::MessageBoxPresenter& presenter_;
-    tags::Id3TagFields before_;
     QTabWidget* pages_;
     GeneralPage* general_;
     Id3TagPage* tagPage_ = nullptr;

@@ -14,6 +14,7 @@
 #include <taglib/textidentificationframe.h>
 
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -41,6 +42,19 @@ std::string Utf8(const TagLib::String& text)
 TagLib::String FromUtf8(const std::string& text)
 {
     return TagLib::String(text, TagLib::String::UTF8);
+}
+
+// ID3v1 holds Latin-1 only; TagLib would leave out a text with any other
+// character, so those become '?' and the rest stays.
+TagLib::String Latin1Form(const std::string& text)
+{
+    auto characters = FromUtf8(text).toWString();
+    for (auto& character : characters) {
+        if (static_cast<std::uint32_t>(character) > 0xFF) {
+            character = L'?';
+        }
+    }
+    return TagLib::String(characters);
 }
 
 bool IsNumber(const TagLib::String& text)
@@ -240,19 +254,19 @@ int V1Genre(const std::string& genre)
 void ApplyToId3v1(TagLib::ID3v1::Tag& tag, const Id3TagChanges& changes)
 {
     if (changes.title) {
-        tag.setTitle(FromUtf8(*changes.title));
+        tag.setTitle(Latin1Form(*changes.title));
     }
     if (changes.artist) {
-        tag.setArtist(FromUtf8(*changes.artist));
+        tag.setArtist(Latin1Form(*changes.artist));
     }
     if (changes.album) {
-        tag.setAlbum(FromUtf8(*changes.album));
+        tag.setAlbum(Latin1Form(*changes.album));
     }
     if (changes.year) {
         tag.setYear(YearNumber(*changes.year));
     }
     if (changes.comment) {
-        tag.setComment(FromUtf8(*changes.comment));
+        tag.setComment(Latin1Form(*changes.comment));
     }
     if (changes.genre) {
         tag.setGenreNumber(static_cast<unsigned int>(V1Genre(*changes.genre)));

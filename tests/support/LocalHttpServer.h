@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Event.h"
@@ -13,6 +14,12 @@
 namespace velomar::test {
 
 struct HttpReply {
+    HttpReply(int replyStatus = 200, std::string replyBody = {}, bool replyWithoutLength = false,
+              bool replySilent = false)
+        : status(replyStatus), body(std::move(replyBody)), withoutLength(replyWithoutLength), silent(replySilent)
+    {
+    }
+
     int status = 200;
     std::string body;
     bool withoutLength = false;  // no Content-Length: the body ends with the connection

@@ -66,6 +66,23 @@ std::string FileBytes(Kind kind)
     }
 }
 
+std::string KindName(Kind kind)
+{
+    switch (kind) {
+        case Kind::NoTag:
+            return "NoTag";
+        case Kind::Id3v1Only:
+            return "Id3v1Only";
+        case Kind::Id3v23:
+            return "Id3v23";
+        case Kind::Id3v24:
+            return "Id3v24";
+        case Kind::Both:
+        default:
+            return "Both";
+    }
+}
+
 struct ReadCase {
     const char* name;
     Kind kind;
@@ -96,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Kind::Id3v24,
                  {"Title \xE2\x98\x83", "Artist 4", "Album 4", "2004", "Four comment", "Chillout"}},
         ReadCase{"Both", Kind::Both, {"Both Title", "V1 Artist", "V1 Album", "1999", "V1 comment", "Rock"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Id3TagReadTest, UnreadableFilesGiveEmptyFields)
 {
@@ -134,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          GenreFileCase{"OutOfList", "(200)", ""},
                                          GenreFileCase{"FreeText", "(12)Chillout", "Chillout"}),
                        ::testing::Values(3, 4)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + "V2" + std::to_string(std::get<1>(info.param));
+    [](const auto& testCase) {
+        return std::string(std::get<0>(testCase.param).name) + "V2" + std::to_string(std::get<1>(testCase.param));
     });
 
 TEST(Id3TagGenreV1Test, Id3v1NumberReadsAsTheListName)
@@ -193,19 +210,18 @@ TEST_P(Id3TagWriteTest, ChangedFieldsReachBothTagsAndTheVersionStays)
     EXPECT_EQ(v1->album, before.album);
     EXPECT_EQ(v1->year, before.year);
 
+    // Without ID3v2 the fields are what ID3v1 can hold: Latin-1, and a
+    // genre of the list (a free text becomes "Other", which shows empty).
     auto expected = before;
-    expected.title = *changes.title;
+    expected.title = versionBefore != 0 ? *changes.title : "Neuer Titel ?";
     expected.artist = *changes.artist;
-    expected.genre = *changes.genre;
+    expected.genre = versionBefore != 0 ? *changes.genre : "";
     EXPECT_EQ(ReadId3TagFields(file), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Id3TagWriteTest,
                          ::testing::Values(Kind::NoTag, Kind::Id3v1Only, Kind::Id3v23, Kind::Id3v24, Kind::Both),
-                         [](const auto& info) {
-                             const char* names[] = {"NoTag", "Id3v1Only", "Id3v23", "Id3v24", "Both"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         [](const auto& testCase) { return KindName(testCase.param); });
 
 TEST(Id3TagWriteDetailTest, UnicodeFramesStayUnicodeAndOthersAreLeftAsTheyWere)
 {

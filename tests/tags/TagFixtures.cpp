@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "support/Id3v2Tag.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 #include "support/WavFile.h"

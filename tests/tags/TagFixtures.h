@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velomar::tags::test {
@@ -17,6 +18,15 @@ const std::string& LameAudio();
 enum class Encoding : char { Latin1 = 0, Utf16 = 1, Utf8 = 3 };
 
 struct FrameSpec {
+    FrameSpec(std::string frameId, std::string frameText, Encoding frameEncoding = Encoding::Latin1,
+              std::string frameDescription = {})
+        : id(std::move(frameId)),
+          text(std::move(frameText)),
+          encoding(frameEncoding),
+          description(std::move(frameDescription))
+    {
+    }
+
     std::string id;
     std::string text;  // UTF-8; converted to the frame's encoding
     Encoding encoding = Encoding::Latin1;

@@ -126,10 +126,10 @@ TEST_P(UpdateCheckTest, EachAnswerGivesItsText)
 INSTANTIATE_TEST_SUITE_P(
     Answers, UpdateCheckTest,
     ::testing::Values(
-        CheckCase{"new403", platform::WM_UPDATE_AVAILABLE, 403, 0},
-        CheckCase{"new402", platform::WM_UPDATE_AVAILABLE, 402, 219},
-        CheckCase{"new300", platform::WM_UPDATE_AVAILABLE, 300, 300},
-        CheckCase{"same", platform::WM_UPDATE_LATEST, 402, 218},
+        CheckCase{"new403", platform::WM_UPDATE_AVAILABLE, 403, 0, nullptr},
+        CheckCase{"new402", platform::WM_UPDATE_AVAILABLE, 402, 219, nullptr},
+        CheckCase{"new300", platform::WM_UPDATE_AVAILABLE, 300, 300, nullptr},
+        CheckCase{"same", platform::WM_UPDATE_LATEST, 402, 218, nullptr},
         CheckCase{"general", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangString(app::kTextUpdateNoVersion); }},
         CheckCase{"portal", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangString(app::kTextUpdateNoVersion); }},
         CheckCase{"missing", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangFormat(app::kTextUpdateHttpError, {404}); }},
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"huge", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangFormat(app::kTextUpdateTooLarge, {64}); }},
         CheckCase{"hugestream", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangFormat(app::kTextUpdateTooLarge, {64}); }},
         CheckCase{"silent", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangFormat(app::kTextUpdateNoAnswer, {1}); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(UpdateCheckStopTest, StoppingMidDownloadReturnsAndPostsNothing)
 {

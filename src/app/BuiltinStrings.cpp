@@ -230,7 +230,7 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
 
     // Update check
     {321,
-     "A new version is available.\nVersion:%d.%d\nBuild:%d\nPlease download it by clicking the following "
+     "A new version is available.\nVersion:%d.%02d\nBuild:%d\nPlease download it by clicking the following "
      "link and upgrade."},
     {322, "\n\nCongratulations! You are currently running the latest version."},
     {323,

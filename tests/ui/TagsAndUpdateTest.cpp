@@ -164,6 +164,7 @@ TEST_F(UpdateDialogTest, NewVersionShowsItsNumbersAndTheLink)
     EXPECT_FALSE(dialog.Link().isVisible());
     const auto expected = app::LangFormat(app::kTextUpdateAvailable, {4, 3, 0});
     ASSERT_TRUE(WaitUntil([&] { return dialog.News().text().toStdString() == expected; }));
+    EXPECT_NE(expected.find("Version:4.03\n"), std::string::npos) << "version 403 is 4.03: " << expected;
     EXPECT_TRUE(dialog.Link().isVisible());
     EXPECT_TRUE(dialog.WebsiteLabel().isVisible());
     EXPECT_NE(dialog.Link().text().indexOf(QStringLiteral("update.html")), -1);

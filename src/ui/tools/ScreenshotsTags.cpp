@@ -29,12 +29,20 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// Silent MPEG-1 Layer III frames at 128 kbit/s, 44 100 Hz.
+// An ID3v2.4 tag whose one frame is an empty title, so the tag written
+// later keeps every text whole (ID3v1 alone would cut them to 30 bytes).
+std::string EmptyId3v2Tag()
+{
+    const std::string frame("TIT2\0\0\0\x01\0\0\x03", 11);
+    return std::string("ID3\x04\0\0\0\0\0", 9) + static_cast<char>(frame.size()) + frame;
+}
+
+// Silent MPEG-1 Layer III frames at 128 kbit/s, 44 100 Hz, behind a tag.
 std::string SilentMp3()
 {
     std::string frame(417, '\0');
     frame.replace(0, 4, "\xFF\xFB\x90\x64");
-    std::string audio;
+    std::string audio = EmptyId3v2Tag();
     for (int i = 0; i < kSeconds * 38; ++i) {
         audio += frame;
     }

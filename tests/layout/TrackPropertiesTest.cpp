@@ -20,9 +20,9 @@ class ApplyTagTextsTest : public ::testing::Test {
 protected:
     ApplyTagTextsTest() : layout_(presenter_, [](LayoutTrack&) { return true; })
     {
-        layout_.InsertTrack(MakeTrack({"Song", "Band", 100, "/music/song.mp3"}));
-        layout_.InsertTrack(MakeTrack({"Other", "Else", 100, "/music/other.mp3"}));
-        layout_.InsertTrack(MakeTrack({"Song again", "Band", 100, "/music/song.mp3"}));
+        layout_.InsertTrack(MakeTrack({.title = "Song", .artist = "Band", .seconds = 100, .path = "/music/song.mp3"}));
+        layout_.InsertTrack(MakeTrack({.title = "Other", .artist = "Else", .seconds = 100, .path = "/music/other.mp3"}));
+        layout_.InsertTrack(MakeTrack({.title = "Song again", .artist = "Band", .seconds = 100, .path = "/music/song.mp3"}));
         layout_.MarkSaved("/music/list.m3u");
     }
 
@@ -61,7 +61,7 @@ TEST(TrackPropertiesTest, GeneralPageTexts)
 {
     velomar::test::TempFolder folder;
     velomar::test::WriteFile(folder / "tone.wav", std::string(1000, '\0'));
-    auto track = MakeTrack({"Tone", "", 125, (folder / "tone.wav").string()});
+    auto track = MakeTrack({.title = "Tone", .seconds = 125, .path = (folder / "tone.wav").string()});
     track->kind = TrackKind::Wav;
     track->formatText = "44100hz, 16 Bits,  Stereo";
     const auto wav = GeneralPage(*track);

@@ -9,6 +9,7 @@ namespace {
 
 // The ID3v1 list (0 to 79) and its usual extension (80 to 125), spelled as
 // players have always spelled them.
+// clang-format off
 constexpr std::array<std::string_view, kGenreCount + 1> kGenres = {
     "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz", "Metal",
     "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno", "Industrial",
@@ -26,6 +27,7 @@ constexpr std::array<std::string_view, kGenreCount + 1> kGenres = {
     "Porn Groove", "Satire", "Slow Jam", "Club", "Tango", "Samba", "Folklore", "Ballad", "Power Ballad",
     "Rhythmic Soul", "Freestyle", "Duet", "Punk Rock", "Drum Solo", "Acapella", "Euro-House", "Dance Hall",
     ""};
+// clang-format on
 
 bool IsBlank(char c)
 {

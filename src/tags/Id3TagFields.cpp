@@ -95,7 +95,8 @@ CommentsFrame* CommentFrame(const TagLib::ID3v2::Tag& tag)
 std::string TconText(const TagLib::ID3v2::Tag& tag)
 {
     const auto frames = tag.frameList("TCON");
-    const auto* frame = frames.isEmpty() ? nullptr : dynamic_cast<const TextIdentificationFrame*>(frames.front());
+    const auto* frame =
+        frames.isEmpty() ? nullptr : dynamic_cast<const TextIdentificationFrame*>(frames.front());
     if (frame == nullptr) {
         return {};
     }
@@ -135,7 +136,8 @@ Id3TagFields FieldsOf(TagLib::MPEG::File& mpeg)
         fields.title = FirstNonEmpty(std::move(fields.title), Utf8(v1.title()));
         fields.artist = FirstNonEmpty(std::move(fields.artist), Utf8(v1.artist()));
         fields.album = FirstNonEmpty(std::move(fields.album), Utf8(v1.album()));
-        fields.year = FirstNonEmpty(std::move(fields.year), v1.year() == 0 ? std::string() : std::to_string(v1.year()));
+        fields.year =
+            FirstNonEmpty(std::move(fields.year), v1.year() == 0 ? std::string() : std::to_string(v1.year()));
         fields.comment = FirstNonEmpty(std::move(fields.comment), Utf8(v1.comment()));
         if (tcon.empty() && v1.genreNumber() != kNoV1Genre) {
             tcon = "(" + std::to_string(v1.genreNumber()) + ")";
@@ -233,7 +235,8 @@ void ApplyToId3v2(TagLib::ID3v2::Tag& tag, const Id3TagChanges& changes, bool ve
         SetComment(tag, *changes.comment, version4);
     }
     if (changes.genre) {
-        SetTextFrame(tag, "TCON", changes.genre->empty() ? std::string() : GenreTconText(*changes.genre), version4);
+        SetTextFrame(tag, "TCON", changes.genre->empty() ? std::string() : GenreTconText(*changes.genre),
+                     version4);
     }
 }
 
@@ -275,7 +278,8 @@ void ApplyToId3v1(TagLib::ID3v1::Tag& tag, const Id3TagChanges& changes)
 
 Id3TagChanges Everything(const Id3TagFields& fields)
 {
-    return Id3TagChanges{fields.title, fields.artist, fields.album, fields.year, fields.comment, fields.genre};
+    return Id3TagChanges{fields.title, fields.artist,  fields.album,
+                         fields.year,  fields.comment, fields.genre};
 }
 
 bool MayWrite(const std::filesystem::path& file)
@@ -318,7 +322,8 @@ std::optional<TagWriteFailure> WriteInMemory(const std::filesystem::path& file, 
     if (bytes->size() >= std::numeric_limits<unsigned int>::max()) {
         return TagWriteFailure{TagWriteProblem::NotMpeg, file};
     }
-    TagLib::ByteVectorStream stream(TagLib::ByteVector(bytes->data(), static_cast<unsigned int>(bytes->size())));
+    TagLib::ByteVectorStream stream(
+        TagLib::ByteVector(bytes->data(), static_cast<unsigned int>(bytes->size())));
     TagLib::MPEG::File mpeg(&stream, TagLib::ID3v2::FrameFactory::instance(), true);
     if (!mpeg.isValid() || mpeg.audioProperties() == nullptr || mpeg.audioProperties()->sampleRate() <= 0) {
         return TagWriteFailure{TagWriteProblem::NotMpeg, file};
@@ -331,7 +336,8 @@ std::optional<TagWriteFailure> WriteInMemory(const std::filesystem::path& file, 
         ApplyToId3v2(*mpeg.ID3v2Tag(), changes, version4);
     }
     ApplyToId3v1(*mpeg.ID3v1Tag(true), hadId3v1 ? changes : Everything(after));
-    const int tagTypes = hadId3v2 ? (TagLib::MPEG::File::ID3v1 | TagLib::MPEG::File::ID3v2) : TagLib::MPEG::File::ID3v1;
+    const int tagTypes =
+        hadId3v2 ? (TagLib::MPEG::File::ID3v1 | TagLib::MPEG::File::ID3v2) : TagLib::MPEG::File::ID3v1;
     if (!mpeg.save(tagTypes, TagLib::File::StripNone, version4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
                    TagLib::File::DoNotDuplicate)) {
         return TagWriteFailure{TagWriteProblem::WriteFailed, file};
@@ -393,7 +399,8 @@ std::string TagWriteFailureText(const TagWriteFailure& failure)
     return app::LangString(app::kTextTagWriteError) + "\n" + reason;
 }
 
-std::optional<TagWriteFailure> WriteId3TagFields(const std::filesystem::path& file, const Id3TagChanges& changes)
+std::optional<TagWriteFailure> WriteId3TagFields(const std::filesystem::path& file,
+                                                 const Id3TagChanges& changes)
 {
     if (changes.Empty()) {
         return std::nullopt;

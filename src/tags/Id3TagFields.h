@@ -41,10 +41,10 @@ Id3TagChanges ChangedFields(const Id3TagFields& before, const Id3TagFields& afte
 Id3TagFields ReadId3TagFields(const std::filesystem::path& file);
 
 enum class TagWriteProblem {
-    ReadOnly,      // the file may not be written
-    Unreadable,    // the file cannot be opened or read
-    NotMpeg,       // the file is no MP3 whose tags can be written
-    WriteFailed,   // the new file could not be written or put in place
+    ReadOnly,     // the file may not be written
+    Unreadable,   // the file cannot be opened or read
+    NotMpeg,      // the file is no MP3 whose tags can be written
+    WriteFailed,  // the new file could not be written or put in place
 };
 
 struct TagWriteFailure {
@@ -64,6 +64,7 @@ std::string TagWriteFailureText(const TagWriteFailure& failure);
 // The new file is made in memory and replaces the old one in one rename,
 // keeping owner and mode, so the file is never seen half written; on failure
 // it is untouched.
-std::optional<TagWriteFailure> WriteId3TagFields(const std::filesystem::path& file, const Id3TagChanges& changes);
+std::optional<TagWriteFailure> WriteId3TagFields(const std::filesystem::path& file,
+                                                 const Id3TagChanges& changes);
 
 }  // namespace velomar::tags

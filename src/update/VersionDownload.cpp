@@ -56,7 +56,8 @@ std::string FailureOf(CURLcode code, CURL* easy, const Transfer& transfer, const
                       const char* errorText)
 {
     if (transfer.tooLarge) {
-        return app::LangFormat(app::kTextUpdateTooLarge, {static_cast<std::int64_t>(limits.largestBody / 1024)});
+        return app::LangFormat(app::kTextUpdateTooLarge,
+                               {static_cast<std::int64_t>(limits.largestBody / 1024)});
     }
     if (code == CURLE_OPERATION_TIMEDOUT) {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limits.total).count();

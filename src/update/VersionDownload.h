@@ -26,6 +26,7 @@ struct DownloadResult {
 
 // Asks for a fresh copy (no cache), follows redirects, and fails on an HTTP
 // error status, a body over the limit and the time-outs.
-DownloadResult Download(const std::string& address, const DownloadLimits& limits, const platform::Event& stop);
+DownloadResult Download(const std::string& address, const DownloadLimits& limits,
+                        const platform::Event& stop);
 
 }  // namespace velomar::update

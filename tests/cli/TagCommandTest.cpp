@@ -49,8 +49,9 @@ TEST(TagCommandTest, WritesTheFieldsGivenAndKeepsTheOthers)
 {
     TempFolder home;
     const auto file = MakeMp3(home, "song.mp3");
-    const auto written = RunProgram(
-        Tag(home, ShellQuoted(file.string()) + " --title 'New Title' --year 2002 --comment 'Two\nlines' --genre ''"));
+    const auto written =
+        RunProgram(Tag(home, ShellQuoted(file.string()) +
+                                 " --title 'New Title' --year 2002 --comment 'Two\nlines' --genre ''"));
     EXPECT_EQ(written.exitCode, 0);
     EXPECT_EQ(written.output,
               "Title:   New Title\nArtist:  Old Artist\nAlbum:   \nYear:    2002\nGenre:   \n"

@@ -20,9 +20,12 @@ class ApplyTagTextsTest : public ::testing::Test {
 protected:
     ApplyTagTextsTest() : layout_(presenter_, [](LayoutTrack&) { return true; })
     {
-        layout_.InsertTrack(MakeTrack({.title = "Song", .artist = "Band", .seconds = 100, .path = "/music/song.mp3"}));
-        layout_.InsertTrack(MakeTrack({.title = "Other", .artist = "Else", .seconds = 100, .path = "/music/other.mp3"}));
-        layout_.InsertTrack(MakeTrack({.title = "Song again", .artist = "Band", .seconds = 100, .path = "/music/song.mp3"}));
+        layout_.InsertTrack(
+            MakeTrack({.title = "Song", .artist = "Band", .seconds = 100, .path = "/music/song.mp3"}));
+        layout_.InsertTrack(
+            MakeTrack({.title = "Other", .artist = "Else", .seconds = 100, .path = "/music/other.mp3"}));
+        layout_.InsertTrack(
+            MakeTrack({.title = "Song again", .artist = "Band", .seconds = 100, .path = "/music/song.mp3"}));
         layout_.MarkSaved("/music/list.m3u");
     }
 

@@ -16,7 +16,10 @@ namespace velomar::test {
 struct HttpReply {
     HttpReply(int replyStatus = 200, std::string replyBody = {}, bool replyWithoutLength = false,
               bool replySilent = false)
-        : status(replyStatus), body(std::move(replyBody)), withoutLength(replyWithoutLength), silent(replySilent)
+        : status(replyStatus),
+          body(std::move(replyBody)),
+          withoutLength(replyWithoutLength),
+          silent(replySilent)
     {
     }
 

@@ -47,12 +47,13 @@ TEST_P(GenreFieldTest, TconTextShowsAs)
 INSTANTIATE_TEST_SUITE_P(
     Texts, GenreFieldTest,
     ::testing::Values(GenreCase{"(17)", "Rock"}, GenreCase{"(12)", ""}, GenreCase{"(17)Rock", "Rock"},
-                      GenreCase{"Rock", "Rock"}, GenreCase{"(200)", ""}, GenreCase{"(12)Chillout", "Chillout"},
-                      GenreCase{"(125)", "Dance Hall"}, GenreCase{"(126)", ""}, GenreCase{"(-1)", ""},
-                      GenreCase{"( 17)", "Rock"}, GenreCase{"(+17)", "Rock"}, GenreCase{"(17", "Rock"},
-                      GenreCase{"(17)\nRock", "Rock"}, GenreCase{"(17)Two\nLines", "Two"},
-                      GenreCase{"(Rock)", "(Rock)"}, GenreCase{"", ""}, GenreCase{"17", "17"},
-                      GenreCase{"(99999999999999999999)", ""}, GenreCase{"Rock (17)", "Rock (17)"}));
+                      GenreCase{"Rock", "Rock"}, GenreCase{"(200)", ""},
+                      GenreCase{"(12)Chillout", "Chillout"}, GenreCase{"(125)", "Dance Hall"},
+                      GenreCase{"(126)", ""}, GenreCase{"(-1)", ""}, GenreCase{"( 17)", "Rock"},
+                      GenreCase{"(+17)", "Rock"}, GenreCase{"(17", "Rock"}, GenreCase{"(17)\nRock", "Rock"},
+                      GenreCase{"(17)Two\nLines", "Two"}, GenreCase{"(Rock)", "(Rock)"}, GenreCase{"", ""},
+                      GenreCase{"17", "17"}, GenreCase{"(99999999999999999999)", ""},
+                      GenreCase{"Rock (17)", "Rock (17)"}));
 
 TEST(GenreTconTest, FieldIsWrittenWithItsListNumber)
 {

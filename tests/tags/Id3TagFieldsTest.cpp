@@ -105,10 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, Id3TagReadTest,
     ::testing::Values(
         ReadCase{"NoTag", Kind::NoTag, {}},
-        ReadCase{"Id3v1Only", Kind::Id3v1Only, {"V1 Title", "V1 Artist", "V1 Album", "1999", "V1 comment", "Rock"}},
-        ReadCase{"Id3v23",
-                 Kind::Id3v23,
-                 {"Caf\xC3\xA9 Title", "\xC3\x84rtist \xE2\x98\x83", "V2 Album", "2003", "V2 comment", "Rock"}},
+        ReadCase{"Id3v1Only",
+                 Kind::Id3v1Only,
+                 {"V1 Title", "V1 Artist", "V1 Album", "1999", "V1 comment", "Rock"}},
+        ReadCase{
+            "Id3v23",
+            Kind::Id3v23,
+            {"Caf\xC3\xA9 Title", "\xC3\x84rtist \xE2\x98\x83", "V2 Album", "2003", "V2 comment", "Rock"}},
         ReadCase{"Id3v24",
                  Kind::Id3v24,
                  {"Title \xE2\x98\x83", "Artist 4", "Album 4", "2004", "Four comment", "Chillout"}},
@@ -152,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          GenreFileCase{"FreeText", "(12)Chillout", "Chillout"}),
                        ::testing::Values(3, 4)),
     [](const auto& testCase) {
-        return std::string(std::get<0>(testCase.param).name) + "V2" + std::to_string(std::get<1>(testCase.param));
+        return std::string(std::get<0>(testCase.param).name) + "V2" +
+               std::to_string(std::get<1>(testCase.param));
     });
 
 TEST(Id3TagGenreV1Test, Id3v1NumberReadsAsTheListName)
@@ -197,7 +201,8 @@ TEST_P(Id3TagWriteTest, ChangedFieldsReachBothTagsAndTheVersionStays)
     EXPECT_EQ(mutagen.version, versionBefore) << "ID3v2 only where the file had it, in its version";
     if (versionBefore != 0) {
         EXPECT_EQ(mutagen.Text("TIT2"), "Neuer Titel \xE2\x9C\x93");
-        EXPECT_NE(mutagen.frames.find("TIT2")->second.encoding, 0) << "a text beyond Latin-1 is written in Unicode";
+        EXPECT_NE(mutagen.frames.find("TIT2")->second.encoding, 0)
+            << "a text beyond Latin-1 is written in Unicode";
         EXPECT_EQ(mutagen.Text("TPE1"), "Band");
         EXPECT_EQ(mutagen.Text("TCON"), "(12)Chillout");
     }
@@ -220,7 +225,8 @@ TEST_P(Id3TagWriteTest, ChangedFieldsReachBothTagsAndTheVersionStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Id3TagWriteTest,
-                         ::testing::Values(Kind::NoTag, Kind::Id3v1Only, Kind::Id3v23, Kind::Id3v24, Kind::Both),
+                         ::testing::Values(Kind::NoTag, Kind::Id3v1Only, Kind::Id3v23, Kind::Id3v24,
+                                           Kind::Both),
                          [](const auto& testCase) { return KindName(testCase.param); });
 
 TEST(Id3TagWriteDetailTest, UnicodeFramesStayUnicodeAndOthersAreLeftAsTheyWere)
@@ -303,7 +309,8 @@ TEST(Id3TagWriteDetailTest, ReplacedFileKeepsItsMode)
     struct stat status {};
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640U);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "no file left beside it";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1)
+        << "no file left beside it";
 }
 
 TEST(Id3TagWriteDetailTest, FailuresLeaveTheFileAndSayWhy)

@@ -160,9 +160,11 @@ std::string Id3v2Tag(int version, const std::vector<FrameSpec>& frames)
             data += "eng" + Encoded(frame.description, frame.encoding) + Terminator(frame.encoding);
         }
         data += Encoded(frame.text, frame.encoding);
-        body += frame.id + (version == 4 ? SyncSafe(data.size()) : BigEndian(data.size())) + std::string(2, '\0') + data;
+        body += frame.id + (version == 4 ? SyncSafe(data.size()) : BigEndian(data.size())) +
+                std::string(2, '\0') + data;
     }
-    return std::string("ID3") + static_cast<char>(version) + std::string(2, '\0') + SyncSafe(body.size()) + body;
+    return std::string("ID3") + static_cast<char>(version) + std::string(2, '\0') + SyncSafe(body.size()) +
+           body;
 }
 
 std::string Id3v1Tag(const Id3v1Fields& fields)
@@ -184,7 +186,11 @@ std::optional<Id3v1Fields> ReadId3v1(const std::filesystem::path& file)
     };
     // ID3v1.1 keeps a track number in the comment's last two bytes.
     const bool hasTrack = tag[125] == '\0' && tag[126] != '\0';
-    return Id3v1Fields{text(3, 30), text(33, 30), text(63, 30), text(93, 4), text(97, hasTrack ? 28 : 30),
+    return Id3v1Fields{text(3, 30),
+                       text(33, 30),
+                       text(63, 30),
+                       text(93, 4),
+                       text(97, hasTrack ? 28 : 30),
                        static_cast<unsigned char>(tag[127])};
 }
 
@@ -196,11 +202,13 @@ std::optional<std::string> MutagenTag::Text(const std::string& id) const
 
 MutagenTag ReadWithMutagen(const std::filesystem::path& file)
 {
-    const std::filesystem::path script = std::filesystem::path(VELOMAR_SOURCE_ROOT) / "tests" / "tags" / "id3_frames.py";
+    const std::filesystem::path script =
+        std::filesystem::path(VELOMAR_SOURCE_ROOT) / "tests" / "tags" / "id3_frames.py";
     const auto result = RunProgram(ShellQuoted(script.string()) + " " + ShellQuoted(file.string()));
     MutagenTag tag;
     if (result.exitCode != 0) {
-        ADD_FAILURE() << "mutagen could not read " << file << " (scripts/install-deps.sh installs python3-mutagen)";
+        ADD_FAILURE() << "mutagen could not read " << file
+                      << " (scripts/install-deps.sh installs python3-mutagen)";
         return tag;
     }
     std::istringstream lines(result.output);
@@ -216,7 +224,8 @@ MutagenTag ReadWithMutagen(const std::filesystem::path& file)
         if (parts.size() == 2 && parts[0] == "version") {
             tag.version = std::stoi(parts[1]);
         } else if (parts.size() == 4) {
-            tag.frames.emplace(parts[0], MutagenFrame{std::stoi(parts[1]), Unescaped(parts[2]), Unescaped(parts[3])});
+            tag.frames.emplace(parts[0],
+                               MutagenFrame{std::stoi(parts[1]), Unescaped(parts[2]), Unescaped(parts[3])});
         }
     }
     return tag;

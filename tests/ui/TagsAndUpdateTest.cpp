@@ -47,8 +47,9 @@ protected:
         const auto file = MakeMp3(music_ / name, 80);
         const auto audio = velomar::test::ReadFile(file);
         velomar::test::WriteFile(
-            file, velomar::test::Id3v2Tag({{"TIT2", "Old Title"}, {"TPE1", "Old Artist"}, {"TALB", "Old Album"}}) +
-                      audio);
+            file,
+            velomar::test::Id3v2Tag({{"TIT2", "Old Title"}, {"TPE1", "Old Artist"}, {"TALB", "Old Album"}}) +
+                audio);
         return file;
     }
 
@@ -97,10 +98,9 @@ TEST_F(PropertySheetTest, EditedTitleReachesTheFileTheLayoutAndTheCommandLine)
     EXPECT_TRUE(presenter_.shown.empty());
     EXPECT_EQ(tags::ReadId3TagFields(file).genre, "Rock");
 
-    const auto info = velomar::test::RunProgram(std::string("VELOMAR_HOME=") +
-                                                velomar::test::ShellQuoted(home_.Path().string()) + " " +
-                                                VELOMAR_CLI_PATH + " info " +
-                                                velomar::test::ShellQuoted(file.string()));
+    const auto info = velomar::test::RunProgram(
+        std::string("VELOMAR_HOME=") + velomar::test::ShellQuoted(home_.Path().string()) + " " +
+        VELOMAR_CLI_PATH + " info " + velomar::test::ShellQuoted(file.string()));
     EXPECT_EQ(info.exitCode, 0);
     EXPECT_NE(info.output.find("Title:       New Title\n"), std::string::npos) << info.output;
 }
@@ -115,7 +115,8 @@ TEST_F(PropertySheetTest, FailedWriteSaysWhyKeepsTheSheetAndTheRows)
         QTest::mouseClick(&sheet.OkButton(), Qt::LeftButton);
         EXPECT_TRUE(sheet.isVisible()) << "the typed fields stay for another try";
         ASSERT_EQ(presenter_.shown.size(), 1U);
-        EXPECT_EQ(presenter_.shown[0].rfind(app::LangString(app::kTextTagWriteError), 0), 0U) << presenter_.shown[0];
+        EXPECT_EQ(presenter_.shown[0].rfind(app::LangString(app::kTextTagWriteError), 0), 0U)
+            << presenter_.shown[0];
         QTest::mouseClick(&sheet.CancelButton(), Qt::LeftButton);
     });
     EXPECT_EQ(Column(layout::kTitleColumn), std::vector<std::string>{"Old Title"});

@@ -53,8 +53,8 @@ TEST(VersionFileTest, SiteIsTheSettingOrTheProgramsOwn)
 
 std::string VersionText(int version, int build, const char* section = "Gerneral")
 {
-    return std::string("[") + section + "]\nversion=" + std::to_string(version) + "\nbuild=" +
-           std::to_string(build) + "\n";
+    return std::string("[") + section + "]\nversion=" + std::to_string(version) +
+           "\nbuild=" + std::to_string(build) + "\n";
 }
 
 struct CheckCase {
@@ -118,25 +118,31 @@ TEST_P(UpdateCheckTest, EachAnswerGivesItsText)
     } else {
         EXPECT_EQ(message.wParam, expected.version);
         EXPECT_EQ(message.lParam, expected.build);
-        EXPECT_EQ(ReadFile(home_ / "version.ini"), VersionText(static_cast<int>(expected.version),
-                                                               static_cast<int>(expected.build)));
+        EXPECT_EQ(ReadFile(home_ / "version.ini"),
+                  VersionText(static_cast<int>(expected.version), static_cast<int>(expected.build)));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, UpdateCheckTest,
-    ::testing::Values(
-        CheckCase{"new403", platform::WM_UPDATE_AVAILABLE, 403, 0, nullptr},
-        CheckCase{"new402", platform::WM_UPDATE_AVAILABLE, 402, 219, nullptr},
-        CheckCase{"new300", platform::WM_UPDATE_AVAILABLE, 300, 300, nullptr},
-        CheckCase{"same", platform::WM_UPDATE_LATEST, 402, 218, nullptr},
-        CheckCase{"general", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangString(app::kTextUpdateNoVersion); }},
-        CheckCase{"portal", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangString(app::kTextUpdateNoVersion); }},
-        CheckCase{"missing", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangFormat(app::kTextUpdateHttpError, {404}); }},
-        CheckCase{"error", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangFormat(app::kTextUpdateHttpError, {500}); }},
-        CheckCase{"huge", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangFormat(app::kTextUpdateTooLarge, {64}); }},
-        CheckCase{"hugestream", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangFormat(app::kTextUpdateTooLarge, {64}); }},
-        CheckCase{"silent", platform::WM_UPDATE_ERROR, 0, 0, +[] { return app::LangFormat(app::kTextUpdateNoAnswer, {1}); }}),
+    ::testing::Values(CheckCase{"new403", platform::WM_UPDATE_AVAILABLE, 403, 0, nullptr},
+                      CheckCase{"new402", platform::WM_UPDATE_AVAILABLE, 402, 219, nullptr},
+                      CheckCase{"new300", platform::WM_UPDATE_AVAILABLE, 300, 300, nullptr},
+                      CheckCase{"same", platform::WM_UPDATE_LATEST, 402, 218, nullptr},
+                      CheckCase{"general", platform::WM_UPDATE_ERROR, 0, 0,
+                                +[] { return app::LangString(app::kTextUpdateNoVersion); }},
+                      CheckCase{"portal", platform::WM_UPDATE_ERROR, 0, 0,
+                                +[] { return app::LangString(app::kTextUpdateNoVersion); }},
+                      CheckCase{"missing", platform::WM_UPDATE_ERROR, 0, 0,
+                                +[] { return app::LangFormat(app::kTextUpdateHttpError, {404}); }},
+                      CheckCase{"error", platform::WM_UPDATE_ERROR, 0, 0,
+                                +[] { return app::LangFormat(app::kTextUpdateHttpError, {500}); }},
+                      CheckCase{"huge", platform::WM_UPDATE_ERROR, 0, 0,
+                                +[] { return app::LangFormat(app::kTextUpdateTooLarge, {64}); }},
+                      CheckCase{"hugestream", platform::WM_UPDATE_ERROR, 0, 0,
+                                +[] { return app::LangFormat(app::kTextUpdateTooLarge, {64}); }},
+                      CheckCase{"silent", platform::WM_UPDATE_ERROR, 0, 0,
+                                +[] { return app::LangFormat(app::kTextUpdateNoAnswer, {1}); }}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(UpdateCheckStopTest, StoppingMidDownloadReturnsAndPostsNothing)

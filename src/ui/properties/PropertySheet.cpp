@@ -166,8 +166,8 @@ Id3TagPage::Id3TagPage(const tags::Id3TagFields& fields, QWidget* parent)
 
 tags::Id3TagFields Id3TagPage::Fields() const
 {
-    return tags::Id3TagFields{ToUtf8(title_->text()),   ToUtf8(artist_->text()),
-                              ToUtf8(album_->text()),   ToUtf8(year_->text()),
+    return tags::Id3TagFields{ToUtf8(title_->text()),          ToUtf8(artist_->text()),
+                              ToUtf8(album_->text()),          ToUtf8(year_->text()),
                               ToUtf8(comment_->toPlainText()), ToUtf8(genre_->currentText())};
 }
 
@@ -193,7 +193,8 @@ void Id3TagPage::Localize()
     NameAfterBuddies(*this);
 }
 
-PropertySheet::PropertySheet(const layout::LayoutTrack& track, app::MessageBoxPresenter& presenter, QWidget* parent)
+PropertySheet::PropertySheet(const layout::LayoutTrack& track, app::MessageBoxPresenter& presenter,
+                             QWidget* parent)
     : QDialog(parent),
       path_(track.path),
       presenter_(presenter),

@@ -106,7 +106,8 @@ private:
 
 class PropertySheet final : public QDialog {
 public:
-    PropertySheet(const layout::LayoutTrack& track, app::MessageBoxPresenter& presenter, QWidget* parent = nullptr);
+    PropertySheet(const layout::LayoutTrack& track, app::MessageBoxPresenter& presenter,
+                  QWidget* parent = nullptr);
 
     QTabWidget& Pages() { return *pages_; }
     GeneralPage& General() { return *general_; }

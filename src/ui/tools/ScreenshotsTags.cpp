@@ -106,10 +106,13 @@ void SaveUpdateDialogs(const SaveWindow& save, const QString& language)
     };
     show(QStringLiteral("checking"), std::nullopt);
     show(QStringLiteral("available"), platform::Message{platform::WM_UPDATE_AVAILABLE, 403, 0, {}, {}});
-    show(QStringLiteral("latest"),
-         platform::Message{platform::WM_UPDATE_LATEST, velomar::update::kProgramVersion,
-                           velomar::update::kProgramBuild, {}, {}});
-    const auto failure = app::LangFormat(app::kTextUpdateFailed, {app::LangFormat(app::kTextUpdateHttpError, {404})});
+    show(QStringLiteral("latest"), platform::Message{platform::WM_UPDATE_LATEST,
+                                                     velomar::update::kProgramVersion,
+                                                     velomar::update::kProgramBuild,
+                                                     {},
+                                                     {}});
+    const auto failure =
+        app::LangFormat(app::kTextUpdateFailed, {app::LangFormat(app::kTextUpdateHttpError, {404})});
     show(QStringLiteral("error"), platform::Message{platform::WM_UPDATE_ERROR, 0, 0, failure, {}});
 }
 
@@ -123,8 +126,9 @@ void SaveTagWindows(const SaveWindow& save, const ChooseLanguage& chooseLanguage
     const auto wavPath = music / "Track 01.wav";
     WriteBytes(mp3Path, SilentMp3());
     WriteBytes(wavPath, SilentWav());
-    tags::WriteId3TagFields(mp3Path, tags::Id3TagChanges{"Harbour Lights", "The Lanterns", "Night Ferry", "2002",
-                                                         "Recorded live at the harbour.", "Folk-Rock"});
+    tags::WriteId3TagFields(mp3Path,
+                            tags::Id3TagChanges{"Harbour Lights", "The Lanterns", "Night Ferry", "2002",
+                                                "Recorded live at the harbour.", "Folk-Rock"});
     const auto mp3 = Track(mp3Path, layout::TrackKind::Mpeg,
                            "MPEG Version 1 Layer III\n128kbit\t\t114frames\n44100Hz\t\tstereo");
     const auto wav = Track(wavPath, layout::TrackKind::Wav, app::LangFormat(app::kTextStereoFormat, {44100}));

@@ -20,7 +20,8 @@ QString FromUtf8(const std::string& text)
 
 }  // namespace
 
-velomar::update::UpdateCheckSettings CheckSettings(const app::Settings& settings, const platform::AppPaths& paths)
+velomar::update::UpdateCheckSettings CheckSettings(const app::Settings& settings,
+                                                   const platform::AppPaths& paths)
 {
     velomar::update::UpdateCheckSettings check;
     check.site = velomar::update::SiteAddress(settings.updateSite);
@@ -121,7 +122,8 @@ std::intptr_t UpdateDialog::OnMessage(platform::Message& message)
     const auto build = static_cast<std::int64_t>(message.lParam);
     switch (message.id) {
         case platform::WM_UPDATE_AVAILABLE:
-            news_->setText(FromUtf8(app::LangFormat(app::kTextUpdateAvailable, {version / 100, version % 100, build})));
+            news_->setText(
+                FromUtf8(app::LangFormat(app::kTextUpdateAvailable, {version / 100, version % 100, build})));
             ShowLink(true);
             return 1;
         case platform::WM_UPDATE_LATEST:

@@ -29,13 +29,15 @@ enum ControlId : int {
 
 // The check as the settings ask for it: the site of "UpdateSite" or the
 // program's own, the copy kept in the program folder.
-velomar::update::UpdateCheckSettings CheckSettings(const app::Settings& settings, const platform::AppPaths& paths);
+velomar::update::UpdateCheckSettings CheckSettings(const app::Settings& settings,
+                                                   const platform::AppPaths& paths);
 
 class UpdateDialog final : public QDialog {
 public:
     // Without settings the dialog waits in checking mode and only shows what
     // is posted to its target (how the screenshots show every result).
-    explicit UpdateDialog(std::optional<velomar::update::UpdateCheckSettings> check, QWidget* parent = nullptr);
+    explicit UpdateDialog(std::optional<velomar::update::UpdateCheckSettings> check,
+                          QWidget* parent = nullptr);
     ~UpdateDialog() override;
 
     QLabel& News() { return *news_; }

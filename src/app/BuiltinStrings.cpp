@@ -339,13 +339,13 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {493, "The help page %s cannot be opened."},
 
     // Tags
-    {560, "The file %s is read-only, so its tag stays as it was."},
+    {580, "The file %s is read-only, so its tag stays as it was."},
 
     // Update check: the reasons given in message 323
-    {570, "The web site answered with the HTTP error %d."},
-    {571, "The web site's answer is no version file: it holds no version number."},
-    {572, "The web site's answer is larger than %d KB and was not read."},
-    {573, "The web site did not answer within %d seconds."},
+    {590, "The web site answered with the HTTP error %d."},
+    {591, "The web site's answer is no version file: it holds no version number."},
+    {592, "The web site's answer is larger than %d KB and was not read."},
+    {593, "The web site did not answer within %d seconds."},
 });
 
 constexpr bool NumbersAscendStrictly()

@@ -166,11 +166,11 @@ enum TextId : int {
     kTextChooseOnATerminal = 474,        // "Several discs match; choose one on a terminal, or give --..."
     kTextWhichDisc = 475,                // "Which disc (1-%d; Enter for 1, q to cancel)? "
     // Tags and the update check
-    kTextTagFileReadOnly = 560,          // "The file %s is read-only, so its tag stays as it was."
-    kTextUpdateHttpError = 570,          // "The web site answered with the HTTP error %d."
-    kTextUpdateNoVersion = 571,          // "The web site's answer is no version file: it holds no ve..."
-    kTextUpdateTooLarge = 572,           // "The web site's answer is larger than %d KB and was not read."
-    kTextUpdateNoAnswer = 573,           // "The web site did not answer within %d seconds."
+    kTextTagFileReadOnly = 580,          // "The file %s is read-only, so its tag stays as it was."
+    kTextUpdateHttpError = 590,          // "The web site answered with the HTTP error %d."
+    kTextUpdateNoVersion = 591,          // "The web site's answer is no version file: it holds no ve..."
+    kTextUpdateTooLarge = 592,           // "The web site's answer is larger than %d KB and was not read."
+    kTextUpdateNoAnswer = 593,           // "The web site did not answer within %d seconds."
 };
 
 }  // namespace velomar::app

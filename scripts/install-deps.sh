@@ -12,7 +12,7 @@ packages=(
   desktop-file-utils appstream
   libtag1-dev libasound2-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3
+  python3 python3-mutagen
   mpg123 lame sox libcdio-utils cdrskin libdiscid-dev
   # the printed cover's PDF is rendered and measured with pdftoppm and pdfinfo
   poppler-utils

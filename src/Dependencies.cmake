@@ -9,3 +9,8 @@ if(TARGET velomar_platform)
   pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
   target_link_libraries(velomar_platform PUBLIC PkgConfig::ALSA)
 endif()
+
+if(TARGET velomar_update)
+  pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+  target_link_libraries(velomar_update PUBLIC PkgConfig::CURL)
+endif()

@@ -230,7 +230,7 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
 
     // Update check
     {321,
-     "A new version is available.\nVersion:%d.%d\nBuild:%d\nPlease download it by clicking the following "
+     "A new version is available.\nVersion:%d.%02d\nBuild:%d\nPlease download it by clicking the following "
      "link and upgrade."},
     {322, "\n\nCongratulations! You are currently running the latest version."},
     {323,
@@ -355,6 +355,15 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {560, "The sound output failed: %s"},
     {561, "The sound output cannot be opened: %s"},
     {562, "Track %d of %d: %s"},
+
+    // Tags
+    {580, "The file %s is read-only, so its tag stays as it was."},
+
+    // Update check: the reasons given in message 323
+    {590, "The web site answered with the HTTP error %d."},
+    {591, "The web site's answer is no version file: it holds no version number."},
+    {592, "The web site's answer is larger than %d KB and was not read."},
+    {593, "The web site did not answer within %d seconds."},
 
     // Options: values refused before they are applied, each naming its field
     {600, "The value of \"%s\" must be a whole number from 1 to 100."},

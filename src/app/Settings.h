@@ -84,6 +84,9 @@ struct Settings {
     int verifyAfterBurn = 0;
     // Every command sent to any drive is written to this file; empty: none.
     std::filesystem::path scsiTrace;
+    // The update check's web site; empty for the program's own. Read, never
+    // written back: it is for tests and mirrors.
+    std::string updateSite;
 };
 
 inline constexpr int kMinimumWatchDog = 409600;

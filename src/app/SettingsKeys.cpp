@@ -104,6 +104,7 @@ const std::array kKeys = {
     Text("Misc", "ImageRecorderProfile", &Settings::imageRecorderProfile, StrictProfile),
     Number("MISC", "VerifyAfterBurn", &Settings::verifyAfterBurn, 0),
     Path("Misc", "ScsiTrace", &Settings::scsiTrace, Empty),
+    SettingKey{"Misc", "UpdateSite", &Settings::updateSite, 0, Empty, nullptr, false, TextLimit::Path},
 };
 
 }  // namespace

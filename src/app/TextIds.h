@@ -19,6 +19,8 @@ enum TextId : int {
     kTextUnsupportedWave = 121,          // "Wave format of file %s is not supported. Must in 44100Hz,..."
     kTextUnsupportedFormat = 125,        // "File format of file %s is not supported.\n"
     kTextStereoFormat = 128,             // "%dhz, 16 Bits,  Stereo"
+    kTextMpegInfo = 129,                 // "MPEG Info:"
+    kTextPcmInfo = 130,                  // "PCM Info:"
     kTextCannotCreateFile = 132,         // "Error while create file %s.\n"
     kTextSaveChanges = 133,              // "The CD layout is modified. Do you want to save it?"
     kTextDriverNotInitialized = 136,     // "Error because the CDR/W driver can't be correctly initali..."
@@ -32,10 +34,12 @@ enum TextId : int {
     kTextInsertBlank = 158,              // "Please insert a blank CDR."
     kTextDriverNotReady = 159,           // "Error: The internal driver is not correctly initialized."
     kTextNotReady = 160,                 // "The CD-ROM is not ready.  Please insert a blank CD-R."
+    kTextTagWriteError = 163,            // "Error while writing the ID3 tag."
     kTextBurnTotals = 164,               // "Total Tracks : %d\nTotal Length : %02d:%02d\nTime Elapsed..."
     kTextDeviceBusy = 165,               // "The options can't be changed now because the device is st..."
     kTextFlushing = 166,                 // "Flushing Cache..."
     kTextSendingCueSheet = 167,          // "Sending cue sheet"
+    kTextProperty = 168,                 // "Property"
     kTextPleaseWait = 169,               // "Please wait..."
     kTextBurned = 172,                   // "The audio CD is burned successfully!"
     kTextTestPassed = 173,               // "The test of burning audio CD is passed successfully."
@@ -44,6 +48,7 @@ enum TextId : int {
     kTextNoWriterFound = 177,            // "No CD-Writer is Found"
     kTextNoWriterForCommand = 178,       // "This command can't be executed because no CD-Writer is fo..."
     kTextNewLayout = 181,                // "New CD Layout"
+    kTextFileBytes = 182,                // "%d Bytes"
     kTextUnknownArtist = 183,            // "Unknown Artist - %s"
     kTextUnknownArtistEntry = 184,       // "%02d  Unknown Artist - %s  [%02d:%02d]"
     kTextVbrLine = 186,                  // "VBR %dkbit\t%dframes\n"
@@ -107,6 +112,10 @@ enum TextId : int {
     kTextNoDiscToErase = 331,            // "No CD-RW disc found. Please insert the CD-RW disc to be e..."
     kTextSimulateQuestion = 332,         // "The \"Simulate\" option is only for testing: no data will..."
     kTextEraseButton = 333,              // "Erase"
+    kTextUpdateAvailable = 321,          // "A new version is available.\nVersion:%d.%d\nBuild:%d\nPl..."
+    kTextUpdateLatest = 322,             // "\n\nCongratulations! You are currently running the latest..."
+    kTextUpdateFailed = 323,             // "Failed to get the version information from the update we..."
+    kTextUpdateChecking = 324,           // "\n\nChecking new version of Velomar online, please waiting..."
     kTextSourceFormats = 334,            // "The source MP3 or WAV files of the following tracks are n..."
     kTextSourceFormatsCaption = 335,     // "Check Source File Properties"
     kTextCantOpenFile = 400,             // "Can't open file %s."
@@ -192,6 +201,12 @@ enum TextId : int {
     kTextReadBackTocUnreadable = 631,
     kTextDriveInUse = 632,
     kTextVerifyStarted = 633,
+    // Tags and the update check
+    kTextTagFileReadOnly = 580,          // "The file %s is read-only, so its tag stays as it was."
+    kTextUpdateHttpError = 590,          // "The web site answered with the HTTP error %d."
+    kTextUpdateNoVersion = 591,          // "The web site's answer is no version file: it holds no ve..."
+    kTextUpdateTooLarge = 592,           // "The web site's answer is larger than %d KB and was not read."
+    kTextUpdateNoAnswer = 593,           // "The web site did not answer within %d seconds."
 };
 
 }  // namespace velomar::app

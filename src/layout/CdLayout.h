@@ -97,6 +97,13 @@ public:
     // A row deleted meanwhile is not looked for.
     void FinishMeasurement(std::uint64_t rowKey, std::optional<LayoutTrack> measured);
 
+    // After the tag of `path` was written: every row of that file takes the
+    // texts (cut like every text of a row); an empty title gives the file's
+    // name, as a file without a tag has. Returns how many rows changed; the
+    // layout is modified when any did.
+    std::size_t ApplyTagTexts(const std::filesystem::path& path, const std::string& title,
+                              const std::string& artist, const std::string& album);
+
     void DeleteSelected();
     void DeleteAll();
     void MoveUp();

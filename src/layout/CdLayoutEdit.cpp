@@ -1,7 +1,11 @@
 // The editing commands of the layout. Each acts on the first selected row.
 #include "layout/CdLayout.h"
 
+#include "layout/TrackTexts.h"
+#include "platform/TextUtil.h"
+
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace velomar::layout {
@@ -106,6 +110,37 @@ void CdLayout::SetAllChecked(bool checked)
         OnCheckChanged(row, checked);
     }
     UpdateTotals();
+}
+
+// The records change, not only what the list shows: burn, CD-Text, saving
+// and the cover all read them. A playlist names its tracks by these texts,
+// so a layout whose texts changed is modified.
+std::size_t CdLayout::ApplyTagTexts(const std::filesystem::path& path, const std::string& title,
+                                    const std::string& artist, const std::string& album)
+{
+    const auto cut = [](const std::string& text) {
+        return std::string(platform::CutUtf8(text, platform::kTextFieldLimit));
+    };
+    const std::string newTitle = title.empty() ? FileTitleOf(path) : cut(title);
+    std::size_t changed = 0;
+    for (auto& row : rows_) {
+        if (row.track->path != path) {
+            continue;
+        }
+        auto& track = *row.track;
+        if (track.title == newTitle && track.artist == cut(artist) && track.album == cut(album)) {
+            continue;
+        }
+        track.title = newTitle;
+        track.artist = cut(artist);
+        track.album = cut(album);
+        ++changed;
+    }
+    if (changed > 0) {
+        modified_ = true;
+        UpdateCommandState();
+    }
+    return changed;
 }
 
 }  // namespace velomar::layout

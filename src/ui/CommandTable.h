@@ -74,7 +74,7 @@ inline constexpr std::array kCommands = std::to_array<CommandInfo>({
     {kSelectAll, "Select &All", "Ctrl+A", Availability::Works},
     {kSelectNone, "Select None", "", Availability::Works},
     {kClearSearchResult, "&Clear Search Result", "Ctrl+R", Availability::Works},
-    {kProperty, "Property", "", Availability::NotYet},
+    {kProperty, "Property", "", Availability::Works},
     {kCopyToc, "Copy TOC to Clipboard", "Ctrl+C", Availability::Works},
     {kBurnNow, "&Burn Now!", "Ctrl+B", Availability::Works},
     {kPlay, "Play", "Ctrl+P", Availability::Works},
@@ -88,7 +88,7 @@ inline constexpr std::array kCommands = std::to_array<CommandInfo>({
     {kNoSkins, "No Skins", "", Availability::Works},
     {kHelpContent, "&Content", "F1", Availability::Works},
     {kHomePage, "Program &Home Page", "", Availability::Works},
-    {kCheckNewVersion, "Check For &New Version", "", Availability::NotYet},
+    {kCheckNewVersion, "Check For &New Version", "", Availability::Works},
     {kAbout, "&About...", "", Availability::Works},
 });
 

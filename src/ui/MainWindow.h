@@ -216,6 +216,9 @@ private:
     // Message 165 when the drive is busy; true then.
     bool RefuseBusyDrive();
     void ShowAbout();
+    // The property sheet and the update check (MainWindowTags.cpp).
+    void ShowProperties();
+    void RunUpdateCheck();
     void RunDriveCommand(bool eject);
     void PrintCover();
     bool DriveBusy() const { return !deviceIdle_.IsSet(); }

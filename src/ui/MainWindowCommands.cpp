@@ -285,6 +285,12 @@ void MainWindow::OnCommand(int id)
         case kVolumeControl:
             StartVolumeControl();
             break;
+        case kProperty:
+            ShowProperties();
+            break;
+        case kCheckNewVersion:
+            RunUpdateCheck();
+            break;
         default:
             // The commands of windows not built yet are disabled and never come here.
             break;

@@ -145,6 +145,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         EndDrag();
         return true;
     }
+    // Enter on the track list opens the selected track's properties.
+    if (watched == trackList_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !dragging_) {
+            RunCommand(kProperty);
+            return true;
+        }
+    }
     if (watched != trackList_->viewport()) {
         return QMainWindow::eventFilter(watched, event);
     }

@@ -27,6 +27,7 @@ namespace velomar::ui::tools {
 // ScreenshotsOptions.cpp
 void SaveOptionsAndSkins(MainWindow& window, const QString& folder);
 }  // namespace velomar::ui::tools
+#include "ui/tools/ScreenshotsTags.h"
 
 namespace {
 
@@ -166,5 +167,8 @@ int main(int argc, char** argv)
     SaveBurnFlowScreenshots(window, folder, velomar::ui::ToPath(home.path()),
                             [&window](int command) { SelectLanguage(window, command); });
     velomar::ui::tools::SaveOptionsAndSkins(window, folder);
+    velomar::ui::tools::SaveTagWindows(
+        [&folder](QWidget& shown, const QString& name) { Save(shown, folder, name); },
+        [&window](int commandId) { SelectLanguage(window, commandId); });
     return 0;
 }

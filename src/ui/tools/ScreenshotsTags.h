@@ -1,0 +1,16 @@
+#pragma once
+// The screenshots of the property sheet (an MP3 and a WAV track) and of the
+// update dialog in each of its results, in English and German.
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace velomar::ui::tools {
+
+using SaveWindow = std::function<void(QWidget& window, const QString& name)>;
+using ChooseLanguage = std::function<void(int commandId)>;
+
+void SaveTagWindows(const SaveWindow& save, const ChooseLanguage& chooseLanguage);
+
+}  // namespace velomar::ui::tools

@@ -337,6 +337,11 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {491, "Velomar is already running."},
     {492, "Velomar needs a graphical display, and none is available (neither DISPLAY nor WAYLAND_DISPLAY is usable)."},
     {493, "The help page %s cannot be opened."},
+
+    // Loading an audio CD image into the import dialog's image recorder
+    {540, "Load an Audio CD Image"},
+    {541, "CD images (cue sheets)"},
+    {542, "The image %s cannot be loaded: %s"},
 });
 
 constexpr bool NumbersAscendStrictly()

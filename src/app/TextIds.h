@@ -156,6 +156,14 @@ enum TextId : int {
     kTextHostNotFound = 473,             // "The host %s cannot be found."
     kTextChooseOnATerminal = 474,        // "Several discs match; choose one on a terminal, or give --..."
     kTextWhichDisc = 475,                // "Which disc (1-%d; Enter for 1, q to cancel)? "
+    // The import dialog's columns, the busy drive and loading an image
+    kTextDeviceBusy = 165,               // "Can't change the options now because current device is st..."
+    kTextColumnNumber = 215,             // "#"
+    kTextColumnTitle = 216,              // "Title"
+    kTextColumnLength = 217,             // "Length"
+    kTextChooseImage = 540,              // "Load an Audio CD Image"
+    kTextCueImages = 541,                // "CD images (cue sheets)"
+    kTextImageNotLoaded = 542,           // "The image %s cannot be loaded: %s"
 };
 
 }  // namespace velomar::app

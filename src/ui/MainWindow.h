@@ -48,6 +48,10 @@ class QToolBar;
 
 namespace velomar::ui {
 
+namespace import {
+class ImportDialog;
+}
+
 inline constexpr std::string_view kMainWindowSection = "MAIN_WINDOW";
 // The narrowest the search panel gets.
 inline constexpr int kMinimumSplit = 255;
@@ -140,6 +144,8 @@ public:
     void SelectFolder(const std::filesystem::path& folder);
     std::optional<std::filesystem::path> SelectedFolder() const;
     const drive::discovery::Recorder& RecorderState() const { return *recorder_; }
+    // The import dialog while it is open.
+    import::ImportDialog* ImportWindow() const { return importDialog_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -175,6 +181,7 @@ private:
     void OpenHelp();
     void ShowAbout();
     void RunDriveCommand(bool eject);
+    void OpenImportDialog();
     bool DriveBusy() const { return !deviceIdle_.IsSet(); }
     bool RunExit(layout::ExitPath path);
     void StoreWindowSettings();
@@ -249,6 +256,9 @@ private:
     QLabel* totalsPane_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMenu* popup_ = nullptr;
+    import::ImportDialog* importDialog_ = nullptr;
+    // Whether the transports are the system's (not a test's own maker).
+    bool systemDrives_ = false;
     QMenu* languageMenu_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
     QMap<int, QAction*> actions_;

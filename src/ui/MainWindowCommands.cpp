@@ -218,6 +218,9 @@ void MainWindow::OnCommand(int id)
         case kAddFiles:
             AddFilesCommand();
             break;
+        case kImportTracks:
+            OpenImportDialog();
+            break;
         case kDeleteSelected:
             layout_.DeleteSelected();
             break;

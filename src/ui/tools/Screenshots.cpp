@@ -19,6 +19,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPresenter.h"
+#include "ui/tools/ScreenshotsImport.h"
 
 namespace {
 
@@ -150,5 +151,6 @@ int main(int argc, char** argv)
     SelectLanguage(window, velomar::app::kEnglishLanguageCommand);
     Save(window, folder, QStringLiteral("MAIN_WINDOW-layout-eng"));
     window.Log().hide();
+    velomar::ui::tools::SaveImportWindows(window, folder, velomar::ui::ToPath(home.path()));
     return 0;
 }

@@ -26,8 +26,9 @@ void MainWindow::OpenImportDialog()
     }
     auto chooseImage = [this](QWidget* parent) -> std::optional<std::filesystem::path> {
         const auto filters = QtFilters(app::LangString(app::kTextCueImages) + "|*.cue||");
-        const auto chosen = QFileDialog::getOpenFileName(parent, ToQString(app::LangString(app::kTextChooseImage)),
-                                                         ToDisplayName(settings_.sourcePath), filters.join(";;"));
+        const auto chosen =
+            QFileDialog::getOpenFileName(parent, ToQString(app::LangString(app::kTextChooseImage)),
+                                         ToDisplayName(settings_.sourcePath), filters.join(";;"));
         if (chosen.isEmpty()) {
             return std::nullopt;
         }
@@ -35,10 +36,12 @@ void MainWindow::OpenImportDialog()
     };
     // The dialog's enumeration reports through the dialog, which shows it on
     // this thread whichever thread asks.
-    auto makeReaders = [this](const app::Settings& settings, std::shared_ptr<drive::EmulatedDrive> imageRecorder,
+    auto makeReaders = [this](const app::Settings& settings,
+                              std::shared_ptr<drive::EmulatedDrive> imageRecorder,
                               app::MessageBoxPresenter& presenter) {
-        return systemDrives_ ? drive::discovery::MakeDriveTransport(settings, std::move(imageRecorder), &presenter)
-                             : services_.makeTransport(settings, std::move(imageRecorder));
+        return systemDrives_
+                   ? drive::discovery::MakeDriveTransport(settings, std::move(imageRecorder), &presenter)
+                   : services_.makeTransport(settings, std::move(imageRecorder));
     };
     importDialog_ = new import::ImportDialog(
         import::ImportDialogServices{settings_, services_.paths, services_.presenter, target_,

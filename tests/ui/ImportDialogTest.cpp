@@ -42,7 +42,8 @@ std::vector<std::size_t> CueStarts(const std::string& cue)
         std::string time;
         if (word == "INDEX" && words >> number >> time && number == "01") {
             starts.push_back(static_cast<std::size_t>(
-                (std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(3, 2))) * 75 + std::stoi(time.substr(6, 2))));
+                (std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(3, 2))) * 75 +
+                std::stoi(time.substr(6, 2))));
         }
     }
     return starts;
@@ -79,49 +80,52 @@ protected:
 
     void UseCddbServer(int port)
     {
-        platform::WriteProfileString(home_ / "Velomar.ini", "CDDB", "Server", "127.0.0.1:" + std::to_string(port));
+        platform::WriteProfileString(home_ / "Velomar.ini", "CDDB", "Server",
+                                     "127.0.0.1:" + std::to_string(port));
     }
 
     // The main window's import command, then the image loaded as "Load
     // image..." does once the file is chosen.
-    import::ImportDialog& OpenDialogWithImage()
-    {
-        Open();
-        EXPECT_TRUE(Window().RunCommand(kImportTracks));
-        auto* dialog = Window().ImportWindow();
-        EXPECT_NE(dialog, nullptr);
-        EXPECT_TRUE(WaitUntil([&] { return !dialog->DriveWorking(); }));
-        dialog->LoadImage(Cue());
-        EXPECT_TRUE(WaitUntil([&] { return !dialog->DriveWorking() && dialog->TrackList().topLevelItemCount() == 3; }));
-        return *dialog;
-    }
+    import::ImportDialog& OpenDialogWithImage() { Open();
+    EXPECT_TRUE(Window().RunCommand(kImportTracks));
+    auto* dialog = Window().ImportWindow();
+    EXPECT_NE(dialog, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !dialog->DriveWorking(); }));
+    dialog->LoadImage(Cue());
+    EXPECT_TRUE(WaitUntil([&] {
+        return !dialog->DriveWorking() && dialog->TrackList().topLevelItemCount() == 3;
+    }));
+    return *dialog;
+}
 
-    std::vector<std::string> Titles(import::ImportDialog& dialog)
-    {
-        std::vector<std::string> titles;
-        for (int row = 0; row < dialog.TrackList().topLevelItemCount(); ++row) {
-            titles.push_back(dialog.TrackList().topLevelItem(row)->text(1).toStdString());
-        }
-        return titles;
+std::vector<std::string>
+Titles(import::ImportDialog& dialog)
+{
+    std::vector<std::string> titles;
+    for (int row = 0; row < dialog.TrackList().topLevelItemCount(); ++row) {
+        titles.push_back(dialog.TrackList().topLevelItem(row)->text(1).toStdString());
     }
+    return titles;
+}
 
-    void QueryUntilChooser(import::ImportDialog& dialog)
-    {
-        ASSERT_TRUE(dialog.Button(import::kQueryCddbButtonId).isEnabled());
-        QTest::mouseClick(&dialog.Button(import::kQueryCddbButtonId), Qt::LeftButton);
-        ASSERT_TRUE(WaitUntil([&] { return dialog.Chooser() != nullptr; }));
-        EXPECT_FALSE(dialog.Button(import::kExtractButtonId).isEnabled());
-    }
+void QueryUntilChooser(import::ImportDialog& dialog)
+{
+    ASSERT_TRUE(dialog.Button(import::kQueryCddbButtonId).isEnabled());
+    QTest::mouseClick(&dialog.Button(import::kQueryCddbButtonId), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Chooser() != nullptr; }));
+    EXPECT_FALSE(dialog.Button(import::kExtractButtonId).isEnabled());
+}
 
-    std::filesystem::path image_;
-};
+std::filesystem::path image_;
+};  // namespace
 
 TEST_F(ImportDialogTest, ExtractedFilesHoldTheImagesTracksByteForByteAndJoinTheLayout)
 {
     BurnImage();
     auto& dialog = OpenDialogWithImage();
     EXPECT_EQ(Window().cursor().shape(), Qt::WaitCursor);
-    EXPECT_TRUE(dialog.Readers().currentText().startsWith(QStringLiteral("VELOMAR"))) << dialog.Readers().currentText().toStdString();
+    EXPECT_TRUE(dialog.Readers().currentText().startsWith(QStringLiteral("VELOMAR")))
+        << dialog.Readers().currentText().toStdString();
     EXPECT_EQ(Titles(dialog), (std::vector<std::string>{"Track 01", "Track 02", "Track 03"}));
     EXPECT_FALSE(dialog.Button(import::kPlayButtonId).isEnabled());
     EXPECT_EQ(dialog.StatusLine().text().toStdString(), "No tracks selected.");
@@ -147,8 +151,10 @@ TEST_F(ImportDialogTest, ExtractedFilesHoldTheImagesTracksByteForByteAndJoinTheL
         const std::size_t begin = starts[track] * kSectorBytes;
         const std::size_t end = track + 1 < starts.size() ? starts[track + 1] * kSectorBytes : bin.size();
         ASSERT_EQ(wav.size(), kWavHeaderBytes + end - begin) << row.path;
-        EXPECT_TRUE(wav.compare(kWavHeaderBytes, std::string::npos, bin, begin, end - begin) == 0) << row.path;
-        EXPECT_EQ(wav.substr(0, kWavHeaderBytes), velomar::test::WavHeader(44100, 2, 16, static_cast<std::uint32_t>(end - begin)));
+        EXPECT_TRUE(wav.compare(kWavHeaderBytes, std::string::npos, bin, begin, end - begin) == 0)
+            << row.path;
+        EXPECT_EQ(wav.substr(0, kWavHeaderBytes),
+                  velomar::test::WavHeader(44100, 2, 16, static_cast<std::uint32_t>(end - begin)));
     }
 
     // Esc goes the Close button's way; the main window gets its cursor back.
@@ -208,12 +214,13 @@ TEST_F(ImportDialogTest, ADiscChangeWhileTheChooserIsOpenAppliesNothing)
     EXPECT_TRUE(dialog.Button(import::kRefreshButtonId).isEnabled());
 
     dialog.LoadImage(Cue());
-    ASSERT_TRUE(WaitUntil([&] { return !dialog.DriveWorking() && dialog.TrackList().topLevelItemCount() == 3; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !dialog.DriveWorking() && dialog.TrackList().topLevelItemCount() == 3; }));
     EXPECT_EQ(Titles(dialog), (std::vector<std::string>{"Track 01", "Track 02", "Track 03"}));
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Import Audio CD Tracks");
     EXPECT_EQ(server.RequestCount(), 1) << "no read was sent for the old disc's match";
     EXPECT_EQ(platform::ReadProfileString(home_ / "Cdplayer.ini", section, "0", ""), "");
 }
 
-}  // namespace
+}  // namespace velomar::ui::test
 }  // namespace velomar::ui::test

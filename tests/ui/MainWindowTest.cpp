@@ -233,10 +233,11 @@ TEST_F(MainWindowTest, TheAutoPlayVerbIsClearedWhileTheWindowLivesAndPlacementAn
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowsStayDisabledAndTheRestFollowTheRules)
 {
     Open();
-    for (const int id : {kBurnNow, kErase, kImportTracks, kOptions, kProperty, kPlay, kPrintCover,
+    for (const int id : {kBurnNow, kErase, kOptions, kProperty, kPlay, kPrintCover,
                          kCdTextInfo, kCheckNewVersion, kVolumeControl}) {
         EXPECT_FALSE(Window().IsCommandEnabled(id)) << id;
     }
+    EXPECT_TRUE(Window().IsCommandEnabled(kImportTracks));
     EXPECT_FALSE(Window().IsCommandEnabled(kSaveLayout));
     EXPECT_FALSE(Window().IsCommandEnabled(kDeleteAll));
     EXPECT_FALSE(Window().IsCommandEnabled(kCopyToc));

@@ -1,5 +1,6 @@
 #include "ui/import/ExtractWindow.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,8 @@ ExtractWindow::ExtractWindow(QWidget* parent)
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)),
       target_([this](platform::Message& message) { return OnMessage(message); })
 {
-    setObjectName(QString::fromLatin1(kExtractSection.data(), static_cast<qsizetype>(kExtractSection.size())));
+    setObjectName(
+        QString::fromLatin1(kExtractSection.data(), static_cast<qsizetype>(kExtractSection.size())));
     auto* currentLabel = new QLabel(QStringLiteral("Current track:"), this);
     auto* elapsedLabel = new QLabel(QStringLiteral("Time Elapsed:"), this);
     auto* estimatedLabel = new QLabel(QStringLiteral("Time Estimated:"), this);
@@ -71,8 +73,9 @@ void ExtractWindow::Follow(std::unique_ptr<velomar::import::ExtractJob> job)
     if (!job_) {
         return;
     }
-    workerEnded_ = job_->Finished().Subscribe(
-        [this] { target_.Post(platform::Message{kExtractWorkerEndedMessage, 0, 0, {}, {}}); });
+    workerEnded_ = job_->Finished().Subscribe([this] {
+        target_.Post(platform::Message{kExtractWorkerEndedMessage, 0, 0, {}, {}});
+    });
     // The worker may have ended before the subscription.
     if (job_->Finished().IsSet()) {
         target_.Post(platform::Message{kExtractWorkerEndedMessage, 0, 0, {}, {}});
@@ -102,9 +105,10 @@ std::intptr_t ExtractWindow::OnMessage(platform::Message& message)
     Show();
     // The window goes only once the worker has: until then a late message
     // still finds it.
-    if (progress_.Result() != velomar::import::ExtractWindowResult::Running && job_ &&
+    if (!closed_ && progress_.Result() != velomar::import::ExtractWindowResult::Running && job_ &&
         job_->Finished().IsSet()) {
         job_->Join();
+        closed_ = true;
         done(progress_.Result() == velomar::import::ExtractWindowResult::Ok ? Accepted : Rejected);
     }
     return 1;

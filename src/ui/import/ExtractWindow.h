@@ -53,9 +53,10 @@ public:
     QLabel& CurrentTrack() { return *currentTrack_; }
     QProgressBar& Bar() { return *bar_; }
 
-protected:
     // Esc and the close box are the Cancel button.
     void reject() override;
+
+protected:
     void changeEvent(QEvent* event) override;
 
 private:
@@ -69,6 +70,9 @@ private:
     QLabel* estimated_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    // Closed once: the worker's end is reported by its last message and by
+    // its finished event.
+    bool closed_ = false;
     WindowMessageTarget target_;
     std::unique_ptr<velomar::import::ExtractJob> job_;
     platform::Event::Subscription workerEnded_;  // before the job goes

@@ -2,6 +2,7 @@
 #include "ui/import/ImportDialog.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,7 +26,8 @@ struct Column {
     int headerMessage;
     int width;
 };
-constexpr Column kColumns[] = {{app::kTextColumnNumber, 40}, {app::kTextColumnTitle, 270}, {app::kTextColumnLength, 75}};
+constexpr Column kColumns[] = {
+    {app::kTextColumnNumber, 40}, {app::kTextColumnTitle, 270}, {app::kTextColumnLength, 75}};
 
 // The reader list always ends with the image recorder, so that "Load
 // image..." has a drive to load into.
@@ -45,12 +47,18 @@ ImportDialog::ImportDialog(ImportDialogServices services, QWidget* parent)
 {
     setObjectName(QString::fromLatin1(kImportSection.data(), static_cast<qsizetype>(kImportSection.size())));
     BuildControls();
-    auto transport = services_.makeTransport(WithImageRecorder(services_.settings), imageRecorder_, presenter_);
+    auto transport =
+        services_.makeTransport(WithImageRecorder(services_.settings), imageRecorder_, presenter_);
     transport_ = transport.get();
     session_ = std::make_unique<velomar::import::ImportSession>(velomar::import::ImportSessionParts{
-        services_.settings, presenter_, target_, services_.owner, std::move(transport),
+        services_.settings,
+        presenter_,
+        target_,
+        services_.owner,
+        std::move(transport),
         velomar::import::localdb::LocalDiscDatabase::ForSettings(services_.settings, services_.paths),
-        {}, services_.mediaPollInterval});
+        {},
+        services_.mediaPollInterval});
     Localize();
     ShowSession();
 }
@@ -191,7 +199,7 @@ void ImportDialog::changeEvent(QEvent* event)
 
 void ImportDialog::ShowSession()
 {
-    if (DriveWorking()) {
+    if (DriveWorking() || !session_) {
         ShowControls();
         return;
     }
@@ -240,10 +248,11 @@ void ImportDialog::ShowRows()
     showing_ = false;
 }
 
+// While the drive worker runs, the session is its own: nothing of it is read.
 void ImportDialog::ShowControls()
 {
-    const bool free = !DriveWorking() && !extraction_;
-    const auto& controls = session_->Controls();
+    const bool free = session_ && !DriveWorking() && !extraction_;
+    const auto controls = free ? session_->Controls() : velomar::import::ImportControls{};
     const bool drive = free && session_->HasDrive();
     readers_->setEnabled(drive && controls.readerChoice);
     play_->setEnabled(false);
@@ -263,7 +272,7 @@ void ImportDialog::ShowControls()
 
 void ImportDialog::OnItemChanged(QTreeWidgetItem* item, int column)
 {
-    if (showing_ || column != 0 || DriveWorking()) {
+    if (showing_ || column != 0 || DriveWorking() || !session_) {
         return;
     }
     const auto row = static_cast<std::size_t>(trackList_->indexOfTopLevelItem(item));
@@ -273,7 +282,7 @@ void ImportDialog::OnItemChanged(QTreeWidgetItem* item, int column)
 
 void ImportDialog::OnSelectionChanged()
 {
-    if (showing_ || DriveWorking()) {
+    if (showing_ || DriveWorking() || !session_) {
         return;
     }
     for (int row = 0; row < trackList_->topLevelItemCount(); ++row) {
@@ -343,7 +352,7 @@ void ImportDialog::LoadImage(const std::filesystem::path& cueFile)
 
 std::optional<int> ImportDialog::ImageRecorderIndex() const
 {
-    if (!transport_ || DriveWorking()) {
+    if (!session_ || !transport_ || DriveWorking()) {
         return std::nullopt;
     }
     const auto& devices = transport_->AllDevices();
@@ -387,7 +396,8 @@ void ImportDialog::ExtractionClosed()
     const std::string error = extraction_->Progress().ErrorText();
     extraction_.release()->deleteLater();
     if (!error.empty()) {
-        services_.presenter.Show(error, session_->Caption(), {app::MessageButtons::Ok, app::MessageIcon::Stop});
+        services_.presenter.Show(error, session_->Caption(),
+                                 {app::MessageButtons::Ok, app::MessageIcon::Stop});
     }
     ReplayWaitingMessages();
     ShowSession();
@@ -398,9 +408,10 @@ void ImportDialog::reject()
     CloseDialog();
 }
 
-// Close: the CDDB exchange is cancelled (its worker ends at once on the
-// cancel) and a drive worker is let finish first; an extraction window above
-// takes Esc itself.
+// Close: a drive worker is let finish first; an extraction window above
+// takes Esc itself. The session then ends on the drive worker: its media
+// watcher may be inside a drive command, and its CDDB worker ends on the
+// cancel.
 void ImportDialog::CloseDialog()
 {
     if (extraction_) {
@@ -410,11 +421,18 @@ void ImportDialog::CloseDialog()
     if (DriveWorking()) {
         return;
     }
+    if (!session_) {
+        done(Rejected);
+        return;
+    }
     if (chooser_) {
         chooser_->reject();
     }
-    session_->Close();
-    done(Rejected);
+    driveWorker_ = std::jthread([this] {
+        session_.reset();
+        target_.Post(platform::Message{kDriveWorkDoneMessage, 0, 0, {}, {}});
+    });
+    ShowControls();
 }
 
 }  // namespace velomar::ui::import

@@ -55,7 +55,7 @@ enum ImportControlId : int {
 };
 
 // Messages of the dialog's own, beside the workers' (platform/MessageIds).
-inline constexpr int kDriveWorkDoneMessage = platform::kUserMessageBase + 470;  // 1494
+inline constexpr int kDriveWorkDoneMessage = platform::kUserMessageBase + 470;   // 1494
 inline constexpr int kShowMessageBoxMessage = platform::kUserMessageBase + 471;  // 1495
 
 using ReaderTransportMaker = std::function<std::unique_ptr<drive::transport::ScsiTransport>(
@@ -106,9 +106,10 @@ public:
     // Redraws everything from the session.
     void ShowSession();
 
-protected:
     // Esc and the close box take the Close button's way.
     void reject() override;
+
+protected:
     void changeEvent(QEvent* event) override;
 
 private:

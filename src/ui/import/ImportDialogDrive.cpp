@@ -39,7 +39,7 @@ void ImportDialog::DriveWorkDone()
         afterDriveWork_ = {};
         then();
     }
-    if (closeRequested_ && !DriveWorking()) {
+    if (closeRequested_) {
         CloseDialog();
         return;
     }
@@ -94,7 +94,7 @@ void ImportDialog::ReplayWaitingMessages()
 
 void ImportDialog::HandleSessionMessage(platform::Message& message)
 {
-    if (!session_->HandleMessage(message)) {
+    if (!session_ || !session_->HandleMessage(message)) {
         return;
     }
     ShowSession();
@@ -112,7 +112,10 @@ app::MessageAnswer ImportDialog::Presenter::Show(const std::string& text, const 
     // From the drive worker: asked on the window's thread, which is free. A
     // dialog that has gone answers Ok for a notice and Cancel for a question.
     const auto answer = dialog_.target_.Send(platform::Message{
-        kShowMessageBoxMessage, 1, 0, {},
+        kShowMessageBoxMessage,
+        1,
+        0,
+        {},
         platform::Payload::Of(std::make_unique<MessageBoxRequest>(MessageBoxRequest{text, caption, style}))});
     if (answer == 0) {
         return style.buttons == app::MessageButtons::Ok ? app::MessageAnswer::Ok : app::MessageAnswer::Cancel;

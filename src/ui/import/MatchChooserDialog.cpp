@@ -1,5 +1,6 @@
 #include "ui/import/MatchChooserDialog.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -17,8 +18,8 @@ struct Column {
     int headerMessage;
     int width;
 };
-constexpr Column kColumns[] = {{app::kTextGenre, 70}, {app::kTextCddbArtist, 150}, {app::kTextCddbAlbum, 150},
-                               {app::kTextDiscId, 70}};
+constexpr Column kColumns[] = {
+    {app::kTextGenre, 70}, {app::kTextCddbArtist, 150}, {app::kTextCddbAlbum, 150}, {app::kTextDiscId, 70}};
 
 }  // namespace
 
@@ -29,8 +30,8 @@ MatchChooserDialog::MatchChooserDialog(const std::vector<velomar::import::cddb::
       ok_(new QPushButton(QStringLiteral("OK"), this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this))
 {
-    setObjectName(
-        QString::fromLatin1(kInexactMatchSection.data(), static_cast<qsizetype>(kInexactMatchSection.size())));
+    setObjectName(QString::fromLatin1(kInexactMatchSection.data(),
+                                      static_cast<qsizetype>(kInexactMatchSection.size())));
     SetControlId(*ok_, kMatchOkId);
     SetControlId(*cancel_, kMatchCancelId);
     list_->setAccessibleName(QStringLiteral("Matches"));

@@ -25,7 +25,8 @@ enum MatchChooserControlId : int {
 
 class MatchChooserDialog final : public QDialog {
 public:
-    MatchChooserDialog(const std::vector<velomar::import::cddb::CddbMatch>& matches, QWidget* parent = nullptr);
+    MatchChooserDialog(const std::vector<velomar::import::cddb::CddbMatch>& matches,
+                       QWidget* parent = nullptr);
 
     // The row chosen with OK; nothing before OK or after Cancel.
     std::optional<std::size_t> Chosen() const { return chosen_; }

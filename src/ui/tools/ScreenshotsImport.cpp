@@ -28,7 +28,8 @@ struct DemoTrack {
     int seconds;
 };
 
-constexpr DemoTrack kDemoDisc[] = {{"Harbour Lights", 52}, {"Copper Sky", 47}, {"Low Tide", 61}, {"Paper Boats", 38}};
+constexpr DemoTrack kDemoDisc[] = {
+    {"Harbour Lights", 52}, {"Copper Sky", 47}, {"Low Tide", 61}, {"Paper Boats", 38}};
 
 void SaveShot(QWidget& window, const QString& folder, const QString& name)
 {

@@ -27,7 +27,7 @@ struct Column {
     int width;
 };
 constexpr Column kColumns[] = {
-    {app::kTextColumnNumber, 40}, {app::kTextColumnTitle, 270}, {app::kTextColumnLength, 75}};
+    {app::kTextColumnNumber, 60}, {app::kTextColumnTitle, 270}, {app::kTextColumnLength, 75}};
 
 // The reader list always ends with the image recorder, so that "Load
 // image..." has a drive to load into.
@@ -133,7 +133,7 @@ void ImportDialog::BuildControls()
     layout->addWidget(status_);
     layout->addWidget(trackList_, 1);
     layout->addLayout(buttons);
-    resize(520, 420);
+    resize(580, 420);
 
     connect(readers_, &QComboBox::activated, this, [this](int index) { ChooseReader(index); });
     connect(stop_, &QPushButton::clicked, this, [this] { RunOnDrive([this] { session_->Stop(); }); });

@@ -14,7 +14,7 @@ namespace velomar::ui::import {
 // drive is refused while another window's work holds it (165).
 bool ImportDialog::RunOnDrive(std::function<void()> work, std::function<void()> then)
 {
-    if (DriveWorking()) {
+    if (DriveWorking() || closeRequested_) {
         return false;
     }
     if (!services_.deviceIdle.IsSet()) {

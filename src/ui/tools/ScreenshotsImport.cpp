@@ -122,7 +122,9 @@ void SaveImportWindowsIn(MainWindow& window, const QString& folder, const std::f
     chooser.hide();
 
     dialog->reject();
-    QApplication::processEvents();
+    while (window.ImportWindow() != nullptr) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "../import/cddb/CddbTestServer.h"
 #include "UiFixture.h"
+#include "drive/discovery/DriveTransport.h"
 #include "platform/Profile.h"
 #include "support/RunProgram.h"
 #include "support/WavFile.h"
@@ -222,5 +223,55 @@ TEST_F(ImportDialogTest, ADiscChangeWhileTheChooserIsOpenAppliesNothing)
     EXPECT_EQ(platform::ReadProfileString(home_ / "Cdplayer.ini", section, "0", ""), "");
 }
 
-}  // namespace velomar::ui::test
+// While another window's drive work holds the drive (the eject after a
+// failed burn), the dialog sends it nothing and says why.
+TEST_F(ImportDialogTest, ABusyDriveIsRefusedUntilItIsFreeAgain)
+{
+    BurnImage();
+    Open();
+    platform::Event deviceIdle(false);
+    const platform::AppPaths paths{home_.Path(), home_.Path(), home_.Path()};
+    app::Settings settings = app::LoadSettings(paths);
+    auto imagesOnly = [](const app::Settings& chosen, std::shared_ptr<drive::EmulatedDrive> imageRecorder,
+                         app::MessageBoxPresenter&) {
+        return drive::discovery::MakeImageRecorderTransport(chosen, std::move(imageRecorder));
+    };
+    import::ImportDialog dialog(
+        import::ImportDialogServices{settings,
+                                     paths,
+                                     presenter_,
+                                     Window().Target(),
+                                     imagesOnly,
+                                     deviceIdle,
+                                     {}},
+        &Window());
+    dialog.Start();
+    EXPECT_FALSE(dialog.DriveWorking());
+    ASSERT_EQ(presenter_.shown.size(), 1u);
+    EXPECT_EQ(presenter_.shown.back(),
+              "Can't change the options now because current device is still busy. Please try later.");
+    EXPECT_EQ(dialog.Readers().count(), 0) << "the reader was not even enumerated";
+
+    deviceIdle.Set();
+    dialog.LoadImage(Cue());
+    ASSERT_TRUE(
+        WaitUntil([&] { return !dialog.DriveWorking() && dialog.TrackList().topLevelItemCount() == 3; }));
+    EXPECT_EQ(presenter_.shown.size(), 1u);
+    dialog.reject();
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }));
+}
+
+TEST_F(ImportDialogTest, AnImageThatCannotBeLoadedIsNamedAndTheDiscShownStays)
+{
+    BurnImage();
+    auto& dialog = OpenDialogWithImage();
+    const auto missing = music_ / "missing.cue";
+    dialog.LoadImage(missing);
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.DriveWorking() && !presenter_.shown.empty(); }));
+    EXPECT_EQ(presenter_.shown.back().rfind("The image " + missing.string() + " cannot be loaded: ", 0), 0u)
+        << presenter_.shown.back();
+    EXPECT_EQ(dialog.TrackList().topLevelItemCount(), 3);
+}
+
+}  // namespace
 }  // namespace velomar::ui::test

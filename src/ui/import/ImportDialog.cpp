@@ -333,21 +333,29 @@ void ImportDialog::ChooseImage()
 
 void ImportDialog::LoadImage(const std::filesystem::path& cueFile)
 {
-    RunOnDrive([this, cueFile] { imageProblem_ = imageRecorder_->LoadImage(cueFile); },
-               [this, cueFile] {
-                   if (!imageProblem_.empty()) {
-                       services_.presenter.Show(
-                           app::LangFormat(app::kTextImageNotLoaded, {cueFile.string(), imageProblem_}),
-                           session_->Caption(), {app::MessageButtons::Ok, app::MessageIcon::Stop});
-                       return;
-                   }
-                   const auto index = ImageRecorderIndex();
-                   if (index && *index != session_->SelectedReader()) {
-                       RunOnDrive([this, reader = *index] { session_->ChooseReader(reader); });
-                   } else {
-                       RunOnDrive([this] { session_->Refresh(); });
-                   }
-               });
+    // A dialog still without a reader (its opening was refused while the
+    // drive was busy) lists the readers first.
+    RunOnDrive(
+        [this, cueFile] {
+            imageProblem_ = imageRecorder_->LoadImage(cueFile);
+            if (imageProblem_.empty() && !session_->HasDrive()) {
+                session_->Open();
+            }
+        },
+        [this, cueFile] {
+            if (!imageProblem_.empty()) {
+                services_.presenter.Show(
+                    app::LangFormat(app::kTextImageNotLoaded, {cueFile.string(), imageProblem_}),
+                    session_->Caption(), {app::MessageButtons::Ok, app::MessageIcon::Stop});
+                return;
+            }
+            const auto index = ImageRecorderIndex();
+            if (index && *index != session_->SelectedReader()) {
+                RunOnDrive([this, reader = *index] { session_->ChooseReader(reader); });
+            } else {
+                RunOnDrive([this] { session_->Refresh(); });
+            }
+        });
 }
 
 std::optional<int> ImportDialog::ImageRecorderIndex() const

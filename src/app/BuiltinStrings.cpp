@@ -395,6 +395,10 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {631, "The table of contents of the written disc cannot be read."},
     {632, "The drive %s is in use by another program."},
     {633, "Verifying the disc against what was sent."},
+    // Loading an audio CD image into the import dialog's image recorder
+    {540, "Load an Audio CD Image"},
+    {541, "CD images (cue sheets)"},
+    {542, "The image %s cannot be loaded: %s"},
 });
 
 constexpr bool NumbersAscendStrictly()

@@ -207,6 +207,14 @@ enum TextId : int {
     kTextUpdateNoVersion = 591,          // "The web site's answer is no version file: it holds no ve..."
     kTextUpdateTooLarge = 592,           // "The web site's answer is larger than %d KB and was not read."
     kTextUpdateNoAnswer = 593,           // "The web site did not answer within %d seconds."
+    // The import dialog's columns, the busy drive and loading an image
+    kTextDeviceBusy = 165,               // "Can't change the options now because current device is st..."
+    kTextColumnNumber = 215,             // "#"
+    kTextColumnTitle = 216,              // "Title"
+    kTextColumnLength = 217,             // "Length"
+    kTextChooseImage = 540,              // "Load an Audio CD Image"
+    kTextCueImages = 541,                // "CD images (cue sheets)"
+    kTextImageNotLoaded = 542,           // "The image %s cannot be loaded: %s"
 };
 
 }  // namespace velomar::app

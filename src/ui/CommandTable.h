@@ -66,7 +66,7 @@ inline constexpr std::array kCommands = std::to_array<CommandInfo>({
     {kShowLog, "&Log", "", Availability::Works},
     {kExit, "&Exit", "", Availability::Works},
     {kAddFiles, "Add &Files...", "Ctrl+F", Availability::Works},
-    {kImportTracks, "Import Audio CD Tracks", "Ctrl+I", Availability::NotYet},
+    {kImportTracks, "Import Audio CD Tracks", "Ctrl+I", Availability::Works},
     {kDeleteSelected, "&Delete", "Del", Availability::Works},
     {kDeleteAll, "Delete All", "", Availability::Works},
     {kMoveUp, "Move &Up", "Ctrl+Up", Availability::Works},

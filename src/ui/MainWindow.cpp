@@ -94,6 +94,7 @@ MainWindow::MainWindow(MainWindowServices services)
         logWindow_->Target().Post(platform::Message{platform::WM_LOG_TEXT, 0, 1, problem, {}});
     }
     if (!services_.makeTransport) {
+        systemDrives_ = true;
         services_.makeTransport = drive::discovery::SystemTransportMaker(services_.presenter);
     }
     recorder_ = std::make_unique<drive::discovery::Recorder>(drive::discovery::RecorderServices{

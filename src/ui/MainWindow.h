@@ -63,6 +63,9 @@ class PlayerWindow;
 class BurnDialog;
 class CdTextDialog;
 class EraseDialog;
+namespace import {
+class ImportDialog;
+}
 
 inline constexpr std::string_view kMainWindowSection = "MAIN_WINDOW";
 // The narrowest the search panel gets.
@@ -177,6 +180,8 @@ public:
     QTreeView& FolderTree() { return *folderTree_; }
     // Whether a command runs on the drive (the device-idle event is reset).
     bool DriveIsBusy() const { return DriveBusy(); }
+    // The import dialog while it is open.
+    import::ImportDialog* ImportWindow() const { return importDialog_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -221,6 +226,7 @@ private:
     void RunUpdateCheck();
     void RunDriveCommand(bool eject);
     void PrintCover();
+    void OpenImportDialog();
     bool DriveBusy() const { return !deviceIdle_.IsSet(); }
     bool RunExit(layout::ExitPath path);
     void StoreWindowSettings();
@@ -312,6 +318,9 @@ private:
     QLabel* totalsPane_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMenu* popup_ = nullptr;
+    import::ImportDialog* importDialog_ = nullptr;
+    // Whether the transports are the system's (not a test's own maker).
+    bool systemDrives_ = false;
     QMenu* languageMenu_ = nullptr;
     QActionGroup* languageGroup_ = nullptr;
     QActionGroup* skinGroup_ = nullptr;

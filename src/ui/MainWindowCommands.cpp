@@ -220,6 +220,9 @@ void MainWindow::OnCommand(int id)
         case kAddFiles:
             AddFilesCommand();
             break;
+        case kImportTracks:
+            OpenImportDialog();
+            break;
         case kDeleteSelected:
             layout_.DeleteSelected();
             break;

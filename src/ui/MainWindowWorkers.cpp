@@ -20,7 +20,7 @@ std::intptr_t MainWindow::OnMessage(platform::Message& message)
             }
             return 0;
         case platform::WM_EXTRACTED_FILE:
-            if (auto notice = message.record.Take<import::ExtractedFileNotice>()) {
+            if (auto notice = message.record.Take<velomar::import::ExtractedFileNotice>()) {
                 addQueue_->Append(layout::add::AddRequest{notice->path, notice->artist, notice->album, true});
                 return 1;
             }
@@ -92,7 +92,9 @@ void MainWindow::UpdateSearchButtons()
 
 void MainWindow::UpdateBusyCursor()
 {
-    if (adding_ || Searching()) {
+    if (importDialog_) {
+        setCursor(Qt::WaitCursor);
+    } else if (adding_ || Searching()) {
         setCursor(Qt::BusyCursor);
     } else {
         unsetCursor();

@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, ExtractedFilesJoinTheQueueWithTheirTexts)
     Open();
     const auto wav = MakeWav("track01.wav", 4);
     auto notice =
-        std::make_unique<import::ExtractedFileNotice>(import::ExtractedFileNotice{wav, "Band", "Record"});
+        std::make_unique<velomar::import::ExtractedFileNotice>(velomar::import::ExtractedFileNotice{wav, "Band", "Record"});
     Window().Target().Post(
         platform::Message{platform::WM_EXTRACTED_FILE, 0, 0, {}, platform::Payload::Of(std::move(notice))});
     ASSERT_TRUE(WaitForRows(1));

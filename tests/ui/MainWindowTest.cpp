@@ -233,13 +233,11 @@ TEST_F(MainWindowTest, TheAutoPlayVerbIsClearedWhileTheWindowLivesAndPlacementAn
 TEST_F(MainWindowTest, CommandsWithoutTheirWindowsStayDisabledAndTheRestFollowTheRules)
 {
     Open();
-    for (const int id : {kImportTracks}) {
-        EXPECT_FALSE(Window().IsCommandEnabled(id)) << id;
-    }
     EXPECT_FALSE(Window().IsCommandEnabled(kBurnNow)) << "the layout has no rows";
     EXPECT_FALSE(Window().IsCommandEnabled(kPlay)) << "no row to play";
     EXPECT_FALSE(Window().IsCommandEnabled(kProperty)) << "no row is selected";
-    for (const int id : {kErase, kCdTextInfo, kPrintCover, kVolumeControl, kOptions, kNoSkins, kCheckNewVersion}) {
+    for (const int id : {kErase, kCdTextInfo, kPrintCover, kVolumeControl, kOptions, kNoSkins, kCheckNewVersion,
+                         kImportTracks}) {
         EXPECT_TRUE(Window().IsCommandEnabled(id)) << id;
     }
     EXPECT_FALSE(Window().IsCommandEnabled(kSaveLayout));

@@ -27,6 +27,9 @@ bool ExtractProgressWindow::Handle(const platform::Message& message)
 {
     switch (message.id) {
         case platform::WM_EXTRACT_TRACK:
+            if (stopping_) {
+                return true;
+            }
             currentTrack_ = app::LangFormat(app::kTextTrackNameFormat, {message.text});
             currentIndex_ = static_cast<int>(message.lParam);
             return true;
@@ -49,8 +52,17 @@ bool ExtractProgressWindow::Handle(const platform::Message& message)
 void ExtractProgressWindow::Cancel(ExtractJob& job)
 {
     job.Cancel();
-    job.Join();
-    result_ = ExtractWindowResult::Cancel;
+    if (result_ == ExtractWindowResult::Running) {
+        stopping_ = true;
+        currentTrack_ = app::LangString(app::kTextPleaseWait);
+    }
+}
+
+void ExtractProgressWindow::WorkerEnded()
+{
+    if (result_ == ExtractWindowResult::Running) {
+        result_ = ExtractWindowResult::Cancel;
+    }
 }
 
 }  // namespace velomar::import

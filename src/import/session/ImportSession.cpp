@@ -123,6 +123,7 @@ void ImportSession::Refresh()
 void ImportSession::ClearDisc()
 {
     caption_ = app::LangString(app::kTextImportCaption);
+    pendingChoice_.reset();
     rows_.clear();
     artist_.clear();
     album_.clear();

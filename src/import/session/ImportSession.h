@@ -45,6 +45,13 @@ struct ImportControls {
 // Picks one of several CDDB matches: the index, or nothing when cancelled.
 using MatchChooser = std::function<std::optional<std::size_t>(const std::vector<cddb::CddbMatch>&)>;
 
+// Several CDDB matches waiting for the user, when the session has no
+// MatchChooser of its own: a window shows them and answers later.
+struct PendingMatchChoice {
+    std::vector<cddb::CddbMatch> matches;
+    std::uint64_t ticket = 0;  // the disc they were found for
+};
+
 struct ImportSessionParts {
     app::Settings& settings;  // nCDReader changes with the reader choice
     app::MessageBoxPresenter& presenter;
@@ -53,6 +60,7 @@ struct ImportSessionParts {
     // The dialog's own transport, not yet enumerated; null when it could not be made.
     std::unique_ptr<drive::transport::ScsiTransport> transport;
     localdb::LocalDiscDatabase discDatabase;
+    // Empty: the choice waits in PendingChoice for AnswerMatchChoice.
     MatchChooser chooseMatch;
     std::chrono::milliseconds mediaPollInterval = MediaWatcher::kDefaultInterval;
 };
@@ -113,6 +121,13 @@ public:
     // Applies the names of a CDDB read to the rows and stores them when the
     // local disc database is on; then enables the controls.
     void ApplyCddbRead(const cddb::CddbDiscTitles& titles);
+    // Matches waiting for the user's choice; gone when the disc changes.
+    const std::optional<PendingMatchChoice>& PendingChoice() const { return pendingChoice_; }
+    // The user's answer to a pending choice: the read of the chosen match,
+    // or the controls back for none. Applies nothing unless the disc is the
+    // one the matches were found for: a match chosen for a disc taken out
+    // must never name the disc put in.
+    void AnswerMatchChoice(std::uint64_t ticket, std::optional<std::size_t> chosen);
     const ImportControls& Controls() const { return controls_; }
     void EnableControls(bool enabled);
 
@@ -131,7 +146,9 @@ private:
     void LoadStoredNames();
     void UpdateTotals();
     void WatchMedia(bool mediumPresent);
-    void OnCddbMatches(const cddb::CddbQueryResult& result);
+    void OnCddbMatches(cddb::CddbQueryResult result);
+    void ReadChosen(const std::vector<cddb::CddbMatch>& matches, std::uint64_t ticket,
+                    std::optional<std::size_t> chosen);
     void StartRead(const std::string& matchLine);
     void ShowError(int message, app::MessageIcon icon);
 
@@ -155,6 +172,7 @@ private:
     std::string status_;
     std::vector<ImportRow> rows_;
     ImportControls controls_;
+    std::optional<PendingMatchChoice> pendingChoice_;
 
     cddb::CddbClient cddb_;
     std::unique_ptr<MediaWatcher> mediaWatcher_;  // last: stopped before the transport goes

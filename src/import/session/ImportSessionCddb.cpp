@@ -78,8 +78,8 @@ bool ImportSession::HandleMessage(platform::Message& message)
             }
             return true;
         case platform::WM_CDDB_MATCHES:
-            if (const auto result = cddb_.TakeMatches(message)) {
-                OnCddbMatches(*result);
+            if (auto result = cddb_.TakeMatches(message)) {
+                OnCddbMatches(std::move(*result));
             }
             return true;
         case platform::WM_CDDB_TITLES:
@@ -92,7 +92,7 @@ bool ImportSession::HandleMessage(platform::Message& message)
     }
 }
 
-void ImportSession::OnCddbMatches(const cddb::CddbQueryResult& result)
+void ImportSession::OnCddbMatches(cddb::CddbQueryResult result)
 {
     switch (cddb::ChooseMatch(result.matches)) {
         case cddb::MatchChoice::NoMatch:
@@ -103,15 +103,42 @@ void ImportSession::OnCddbMatches(const cddb::CddbQueryResult& result)
             StartRead(result.matches.front().line);
             return;
         case cddb::MatchChoice::AskUser: {
-            const auto chosen = chooseMatch_ ? chooseMatch_(result.matches) : std::nullopt;
-            if (!chosen || *chosen >= result.matches.size()) {
-                EnableControls(true);
+            const std::uint64_t ticket = cddb_.Ticket();
+            if (!chooseMatch_) {
+                pendingChoice_ = PendingMatchChoice{std::move(result.matches), ticket};
                 return;
             }
-            StartRead(result.matches[*chosen].line);
+            const auto chosen = chooseMatch_(result.matches);
+            ReadChosen(result.matches, ticket, chosen);
             return;
         }
     }
+}
+
+void ImportSession::AnswerMatchChoice(std::uint64_t ticket, std::optional<std::size_t> chosen)
+{
+    if (!pendingChoice_ || pendingChoice_->ticket != ticket) {
+        return;
+    }
+    const PendingMatchChoice pending = std::move(*pendingChoice_);
+    pendingChoice_.reset();
+    ReadChosen(pending.matches, ticket, chosen);
+}
+
+// A chooser may let the disc change under it (a refresh while it is open
+// makes a new ticket and already gave the controls back): then nothing of
+// the old disc's matches is read.
+void ImportSession::ReadChosen(const std::vector<cddb::CddbMatch>& matches, std::uint64_t ticket,
+                               std::optional<std::size_t> chosen)
+{
+    if (ticket != cddb_.Ticket()) {
+        return;
+    }
+    if (!chosen || *chosen >= matches.size()) {
+        EnableControls(true);
+        return;
+    }
+    StartRead(matches[*chosen].line);
 }
 
 void ImportSession::StartRead(const std::string& matchLine)

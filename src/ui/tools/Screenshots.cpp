@@ -28,6 +28,7 @@ namespace velomar::ui::tools {
 void SaveOptionsAndSkins(MainWindow& window, const QString& folder);
 }  // namespace velomar::ui::tools
 #include "ui/tools/ScreenshotsTags.h"
+#include "ui/tools/ScreenshotsImport.h"
 
 namespace {
 
@@ -170,5 +171,6 @@ int main(int argc, char** argv)
     velomar::ui::tools::SaveTagWindows(
         [&folder](QWidget& shown, const QString& name) { Save(shown, folder, name); },
         [&window](int commandId) { SelectLanguage(window, commandId); });
+    velomar::ui::tools::SaveImportWindows(window, folder, velomar::ui::ToPath(home.path()));
     return 0;
 }

@@ -189,7 +189,7 @@ TEST_F(ExtractJobTest, TheProgressWindowFollowsTheWorkerToItsEnd)
     }
 }
 
-TEST_F(ExtractJobTest, TheCancelButtonClosesTheWindowOnceTheWorkerHasEnded)
+TEST_F(ExtractJobTest, TheCancelButtonAsksAndTheWindowClosesOnceTheWorkerHasEnded)
 {
     platform::Event firstBlock;
     platform::Event goOn;
@@ -204,15 +204,37 @@ TEST_F(ExtractJobTest, TheCancelButtonClosesTheWindowOnceTheWorkerHasEnded)
     job.Start();
     ASSERT_TRUE(firstBlock.WaitFor(std::chrono::seconds(10)));
     ExtractProgressWindow window;
-    std::thread cancelButton([&] { window.Cancel(job); });
-    // The worker goes on only once the button has asked it to stop.
-    EXPECT_TRUE(job.CancelRequested().WaitFor(std::chrono::seconds(10)));
+    // The worker is held inside a block: the button returns all the same.
+    window.Cancel(job);
+    EXPECT_TRUE(job.CancelRequested().IsSet());
+    EXPECT_TRUE(window.Stopping());
+    EXPECT_EQ(window.CurrentTrack(), "Please wait...");
+    EXPECT_EQ(window.Result(), ExtractWindowResult::Running);
     EXPECT_FALSE(job.Finished().IsSet());
+
     goOn.Set();
-    cancelButton.join();
-    EXPECT_TRUE(job.Finished().IsSet());
+    ASSERT_TRUE(job.Finished().WaitFor(std::chrono::seconds(10)));
+    window.WorkerEnded();
     EXPECT_EQ(window.Result(), ExtractWindowResult::Cancel);
+    EXPECT_TRUE(window.ErrorText().empty());
     EXPECT_TRUE(FilesIn(Folder()).empty());
+}
+
+TEST_F(ExtractJobTest, AJobThatEndedBeforeTheCancelKeepsItsResult)
+{
+    ExtractProgressWindow window;
+    ExtractJob job(disc.Transport(), progress, owner, BothTracks(), kDiscKey,
+                   ExtractPlace{temp.Path(), "_", {}});
+    job.Start();
+    job.Join();
+    while (auto received = progress.queue.TryNext()) {
+        window.Handle(received->message);
+    }
+    ASSERT_EQ(window.Result(), ExtractWindowResult::Ok);
+    window.Cancel(job);
+    window.WorkerEnded();
+    EXPECT_EQ(window.Result(), ExtractWindowResult::Ok);
+    EXPECT_FALSE(window.Stopping());
 }
 
 TEST_F(ExtractJobTest, EveryReaderTypeRipsTheSameBytesWithItsOwnCommand)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../cddb/CddbTestServer.h"
 #include "../extract/SoxDisc.h"
 #include "SessionSupport.h"
 #include "app/Texts.h"
@@ -273,6 +274,46 @@ TEST_F(SoxDiscSession, AnAnswerForTheDiscShownBeforeARefreshIsDropped)
     EXPECT_GT(late, 0u);
     EXPECT_TRUE(presenter.shown.empty());
     EXPECT_EQ(session->StatusText(), "No tracks selected.");
+}
+
+// Without a chooser of its own the session keeps several matches for a
+// window to offer; the answer reads the chosen line, unless the disc changed
+// while the user chose.
+TEST_F(SoxDiscSession, AChoiceAnsweredAfterTheDiscChangedReadsNothing)
+{
+    velomar::test::CddbTestServer server("inexact");
+    ASSERT_NE(server.Port(), 0);
+    settings.cddbServer = "127.0.0.1:" + std::to_string(server.Port());
+    auto session = MakeSession(disc.TakeTransport());
+    const auto askUntilChoice = [&] {
+        session->QueryCddb();
+        auto matches = NextOf(dialog, platform::WM_CDDB_MATCHES);
+        ASSERT_TRUE(matches.has_value());
+        session->HandleMessage(*matches);
+        ASSERT_TRUE(session->PendingChoice().has_value());
+        EXPECT_EQ(session->PendingChoice()->matches.size(), 3u);
+        EXPECT_FALSE(session->Controls().queryCddb);
+    };
+
+    askUntilChoice();
+    const std::uint64_t oldDisc = session->PendingChoice()->ticket;
+    session->Refresh();
+    EXPECT_FALSE(session->PendingChoice().has_value());
+    session->AnswerMatchChoice(oldDisc, 1);
+    EXPECT_TRUE(session->Controls().queryCddb);
+    EXPECT_EQ(session->StatusText(), "No tracks selected.");
+    EXPECT_EQ(server.RequestCount(), 1);
+
+    askUntilChoice();
+    session->AnswerMatchChoice(session->PendingChoice()->ticket, 1);
+    EXPECT_FALSE(session->PendingChoice().has_value());
+    auto titles = NextOf(dialog, platform::WM_CDDB_TITLES);
+    ASSERT_TRUE(titles.has_value());
+    session->HandleMessage(*titles);
+    EXPECT_NE(server.Request(3).find("cmd=cddb+read+jazz+1a02b4ff"), std::string::npos) << server.Request(3);
+    EXPECT_EQ(Titles(*session), (std::vector<std::string>{"Hells Bells", "Shoot to Thrill"}));
+    EXPECT_EQ(platform::ReadProfileString(temp / "Cdplayer.ini", "600", "0", ""), "Hells Bells");
+    EXPECT_TRUE(session->Controls().queryCddb);
 }
 
 TEST_F(SessionFixture, DataTracksAreListedButNeitherTickedNorPlayed)

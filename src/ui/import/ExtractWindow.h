@@ -1,0 +1,81 @@
+#pragma once
+// The extraction progress window: the current track, the bar with its
+// percentage, the elapsed and the estimated time, and Cancel. It shows
+// import::ExtractProgressWindow and owns the job it follows.
+//
+// Cancel, Esc and the close box only ask the worker to stop: the window says
+// "Please wait..." and closes when the job's finished event reports that the
+// worker has ended. Its thread never waits on the drive.
+#include <QDialog>
+
+#include <memory>
+#include <string_view>
+
+#include "import/extract/ExtractJob.h"
+#include "import/extract/ExtractProgressWindow.h"
+#include "platform/Event.h"
+#include "ui/WindowMessageTarget.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace velomar::ui::import {
+
+inline constexpr std::string_view kExtractSection = "EXTRACT_DIALOG";
+
+enum ExtractControlId : int {
+    kExtractCancelId = 2,
+    kCurrentTrackLabelId = 1081,
+    kElapsedLabelId = 1082,
+    kEstimatedLabelId = 1083,
+};
+
+// The job's worker has ended (from its finished event).
+inline constexpr int kExtractWorkerEndedMessage = platform::kUserMessageBase + 472;  // 1496
+
+class ExtractWindow final : public QDialog {
+public:
+    explicit ExtractWindow(QWidget* parent = nullptr);
+    // Ends a job still running (it stops within one read).
+    ~ExtractWindow() override;
+    ExtractWindow(const ExtractWindow&) = delete;
+    ExtractWindow& operator=(const ExtractWindow&) = delete;
+
+    // Where the job's worker posts its progress.
+    platform::MessageTarget& Target() { return target_; }
+    // Follows the started job until its worker ends, then closes: accepted
+    // after the last track, rejected after an error or a cancel.
+    void Follow(std::unique_ptr<velomar::import::ExtractJob> job);
+
+    const velomar::import::ExtractProgressWindow& Progress() const { return progress_; }
+    QPushButton& CancelButton() { return *cancel_; }
+    QLabel& CurrentTrack() { return *currentTrack_; }
+    QProgressBar& Bar() { return *bar_; }
+
+    // Esc and the close box are the Cancel button.
+    void reject() override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    std::intptr_t OnMessage(platform::Message& message);
+    void Show();
+    void Localize();
+
+    velomar::import::ExtractProgressWindow progress_;
+    QLabel* currentTrack_ = nullptr;
+    QLabel* elapsed_ = nullptr;
+    QLabel* estimated_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    // Closed once: the worker's end is reported by its last message and by
+    // its finished event.
+    bool closed_ = false;
+    WindowMessageTarget target_;
+    std::unique_ptr<velomar::import::ExtractJob> job_;
+    platform::Event::Subscription workerEnded_;  // before the job goes
+};
+
+}  // namespace velomar::ui::import

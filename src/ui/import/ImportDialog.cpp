@@ -1,0 +1,446 @@
+// The import dialog's widgets and what they show of the session.
+#include "ui/import/ImportDialog.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/TextIds.h"
+#include "app/Texts.h"
+#include "drive/discovery/DriveTransport.h"
+#include "import/localdb/LocalDiscDatabase.h"
+#include "ui/Localize.h"
+#include "ui/import/ExtractWindow.h"
+#include "ui/import/MatchChooserDialog.h"
+
+namespace velomar::ui::import {
+namespace {
+
+struct Column {
+    int headerMessage;
+    int width;
+};
+constexpr Column kColumns[] = {
+    {app::kTextColumnNumber, 60}, {app::kTextColumnTitle, 270}, {app::kTextColumnLength, 75}};
+
+// The reader list always ends with the image recorder, so that "Load
+// image..." has a drive to load into.
+app::Settings WithImageRecorder(app::Settings settings)
+{
+    settings.imageRecorder = 1;
+    return settings;
+}
+
+}  // namespace
+
+ImportDialog::ImportDialog(ImportDialogServices services, QWidget* parent)
+    : QDialog(parent),
+      services_(std::move(services)),
+      target_([this](platform::Message& message) { return OnMessage(message); }),
+      imageRecorder_(drive::discovery::MakeImageRecorder(services_.settings))
+{
+    setObjectName(QString::fromLatin1(kImportSection.data(), static_cast<qsizetype>(kImportSection.size())));
+    BuildControls();
+    auto transport =
+        services_.makeTransport(WithImageRecorder(services_.settings), imageRecorder_, presenter_);
+    transport_ = transport.get();
+    session_ = std::make_unique<velomar::import::ImportSession>(velomar::import::ImportSessionParts{
+        services_.settings,
+        presenter_,
+        target_,
+        services_.owner,
+        std::move(transport),
+        velomar::import::localdb::LocalDiscDatabase::ForSettings(services_.settings, services_.paths),
+        {},
+        services_.mediaPollInterval});
+    Localize();
+    ShowSession();
+}
+
+ImportDialog::~ImportDialog()
+{
+    // A drive worker asking a question gets its answer at once from now on.
+    target_.Close();
+    if (driveWorker_.joinable()) {
+        driveWorker_.join();
+    }
+    extraction_.reset();
+    chooser_.reset();
+}
+
+void ImportDialog::BuildControls()
+{
+    auto* deviceLabel = new QLabel(QStringLiteral("Device:"), this);
+    readers_ = new QComboBox(this);
+    readers_->setAccessibleName(QStringLiteral("Device"));
+    deviceLabel->setBuddy(readers_);
+    // The preview player plays the selected rows through this button once
+    // the player is connected here; until then it stays disabled.
+    play_ = new QPushButton(this);
+    play_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    play_->setAccessibleName(QStringLiteral("Play"));
+    stop_ = new QPushButton(this);
+    stop_->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    stop_->setAccessibleName(QStringLiteral("Stop"));
+    eject_ = new QPushButton(this);
+    eject_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    eject_->setAccessibleName(QStringLiteral("Eject"));
+    loadImage_ = new QPushButton(QStringLiteral("Load &image..."), this);
+    status_ = new QLabel(this);
+    status_->setAccessibleName(QStringLiteral("Status"));
+    trackList_ = new QTreeWidget(this);
+    trackList_->setAccessibleName(QStringLiteral("Tracks"));
+    trackList_->setRootIsDecorated(false);
+    trackList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    trackList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    trackList_->setColumnCount(static_cast<int>(std::size(kColumns)));
+    extract_ = new QPushButton(QStringLiteral("&Extract"), this);
+    queryCddb_ = new QPushButton(QStringLiteral("&Query CDDB"), this);
+    refresh_ = new QPushButton(QStringLiteral("&Refresh CD"), this);
+    close_ = new QPushButton(QStringLiteral("&Close"), this);
+
+    SetControlId(*deviceLabel, kDeviceLabelId);
+    SetControlId(*loadImage_, kLoadImageButtonId);
+    SetControlId(*extract_, kExtractButtonId);
+    SetControlId(*queryCddb_, kQueryCddbButtonId);
+    SetControlId(*refresh_, kRefreshButtonId);
+    SetControlId(*close_, kCloseButtonId);
+    for (auto* button : {play_, stop_, eject_, loadImage_, extract_, queryCddb_, refresh_, close_}) {
+        button->setAutoDefault(false);
+    }
+
+    auto* drive = new QHBoxLayout;
+    drive->addWidget(deviceLabel);
+    drive->addWidget(readers_, 1);
+    drive->addWidget(play_);
+    drive->addWidget(stop_);
+    drive->addWidget(eject_);
+    drive->addWidget(loadImage_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(extract_);
+    buttons->addWidget(queryCddb_);
+    buttons->addWidget(refresh_);
+    buttons->addStretch();
+    buttons->addWidget(close_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(drive);
+    layout->addWidget(status_);
+    layout->addWidget(trackList_, 1);
+    layout->addLayout(buttons);
+    resize(580, 420);
+
+    connect(readers_, &QComboBox::activated, this, [this](int index) { ChooseReader(index); });
+    connect(stop_, &QPushButton::clicked, this, [this] { RunOnDrive([this] { session_->Stop(); }); });
+    connect(eject_, &QPushButton::clicked, this, [this] { RunOnDrive([this] { session_->Eject(); }); });
+    connect(loadImage_, &QPushButton::clicked, this, [this] { ChooseImage(); });
+    connect(refresh_, &QPushButton::clicked, this, [this] { RunOnDrive([this] { session_->Refresh(); }); });
+    connect(extract_, &QPushButton::clicked, this, [this] { Extract(); });
+    connect(queryCddb_, &QPushButton::clicked, this, [this] { QueryCddb(); });
+    connect(close_, &QPushButton::clicked, this, [this] { CloseDialog(); });
+    connect(trackList_, &QTreeWidget::itemChanged, this, &ImportDialog::OnItemChanged);
+    connect(trackList_, &QTreeWidget::itemSelectionChanged, this, &ImportDialog::OnSelectionChanged);
+}
+
+QPushButton& ImportDialog::Button(int controlId)
+{
+    switch (controlId) {
+        case kExtractButtonId:
+            return *extract_;
+        case kQueryCddbButtonId:
+            return *queryCddb_;
+        case kRefreshButtonId:
+            return *refresh_;
+        case kPlayButtonId:
+            return *play_;
+        case kStopButtonId:
+            return *stop_;
+        case kEjectButtonId:
+            return *eject_;
+        case kLoadImageButtonId:
+            return *loadImage_;
+        default:
+            return *close_;
+    }
+}
+
+void ImportDialog::Start()
+{
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    RunOnDrive([this] { session_->Open(); });
+}
+
+void ImportDialog::Localize()
+{
+    LocalizeWindow(*this, kImportSection);
+    QStringList headers;
+    for (const auto& column : kColumns) {
+        headers << ToQString(app::LangString(column.headerMessage));
+    }
+    trackList_->setHeaderLabels(headers);
+    for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
+        trackList_->setColumnWidth(column, kColumns[column].width);
+    }
+}
+
+void ImportDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        Localize();
+    }
+    QDialog::changeEvent(event);
+}
+
+void ImportDialog::ShowSession()
+{
+    if (DriveWorking() || !session_) {
+        ShowControls();
+        return;
+    }
+    setWindowTitle(ToQString(session_->Caption()));
+    status_->setText(ToQString(session_->StatusText()));
+    {
+        const QSignalBlocker blocker(readers_);
+        readers_->clear();
+        for (const auto& name : session_->ReaderNames()) {
+            readers_->addItem(ToQString(name));
+        }
+        readers_->setCurrentIndex(session_->SelectedReader());
+    }
+    ShowRows();
+    // The matches on offer belonged to a disc that is no longer shown.
+    if (chooser_ && !session_->PendingChoice()) {
+        chooser_->reject();
+    }
+    ShowControls();
+}
+
+void ImportDialog::ShowRows()
+{
+    showing_ = true;
+    const auto& rows = session_->Rows();
+    while (trackList_->topLevelItemCount() > static_cast<int>(rows.size())) {
+        delete trackList_->takeTopLevelItem(trackList_->topLevelItemCount() - 1);
+    }
+    while (trackList_->topLevelItemCount() < static_cast<int>(rows.size())) {
+        new QTreeWidgetItem(trackList_);
+    }
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        auto* item = trackList_->topLevelItem(static_cast<int>(row));
+        for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
+            item->setText(column, ToQString(session_->ColumnText(row, column)));
+        }
+        // A data track is listed, but cannot be ticked.
+        auto flags = item->flags() | Qt::ItemIsUserCheckable;
+        if (!rows[row].audio) {
+            flags &= ~Qt::ItemIsEnabled;
+        }
+        item->setFlags(flags);
+        item->setCheckState(0, rows[row].checked ? Qt::Checked : Qt::Unchecked);
+        item->setSelected(rows[row].selected);
+    }
+    showing_ = false;
+}
+
+// While the drive worker runs, the session is its own: nothing of it is read.
+void ImportDialog::ShowControls()
+{
+    const bool free = session_ && !DriveWorking() && !extraction_;
+    const auto controls = free ? session_->Controls() : velomar::import::ImportControls{};
+    const bool drive = free && session_->HasDrive();
+    readers_->setEnabled(drive && controls.readerChoice);
+    play_->setEnabled(false);
+    stop_->setEnabled(drive && controls.stop);
+    eject_->setEnabled(drive && controls.eject);
+    loadImage_->setEnabled(free && controls.refresh);
+    refresh_->setEnabled(drive && controls.refresh);
+    extract_->setEnabled(drive && controls.extract);
+    queryCddb_->setEnabled(drive && controls.queryCddb);
+    close_->setEnabled(true);
+    if (DriveWorking()) {
+        setCursor(Qt::WaitCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void ImportDialog::OnItemChanged(QTreeWidgetItem* item, int column)
+{
+    if (showing_ || column != 0 || DriveWorking() || !session_) {
+        return;
+    }
+    const auto row = static_cast<std::size_t>(trackList_->indexOfTopLevelItem(item));
+    session_->SetChecked(row, item->checkState(0) == Qt::Checked);
+    ShowSession();
+}
+
+void ImportDialog::OnSelectionChanged()
+{
+    if (showing_ || DriveWorking() || !session_) {
+        return;
+    }
+    for (int row = 0; row < trackList_->topLevelItemCount(); ++row) {
+        session_->SetSelected(static_cast<std::size_t>(row), trackList_->topLevelItem(row)->isSelected());
+    }
+}
+
+void ImportDialog::QueryCddb()
+{
+    session_->QueryCddb();
+    ShowSession();
+}
+
+// Several matches wait for the user: the chooser opens over the dialog and
+// answers for the disc it was opened for.
+void ImportDialog::OfferMatches()
+{
+    const auto& pending = session_->PendingChoice();
+    if (!pending || chooser_) {
+        return;
+    }
+    chooser_ = std::make_unique<MatchChooserDialog>(pending->matches, this);
+    connect(chooser_.get(), &QDialog::finished, this, [this, ticket = pending->ticket] {
+        const auto chosen = chooser_->Chosen();
+        chooser_.release()->deleteLater();
+        session_->AnswerMatchChoice(ticket, chosen);
+        ShowSession();
+    });
+    chooser_->open();
+}
+
+void ImportDialog::ChooseReader(int index)
+{
+    if (!RunOnDrive([this, index] { session_->ChooseReader(index); })) {
+        ShowSession();
+    }
+}
+
+void ImportDialog::ChooseImage()
+{
+    if (!services_.chooseImage) {
+        return;
+    }
+    if (const auto cueFile = services_.chooseImage(this)) {
+        LoadImage(*cueFile);
+    }
+}
+
+void ImportDialog::LoadImage(const std::filesystem::path& cueFile)
+{
+    // A dialog still without a reader (its opening was refused while the
+    // drive was busy) lists the readers first.
+    RunOnDrive(
+        [this, cueFile] {
+            imageProblem_ = imageRecorder_->LoadImage(cueFile);
+            if (imageProblem_.empty() && !session_->HasDrive()) {
+                session_->Open();
+            }
+        },
+        [this, cueFile] {
+            if (!imageProblem_.empty()) {
+                services_.presenter.Show(
+                    app::LangFormat(app::kTextImageNotLoaded, {cueFile.string(), imageProblem_}),
+                    session_->Caption(), {app::MessageButtons::Ok, app::MessageIcon::Stop});
+                return;
+            }
+            const auto index = ImageRecorderIndex();
+            if (index && *index != session_->SelectedReader()) {
+                RunOnDrive([this, reader = *index] { session_->ChooseReader(reader); });
+            } else {
+                RunOnDrive([this] { session_->Refresh(); });
+            }
+        });
+}
+
+std::optional<int> ImportDialog::ImageRecorderIndex() const
+{
+    if (!session_ || !transport_ || DriveWorking()) {
+        return std::nullopt;
+    }
+    const auto& devices = transport_->AllDevices();
+    for (std::size_t index = 0; index < devices.size(); ++index) {
+        if (drive::discovery::IsImageRecorder(devices[index])) {
+            return static_cast<int>(index);
+        }
+    }
+    return std::nullopt;
+}
+
+void ImportDialog::Extract()
+{
+    RunOnDrive([this] { prepared_ = session_->PrepareExtract(); },
+               [this] {
+                   if (auto tracks = std::move(prepared_)) {
+                       prepared_.reset();
+                       StartExtraction(std::move(*tracks));
+                   }
+               });
+}
+
+void ImportDialog::StartExtraction(std::vector<velomar::import::ExtractTrack> tracks)
+{
+    auto window = std::make_unique<ExtractWindow>(this);
+    auto job = session_->StartExtract(std::move(tracks), window->Target());
+    if (!job) {
+        return;
+    }
+    window->Follow(std::move(job));
+    extraction_ = std::move(window);
+    connect(extraction_.get(), &QDialog::finished, this, [this] { ExtractionClosed(); });
+    extraction_->open();
+    ShowControls();
+}
+
+// The error is shown once the window has gone; the dialog stays open for the
+// next disc.
+void ImportDialog::ExtractionClosed()
+{
+    const std::string error = extraction_->Progress().ErrorText();
+    extraction_.release()->deleteLater();
+    if (!error.empty()) {
+        services_.presenter.Show(error, session_->Caption(),
+                                 {app::MessageButtons::Ok, app::MessageIcon::Stop});
+    }
+    ReplayWaitingMessages();
+    ShowSession();
+}
+
+void ImportDialog::reject()
+{
+    CloseDialog();
+}
+
+// Close: a drive worker is let finish first; an extraction window above
+// takes Esc itself. The session then ends on the drive worker: its media
+// watcher may be inside a drive command, and its CDDB worker ends on the
+// cancel.
+void ImportDialog::CloseDialog()
+{
+    if (extraction_) {
+        return;
+    }
+    closeRequested_ = true;
+    if (DriveWorking()) {
+        return;
+    }
+    if (!session_) {
+        done(Rejected);
+        return;
+    }
+    if (chooser_) {
+        chooser_->reject();
+    }
+    driveWorker_ = std::jthread([this] {
+        session_.reset();
+        target_.Post(platform::Message{kDriveWorkDoneMessage, 0, 0, {}, {}});
+    });
+    ShowControls();
+}
+
+}  // namespace velomar::ui::import

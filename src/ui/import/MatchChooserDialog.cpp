@@ -1,0 +1,100 @@
+#include "ui/import/MatchChooserDialog.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/TextIds.h"
+#include "app/Texts.h"
+#include "ui/Localize.h"
+
+namespace velomar::ui::import {
+namespace {
+
+struct Column {
+    int headerMessage;
+    int width;
+};
+constexpr Column kColumns[] = {
+    {app::kTextGenre, 70}, {app::kTextCddbArtist, 150}, {app::kTextCddbAlbum, 150}, {app::kTextDiscId, 70}};
+
+}  // namespace
+
+MatchChooserDialog::MatchChooserDialog(const std::vector<velomar::import::cddb::CddbMatch>& matches,
+                                       QWidget* parent)
+    : QDialog(parent),
+      list_(new QTreeWidget(this)),
+      ok_(new QPushButton(QStringLiteral("OK"), this)),
+      cancel_(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setObjectName(QString::fromLatin1(kInexactMatchSection.data(),
+                                      static_cast<qsizetype>(kInexactMatchSection.size())));
+    SetControlId(*ok_, kMatchOkId);
+    SetControlId(*cancel_, kMatchCancelId);
+    list_->setAccessibleName(QStringLiteral("Matches"));
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setColumnCount(static_cast<int>(std::size(kColumns)));
+    for (const auto& match : matches) {
+        auto* item = new QTreeWidgetItem(list_);
+        item->setText(0, ToQString(match.category));
+        item->setText(1, ToQString(match.artist));
+        item->setText(2, ToQString(match.title));
+        item->setText(3, ToQString(match.discId));
+    }
+    if (list_->topLevelItemCount() > 0) {
+        list_->setCurrentItem(list_->topLevelItem(0));
+    }
+    ok_->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_);
+    layout->addLayout(buttons);
+    resize(490, 260);
+
+    connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
+    Localize();
+}
+
+void MatchChooserDialog::accept()
+{
+    const auto selected = list_->selectedItems();
+    if (selected.isEmpty()) {
+        return;
+    }
+    chosen_ = static_cast<std::size_t>(list_->indexOfTopLevelItem(selected.front()));
+    QDialog::accept();
+}
+
+void MatchChooserDialog::Localize()
+{
+    LocalizeCaption(*this, kInexactMatchSection, QStringLiteral("Inexact Match"));
+    LocalizeWindow(*this, kInexactMatchSection);
+    QStringList headers;
+    for (const auto& column : kColumns) {
+        headers << ToQString(app::LangString(column.headerMessage));
+    }
+    list_->setHeaderLabels(headers);
+    for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
+        list_->setColumnWidth(column, kColumns[column].width);
+    }
+}
+
+void MatchChooserDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        Localize();
+    }
+    QDialog::changeEvent(event);
+}
+
+}  // namespace velomar::ui::import

@@ -1,0 +1,277 @@
+// The import dialog over the main window, reading an image that
+// `velomar-cli burn --image` made, through the dialog's image recorder:
+// extraction into the layout, CDDB naming through the match chooser, and a
+// disc change while the chooser is open.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <random>
+#include <sstream>
+
+#include "../import/cddb/CddbTestServer.h"
+#include "UiFixture.h"
+#include "drive/discovery/DriveTransport.h"
+#include "platform/Profile.h"
+#include "support/RunProgram.h"
+#include "support/WavFile.h"
+#include "ui/CommandTable.h"
+#include "ui/import/ExtractWindow.h"
+#include "ui/import/ImportDialog.h"
+#include "ui/import/MatchChooserDialog.h"
+
+namespace velomar::ui::test {
+namespace {
+
+using velomar::test::ReadFile;
+using velomar::test::ShellQuoted;
+
+constexpr std::size_t kSectorBytes = 2352;
+constexpr std::size_t kWavHeaderBytes = 44;
+
+// The sector offsets of the tracks in the image's BIN file, from its cue
+// sheet's INDEX 01 lines.
+std::vector<std::size_t> CueStarts(const std::string& cue)
+{
+    std::vector<std::size_t> starts;
+    std::istringstream words(cue);
+    std::string word;
+    while (words >> word) {
+        std::string number;
+        std::string time;
+        if (word == "INDEX" && words >> number >> time && number == "01") {
+            starts.push_back(static_cast<std::size_t>(
+                (std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(3, 2))) * 75 +
+                std::stoi(time.substr(6, 2))));
+        }
+    }
+    return starts;
+}
+
+class ImportDialogTest : public MainWindowTest {
+protected:
+    // Three tracks of noise, so that every byte counts; the second ends
+    // inside a sector.
+    void BurnImage()
+    {
+        std::mt19937 noise(14);
+        std::vector<std::filesystem::path> files;
+        std::string names;
+        for (const double seconds : {4.5, 5.25, 4.0}) {
+            std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 44100) * 2);
+            for (auto& sample : samples) {
+                sample = static_cast<std::int16_t>(noise() % 20000) - 10000;
+            }
+            const auto file = music_ / ("noise" + std::to_string(files.size() + 1) + ".wav");
+            velomar::test::WriteFile(file, velomar::test::WavBytes(44100, 2, samples));
+            files.push_back(file);
+            names += " " + ShellQuoted(file.string());
+        }
+        image_ = music_ / "image" / "disc";
+        const auto burn = velomar::test::RunProgram(
+            ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted((music_ / "cli").string()) +
+                " burn --image " + ShellQuoted(image_.string()) + " --no-normalize" + names + " </dev/null",
+            true);
+        ASSERT_EQ(burn.exitCode, 0) << burn.output;
+    }
+
+    std::filesystem::path Cue() const { return image_.string() + ".cue"; }
+
+    void UseCddbServer(int port)
+    {
+        platform::WriteProfileString(home_ / "Velomar.ini", "CDDB", "Server",
+                                     "127.0.0.1:" + std::to_string(port));
+    }
+
+    // The main window's import command, then the image loaded as "Load
+    // image..." does once the file is chosen.
+    import::ImportDialog& OpenDialogWithImage() { Open();
+    EXPECT_TRUE(Window().RunCommand(kImportTracks));
+    auto* dialog = Window().ImportWindow();
+    EXPECT_NE(dialog, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !dialog->DriveWorking(); }));
+    dialog->LoadImage(Cue());
+    EXPECT_TRUE(WaitUntil([&] {
+        return !dialog->DriveWorking() && dialog->TrackList().topLevelItemCount() == 3;
+    }));
+    return *dialog;
+}
+
+std::vector<std::string>
+Titles(import::ImportDialog& dialog)
+{
+    std::vector<std::string> titles;
+    for (int row = 0; row < dialog.TrackList().topLevelItemCount(); ++row) {
+        titles.push_back(dialog.TrackList().topLevelItem(row)->text(1).toStdString());
+    }
+    return titles;
+}
+
+void QueryUntilChooser(import::ImportDialog& dialog)
+{
+    ASSERT_TRUE(dialog.Button(import::kQueryCddbButtonId).isEnabled());
+    QTest::mouseClick(&dialog.Button(import::kQueryCddbButtonId), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Chooser() != nullptr; }));
+    EXPECT_FALSE(dialog.Button(import::kExtractButtonId).isEnabled());
+}
+
+std::filesystem::path image_;
+};  // namespace
+
+TEST_F(ImportDialogTest, ExtractedFilesHoldTheImagesTracksByteForByteAndJoinTheLayout)
+{
+    BurnImage();
+    auto& dialog = OpenDialogWithImage();
+    EXPECT_EQ(Window().cursor().shape(), Qt::WaitCursor);
+    EXPECT_TRUE(dialog.Readers().currentText().startsWith(QStringLiteral("VELOMAR")))
+        << dialog.Readers().currentText().toStdString();
+    EXPECT_EQ(Titles(dialog), (std::vector<std::string>{"Track 01", "Track 02", "Track 03"}));
+    EXPECT_FALSE(dialog.Button(import::kPlayButtonId).isEnabled());
+    EXPECT_EQ(dialog.StatusLine().text().toStdString(), "No tracks selected.");
+    for (int row = 0; row < 3; ++row) {
+        dialog.TrackList().topLevelItem(row)->setCheckState(0, Qt::Checked);
+    }
+    EXPECT_TRUE(dialog.StatusLine().text().startsWith(QStringLiteral("Total 3 tracks selected")))
+        << dialog.StatusLine().text().toStdString();
+
+    QTest::mouseClick(&dialog.Button(import::kExtractButtonId), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction() != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction() == nullptr && !dialog.DriveWorking(); }));
+    ASSERT_TRUE(WaitForRows(3));
+    ASSERT_TRUE(WaitIdle());
+
+    const std::string bin = ReadFile(image_.string() + ".bin");
+    const auto starts = CueStarts(ReadFile(Cue()));
+    ASSERT_EQ(starts.size(), 3u);
+    for (std::size_t track = 0; track < 3; ++track) {
+        const auto& row = Window().Layout().Track(track);
+        EXPECT_EQ(row.title, "Track 0" + std::to_string(track + 1));
+        const std::string wav = ReadFile(row.path);
+        const std::size_t begin = starts[track] * kSectorBytes;
+        const std::size_t end = track + 1 < starts.size() ? starts[track + 1] * kSectorBytes : bin.size();
+        ASSERT_EQ(wav.size(), kWavHeaderBytes + end - begin) << row.path;
+        EXPECT_TRUE(wav.compare(kWavHeaderBytes, std::string::npos, bin, begin, end - begin) == 0)
+            << row.path;
+        EXPECT_EQ(wav.substr(0, kWavHeaderBytes),
+                  velomar::test::WavHeader(44100, 2, 16, static_cast<std::uint32_t>(end - begin)));
+    }
+
+    // Esc goes the Close button's way; the main window gets its cursor back.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([&] { return Window().ImportWindow() == nullptr; }));
+    EXPECT_NE(Window().cursor().shape(), Qt::WaitCursor);
+}
+
+TEST_F(ImportDialogTest, TheChosenInexactMatchNamesTheTracksAndIsKeptInCdplayerIni)
+{
+    BurnImage();
+    velomar::test::CddbTestServer server("inexact");
+    ASSERT_NE(server.Port(), 0);
+    UseCddbServer(server.Port());
+    auto& dialog = OpenDialogWithImage();
+    QueryUntilChooser(dialog);
+
+    auto& chooser = *dialog.Chooser();
+    ASSERT_EQ(chooser.Matches().topLevelItemCount(), 3);
+    EXPECT_EQ(chooser.Matches().topLevelItem(1)->text(0).toStdString(), "jazz");
+    EXPECT_EQ(chooser.Matches().topLevelItem(1)->text(1).toStdString(), "Artist Two");
+    EXPECT_EQ(chooser.Matches().topLevelItem(1)->text(3).toStdString(), "1a02b4ff");
+    EXPECT_TRUE(chooser.Matches().topLevelItem(0)->isSelected());
+    chooser.Matches().setCurrentItem(chooser.Matches().topLevelItem(1));
+    QTest::mouseClick(&chooser.OkButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(WaitUntil([&] { return Titles(dialog).front() == "Hells Bells"; }));
+    EXPECT_EQ(Titles(dialog), (std::vector<std::string>{"Hells Bells", "Shoot to Thrill", "Track 03"}));
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Import Audio CD Tracks - (AC/DC / Back in Black)");
+    EXPECT_TRUE(dialog.Button(import::kExtractButtonId).isEnabled());
+    EXPECT_NE(server.Request(2).find("cmd=cddb+read+jazz+1a02b4ff"), std::string::npos) << server.Request(2);
+
+    char section[16];
+    std::snprintf(section, sizeof section, "%x", dialog.Session().DiscKey());
+    const auto ini = home_ / "Cdplayer.ini";
+    EXPECT_EQ(platform::ReadProfileString(ini, section, "Artist", ""), "AC/DC");
+    EXPECT_EQ(platform::ReadProfileString(ini, section, "Title", ""), "Back in Black");
+    EXPECT_EQ(platform::ReadProfileString(ini, section, "0", ""), "Hells Bells");
+    EXPECT_EQ(platform::ReadProfileString(ini, section, "1", ""), "Shoot to Thrill");
+}
+
+TEST_F(ImportDialogTest, ADiscChangeWhileTheChooserIsOpenAppliesNothing)
+{
+    BurnImage();
+    velomar::test::CddbTestServer server("inexact");
+    ASSERT_NE(server.Port(), 0);
+    UseCddbServer(server.Port());
+    auto& dialog = OpenDialogWithImage();
+    char section[16];
+    std::snprintf(section, sizeof section, "%x", dialog.Session().DiscKey());
+    QueryUntilChooser(dialog);
+
+    dialog.ImageRecorder().RemoveMedium();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Chooser() == nullptr && !dialog.DriveWorking(); }));
+    EXPECT_EQ(dialog.TrackList().topLevelItemCount(), 0);
+    EXPECT_EQ(dialog.StatusLine().text().toStdString(), "No Audio CD Found.");
+    EXPECT_TRUE(dialog.Button(import::kRefreshButtonId).isEnabled());
+
+    dialog.LoadImage(Cue());
+    ASSERT_TRUE(
+        WaitUntil([&] { return !dialog.DriveWorking() && dialog.TrackList().topLevelItemCount() == 3; }));
+    EXPECT_EQ(Titles(dialog), (std::vector<std::string>{"Track 01", "Track 02", "Track 03"}));
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Import Audio CD Tracks");
+    EXPECT_EQ(server.RequestCount(), 1) << "no read was sent for the old disc's match";
+    EXPECT_EQ(platform::ReadProfileString(home_ / "Cdplayer.ini", section, "0", ""), "");
+}
+
+// While another window's drive work holds the drive (the eject after a
+// failed burn), the dialog sends it nothing and says why.
+TEST_F(ImportDialogTest, ABusyDriveIsRefusedUntilItIsFreeAgain)
+{
+    BurnImage();
+    Open();
+    platform::Event deviceIdle(false);
+    const platform::AppPaths paths{home_.Path(), home_.Path(), home_.Path()};
+    app::Settings settings = app::LoadSettings(paths);
+    auto imagesOnly = [](const app::Settings& chosen, std::shared_ptr<drive::EmulatedDrive> imageRecorder,
+                         app::MessageBoxPresenter&) {
+        return drive::discovery::MakeImageRecorderTransport(chosen, std::move(imageRecorder));
+    };
+    import::ImportDialog dialog(
+        import::ImportDialogServices{settings,
+                                     paths,
+                                     presenter_,
+                                     Window().Target(),
+                                     imagesOnly,
+                                     deviceIdle,
+                                     {}},
+        &Window());
+    dialog.Start();
+    EXPECT_FALSE(dialog.DriveWorking());
+    ASSERT_EQ(presenter_.shown.size(), 1u);
+    EXPECT_EQ(presenter_.shown.back(),
+              "Can't change the options now because current device is still busy. Please try later.");
+    EXPECT_EQ(dialog.Readers().count(), 0) << "the reader was not even enumerated";
+
+    deviceIdle.Set();
+    dialog.LoadImage(Cue());
+    ASSERT_TRUE(
+        WaitUntil([&] { return !dialog.DriveWorking() && dialog.TrackList().topLevelItemCount() == 3; }));
+    EXPECT_EQ(presenter_.shown.size(), 1u);
+    dialog.reject();
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }));
+}
+
+TEST_F(ImportDialogTest, AnImageThatCannotBeLoadedIsNamedAndTheDiscShownStays)
+{
+    BurnImage();
+    auto& dialog = OpenDialogWithImage();
+    const auto missing = music_ / "missing.cue";
+    dialog.LoadImage(missing);
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.DriveWorking() && !presenter_.shown.empty(); }));
+    EXPECT_EQ(presenter_.shown.back().rfind("The image " + missing.string() + " cannot be loaded: ", 0), 0u)
+        << presenter_.shown.back();
+    EXPECT_EQ(dialog.TrackList().topLevelItemCount(), 3);
+}
+
+}  // namespace
+}  // namespace velomar::ui::test

@@ -18,7 +18,22 @@ public:
 
     // Reads one code word and returns its entry index. A bit pattern that
     // leads nowhere (never in the standard's tables) yields entry 0.
-    int Decode(BitReader& reader) const;
+    // Inline: it runs once per code word.
+    int Decode(BitReader& reader) const
+    {
+        std::size_t first = 0;
+        int bits = rootBits_;
+        for (;;) {
+            const Slot& slot = slots_[first + reader.PeekBits(bits)];
+            if (slot.leaf) {
+                reader.SkipBits(slot.bits);
+                return slot.target;
+            }
+            reader.SkipBits(static_cast<std::size_t>(bits));
+            first = slot.target;
+            bits = slot.bits;
+        }
+    }
 
     // The pair (x, y) an entry of a big-value table codes: its row and
     // column, kept per entry so that decoding divides nothing.

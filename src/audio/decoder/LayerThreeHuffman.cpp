@@ -11,8 +11,9 @@ namespace {
 constexpr int kMaxBigValues = 288;
 
 // Without branches: whether a value is zero is as random as its sign, so
-// a branch on either would be mispredicted half the time.
-int ReadSigned(BitReader& reader, int magnitude)
+// a branch on either would be mispredicted half the time. Inlined: it runs
+// once per spectral line.
+[[gnu::always_inline]] inline int ReadSigned(BitReader& reader, int magnitude)
 {
     const auto hasSign = static_cast<std::size_t>(magnitude != 0);
     const auto negative = static_cast<int>(reader.PeekBits(1) & hasSign);

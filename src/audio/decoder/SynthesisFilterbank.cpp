@@ -69,13 +69,14 @@ const SynthesisTables& Tables()
 }
 
 // In place: values[k] becomes X[k] = sum over n of x[n] cos((2n + 1) k pi / 2N).
-template <std::size_t N>
-void Dct(float* values, const float* factors)
+// `Value` is a float or four of them, one time slot each.
+template <std::size_t N, typename Value>
+void Dct(Value* values, const float* factors)
 {
     if constexpr (N > 1) {
         constexpr std::size_t kHalf = N / 2;
         // Pair sums in the lower half, scaled pair differences in the upper.
-        std::array<float, N> halves;
+        std::array<Value, N> halves;
         const float* scale = factors + kHalf - 1;
 #pragma GCC unroll 16
         for (std::size_t n = 0; n < kHalf; ++n) {
@@ -115,24 +116,49 @@ void SynthesisFilterbank::Reset()
 
 void SynthesisFilterbank::SynthesizePolyphase(const float* subbands, std::int16_t* pcm, int stride)
 {
+    Synthesize(subbands, 1, pcm, stride);
+}
+
+void SynthesisFilterbank::Synthesize(const float* slots, std::size_t count, std::int16_t* pcm, int stride)
+{
     const SynthesisTables& tables = Tables();
-    std::array<float, kDctSize> dct;
-    std::copy_n(subbands, kDctSize, dct.begin());
-    Dct<kDctSize>(dct.data(), tables.dctFactors.data());
+    // The matrixing of a slot does not depend on the history: four slots go
+    // through one DCT together, a lane each, and are windowed in turn.
+    for (std::size_t first = 0; first < count; first += kLaneCount) {
+        const std::size_t lanes = std::min(kLaneCount, count - first);
+        std::array<FloatLanes, kDctSize> dct{};
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            const float* subbands = slots + (first + lane) * kDctSize;
+            for (std::size_t i = 0; i < kDctSize; ++i) {
+                dct[i][lane] = subbands[i];
+            }
+        }
+        Dct<kDctSize>(dct.data(), tables.dctFactors.data());
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            PushAndWindow(dct, lane, pcm, stride);
+            pcm += static_cast<std::ptrdiff_t>(32) * stride;
+        }
+    }
+}
+
+void SynthesisFilterbank::PushAndWindow(const std::array<FloatLanes, 32>& dct, std::size_t lane,
+                                        std::int16_t* pcm, int stride)
+{
+    const SynthesisTables& tables = Tables();
     // V[i] is the DCT's output 16 + i for i < 16, 0 at 16, and by the
     // cosine's symmetries -X[48 - i] up to 48 and -X[i - 48] beyond.
     // The newest 64 values of V start at a multiple of 64, so they never wrap.
     offset_ = (offset_ + 1024 - 64) & 1023;
     float* newest = &history_[offset_];
     for (std::size_t i = 0; i < 16; ++i) {
-        newest[i] = dct[16 + i];
+        newest[i] = dct[16 + i][lane];
     }
     newest[16] = 0.0f;
     for (std::size_t i = 17; i <= 48; ++i) {
-        newest[i] = -dct[48 - i];
+        newest[i] = -dct[48 - i][lane];
     }
     for (std::size_t i = 49; i < 64; ++i) {
-        newest[i] = -dct[i - 48];
+        newest[i] = -dct[i - 48][lane];
     }
     // V is kept twice, 1024 values apart, so the window below reads it
     // without wrapping.

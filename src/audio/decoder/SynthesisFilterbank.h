@@ -2,7 +2,10 @@
 // The polyphase synthesis filterbank shared by all layers: 32 subband
 // samples in, 32 PCM samples out, per channel.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+
+#include "audio/decoder/FloatLanes.h"
 
 namespace velomar::audio::decoder {
 
@@ -18,7 +21,14 @@ public:
     // windows it and writes 32 samples to pcm[0], pcm[stride], ...
     void SynthesizePolyphase(const float* subbands, std::int16_t* pcm, int stride);
 
+    // `count` time slots of 32 subband samples each, one after the other in
+    // `slots`: the same as as many single slots, only faster.
+    void Synthesize(const float* slots, std::size_t count, std::int16_t* pcm, int stride);
+
 private:
+    // Pushes lane `lane` of the matrixed slot into V and windows it.
+    void PushAndWindow(const std::array<FloatLanes, 32>& dct, std::size_t lane, std::int16_t* pcm, int stride);
+
     // The V vector (1024 values, newest at offset_), and a copy of it behind.
     std::array<float, 2048> history_{};
     std::size_t offset_ = 0;

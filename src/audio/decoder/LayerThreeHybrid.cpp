@@ -272,12 +272,8 @@ void ImdctAndOverlap(const GranuleChannel& info, const Spectrum& spectrum, Spect
             // subbands) give zeros, and so does their transform.
             std::array<FloatLanes, 36> output{};
             if (!allSilent) {
-                std::array<FloatLanes, 18> input{};
-                for (std::size_t lane = 0; lane < kLaneCount; ++lane) {
-                    for (std::size_t line = 0; line < 18; ++line) {
-                        input[line][lane] = spectrum[(first + lane) * 18 + line];
-                    }
-                }
+                std::array<FloatLanes, 18> input;
+                LoadTransposed<18>(&spectrum[first * 18], 18, input.data());
                 LongImdct(input.data(), tables.windows[static_cast<std::size_t>(blockType)], output);
             }
 #pragma GCC unroll 18

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <numbers>
 
+#include "audio/decoder/FloatLanes.h"
+
 namespace velomar::audio::decoder {
 namespace {
 
@@ -95,8 +97,56 @@ void Dct(Value* values, const float* factors)
     }
 }
 
-// Outputs are windowed four at a time, one vector register holding their sums.
-constexpr std::size_t kBlock = 4;
+// Windowing: each output sums 16 windowed values of V, in order. The
+// outputs are taken `Block` at a time, one vector register holding their
+// sums; every lane adds in the same order, so the widths agree to the bit.
+template <std::size_t Block>
+[[gnu::always_inline]] inline void WindowSumsBlocked(const float* v, const float* window, float* sums)
+{
+    for (std::size_t block = 0; block < 32; block += Block) {
+        std::array<float, Block> blockSums{};
+#pragma GCC unroll 8
+        for (std::size_t i = 0; i < 8; ++i) {
+            const float* early = v + i * 128 + block;
+            const float* late = v + i * 128 + 96 + block;
+            const float* earlyWindow = window + i * 64 + block;
+            const float* lateWindow = window + i * 64 + 32 + block;
+            for (std::size_t j = 0; j < Block; ++j) {
+                blockSums[j] += early[j] * earlyWindow[j];
+                blockSums[j] += late[j] * lateWindow[j];
+            }
+        }
+        std::copy(blockSums.begin(), blockSums.end(), sums + block);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight outputs a time in the AVX registers, where the processor has them
+// (checked once at run time; the default build assumes only SSE2).
+[[gnu::target("avx2")]] void WindowSumsWide(const float* v, const float* window, float* sums)
+{
+    WindowSumsBlocked<8>(v, window, sums);
+}
+
+using WindowFunction = void (*)(const float*, const float*, float*);
+
+WindowFunction ChooseWindowFunction()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? WindowSumsWide : WindowSumsBlocked<4>;
+}
+
+void WindowSums(const float* v, const float* window, float* sums)
+{
+    static const WindowFunction kWindowSums = ChooseWindowFunction();
+    kWindowSums(v, window, sums);
+}
+#else
+void WindowSums(const float* v, const float* window, float* sums)
+{
+    WindowSumsBlocked<4>(v, window, sums);
+}
+#endif
 
 }  // namespace
 
@@ -126,23 +176,23 @@ void SynthesisFilterbank::Synthesize(const float* slots, std::size_t count, std:
     // through one DCT together, a lane each, and are windowed in turn.
     for (std::size_t first = 0; first < count; first += kLaneCount) {
         const std::size_t lanes = std::min(kLaneCount, count - first);
-        std::array<FloatLanes, kDctSize> dct{};
-        for (std::size_t lane = 0; lane < lanes; ++lane) {
-            const float* subbands = slots + (first + lane) * kDctSize;
-            for (std::size_t i = 0; i < kDctSize; ++i) {
-                dct[i][lane] = subbands[i];
-            }
+        // A short last group repeats its last slot in the lanes left over.
+        std::array<std::array<float, kDctSize>, kLaneCount> matrixed;
+        for (std::size_t lane = 0; lane < kLaneCount; ++lane) {
+            std::copy_n(slots + (first + std::min(lane, lanes - 1)) * kDctSize, kDctSize, matrixed[lane].begin());
         }
+        std::array<FloatLanes, kDctSize> dct;
+        LoadTransposed<kDctSize>(matrixed.front().data(), kDctSize, dct.data());
         Dct<kDctSize>(dct.data(), tables.dctFactors.data());
+        StoreTransposed<kDctSize>(dct.data(), matrixed.front().data(), kDctSize);
         for (std::size_t lane = 0; lane < lanes; ++lane) {
-            PushAndWindow(dct, lane, pcm, stride);
+            PushAndWindow(matrixed[lane], pcm, stride);
             pcm += static_cast<std::ptrdiff_t>(32) * stride;
         }
     }
 }
 
-void SynthesisFilterbank::PushAndWindow(const std::array<FloatLanes, 32>& dct, std::size_t lane,
-                                        std::int16_t* pcm, int stride)
+void SynthesisFilterbank::PushAndWindow(const std::array<float, 32>& dct, std::int16_t* pcm, int stride)
 {
     const SynthesisTables& tables = Tables();
     // V[i] is the DCT's output 16 + i for i < 16, 0 at 16, and by the
@@ -151,37 +201,21 @@ void SynthesisFilterbank::PushAndWindow(const std::array<FloatLanes, 32>& dct, s
     offset_ = (offset_ + 1024 - 64) & 1023;
     float* newest = &history_[offset_];
     for (std::size_t i = 0; i < 16; ++i) {
-        newest[i] = dct[16 + i][lane];
+        newest[i] = dct[16 + i];
     }
     newest[16] = 0.0f;
     for (std::size_t i = 17; i <= 48; ++i) {
-        newest[i] = -dct[48 - i][lane];
+        newest[i] = -dct[48 - i];
     }
     for (std::size_t i = 49; i < 64; ++i) {
-        newest[i] = -dct[i - 48][lane];
+        newest[i] = -dct[i - 48];
     }
     // V is kept twice, 1024 values apart, so the window below reads it
     // without wrapping.
     std::copy_n(newest, 64, newest + 1024);
 
-    // Windowing: each output sums 16 windowed values of V, in order.
-    std::array<float, 32> sums{};
-    const float* v = &history_[offset_];
-    for (std::size_t block = 0; block < 32; block += kBlock) {
-        std::array<float, kBlock> blockSums{};
-#pragma GCC unroll 8
-        for (std::size_t i = 0; i < 8; ++i) {
-            const float* early = v + i * 128 + block;
-            const float* late = v + i * 128 + 96 + block;
-            const float* earlyWindow = &tables.window[i * 64 + block];
-            const float* lateWindow = &tables.window[i * 64 + 32 + block];
-            for (std::size_t j = 0; j < kBlock; ++j) {
-                blockSums[j] += early[j] * earlyWindow[j];
-                blockSums[j] += late[j] * lateWindow[j];
-            }
-        }
-        std::copy(blockSums.begin(), blockSums.end(), sums.begin() + static_cast<std::ptrdiff_t>(block));
-    }
+    std::array<float, 32> sums;
+    WindowSums(&history_[offset_], tables.window.data(), sums.data());
     // Converted in a row, which vectorizes, then spread to the channel.
     std::array<std::int16_t, 32> samples{};
     for (std::size_t j = 0; j < 32; ++j) {

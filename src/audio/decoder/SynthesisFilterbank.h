@@ -5,8 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "audio/decoder/FloatLanes.h"
-
 namespace velomar::audio::decoder {
 
 // Truncates toward zero, then clips to the 16-bit range (no rounding, no
@@ -26,8 +24,8 @@ public:
     void Synthesize(const float* slots, std::size_t count, std::int16_t* pcm, int stride);
 
 private:
-    // Pushes lane `lane` of the matrixed slot into V and windows it.
-    void PushAndWindow(const std::array<FloatLanes, 32>& dct, std::size_t lane, std::int16_t* pcm, int stride);
+    // Pushes a matrixed slot into V and windows it.
+    void PushAndWindow(const std::array<float, 32>& dct, std::int16_t* pcm, int stride);
 
     // The V vector (1024 values, newest at offset_), and a copy of it behind.
     std::array<float, 2048> history_{};

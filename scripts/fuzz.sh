@@ -17,10 +17,12 @@ shift
 command -v clang++ >/dev/null || { echo "needs clang (apt-get install clang)"; exit 1; }
 
 build=build-fuzz
+# Warnings are not errors here: the GCC build is the warning gate, and a
+# clang-only warning must not keep the fuzzers from running.
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELOMAR_WERROR=ON -DVELOMAR_BUILD_FUZZ=ON -DVELOMAR_BUILD_BENCH=OFF -DBUILD_TESTING=OFF \
+  -DVELOMAR_WERROR=OFF -DVELOMAR_BUILD_FUZZ=ON -DVELOMAR_BUILD_BENCH=OFF -DBUILD_TESTING=OFF \
   "${launcher[@]}" >/dev/null
 
 targets=("$@")

@@ -7,6 +7,10 @@
 
 #include "audio/decoder/FloatLanes.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velomar::audio::decoder {
 namespace {
 
@@ -158,6 +162,26 @@ std::int16_t ToPcmSample(float value)
     return static_cast<std::int16_t>(value == value ? clipped : 0.0f);
 }
 
+void ToPcmSamples(const std::array<float, 32>& sums, std::array<std::int16_t, 32>& samples)
+{
+#if defined(__SSE2__)
+    const __m128 low = _mm_set1_ps(-32768.0f);
+    const __m128 high = _mm_set1_ps(32767.0f);
+    const auto clip = [&](std::size_t at) {
+        const __m128 value = _mm_loadu_ps(sums.data() + at);
+        // NaN lanes become 0 before clipping, which would turn them into -32768.
+        const __m128 ordered = _mm_and_ps(value, _mm_cmpord_ps(value, value));
+        return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(ordered, low), high));
+    };
+    for (std::size_t at = 0; at < 32; at += 8) {
+        const __m128i packed = _mm_packs_epi32(clip(at), clip(at + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(samples.data() + at), packed);
+    }
+#else
+    std::transform(sums.begin(), sums.end(), samples.begin(), ToPcmSample);
+#endif
+}
+
 void SynthesisFilterbank::Reset()
 {
     history_.fill(0.0f);
@@ -216,11 +240,8 @@ void SynthesisFilterbank::PushAndWindow(const std::array<float, 32>& dct, std::i
 
     std::array<float, 32> sums;
     WindowSums(&history_[offset_], tables.window.data(), sums.data());
-    // Converted in a row, which vectorizes, then spread to the channel.
-    std::array<std::int16_t, 32> samples{};
-    for (std::size_t j = 0; j < 32; ++j) {
-        samples[j] = ToPcmSample(sums[j]);
-    }
+    std::array<std::int16_t, 32> samples;
+    ToPcmSamples(sums, samples);
     for (std::size_t j = 0; j < 32; ++j) {
         pcm[static_cast<std::ptrdiff_t>(j) * stride] = samples[j];
     }

@@ -11,6 +11,10 @@ namespace velomar::audio::decoder {
 // dither). `value` is on the 16-bit scale.
 std::int16_t ToPcmSample(float value);
 
+// ToPcmSample of a time slot's 32 outputs; with SSE2 eight at a time, to the
+// same results.
+void ToPcmSamples(const std::array<float, 32>& values, std::array<std::int16_t, 32>& samples);
+
 class SynthesisFilterbank {
 public:
     void Reset();

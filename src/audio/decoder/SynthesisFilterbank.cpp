@@ -222,21 +222,24 @@ void SynthesisFilterbank::PushAndWindow(const std::array<float, 32>& dct, std::i
     // V[i] is the DCT's output 16 + i for i < 16, 0 at 16, and by the
     // cosine's symmetries -X[48 - i] up to 48 and -X[i - 48] beyond.
     // The newest 64 values of V start at a multiple of 64, so they never wrap.
-    offset_ = (offset_ + 1024 - 64) & 1023;
-    float* newest = &history_[offset_];
+    // Built in a local block first: free of any aliasing with the history,
+    // the reversed loops vectorize.
+    std::array<float, 64> block;
     for (std::size_t i = 0; i < 16; ++i) {
-        newest[i] = dct[16 + i];
+        block[i] = dct[16 + i];
     }
-    newest[16] = 0.0f;
+    block[16] = 0.0f;
     for (std::size_t i = 17; i <= 48; ++i) {
-        newest[i] = -dct[48 - i];
+        block[i] = -dct[48 - i];
     }
     for (std::size_t i = 49; i < 64; ++i) {
-        newest[i] = -dct[i - 48];
+        block[i] = -dct[i - 48];
     }
+    offset_ = (offset_ + 1024 - 64) & 1023;
     // V is kept twice, 1024 values apart, so the window below reads it
     // without wrapping.
-    std::copy_n(newest, 64, newest + 1024);
+    std::copy(block.begin(), block.end(), &history_[offset_]);
+    std::copy(block.begin(), block.end(), &history_[offset_ + 1024]);
 
     std::array<float, 32> sums;
     WindowSums(&history_[offset_], tables.window.data(), sums.data());

@@ -21,7 +21,10 @@ build=build-fuzz
 # clang-only warning must not keep the fuzzers from running.
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 with line tables only: quick to build, fast enough to fuzz, and the
+# sanitizers' reports still name file and line; asserts stay on.
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only" \
   -DVELOMAR_WERROR=OFF -DVELOMAR_BUILD_FUZZ=ON -DVELOMAR_BUILD_BENCH=OFF -DBUILD_TESTING=OFF \
   "${launcher[@]}" >/dev/null
 
@@ -31,8 +34,6 @@ if [ ${#targets[@]} -eq 0 ]; then
     targets+=("$(basename "$source" .cpp)")
   done
 fi
-cmake --build "$build" --target "${targets[@]}" -j "$(nproc)" >"$build/fuzz-build.log" 2>&1 ||
-  { tail -40 "$build/fuzz-build.log"; echo "the fuzz build failed (log: $build/fuzz-build.log)"; exit 1; }
 
 count_files() { find "$1" -maxdepth 1 -type f 2>/dev/null | wc -l; }
 
@@ -41,22 +42,28 @@ for target in "${targets[@]}"; do
   corpus=$build/corpus/$target
   findings=fuzz/findings/$target
   log=$build/logs/$target.log
-  mkdir -p "$corpus" "$findings" "$(dirname "$log")"
+  mkdir -p "$corpus" "$findings" "$build/logs"
   seeds=()
   [ -d "fuzz/corpus/$target" ] && seeds=("fuzz/corpus/$target")
   before=$(count_files "$corpus")
   findings_before=$(count_files "$findings")
+  # Each target is built just before it runs (with only the libraries it
+  # calls), so the first ones fuzz while the build of the rest would wait.
+  if ! cmake --build "$build" --target "$target" -j "$(nproc)" >"$build/logs/$target.build.log" 2>&1; then
+    printf '%-18s did not build (log: %s)\n' "$target" "$build/logs/$target.build.log"
+    continue
+  fi
   # A forked worker per run, so a finding is kept and the run goes on.
   "$build/bin/$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -fork=1 \
     -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1 || true
-  # The fork mode's status lines: "#EXECS: cov: E ft: F corp: C exec/s: R ...".
+  # The fork mode's status lines: "#EXECS: cov: E ft: F corp: C exec/s R ...".
   status=$(grep -E '^#[0-9]+: cov: ' "$log" | tail -1 || true)
   if [ -z "$status" ]; then
     printf '%-18s did not run (log: %s)\n' "$target" "$log"
     continue
   fi
-  read -r executions edges features rate < <(sed -E 's/^#([0-9]+): cov: ([0-9]+) ft: ([0-9]+) .*exec\/s: ([0-9]+).*/\1 \2 \3 \4/' <<<"$status")
+  read -r executions edges features rate < <(sed -E 's/^#([0-9]+): cov: ([0-9]+) ft: ([0-9]+) .*exec\/s:? ([0-9]+).*/\1 \2 \3 \4/' <<<"$status")
   added=$(($(count_files "$corpus") - before))
   found=$(($(count_files "$findings") - findings_before))
   printf '%-18s %12s %9s %7s %8s %6s %9s\n' "$target" "$executions" "$rate" "$edges" "$features" "$added" "$found"

@@ -8,8 +8,10 @@
 #      `ffmpeg -ar 44100 -f s16le`;
 #   3. the peak memory of the burn producer with its queue full (100 blocks),
 #      from /usr/bin/time -v, against the same program doing no producing.
-# Prints the best wall-clock and CPU times of several runs of each and the
-# ratios.
+# Ours and the peer run alternately, RUNS times each; prints the best
+# wall-clock and CPU (user + system) times of each and the ratios, the CPU
+# ratio being the fair one on a shared machine. A missing peer skips its
+# comparison with a line that says so.
 #   bench/convert_vs_peers.sh [BUILD_DIR] [MINUTES] [RUNS]
 set -euo pipefail
 build=${1:-build}
@@ -17,7 +19,7 @@ minutes=${2:-10}
 runs=${3:-3}
 cli=$build/bin/velomar-cli
 queue_bench=$build/bin/producer_queue
-for tool in sox lame mpg123 ffmpeg bc; do
+for tool in sox lame bc; do
   command -v "$tool" >/dev/null || { echo "needs $tool"; exit 1; }
 done
 [ -x "$cli" ] || { echo "build velomar-cli first ($cli)"; exit 1; }
@@ -44,38 +46,56 @@ done
 # Wall-clock and CPU (user + system) seconds of one run; on a busy machine
 # the CPU time is the fairer figure.
 measure() { /usr/bin/time -f "%e %U %S" "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%s %.3f\n", $1, $2 + $3}'; }
-best() {
-  local wall=999999 cpu=999999 w c
+# Ours and theirs alternately, so that both see the same load; the best
+# wall-clock and CPU seconds of each, as "OURS_WALL OURS_CPU THEIRS_WALL THEIRS_CPU".
+best_alternately() { # "OURS COMMAND" "THEIRS COMMAND"
+  local ow=999999 oc=999999 tw=999999 tc=999999 w c
   for _ in $(seq "$runs"); do
-    read -r w c < <(measure "$@")
-    wall=$(echo "if ($w < $wall) $w else $wall" | bc -l)
-    cpu=$(echo "if ($c < $cpu) $c else $cpu" | bc -l)
+    read -r w c < <(measure sh -c "$1")
+    ow=$(echo "if ($w < $ow) $w else $ow" | bc -l)
+    oc=$(echo "if ($c < $oc) $c else $oc" | bc -l)
+    read -r w c < <(measure sh -c "$2")
+    tw=$(echo "if ($w < $tw) $w else $tw" | bc -l)
+    tc=$(echo "if ($c < $tc) $c else $tc" | bc -l)
   done
-  printf '%.3f %.3f' "$wall" "$cpu"
+  printf '%.3f %.3f %.3f %.3f' "$ow" "$oc" "$tw" "$tc"
 }
-ratio() { echo "$1 / $2" | bc -l | cut -c1-5; }
-report() { # LABEL-OURS LABEL-THEIRS "WALL CPU" "WALL CPU"
+ratio() { printf '%.3f' "$(echo "$1 / $2" | bc -l)"; }
+report() { # LABEL-OURS LABEL-THEIRS "OURS_WALL OURS_CPU THEIRS_WALL THEIRS_CPU"
   local ow oc tw tc
-  read -r ow oc <<<"$3"
-  read -r tw tc <<<"$4"
+  read -r ow oc tw tc <<<"$3"
   printf '%-32s wall %7.3f s   cpu %7.3f s\n' "$1" "$ow" "$oc"
   printf '%-32s wall %7.3f s   cpu %7.3f s\n' "$2" "$tw" "$tc"
   echo "ratio ours / theirs:             wall $(ratio "$ow" "$tw")   cpu $(ratio "$oc" "$tc")"
+  cpu_ratio=$(ratio "$oc" "$tc")
 }
 home=$work/home
 
-echo
-echo "== 1. native decode, 128 kbit/s 44.1 kHz stereo (best of $runs)"
-ours=$(best "$cli" --home "$home" convert "$work/cbr128_44k.mp3" -o "$work/native.wav" --native)
-theirs=$(best sh -c "mpg123 -q -s '$work/cbr128_44k.mp3' > '$work/mpg123.raw'")
-report "velomar-cli convert --native" "mpg123 -s" "$ours" "$theirs"
+mpg123_ratio="skipped (mpg123 missing)"
+ffmpeg_ratio="skipped (ffmpeg missing)"
 
 echo
-echo "== 2. decode and convert to CD audio, 48 kHz VBR (best of $runs)"
-ours=$(best "$cli" --home "$home" convert "$work/vbr_48k.mp3" -o "$work/cd.wav")
-theirs=$(best ffmpeg -nostdin -loglevel error -y -i "$work/vbr_48k.mp3" -ar 44100 -f s16le "$work/ffmpeg.raw")
-report "velomar-cli convert" "ffmpeg -ar 44100 -f s16le" "$ours" "$theirs"
-echo "CD audio bytes: ours $(($(stat -c %s "$work/cd.wav") - 44)), ffmpeg $(stat -c %s "$work/ffmpeg.raw")"
+echo "== 1. native decode, 128 kbit/s 44.1 kHz stereo (best of $runs, alternately)"
+if command -v mpg123 >/dev/null; then
+  times=$(best_alternately "'$cli' --home '$home' convert '$work/cbr128_44k.mp3' -o '$work/native.wav' --native" \
+    "mpg123 -q -s '$work/cbr128_44k.mp3' > '$work/mpg123.raw'")
+  report "velomar-cli convert --native" "mpg123 -s" "$times"
+  mpg123_ratio=$cpu_ratio
+else
+  echo "mpg123 is not installed: comparison skipped (apt-get install mpg123)"
+fi
+
+echo
+echo "== 2. decode and convert to CD audio, 48 kHz VBR (best of $runs, alternately)"
+if command -v ffmpeg >/dev/null; then
+  times=$(best_alternately "'$cli' --home '$home' convert '$work/vbr_48k.mp3' -o '$work/cd.wav'" \
+    "ffmpeg -nostdin -loglevel error -y -i '$work/vbr_48k.mp3' -ar 44100 -f s16le '$work/ffmpeg.raw'")
+  report "velomar-cli convert" "ffmpeg -ar 44100 -f s16le" "$times"
+  ffmpeg_ratio=$cpu_ratio
+  echo "CD audio bytes: ours $(($(stat -c %s "$work/cd.wav") - 44)), ffmpeg $(stat -c %s "$work/ffmpeg.raw")"
+else
+  echo "ffmpeg is not installed: comparison skipped (apt-get install ffmpeg)"
+fi
 
 echo
 echo "== 3. peak memory of a full producer queue"
@@ -90,3 +110,7 @@ if [ -x "$queue_bench" ]; then
 else
   echo "build the producer_queue benchmark first ($queue_bench; needs Google Benchmark)"
 fi
+
+echo
+echo "CPU ratio, convert --native / mpg123 -s:         $mpg123_ratio"
+echo "CPU ratio, convert (48 kHz) / ffmpeg -ar 44100:  $ffmpeg_ratio"

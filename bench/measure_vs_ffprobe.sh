@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measuring a long MP3 the way the layout does (every frame counted), against
 # ffprobe counting the same file's packets, in the same run, both from the
-# page cache. Prints the wall-clock time of each.
+# page cache, the whole program's start included. The two run alternately;
+# prints the best CPU time (user + system) of each and their ratio.
 #   bench/measure_vs_ffprobe.sh [BUILD_DIR] [MINUTES]
 set -euo pipefail
 build=${1:-build}
@@ -21,22 +22,20 @@ echo "file: $minutes minutes, 128 kbit/s, $(stat -c %s "$mp3") bytes"
 
 cat "$mp3" >/dev/null  # into the page cache
 
-seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install time)"; exit 1; }
+cpu_seconds() { /usr/bin/time -f "%U %S" "$@" 2>&1 >/dev/null | tail -1 | awk '{printf "%.3f\n", $1 + $2}'; }
 runs=5
-best() {
-  local best=999999 t
-  for _ in $(seq $runs); do
-    t=$(seconds "$@")
-    best=$(echo "if ($t < $best) $t else $best" | bc -l)
-  done
-  printf '%.4f' "$best"
-}
-
-ours=$(best "$cli" --home "$work/home" info --exact "$mp3")
-theirs=$(best ffprobe -v error -count_packets -select_streams a:0 -show_entries stream=nb_read_packets -of csv=p=0 "$mp3")
+ours=999999
+theirs=999999
+for _ in $(seq $runs); do
+  t=$(cpu_seconds "$cli" --home "$work/home" info --exact "$mp3")
+  ours=$(echo "if ($t < $ours) $t else $ours" | bc -l)
+  t=$(cpu_seconds ffprobe -v error -count_packets -select_streams a:0 -show_entries stream=nb_read_packets -of csv=p=0 "$mp3")
+  theirs=$(echo "if ($t < $theirs) $t else $theirs" | bc -l)
+done
 frames=$(ffprobe -v error -count_packets -select_streams a:0 -show_entries stream=nb_read_packets -of csv=p=0 "$mp3" | tr -d ',')
 echo "frames (ffprobe): $frames"
 "$cli" --home "$work/home" info --exact "$mp3" | grep -i 'frames'
-echo "velomar-cli info --exact: ${ours} s (best of $runs)"
-echo "ffprobe -count_packets:   ${theirs} s (best of $runs)"
-echo "ratio: $(echo "$ours / $theirs" | bc -l | cut -c1-6)"
+printf 'velomar-cli info --exact: %.3f s CPU (best of %d)\n' "$ours" "$runs"
+printf 'ffprobe -count_packets:   %.3f s CPU (best of %d)\n' "$theirs" "$runs"
+printf 'ratio: %.3f\n' "$(echo "$ours / $theirs" | bc -l)"

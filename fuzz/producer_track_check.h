@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -30,10 +31,13 @@ public:
             (!last && (block->type != audio::pcm::PcmBlockType::Audio || audioBytes != audio::pcm::PcmBlock::kBytes))) {
             std::abort();
         }
-        for (std::size_t i = audioBytes / 2; i < block->samples.size(); ++i) {
-            if (block->samples[i] != 0) {
-                std::abort();
-            }
+        // One comparison of the silence behind the audio, not one per
+        // sample: the fuzzer traces every comparison the harness makes.
+        static const audio::pcm::PcmBlock kSilence{};
+        const std::size_t audioSamples = audioBytes / 2;
+        if (std::memcmp(block->samples.data() + audioSamples, kSilence.samples.data(),
+                        (block->samples.size() - audioSamples) * sizeof(std::int16_t)) != 0) {
+            std::abort();
         }
         lastSeen = last;
         // The last block is always taken, so that only a track longer than

@@ -35,6 +35,27 @@ public:
         return window >> (32 - count);
     }
 
+    // The next 64 bits, most significant first, of which at least the first
+    // 56 are the stream's (the rest may be zeros): enough for the longest
+    // pair of a granule, its code, linbits and signs, in one load.
+    std::uint64_t PeekWindow() const
+    {
+        const std::size_t offset = position_ / 8;
+        std::uint64_t window = 0;
+        if (offset < size_ && size_ - offset >= 8) {
+            std::memcpy(&window, data_ + offset, sizeof window);
+            if constexpr (std::endian::native == std::endian::little) {
+                window = __builtin_bswap64(window);
+            }
+        } else {
+            for (std::size_t i = 0; i < 8; ++i) {
+                const std::size_t at = offset + i;
+                window = (window << 8) | (at < size_ ? data_[at] : 0u);
+            }
+        }
+        return window << (position_ % 8);
+    }
+
     void SkipBits(std::size_t count) { position_ += count; }
     std::size_t Position() const { return position_; }
     void Seek(std::size_t bit) { position_ = bit; }

@@ -71,22 +71,6 @@ std::pair<std::uint16_t, std::uint8_t> HuffmanTree::BuildNode(const HuffmanCodeT
     return {static_cast<std::uint16_t>(first), static_cast<std::uint8_t>(bits)};
 }
 
-int HuffmanTree::Decode(BitReader& reader) const
-{
-    std::size_t first = 0;
-    int bits = rootBits_;
-    for (;;) {
-        const Slot& slot = slots_[first + reader.PeekBits(bits)];
-        if (slot.leaf) {
-            reader.SkipBits(slot.bits);
-            return slot.target;
-        }
-        reader.SkipBits(static_cast<std::size_t>(bits));
-        first = slot.target;
-        bits = slot.bits;
-    }
-}
-
 const HuffmanTree* PairTree(int number)
 {
     // Tables 16 to 23 share one code table, and so do 24 to 31: one tree each.

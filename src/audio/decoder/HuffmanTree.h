@@ -18,7 +18,34 @@ public:
 
     // Reads one code word and returns its entry index. A bit pattern that
     // leads nowhere (never in the standard's tables) yields entry 0.
-    int Decode(BitReader& reader) const;
+    int Decode(BitReader& reader) const
+    {
+        int used = 0;
+        const int entry = DecodeWindow(reader.PeekWindow(), used);
+        reader.SkipBits(static_cast<std::size_t>(used));
+        return entry;
+    }
+
+    // The same from a window of bits (BitReader::PeekWindow; every code is
+    // shorter than its 56 sure bits) whose first `used` bits are taken
+    // already; adds the code's length to `used`. Inline: it runs once per
+    // code word.
+    int DecodeWindow(std::uint64_t window, int& used) const
+    {
+        std::size_t first = 0;
+        int bits = rootBits_;
+        for (;;) {
+            const auto pattern = static_cast<std::size_t>((window << used) >> (64 - bits));
+            const Slot& slot = slots_[first + pattern];
+            if (slot.leaf) {
+                used += slot.bits;
+                return slot.target;
+            }
+            used += bits;
+            first = slot.target;
+            bits = slot.bits;
+        }
+    }
 
     // The pair (x, y) an entry of a big-value table codes: its row and
     // column, kept per entry so that decoding divides nothing.
@@ -26,7 +53,10 @@ public:
         int x = 0;
         int y = 0;
     };
-    Pair DecodePair(BitReader& reader) const { return pairs_[static_cast<std::size_t>(Decode(reader))]; }
+    Pair DecodePair(std::uint64_t window, int& used) const
+    {
+        return pairs_[static_cast<std::size_t>(DecodeWindow(window, used))];
+    }
 
 private:
     // One slot per bit pattern of a node. A leaf holds the entry and the

@@ -100,10 +100,7 @@ void LayerThreeDecoder::SynthesizeGranule(std::size_t granule, std::size_t chann
     ImdctAndOverlap(info, spectrum, overlap_[channel], slots_);
     InvertFrequencies(slots_);
     std::int16_t* pcm = target.pcm + granule * 18 * 32 * static_cast<std::size_t>(target.channels) + channel;
-    for (const auto& slot : slots_) {
-        filterbank.SynthesizePolyphase(slot.data(), pcm, target.channels);
-        pcm += 32 * target.channels;
-    }
+    filterbank.Synthesize(slots_.front().data(), slots_.size(), pcm, target.channels);
 }
 
 }  // namespace velomar::audio::decoder

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "audio/decoder/HuffmanTree.h"
 
@@ -10,13 +11,23 @@ namespace {
 
 constexpr int kMaxBigValues = 288;
 
-// Without branches: whether a value is zero is as random as its sign, so
-// a branch on either would be mispredicted half the time.
-int ReadSigned(BitReader& reader, int magnitude)
+// The next `count` bits of `window` after the `used` taken, which then
+// include them.
+[[gnu::always_inline]] inline int TakeBits(std::uint64_t window, int& used, int count)
 {
-    const auto hasSign = static_cast<std::size_t>(magnitude != 0);
-    const auto negative = static_cast<int>(reader.PeekBits(1) & hasSign);
-    reader.SkipBits(hasSign);
+    const auto value = count == 0 ? 0 : static_cast<int>((window << used) >> (64 - count));
+    used += count;
+    return value;
+}
+
+// Without branches: whether a value is zero is as random as its sign, so
+// a branch on either would be mispredicted half the time. Inlined: it runs
+// once per spectral line.
+[[gnu::always_inline]] inline int TakeSigned(std::uint64_t window, int& used, int magnitude)
+{
+    const auto hasSign = static_cast<int>(magnitude != 0);
+    const auto negative = static_cast<int>((window << used) >> 63) & hasSign;
+    used += hasSign;
     return magnitude - 2 * negative * magnitude;
 }
 
@@ -44,15 +55,20 @@ void DecodePairs(BitReader& reader, int table, int from, int to, QuantizedSpectr
     }
     const int linbits = PairTableLinbits(table);
     for (int line = from; line < to; line += 2) {
-        auto [x, y] = tree->DecodePair(reader);
+        // One load for the pair: at most 19 bits of code, twice 13 linbits
+        // and two signs, well within the window's 56.
+        const std::uint64_t window = reader.PeekWindow();
+        int used = 0;
+        auto [x, y] = tree->DecodePair(window, used);
         if (linbits > 0 && x == 15) {
-            x += static_cast<int>(reader.ReadBits(linbits));
+            x += TakeBits(window, used, linbits);
         }
-        values[static_cast<std::size_t>(line)] = ReadSigned(reader, x);
+        values[static_cast<std::size_t>(line)] = TakeSigned(window, used, x);
         if (linbits > 0 && y == 15) {
-            y += static_cast<int>(reader.ReadBits(linbits));
+            y += TakeBits(window, used, linbits);
         }
-        values[static_cast<std::size_t>(line) + 1] = ReadSigned(reader, y);
+        values[static_cast<std::size_t>(line) + 1] = TakeSigned(window, used, y);
+        reader.SkipBits(static_cast<std::size_t>(used));
     }
 }
 
@@ -80,11 +96,14 @@ int DecodeHuffmanCount1(BitReader& reader, const GranuleChannel& info, int start
     const HuffmanTree& quadTree = QuadTreeA();
     int line = start;
     while (line + 4 <= 576 && reader.Position() < endBit) {
-        const int quad =
-            info.count1Table == 0 ? quadTree.Decode(reader) : 15 - static_cast<int>(reader.ReadBits(4));
+        // A quadruple takes at most 6 bits of code and 4 signs.
+        const std::uint64_t window = reader.PeekWindow();
+        int used = 0;
+        const int quad = info.count1Table == 0 ? quadTree.DecodeWindow(window, used) : 15 - TakeBits(window, used, 4);
         for (int shift = 3; shift >= 0; --shift) {
-            values[static_cast<std::size_t>(line++)] = ReadSigned(reader, (quad >> shift) & 1);
+            values[static_cast<std::size_t>(line++)] = TakeSigned(window, used, (quad >> shift) & 1);
         }
+        reader.SkipBits(static_cast<std::size_t>(used));
     }
     std::fill(values.begin() + line, values.end(), 0);
     return line;

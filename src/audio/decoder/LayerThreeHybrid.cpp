@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <numbers>
+
+#include "audio/decoder/FloatLanes.h"
 
 namespace velomar::audio::decoder {
 namespace {
@@ -104,12 +107,13 @@ const ImdctTables& Tables()
 
 // X[k] = sum over n of x[n] cos(pi (2n + 1) k / 18). Inputs n and 8 - n
 // meet even k with the same cosine and odd k with opposite ones, and input
-// 4 meets odd k with cosine 0.
-void NinePointDct(const float* input, float* output, const ImdctTables& tables)
+// 4 meets odd k with cosine 0. `Value` is a float or four, one subband each.
+template <typename Value>
+void NinePointDct(const Value* input, Value* output, const ImdctTables& tables)
 {
     // The loops are short and fixed: unrolled, every value stays in a register.
-    std::array<float, 5> sums{};
-    std::array<float, 4> differences{};
+    std::array<Value, 5> sums{};
+    std::array<Value, 4> differences{};
 #pragma GCC unroll 4
     for (std::size_t n = 0; n < 4; ++n) {
         sums[n] = input[n] + input[8 - n];
@@ -118,7 +122,7 @@ void NinePointDct(const float* input, float* output, const ImdctTables& tables)
     sums[4] = input[4];
 #pragma GCC unroll 5
     for (std::size_t k = 0; k < 5; ++k) {
-        float sum = 0.0f;
+        Value sum{};
 #pragma GCC unroll 5
         for (std::size_t n = 0; n < 5; ++n) {
             sum += sums[n] * tables.nineEven[k][n];
@@ -127,7 +131,7 @@ void NinePointDct(const float* input, float* output, const ImdctTables& tables)
     }
 #pragma GCC unroll 4
     for (std::size_t k = 0; k < 4; ++k) {
-        float sum = 0.0f;
+        Value sum{};
 #pragma GCC unroll 4
         for (std::size_t n = 0; n < 4; ++n) {
             sum += differences[n] * tables.nineOdd[k][n];
@@ -137,28 +141,29 @@ void NinePointDct(const float* input, float* output, const ImdctTables& tables)
 }
 
 // The 18-point DCT-IV y of the inputs.
-std::array<float, kLongInputs> DctFour(const float* input, const ImdctTables& tables)
+template <typename Value>
+std::array<Value, kLongInputs> DctFour(const Value* input, const ImdctTables& tables)
 {
-    std::array<float, kNinePoint> sums{};
-    std::array<float, kNinePoint> differences{};
+    std::array<Value, kNinePoint> sums{};
+    std::array<Value, kNinePoint> differences{};
 #pragma GCC unroll 9
     for (std::size_t n = 0; n < kNinePoint; ++n) {
-        const float low = input[n] * tables.dctFourScale[n];
-        const float high = input[17 - n] * tables.dctFourScale[17 - n];
+        const Value low = input[n] * tables.dctFourScale[n];
+        const Value high = input[17 - n] * tables.dctFourScale[17 - n];
         sums[n] = low + high;
         differences[n] = (low - high) * tables.differenceScale[n];
     }
-    std::array<float, kNinePoint> even{};
-    std::array<float, kNinePoint> odd{};
+    std::array<Value, kNinePoint> even{};
+    std::array<Value, kNinePoint> odd{};
     NinePointDct(sums.data(), even.data(), tables);
     NinePointDct(differences.data(), odd.data(), tables);
     // The DCT-II outputs, 2k from the sums and 2k + 1 as odd[k] + odd[k + 1],
     // unfold into y: y[0] is half of output 0, y[m] is output m less y[m - 1].
-    std::array<float, kLongInputs> y{};
-    y[0] = 0.5f * even[0];
+    std::array<Value, kLongInputs> y{};
+    y[0] = even[0] * 0.5f;
 #pragma GCC unroll 9
     for (std::size_t k = 0; k < kNinePoint; ++k) {
-        const float oddOutput = k + 1 < kNinePoint ? odd[k] + odd[k + 1] : odd[k];
+        const Value oddOutput = k + 1 < kNinePoint ? odd[k] + odd[k + 1] : odd[k];
         if (k > 0) {
             y[2 * k] = even[k] - y[2 * k - 1];
         }
@@ -167,9 +172,12 @@ std::array<float, kLongInputs> DctFour(const float* input, const ImdctTables& ta
     return y;
 }
 
-void LongImdct(const float* input, const std::array<float, 36>& window, std::array<float, 36>& output)
+// The 36 windowed outputs of a long block from its DCT-IV.
+template <typename Value>
+void LongImdct(const Value* input, const std::array<float, 36>& window, std::array<Value, 36>& output)
 {
     const auto y = DctFour(input, Tables());
+#pragma GCC unroll 9
     for (std::size_t i = 0; i < 9; ++i) {
         output[i] = y[9 + i] * window[i];
         output[17 - i] = -y[9 + i] * window[17 - i];
@@ -239,26 +247,62 @@ void ImdctAndOverlap(const GranuleChannel& info, const Spectrum& spectrum, Spect
                      SubbandSlots& slots)
 {
     const ImdctTables& tables = Tables();
-    std::array<float, 36> output{};
-    for (std::size_t subband = 0; subband < 32; ++subband) {
-        const float* input = &spectrum[subband * 18];
-        // With the mixed flag the two lowest subbands take the normal window,
-        // whatever the block type.
+    // With the mixed flag the two lowest subbands take the normal window,
+    // whatever the block type.
+    const auto blockTypeOf = [&](std::size_t subband) {
         const bool longPart = info.windowSwitching && info.mixedBlock && subband < 2;
-        const int blockType = info.windowSwitching && !longPart ? info.blockType : 0;
-        if (std::all_of(input, input + 18, [](float value) { return value == 0.0f; })) {
-            // Most upper subbands are silent; their transform is all zeros.
-            output.fill(0.0f);
-        } else if (blockType == 2) {
-            ShortImdct(input, output);
-        } else {
-            LongImdct(input, tables.windows[static_cast<std::size_t>(blockType)], output);
+        return info.windowSwitching && !longPart ? info.blockType : 0;
+    };
+    const auto silent = [&](std::size_t subband) {
+        const float* input = &spectrum[subband * 18];
+        return std::all_of(input, input + 18, [](float value) { return value == 0.0f; });
+    };
+    // The overlap is kept [slot][subband], as the slots are, so that four
+    // neighbouring subbands load and store as one.
+    for (std::size_t first = 0; first < 32; first += kLaneCount) {
+        const int blockType = blockTypeOf(first);
+        const bool oneLongType = blockType != 2 && blockTypeOf(first + kLaneCount - 1) == blockType;
+        bool allSilent = true;
+        for (std::size_t subband = first; subband < first + kLaneCount; ++subband) {
+            allSilent = allSilent && silent(subband);
         }
-        float* kept = &overlap[subband * 18];
+        if (allSilent || oneLongType) {
+            // Four subbands of one long window go through the transform
+            // together, a lane each; silent ones (most of the upper
+            // subbands) give zeros, and so does their transform.
+            std::array<FloatLanes, 36> output{};
+            if (!allSilent) {
+                std::array<FloatLanes, 18> input;
+                LoadTransposed<18>(&spectrum[first * 18], 18, input.data());
+                LongImdct(input.data(), tables.windows[static_cast<std::size_t>(blockType)], output);
+            }
 #pragma GCC unroll 18
-        for (std::size_t slot = 0; slot < 18; ++slot) {
-            slots[slot][subband] = output[slot] + kept[slot];
-            kept[slot] = output[slot + 18];
+            for (std::size_t slot = 0; slot < 18; ++slot) {
+                float* kept = &overlap[slot * 32 + first];
+                FloatLanes before;
+                std::memcpy(&before, kept, sizeof before);
+                const FloatLanes sum = output[slot] + before;
+                std::memcpy(&slots[slot][first], &sum, sizeof sum);
+                std::memcpy(kept, &output[slot + 18], sizeof sum);
+            }
+            continue;
+        }
+        for (std::size_t subband = first; subband < first + kLaneCount; ++subband) {
+            const float* input = &spectrum[subband * 18];
+            const int type = blockTypeOf(subband);
+            std::array<float, 36> output{};
+            if (silent(subband)) {
+                output.fill(0.0f);
+            } else if (type == 2) {
+                ShortImdct(input, output);
+            } else {
+                LongImdct(input, tables.windows[static_cast<std::size_t>(type)], output);
+            }
+            for (std::size_t slot = 0; slot < 18; ++slot) {
+                float& kept = overlap[slot * 32 + subband];
+                slots[slot][subband] = output[slot] + kept;
+                kept = output[slot + 18];
+            }
         }
     }
 }

@@ -21,7 +21,7 @@ void ReduceAliases(const GranuleChannel& info, Spectrum& spectrum);
 
 // IMDCT of each subband with the block's window, overlapped with the second
 // half kept from the previous granule in `overlap`, which then receives this
-// granule's second half.
+// granule's second half. `overlap` is ordered [time slot][subband].
 void ImdctAndOverlap(const GranuleChannel& info, const Spectrum& spectrum, Spectrum& overlap,
                      SubbandSlots& slots);
 

@@ -1,6 +1,8 @@
 #include "audio/decoder/LayerThreeRequantize.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -26,12 +28,16 @@ const std::vector<float>& PowersFourThirds()
     return kPowers;
 }
 
-// 2^(quarterSteps / 4).
+// 2^(quarterSteps / 4), put together from its exponent and the fraction's
+// power: every gain a stream can ask for (steps from about -400 to 45) is a
+// normal float.
 float Gain(int quarterSteps)
 {
     static constexpr float kQuarterPowers[4] = {1.0f, 1.18920711500272f, 1.41421356237310f,
                                                 1.68179283050743f};
-    return std::ldexp(kQuarterPowers[quarterSteps & 3], quarterSteps >> 2);
+    const int exponent = std::clamp(quarterSteps >> 2, -126, 127);
+    const auto power = std::bit_cast<float>(static_cast<std::uint32_t>(exponent + 127) << 23);
+    return kQuarterPowers[quarterSteps & 3] * power;
 }
 
 // Extra long-band attenuation applied when preflag is set.
@@ -47,11 +53,15 @@ public:
     void Scale(int from, int to, float gain)
     {
         const int end = std::min(to, count_);
+        const float* powers = powers_.data();
         for (int line = from; line < end; ++line) {
             const int value = values_[static_cast<std::size_t>(line)];
-            const int magnitude = std::min(std::abs(value), kMaxMagnitude);
-            const float scaled = powers_[static_cast<std::size_t>(magnitude)] * gain;
-            spectrum_[static_cast<std::size_t>(line)] = value < 0 ? -scaled : scaled;
+            const auto magnitude = static_cast<std::size_t>(std::min(std::abs(value), kMaxMagnitude));
+            // The value's sign bit becomes the float's, without a branch.
+            const std::uint32_t sign = static_cast<std::uint32_t>(value) & 0x80000000u;
+            const float scaled = powers[magnitude] * gain;
+            spectrum_[static_cast<std::size_t>(line)] =
+                std::bit_cast<float>(std::bit_cast<std::uint32_t>(scaled) | sign);
         }
     }
 

@@ -67,11 +67,8 @@ void SynthesizeSlots(const SubbandFrame& samples, int slots, int channels,
 {
     const int synthesized = std::min(channels, target.channels);
     for (std::size_t ch = 0; ch < static_cast<std::size_t>(synthesized); ++ch) {
-        std::int16_t* pcm = target.pcm + ch;
-        for (std::size_t slot = 0; slot < static_cast<std::size_t>(slots); ++slot) {
-            filterbanks[ch].SynthesizePolyphase(samples[ch][slot].data(), pcm, target.channels);
-            pcm += 32 * target.channels;
-        }
+        filterbanks[ch].Synthesize(samples[ch].front().data(), static_cast<std::size_t>(slots), target.pcm + ch,
+                                   target.channels);
     }
 }
 

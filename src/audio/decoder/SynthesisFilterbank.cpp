@@ -5,6 +5,12 @@
 #include <cstddef>
 #include <numbers>
 
+#include "audio/decoder/FloatLanes.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velomar::audio::decoder {
 namespace {
 
@@ -69,13 +75,14 @@ const SynthesisTables& Tables()
 }
 
 // In place: values[k] becomes X[k] = sum over n of x[n] cos((2n + 1) k pi / 2N).
-template <std::size_t N>
-void Dct(float* values, const float* factors)
+// `Value` is a float or four of them, one time slot each.
+template <std::size_t N, typename Value>
+void Dct(Value* values, const float* factors)
 {
     if constexpr (N > 1) {
         constexpr std::size_t kHalf = N / 2;
         // Pair sums in the lower half, scaled pair differences in the upper.
-        std::array<float, N> halves;
+        std::array<Value, N> halves;
         const float* scale = factors + kHalf - 1;
 #pragma GCC unroll 16
         for (std::size_t n = 0; n < kHalf; ++n) {
@@ -94,8 +101,56 @@ void Dct(float* values, const float* factors)
     }
 }
 
-// Outputs are windowed four at a time, one vector register holding their sums.
-constexpr std::size_t kBlock = 4;
+// Windowing: each output sums 16 windowed values of V, in order. The
+// outputs are taken `Block` at a time, one vector register holding their
+// sums; every lane adds in the same order, so the widths agree to the bit.
+template <std::size_t Block>
+[[gnu::always_inline]] inline void WindowSumsBlocked(const float* v, const float* window, float* sums)
+{
+    for (std::size_t block = 0; block < 32; block += Block) {
+        std::array<float, Block> blockSums{};
+#pragma GCC unroll 8
+        for (std::size_t i = 0; i < 8; ++i) {
+            const float* early = v + i * 128 + block;
+            const float* late = v + i * 128 + 96 + block;
+            const float* earlyWindow = window + i * 64 + block;
+            const float* lateWindow = window + i * 64 + 32 + block;
+            for (std::size_t j = 0; j < Block; ++j) {
+                blockSums[j] += early[j] * earlyWindow[j];
+                blockSums[j] += late[j] * lateWindow[j];
+            }
+        }
+        std::copy(blockSums.begin(), blockSums.end(), sums + block);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight outputs a time in the AVX registers, where the processor has them
+// (checked once at run time; the default build assumes only SSE2).
+[[gnu::target("avx2")]] void WindowSumsWide(const float* v, const float* window, float* sums)
+{
+    WindowSumsBlocked<8>(v, window, sums);
+}
+
+using WindowFunction = void (*)(const float*, const float*, float*);
+
+WindowFunction ChooseWindowFunction()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? WindowSumsWide : WindowSumsBlocked<4>;
+}
+
+void WindowSums(const float* v, const float* window, float* sums)
+{
+    static const WindowFunction kWindowSums = ChooseWindowFunction();
+    kWindowSums(v, window, sums);
+}
+#else
+void WindowSums(const float* v, const float* window, float* sums)
+{
+    WindowSumsBlocked<4>(v, window, sums);
+}
+#endif
 
 }  // namespace
 
@@ -107,6 +162,26 @@ std::int16_t ToPcmSample(float value)
     return static_cast<std::int16_t>(value == value ? clipped : 0.0f);
 }
 
+void ToPcmSamples(const std::array<float, 32>& sums, std::array<std::int16_t, 32>& samples)
+{
+#if defined(__SSE2__)
+    const __m128 low = _mm_set1_ps(-32768.0f);
+    const __m128 high = _mm_set1_ps(32767.0f);
+    const auto clip = [&](std::size_t at) {
+        const __m128 value = _mm_loadu_ps(sums.data() + at);
+        // NaN lanes become 0 before clipping, which would turn them into -32768.
+        const __m128 ordered = _mm_and_ps(value, _mm_cmpord_ps(value, value));
+        return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(ordered, low), high));
+    };
+    for (std::size_t at = 0; at < 32; at += 8) {
+        const __m128i packed = _mm_packs_epi32(clip(at), clip(at + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(samples.data() + at), packed);
+    }
+#else
+    std::transform(sums.begin(), sums.end(), samples.begin(), ToPcmSample);
+#endif
+}
+
 void SynthesisFilterbank::Reset()
 {
     history_.fill(0.0f);
@@ -115,52 +190,61 @@ void SynthesisFilterbank::Reset()
 
 void SynthesisFilterbank::SynthesizePolyphase(const float* subbands, std::int16_t* pcm, int stride)
 {
+    Synthesize(subbands, 1, pcm, stride);
+}
+
+void SynthesisFilterbank::Synthesize(const float* slots, std::size_t count, std::int16_t* pcm, int stride)
+{
     const SynthesisTables& tables = Tables();
-    std::array<float, kDctSize> dct;
-    std::copy_n(subbands, kDctSize, dct.begin());
-    Dct<kDctSize>(dct.data(), tables.dctFactors.data());
+    // The matrixing of a slot does not depend on the history: four slots go
+    // through one DCT together, a lane each, and are windowed in turn.
+    for (std::size_t first = 0; first < count; first += kLaneCount) {
+        const std::size_t lanes = std::min(kLaneCount, count - first);
+        // A short last group repeats its last slot in the lanes left over.
+        std::array<std::array<float, kDctSize>, kLaneCount> matrixed;
+        for (std::size_t lane = 0; lane < kLaneCount; ++lane) {
+            std::copy_n(slots + (first + std::min(lane, lanes - 1)) * kDctSize, kDctSize, matrixed[lane].begin());
+        }
+        std::array<FloatLanes, kDctSize> dct;
+        LoadTransposed<kDctSize>(matrixed.front().data(), kDctSize, dct.data());
+        Dct<kDctSize>(dct.data(), tables.dctFactors.data());
+        StoreTransposed<kDctSize>(dct.data(), matrixed.front().data(), kDctSize);
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            PushAndWindow(matrixed[lane], pcm, stride);
+            pcm += static_cast<std::ptrdiff_t>(32) * stride;
+        }
+    }
+}
+
+void SynthesisFilterbank::PushAndWindow(const std::array<float, 32>& dct, std::int16_t* pcm, int stride)
+{
+    const SynthesisTables& tables = Tables();
     // V[i] is the DCT's output 16 + i for i < 16, 0 at 16, and by the
     // cosine's symmetries -X[48 - i] up to 48 and -X[i - 48] beyond.
     // The newest 64 values of V start at a multiple of 64, so they never wrap.
-    offset_ = (offset_ + 1024 - 64) & 1023;
-    float* newest = &history_[offset_];
+    // Built in a local block first: free of any aliasing with the history,
+    // the reversed loops vectorize.
+    std::array<float, 64> block;
     for (std::size_t i = 0; i < 16; ++i) {
-        newest[i] = dct[16 + i];
+        block[i] = dct[16 + i];
     }
-    newest[16] = 0.0f;
+    block[16] = 0.0f;
     for (std::size_t i = 17; i <= 48; ++i) {
-        newest[i] = -dct[48 - i];
+        block[i] = -dct[48 - i];
     }
     for (std::size_t i = 49; i < 64; ++i) {
-        newest[i] = -dct[i - 48];
+        block[i] = -dct[i - 48];
     }
+    offset_ = (offset_ + 1024 - 64) & 1023;
     // V is kept twice, 1024 values apart, so the window below reads it
     // without wrapping.
-    std::copy_n(newest, 64, newest + 1024);
+    std::copy(block.begin(), block.end(), &history_[offset_]);
+    std::copy(block.begin(), block.end(), &history_[offset_ + 1024]);
 
-    // Windowing: each output sums 16 windowed values of V, in order.
-    std::array<float, 32> sums{};
-    const float* v = &history_[offset_];
-    for (std::size_t block = 0; block < 32; block += kBlock) {
-        std::array<float, kBlock> blockSums{};
-#pragma GCC unroll 8
-        for (std::size_t i = 0; i < 8; ++i) {
-            const float* early = v + i * 128 + block;
-            const float* late = v + i * 128 + 96 + block;
-            const float* earlyWindow = &tables.window[i * 64 + block];
-            const float* lateWindow = &tables.window[i * 64 + 32 + block];
-            for (std::size_t j = 0; j < kBlock; ++j) {
-                blockSums[j] += early[j] * earlyWindow[j];
-                blockSums[j] += late[j] * lateWindow[j];
-            }
-        }
-        std::copy(blockSums.begin(), blockSums.end(), sums.begin() + static_cast<std::ptrdiff_t>(block));
-    }
-    // Converted in a row, which vectorizes, then spread to the channel.
-    std::array<std::int16_t, 32> samples{};
-    for (std::size_t j = 0; j < 32; ++j) {
-        samples[j] = ToPcmSample(sums[j]);
-    }
+    std::array<float, 32> sums;
+    WindowSums(&history_[offset_], tables.window.data(), sums.data());
+    std::array<std::int16_t, 32> samples;
+    ToPcmSamples(sums, samples);
     for (std::size_t j = 0; j < 32; ++j) {
         pcm[static_cast<std::ptrdiff_t>(j) * stride] = samples[j];
     }

@@ -29,6 +29,12 @@ struct PcmBlock {
     std::array<std::int16_t, kSamples> samples{};
 
     std::span<const std::byte, kBytes> Bytes() const { return std::as_bytes(std::span(samples)); }
+
+    // A burn frees a block and makes the next one every second or faster.
+    // Fresh memory of this size comes from the kernel a page fault at a time,
+    // so a few freed blocks are kept for the next ones instead.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 };
 
 // A silent block of a track, type Audio or LastOfTrack.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace velomar::audio::decoder {
@@ -29,6 +30,24 @@ TEST(BitReaderTest, BitsPastTheEndReadAsZeroWithoutTouchingMemoryBeyond)
     reader.Seek(1000);
     EXPECT_EQ(reader.ReadBits(16), 0u);
     EXPECT_EQ(reader.Position(), 1016u);
+}
+
+// The 64-bit window agrees with bit-by-bit reads at every position, in the
+// middle of the bytes and where it runs past their end (zeros there, from an
+// exact-size block the address sanitizer guards).
+TEST(BitReaderTest, WindowAgreesWithBitReadsAtEveryPosition)
+{
+    const std::vector<std::uint8_t> bytes = {0x9D, 0x3C, 0xF0, 0x0F, 0xA5, 0x5A, 0x81, 0x7E, 0xC3, 0x18, 0x66};
+    for (std::size_t start = 0; start <= bytes.size() * 8 + 8; ++start) {
+        const BitReader windowReader(bytes.data(), bytes.size(), start);
+        const std::uint64_t window = windowReader.PeekWindow();
+        BitReader bitReader(bytes.data(), bytes.size(), start);
+        std::uint64_t expected = 0;
+        for (int bit = 0; bit < 56; ++bit) {
+            expected = (expected << 1) | bitReader.ReadBits(1);
+        }
+        EXPECT_EQ(window >> 8, expected) << "from bit " << start;
+    }
 }
 
 TEST(BitReaderTest, EmptyRangeReadsZeros)

@@ -262,6 +262,18 @@ TEST(ToPcmSampleTest, TruncatesTowardZeroAndClips)
     for (const PcmCase& c : cases) {
         EXPECT_EQ(decoder::ToPcmSample(c.value), c.sample) << c.value;
     }
+    // The row conversion gives the same, whichever position a value has.
+    for (std::size_t shift = 0; shift < 32; shift += 5) {
+        std::array<float, 32> values{};
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            values[(i + shift) % 32] = cases[i].value;
+        }
+        std::array<std::int16_t, 32> samples{};
+        decoder::ToPcmSamples(values, samples);
+        for (std::size_t i = 0; i < 32; ++i) {
+            EXPECT_EQ(samples[i], decoder::ToPcmSample(values[i])) << values[i];
+        }
+    }
 }
 
 // A full-scale square wave in the lowest subband: once the window has
@@ -282,6 +294,31 @@ TEST(SynthesisFilterbankTest, FullScaleSquareWaveClipsWithoutWrapping)
         EXPECT_TRUE(std::all_of(pcm.begin(), pcm.end(), [&](std::int16_t sample) {
             return sample == expected;
         })) << level;
+    }
+}
+
+// Slots synthesized in a row (four through the matrixing at once, a short
+// group at the end) come out exactly as one slot at a time.
+TEST(SynthesisFilterbankTest, SlotsInARowMatchOneAtATime)
+{
+    for (const std::size_t count : {std::size_t{18}, std::size_t{7}, std::size_t{1}}) {
+        std::vector<float> slots(count * 32);
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            slots[i] = static_cast<float>(std::sin(static_cast<double>(i) * 0.37) * 3000.0);
+        }
+        decoder::SynthesisFilterbank together;
+        decoder::SynthesisFilterbank single;
+        together.Reset();
+        single.Reset();
+        std::vector<std::int16_t> fromRow(count * 32 * 2);
+        std::vector<std::int16_t> fromSingles(count * 32 * 2);
+        for (int round = 0; round < 3; ++round) {
+            together.Synthesize(slots.data(), count, fromRow.data() + 1, 2);
+            for (std::size_t slot = 0; slot < count; ++slot) {
+                single.SynthesizePolyphase(slots.data() + slot * 32, fromSingles.data() + 1 + slot * 64, 2);
+            }
+            EXPECT_EQ(fromRow, fromSingles) << count << " slots, round " << round;
+        }
     }
 }
 

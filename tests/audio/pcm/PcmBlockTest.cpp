@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "audio/pcm/PcmWidenMono.h"
@@ -19,6 +21,29 @@ TEST(PcmBlock, AudioBlockIsOneSilentCdSecond)
         EXPECT_EQ(block->Bytes().size(), 176400u);
         EXPECT_TRUE(
             std::all_of(block->samples.begin(), block->samples.end(), [](std::int16_t s) { return s == 0; }));
+    }
+}
+
+// Freed blocks are kept for the next ones: a block made from a kept one is
+// as silent and as typed as a fresh one, whatever the old one held, from a
+// producer and a writer passing blocks on two threads.
+TEST(PcmBlock, BlocksMadeAfterOthersWereFreedStartSilent)
+{
+    std::vector<std::unique_ptr<PcmBlock>> used;
+    for (int i = 0; i < 20; ++i) {
+        auto block = MakeAudioBlock(PcmBlockType::LastOfTrack);
+        std::fill(block->samples.begin(), block->samples.end(), std::int16_t{0x5555});
+        block->dataLength = 4;
+        used.push_back(std::move(block));
+    }
+    std::thread writer([&] { used.clear(); });
+    writer.join();
+    for (int i = 0; i < 20; ++i) {
+        const auto block = i % 2 == 0 ? MakeAudioBlock(PcmBlockType::Audio) : MakeEndOfJobBlock();
+        EXPECT_EQ(block->dataLength, i % 2 == 0 ? PcmBlock::kBytes : 0u);
+        EXPECT_TRUE(std::all_of(block->samples.begin(), block->samples.end(),
+                                [](std::int16_t s) { return s == 0; }))
+            << i;
     }
 }
 

@@ -351,6 +351,11 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {530, "The cover cannot be printed to %s."},
     {531, "The picture %s cannot be read; the cover is printed without it."},
 
+    // Loading an audio CD image into the import dialog's image recorder
+    {540, "Load an Audio CD Image"},
+    {541, "CD images (cue sheets)"},
+    {542, "The image %s cannot be loaded: %s"},
+
     // The player's sound output
     {560, "The sound output failed: %s"},
     {561, "The sound output cannot be opened: %s"},
@@ -395,10 +400,6 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {631, "The table of contents of the written disc cannot be read."},
     {632, "The drive %s is in use by another program."},
     {633, "Verifying the disc against what was sent."},
-    // Loading an audio CD image into the import dialog's image recorder
-    {540, "Load an Audio CD Image"},
-    {541, "CD images (cue sheets)"},
-    {542, "The image %s cannot be loaded: %s"},
 });
 
 constexpr bool NumbersAscendStrictly()

@@ -208,7 +208,6 @@ enum TextId : int {
     kTextUpdateTooLarge = 592,           // "The web site's answer is larger than %d KB and was not read."
     kTextUpdateNoAnswer = 593,           // "The web site did not answer within %d seconds."
     // The import dialog's columns, the busy drive and loading an image
-    kTextDeviceBusy = 165,               // "Can't change the options now because current device is st..."
     kTextColumnNumber = 215,             // "#"
     kTextColumnTitle = 216,              // "Title"
     kTextColumnLength = 217,             // "Length"

@@ -260,6 +260,43 @@ TEST_F(BurnFlowTest, ASimulationPassesUnderItsTitleAndLeavesNoImage)
     EXPECT_TRUE(std::filesystem::is_empty(images_.Path()));
 }
 
+// Verify after burning, through the dialog's box: the fifth step shows only
+// then, and the verdict lands on the success or the error page.
+class VerifiedBurnTest : public BurnFlowTest {
+protected:
+    void BurnVerified(std::optional<std::int32_t> alteredLba, burn::BurnPage page, const char* verdict)
+    {
+        OpenWith();
+        AddByCommand({Tone("Four", 44100, 2, 4.0, 300), Tone("Five", 44100, 2, 5.0, 700)}, 2);
+        ASSERT_TRUE(WaitIdle());
+        if (alteredLba) {
+            ImageRecorder().AlterOnReadBack(*alteredLba);
+        }
+        auto& dialog = OpenBurnDialog();
+        const auto verifying = static_cast<std::size_t>(burn::BurnStage::Verifying);
+        EXPECT_FALSE(dialog.VerifyAfterBurning().isChecked()) << "VerifyAfterBurn is 0 by default";
+        EXPECT_FALSE(dialog.StageLabel(verifying).isVisibleTo(&dialog));
+        dialog.VerifyAfterBurning().setChecked(true);
+        Burn(dialog, false, false, false);
+        EXPECT_TRUE(dialog.StageLabel(verifying).isVisibleTo(&dialog));
+        ASSERT_TRUE(WaitEnded(dialog));
+        EXPECT_EQ(dialog.Session().View().page, page);
+        const QString shown = page == burn::BurnPage::Success ? dialog.SuccessText().text() : dialog.ErrorText().text();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(verdict))) << shown.toStdString();
+        EXPECT_EQ(dialog.Session().View().marks[verifying] == burn::StageMark::Done, page == burn::BurnPage::Success);
+    }
+};
+
+TEST_F(VerifiedBurnTest, AnEqualDiscEndsOnTheSuccessPageWithTheVerdict)
+{
+    BurnVerified(std::nullopt, burn::BurnPage::Success, "Verified: all 2 tracks equal");
+}
+
+TEST_F(VerifiedBurnTest, ASectorAlteredOnReadBackEndsOnTheErrorPageNamingTrackAndTime)
+{
+    BurnVerified(100, burn::BurnPage::Error, "Track 1: different from 00:03:25 on, 1 sectors differ");
+}
+
 TEST_F(BurnFlowTest, BurnNowSays287WithoutACheckedRow)
 {
     OpenWith();

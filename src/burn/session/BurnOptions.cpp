@@ -24,6 +24,7 @@ BurnOptionsPage::BurnOptionsPage(const app::Settings& settings, CdTextAbility ab
     choices.normalize = settings.normalize != 0;
     choices.speedIndex = ValidSpeedIndex(settings.burnSpeed);
     choices.writeCdText = cdTextEnabled_ && ability.recorderInCdTextList && settings.writeCdTextWorking != 0;
+    choices.verify = settings.verifyAfterBurn != 0;
 }
 
 void BurnOptionsPage::Leave(app::Settings& settings) const
@@ -37,6 +38,7 @@ void BurnOptionsPage::StoreForBurn(app::Settings& settings) const
     settings.normalize = choices.normalize ? 1 : 0;
     settings.simulate = choices.simulate ? 1 : 0;
     settings.burnSpeed = ValidSpeedIndex(choices.speedIndex);
+    settings.verifyAfterBurn = choices.verify ? 1 : 0;
 }
 
 }  // namespace velomar::burn

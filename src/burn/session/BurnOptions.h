@@ -27,6 +27,8 @@ struct BurnChoices {
     bool normalize = false;
     int speedIndex = 0;
     bool writeCdText = false;
+    // Read the disc back after closing it; a simulation never does.
+    bool verify = false;
 };
 
 class BurnOptionsPage {

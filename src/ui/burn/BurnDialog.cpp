@@ -145,6 +145,7 @@ QWidget* BurnDialog::BuildOptionsPage()
     speed_->setAccessibleName(QStringLiteral("Writing speed"));
     normalize_ = new QCheckBox(QStringLiteral("Normalize"), page);
     writeCdText_ = new QCheckBox(QStringLiteral("Write CD Text On CD"), page);
+    verify_ = new QCheckBox(QStringLiteral("Verify after burning"), page);
     cdTextNote_ = WrappedLabel(page);
     discChooser_ = new ImageDiscChooser(ChosenImageRecorder(parts_.recorder), page);
     SetControlId(*simulate_, kSimulateId);
@@ -152,6 +153,7 @@ QWidget* BurnDialog::BuildOptionsPage()
     SetControlId(*speedLabel, kSpeedLabelId);
     SetControlId(*normalize_, kNormalizeId);
     SetControlId(*writeCdText_, kWriteCdTextId);
+    SetControlId(*verify_, kVerifyId);
     auto* layout = new QGridLayout(page);
     layout->addWidget(simulate_, 0, 0);
     layout->addWidget(writeCd_, 0, 1);
@@ -160,11 +162,13 @@ QWidget* BurnDialog::BuildOptionsPage()
     layout->addWidget(normalize_, 2, 0, 1, 2);
     layout->addWidget(writeCdText_, 3, 0, 1, 2);
     layout->addWidget(cdTextNote_, 4, 0, 1, 2);
-    layout->addWidget(discChooser_, 5, 0, 1, 2);
-    layout->setRowStretch(6, 1);
+    layout->addWidget(verify_, 5, 0, 1, 2);
+    layout->addWidget(discChooser_, 6, 0, 1, 2);
+    layout->setRowStretch(7, 1);
     for (auto* box :
          {static_cast<QAbstractButton*>(simulate_), static_cast<QAbstractButton*>(writeCd_),
-          static_cast<QAbstractButton*>(normalize_), static_cast<QAbstractButton*>(writeCdText_)}) {
+          static_cast<QAbstractButton*>(normalize_), static_cast<QAbstractButton*>(writeCdText_),
+          static_cast<QAbstractButton*>(verify_)}) {
         connect(box, &QAbstractButton::toggled, this, [this] { TakeOptions(); });
     }
     connect(speed_, &QComboBox::currentIndexChanged, this, [this] { TakeOptions(); });
@@ -249,12 +253,14 @@ void BurnDialog::ShowOptions()
     const QSignalBlocker speedBlock(speed_);
     const QSignalBlocker normalizeBlock(normalize_);
     const QSignalBlocker cdTextBlock(writeCdText_);
+    const QSignalBlocker verifyBlock(verify_);
     simulate_->setChecked(page.choices.simulate);
     writeCd_->setChecked(!page.choices.simulate);
     speed_->setCurrentIndex(page.choices.speedIndex);
     normalize_->setChecked(page.choices.normalize);
     writeCdText_->setChecked(page.choices.writeCdText);
     writeCdText_->setEnabled(page.CdTextEnabled());
+    verify_->setChecked(page.choices.verify);
     cdTextNote_->setText(ToQString(page.CdTextNote()));
     cdTextNote_->setVisible(!page.CdTextNote().empty());
 }
@@ -266,12 +272,16 @@ void BurnDialog::TakeOptions()
     choices.speedIndex = speed_->currentIndex();
     choices.normalize = normalize_->isChecked();
     choices.writeCdText = writeCdText_->isChecked();
+    choices.verify = verify_->isChecked();
 }
 
 void BurnDialog::OnOk()
 {
     if (session_->State() == burn::BurnState::Options) {
         TakeOptions();
+        if (!HoldWriter()) {
+            return;
+        }
         session_->Burn();
         discChooser_->Refresh();
         ShowView();
@@ -280,6 +290,21 @@ void BurnDialog::OnOk()
     if (const auto result = session_->Ok()) {
         done(static_cast<int>(*result));
     }
+}
+
+bool BurnDialog::HoldWriter()
+{
+    auto* transport = parts_.recorder.Transport();
+    if (hold_ || transport == nullptr) {
+        return true;
+    }
+    auto held = transport->HoldSelectedDevice();
+    if (!held.Held()) {
+        parts_.presenter.Show(held.refusal, "Velomar", {app::MessageButtons::Ok, app::MessageIcon::Stop});
+        return false;
+    }
+    hold_ = std::move(held.hold);
+    return true;
 }
 
 void BurnDialog::reject()
@@ -310,6 +335,10 @@ void BurnDialog::ShowView()
         font.setBold(view.marks[stage] == burn::StageMark::Current);
         stageLabels_[stage]->setFont(font);
     }
+    // The read-back step belongs only to a burn that verifies.
+    const bool showVerifying = view.verifies;
+    markers_[static_cast<std::size_t>(burn::BurnStage::Verifying)]->setVisible(showVerifying);
+    stageLabels_[static_cast<std::size_t>(burn::BurnStage::Verifying)]->setVisible(showVerifying);
     bar_->setValue(view.barPosition);
     bar_->setFormat(ToQString(view.progressText));
     buffer_->setVisible(view.bufferFill.has_value());
@@ -318,7 +347,8 @@ void BurnDialog::ShowView()
             ToQString(app::LangFormat(app::kTextRecorderBuffer, {std::int64_t{*view.bufferFill}})));
     }
     errorText_->setText(ToQString(view.errorText));
-    successText_->setText(ToQString(view.successText));
+    successText_->setText(ToQString(view.verifiedText.empty() ? view.successText
+                                                             : view.successText + "\n" + view.verifiedText));
     totals_->setText(ToQString(view.totalsText));
     ok_->setEnabled(view.okEnabled);
     const auto localizedCancel = app::LocalizedControlLabel(kBurnDialogSection, kBurnCancelId);

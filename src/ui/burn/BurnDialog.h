@@ -23,6 +23,7 @@
 #include "app/Settings.h"
 #include "burn/session/BurnSession.h"
 #include "drive/discovery/SetupRecorder.h"
+#include "drive/transport/ScsiDevice.h"
 #include "layout/LayoutTrack.h"
 #include "ui/LogWindow.h"
 #include "ui/WindowMessageTarget.h"
@@ -42,6 +43,7 @@ enum BurnControlId : int {
     kSpeedLabelId = 1022,
     kNormalizeId = 1023,
     kWriteCdTextId = 1024,
+    kVerifyId = 1025,
     kStageLabelFirstId = 1030,  // 1030 to 1033, the four steps
     kErrorHeadingId = 1040,
     kTroubleShootId = 1041,
@@ -76,6 +78,7 @@ public:
     QComboBox& Speed() { return *speed_; }
     QCheckBox& Normalize() { return *normalize_; }
     QCheckBox& WriteCdText() { return *writeCdText_; }
+    QCheckBox& VerifyAfterBurning() { return *verify_; }
     QProgressBar& Bar() { return *bar_; }
     QLabel& StageMarker(std::size_t stage) { return *markers_.at(stage); }
     QLabel& StageLabel(std::size_t stage) { return *stageLabels_.at(stage); }
@@ -94,6 +97,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Takes the writer for this program alone; false, after saying why,
+    // when another program holds it.
+    bool HoldWriter();
     QWidget* BuildOptionsPage();
     QWidget* BuildProgressPage();
     QWidget* BuildErrorPage();
@@ -108,6 +114,9 @@ private:
     BurnDialogParts parts_;
     WindowMessageTarget target_;
     std::unique_ptr<burn::BurnSession> session_;
+    // The writer held for this program alone from Burn until the dialog
+    // closes, after its workers ended.
+    std::unique_ptr<drive::transport::ExclusiveHold> hold_;
 
     QStackedWidget* pages_ = nullptr;
     QPushButton* ok_ = nullptr;
@@ -117,6 +126,7 @@ private:
     QComboBox* speed_ = nullptr;
     QCheckBox* normalize_ = nullptr;
     QCheckBox* writeCdText_ = nullptr;
+    QCheckBox* verify_ = nullptr;
     QLabel* cdTextNote_ = nullptr;
     ImageDiscChooser* discChooser_ = nullptr;
     std::array<QLabel*, burn::kStageCount> markers_{};

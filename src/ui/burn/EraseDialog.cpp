@@ -27,6 +27,8 @@ EraseDialog::EraseDialog(drive::transport::ScsiTransport& recorder,
           }
           return 1;
       }),
+      recorder_(recorder),
+      presenter_(presenter),
       methods_(new QListWidget(this)),
       description_(new QLabel(this)),
       erase_(new QPushButton(this)),
@@ -73,6 +75,14 @@ EraseDialog::~EraseDialog()
 
 void EraseDialog::OnErase()
 {
+    if (!hold_) {
+        auto held = recorder_.HoldSelectedDevice();
+        if (!held.Held()) {
+            presenter_.Show(held.refusal, "Velomar", {app::MessageButtons::Ok, app::MessageIcon::Stop});
+            return;
+        }
+        hold_ = std::move(held.hold);
+    }
     session_->Erase();
     ShowSession();
     if (session_->State() == burn::EraseState::Erased) {

@@ -14,6 +14,7 @@
 #include "app/MessageBox.h"
 #include "burn/session/EraseSession.h"
 #include "drive/emulated/EmulatedDrive.h"
+#include "drive/transport/ScsiTransport.h"
 #include "ui/WindowMessageTarget.h"
 
 namespace velomar::drive::transport {
@@ -59,6 +60,10 @@ private:
 
     WindowMessageTarget target_;
     std::unique_ptr<burn::EraseSession> session_;
+    drive::transport::ScsiTransport& recorder_;
+    app::MessageBoxPresenter& presenter_;
+    // The writer held for this program alone from Erase until the dialog closes.
+    std::unique_ptr<drive::transport::ExclusiveHold> hold_;
     QListWidget* methods_;
     QLabel* description_;
     QPushButton* erase_;

@@ -374,13 +374,28 @@ std::optional<int> ImportDialog::ImageRecorderIndex() const
 
 void ImportDialog::Extract()
 {
-    RunOnDrive([this] { prepared_ = session_->PrepareExtract(); },
-               [this] {
-                   if (auto tracks = std::move(prepared_)) {
-                       prepared_.reset();
-                       StartExtraction(std::move(*tracks));
-                   }
-               });
+    RunOnDrive(
+        [this] {
+            extractHold_ = transport_ ? transport_->HoldSelectedDevice() : drive::transport::HoldOutcome{};
+            if (extractHold_.Held()) {
+                prepared_ = session_->PrepareExtract();
+            }
+        },
+        [this] {
+            if (!extractHold_.Held()) {
+                services_.presenter.Show(extractHold_.refusal, session_->Caption(),
+                                         {app::MessageButtons::Ok, app::MessageIcon::Stop});
+                extractHold_ = {};
+                return;
+            }
+            if (auto tracks = std::move(prepared_)) {
+                prepared_.reset();
+                StartExtraction(std::move(*tracks));
+            }
+            if (!extraction_) {
+                extractHold_ = {};
+            }
+        });
 }
 
 void ImportDialog::StartExtraction(std::vector<velomar::import::ExtractTrack> tracks)
@@ -403,6 +418,7 @@ void ImportDialog::ExtractionClosed()
 {
     const std::string error = extraction_->Progress().ErrorText();
     extraction_.release()->deleteLater();
+    extractHold_ = {};
     if (!error.empty()) {
         services_.presenter.Show(error, session_->Caption(),
                                  {app::MessageButtons::Ok, app::MessageIcon::Stop});

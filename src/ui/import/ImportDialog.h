@@ -23,6 +23,7 @@
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "drive/emulated/EmulatedDrive.h"
+#include "drive/transport/ScsiDevice.h"
 #include "import/session/ImportSession.h"
 #include "platform/AppPaths.h"
 #include "platform/Event.h"
@@ -180,6 +181,8 @@ private:
     std::deque<platform::Message> waitingMessages_;
     std::function<void()> afterDriveWork_;
     std::optional<std::vector<velomar::import::ExtractTrack>> prepared_;
+    // The reader held for this program alone while an extraction runs.
+    drive::transport::HoldOutcome extractHold_;
     std::string imageProblem_;
 
     std::shared_ptr<drive::EmulatedDrive> imageRecorder_;

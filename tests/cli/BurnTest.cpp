@@ -1,6 +1,7 @@
 // velomar-cli burn onto the image recorder, checked from outside: cd-info
 // reads the image, each track holds what `velomar-cli convert` makes of its
 // source followed by silence, cdrskin reads the CD-Text packs back.
+#include "support/CueImage.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
@@ -35,13 +36,14 @@ protected:
 
     ProgramResult Cli(const std::string& args) const
     {
-        return RunProgram(ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted((home_ / "home").string()) +
-                              " " + args + " </dev/null",
+        return RunProgram(ShellQuoted(VELOMAR_CLI_PATH) + " --home " +
+                              ShellQuoted((home_ / "home").string()) + " " + args + " </dev/null",
                           true);
     }
 
     // A tone of `seconds` at `rate` Hz with `channels`, as WAV or MP3.
-    std::filesystem::path Tone(const std::string& name, int rate, int channels, double seconds, int pitch) const
+    std::filesystem::path Tone(const std::string& name, int rate, int channels, double seconds,
+                               int pitch) const
     {
         const auto wav = home_ / (name + ".wav");
         RunProgram("sox -q -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 " +
@@ -52,7 +54,8 @@ protected:
         }
         const auto mp3 = home_ / (name + ".mp3");
         RunProgram("lame --quiet -b 128 --tt " + ShellQuoted("Title " + name) + " --ta " +
-                   ShellQuoted("Artist " + name) + " " + ShellQuoted(wav.string()) + " " + ShellQuoted(mp3.string()));
+                   ShellQuoted("Artist " + name) + " " + ShellQuoted(wav.string()) + " " +
+                   ShellQuoted(mp3.string()));
         return mp3;
     }
 
@@ -69,7 +72,8 @@ protected:
     std::string Converted(const std::filesystem::path& source) const
     {
         const auto out = home_ / (source.stem().string() + "-converted.wav");
-        const auto result = Cli("convert " + ShellQuoted(source.string()) + " -o " + ShellQuoted(out.string()));
+        const auto result =
+            Cli("convert " + ShellQuoted(source.string()) + " -o " + ShellQuoted(out.string()));
         EXPECT_EQ(result.exitCode, 0) << result.output;
         const std::string wav = ReadFile(out);
         const auto data = wav.find("data");
@@ -78,42 +82,6 @@ protected:
 
     TempFolder home_;
 };
-
-// INDEX 01 of every track of a CUE file, in sectors from the start of its BIN.
-std::vector<std::int64_t> CueStarts(const std::string& cue)
-{
-    std::vector<std::int64_t> starts;
-    std::istringstream lines(cue);
-    std::string word;
-    while (lines >> word) {
-        std::string number;
-        std::string time;
-        if (word == "INDEX" && lines >> number >> time && number == "01") {
-            starts.push_back((std::stoll(time.substr(0, 2)) * 60 + std::stoll(time.substr(3, 2))) * 75 +
-                             std::stoll(time.substr(6, 2)));
-        }
-    }
-    return starts;
-}
-
-// The LSN of every audio track cd-info lists.
-std::vector<std::int64_t> CdInfoAudioStarts(const std::string& report)
-{
-    std::vector<std::int64_t> starts;
-    std::istringstream lines(report);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string number;
-        std::string msf;
-        std::string lsn;
-        std::string type;
-        if (fields >> number >> msf >> lsn >> type && number.ends_with(":") && type == "audio") {
-            starts.push_back(std::stoll(lsn));
-        }
-    }
-    return starts;
-}
 
 class BurnedImage : public BurnCommand, public ::testing::WithParamInterface<const char*> {};
 
@@ -128,22 +96,23 @@ TEST_P(BurnedImage, HoldsEachTrackAsConvertedThenSilenceWhereCdInfoFindsIt)
         Tone("mono48", 48000, 1, 4.1, 880),       Tone("mono22-wav", 22050, 1, 1.2, 330)};
     const std::string driver = GetParam();
     const auto image = home_ / "out" / "disc";
-    const auto burn = Cli("burn --image " + ShellQuoted(image.string()) + " --no-normalize --driver " + driver +
-                          Quoted(sources));
+    const auto burn = Cli("burn --image " + ShellQuoted(image.string()) + " --no-normalize --driver " +
+                          driver + Quoted(sources));
     ASSERT_EQ(burn.exitCode, 0) << burn.output;
     EXPECT_NE(burn.output.find("The audio CD is burned successfully!"), std::string::npos) << burn.output;
 
     const auto starts = CueStarts(ReadFile(image.string() + ".cue"));
     ASSERT_EQ(starts.size(), sources.size());
-    const auto report = RunProgram("cd-info --no-header --no-device-info --cue-file " +
-                                   ShellQuoted(image.string() + ".cue"));
+    const auto report =
+        RunProgram("cd-info --no-header --no-device-info --cue-file " + ShellQuoted(image.string() + ".cue"));
     EXPECT_EQ(CdInfoAudioStarts(report.output), starts) << report.output;
 
     const std::string bin = ReadFile(image.string() + ".bin");
     for (std::size_t track = 0; track < sources.size(); ++track) {
         const auto begin = static_cast<std::size_t>(starts[track]) * kSectorBytes;
-        const auto end = track + 1 < starts.size() ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes
-                                                   : bin.size();
+        const auto end = track + 1 < starts.size()
+                             ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes
+                             : bin.size();
         const std::string converted = Converted(sources[track]);
         ASSERT_FALSE(converted.empty());
         ASSERT_LE(converted.size(), end - begin) << sources[track];
@@ -169,14 +138,14 @@ TEST_F(BurnCommand, CdTextPacksReadBackIntoTheAlbumAndTrackTexts)
     if (!ToolInstalled("cdrskin")) {
         FAIL() << "cdrskin is not installed (scripts/install-deps.sh installs it)";
     }
-    const std::vector<std::filesystem::path> sources{Tone("first", 44100, 2, 2, 440), Tone("second", 44100, 2, 3, 550)};
+    const std::vector<std::filesystem::path> sources{Tone("first", 44100, 2, 2, 440),
+                                                     Tone("second", 44100, 2, 3, 550)};
     const auto image = home_ / "out" / "texts";
     const auto burn = Cli("burn --image " + ShellQuoted(image.string()) +
                           " --cdtext --title 'Album of Tones' --artist 'The Sines'" + Quoted(sources));
     ASSERT_EQ(burn.exitCode, 0) << burn.output;
-    const auto packs = RunProgram("cd " + ShellQuoted(image.parent_path().string()) +
-                                      " && cdrskin textfile_to_v07t=texts.cdt",
-                                  true);
+    const auto packs = RunProgram(
+        "cd " + ShellQuoted(image.parent_path().string()) + " && cdrskin textfile_to_v07t=texts.cdt", true);
     for (const char* line : {"Album Title         = Album of Tones", "Artist Name         = The Sines",
                              "Track 01 Title      = Title first", "Track 01 Artist     = Artist first",
                              "Track 02 Title      = Title second", "Track 02 Artist     = Artist second"}) {
@@ -255,10 +224,11 @@ TEST_F(BurnCommand, TracksNotInCdFormatAreRemovedOnlyWhenAsked)
     const auto mono = Tone("mono-wav", 22050, 1, 1, 440);
     for (const bool remove : {false, true}) {
         const auto image = home_ / "out" / (remove ? "removed" : "kept");
-        const auto burn = Cli("burn --image " + ShellQuoted(image.string()) + (remove ? " --remove-nonstandard " : " ") +
-                              Quoted({cd, mono}));
+        const auto burn = Cli("burn --image " + ShellQuoted(image.string()) +
+                              (remove ? " --remove-nonstandard " : " ") + Quoted({cd, mono}));
         ASSERT_EQ(burn.exitCode, 0) << burn.output;
-        EXPECT_NE(burn.output.find(remove ? "(answered Yes)" : "(answered No)"), std::string::npos) << burn.output;
+        EXPECT_NE(burn.output.find(remove ? "(answered Yes)" : "(answered No)"), std::string::npos)
+            << burn.output;
         EXPECT_EQ(CueStarts(ReadFile(image.string() + ".cue")).size(), remove ? 1u : 2u);
     }
 }
@@ -287,22 +257,30 @@ TEST_F(BurnCommand, AFileGoneAfterItWasAddedIsNamedInTheFailure)
     const auto kept = Tone("kept-wav", 44100, 2, 1, 440);
     const auto gone = Tone("gone-wav", 44100, 2, 1, 550);
     const auto folder = home_.Path().string();
-    const std::string command = ShellQuoted(VELOMAR_CLI_PATH) + " --home home burn --simulate --image out/disc " +
+    const std::string command = ShellQuoted(VELOMAR_CLI_PATH) +
+                                " --home home burn --simulate --image out/disc " +
                                 ShellQuoted(kept.string()) + " " + ShellQuoted(gone.string());
     WriteFile(home_ / "answer-after-removing.sh",
-              "cd " + ShellQuoted(folder) + " && mkfifo answers\n"
-              "script -qfec " + ShellQuoted(command) + " /dev/null <answers >said.txt 2>&1 &\n"
-              "exec 3>answers\n"
-              "for _ in $(seq 600); do grep -q 'es / \\[n\\]o' said.txt && break; sleep 0.1; done\n"
-              "rm " + ShellQuoted(gone.string()) + "\n"
-              "echo y >&3\n"
-              "wait $!\n"
-              "code=$?\n"
-              "cat said.txt\n"
-              "exit $code\n");
-    const auto result = RunProgram("bash " + ShellQuoted((home_ / "answer-after-removing.sh").string()), true);
+              "cd " + ShellQuoted(folder) +
+                  " && mkfifo answers\n"
+                  "script -qfec " +
+                  ShellQuoted(command) +
+                  " /dev/null <answers >said.txt 2>&1 &\n"
+                  "exec 3>answers\n"
+                  "for _ in $(seq 600); do grep -q 'es / \\[n\\]o' said.txt && break; sleep 0.1; done\n"
+                  "rm " +
+                  ShellQuoted(gone.string()) +
+                  "\n"
+                  "echo y >&3\n"
+                  "wait $!\n"
+                  "code=$?\n"
+                  "cat said.txt\n"
+                  "exit $code\n");
+    const auto result =
+        RunProgram("bash " + ShellQuoted((home_ / "answer-after-removing.sh").string()), true);
     EXPECT_EQ(result.exitCode, 1) << result.output;
-    EXPECT_NE(result.output.find("Can't open file " + gone.string() + "."), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Can't open file " + gone.string() + "."), std::string::npos)
+        << result.output;
 }
 
 struct ProfileCase {
@@ -319,7 +297,8 @@ TEST_P(ProfileBurns, EndWithAGoodImageAndSayWhatWasWorkedAround)
 {
     const ProfileCase& c = GetParam();
     WriteFile(home_ / "home" / "Velomar.ini", "[MISC]\nBurnProof=1\n");
-    const std::vector<std::filesystem::path> sources{Tone("first", 44100, 2, 2, 440), Tone("second-wav", 44100, 2, 3, 550)};
+    const std::vector<std::filesystem::path> sources{Tone("first", 44100, 2, 2, 440),
+                                                     Tone("second-wav", 44100, 2, 3, 550)};
     const auto image = home_ / "out" / c.profile;
     const auto burn = Cli("burn --image " + ShellQuoted(image.string()) + " --drive-profile " + c.profile +
                           " --cdtext --speed 4 --no-normalize" + Quoted(sources));
@@ -352,8 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProfileCase{"strict", "", true},
         ProfileCase{"no-burn-proof", "The recorder does not report Burn-Proof", true},
-        ProfileCase{"slowest-8x", "refused the write speed 4x (708 kB/s); the write speed is set to 8x (1416 kB/s)",
-                    true},
+        ProfileCase{"slowest-8x",
+                    "refused the write speed 4x (708 kB/s); the write speed is set to 8x (1416 kB/s)", true},
         ProfileCase{"early-sync", "", true},
         ProfileCase{"no-lead-in", "so CD-Text cannot be written; this burn goes without CD-Text", false}),
     [](const auto& testInfo) {
@@ -366,12 +345,14 @@ TEST_F(BurnCommand, TheSettingChoosesTheProfileWhenTheOptionDoesNot)
 {
     const auto tone = Tone("one-wav", 44100, 2, 1, 440);
     for (const auto& [setting, raised] : {std::pair{"slowest-8x", true}, std::pair{"fastest", false}}) {
-        WriteFile(home_ / "home" / "Velomar.ini", std::string("[Misc]\nImageRecorderProfile=") + setting + "\n");
-        const auto burn = Cli("burn --image " + ShellQuoted((home_ / "out" / setting).string()) + " --speed 4 " +
-                              ShellQuoted(tone.string()));
+        WriteFile(home_ / "home" / "Velomar.ini",
+                  std::string("[Misc]\nImageRecorderProfile=") + setting + "\n");
+        const auto burn = Cli("burn --image " + ShellQuoted((home_ / "out" / setting).string()) +
+                              " --speed 4 " + ShellQuoted(tone.string()));
         ASSERT_EQ(burn.exitCode, 0) << burn.output;
         EXPECT_EQ(burn.output.find("the write speed is set to 8x") != std::string::npos, raised)
-            << setting << "\n" << burn.output;
+            << setting << "\n"
+            << burn.output;
     }
 }
 
@@ -392,16 +373,17 @@ TEST_P(BurnFailures, EndWithTheProgramsOwnWords)
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLines, BurnFailures,
-    ::testing::Values(FailureCase{"burn", 2, "usage: velomar-cli burn"},
-                      FailureCase{"burn --speed 3 a.wav", 2, "usage: velomar-cli burn"},
-                      FailureCase{"burn --driver fast a.wav", 2, "usage: velomar-cli burn"},
-                      FailureCase{"burn --normalize --no-normalize a.wav", 2, "usage: velomar-cli burn"},
-                      FailureCase{"burn --title", 2, "usage: velomar-cli burn"},
-                      FailureCase{"burn --image /tmp/x /no/such/file.wav", 1, "/no/such/file.wav"},
-                      FailureCase{"burn --image /tmp/x /no/such/list.m3u", 1, "Can't open file /no/such/list.m3u."},
-                      FailureCase{"burn --image /tmp/x --drive-profile fast a.wav", 2,
-                                  "--drive-profile takes strict, no-burn-proof, slowest-8x, early-sync, no-lead-in"},
-                      FailureCase{"burn --drive-profile strict a.wav", 2, "--drive-profile goes with --image"}));
+    ::testing::Values(
+        FailureCase{"burn", 2, "usage: velomar-cli burn"},
+        FailureCase{"burn --speed 3 a.wav", 2, "usage: velomar-cli burn"},
+        FailureCase{"burn --driver fast a.wav", 2, "usage: velomar-cli burn"},
+        FailureCase{"burn --normalize --no-normalize a.wav", 2, "usage: velomar-cli burn"},
+        FailureCase{"burn --title", 2, "usage: velomar-cli burn"},
+        FailureCase{"burn --image /tmp/x /no/such/file.wav", 1, "/no/such/file.wav"},
+        FailureCase{"burn --image /tmp/x /no/such/list.m3u", 1, "Can't open file /no/such/list.m3u."},
+        FailureCase{"burn --image /tmp/x --drive-profile fast a.wav", 2,
+                    "--drive-profile takes strict, no-burn-proof, slowest-8x, early-sync, no-lead-in"},
+        FailureCase{"burn --drive-profile strict a.wav", 2, "--drive-profile goes with --image"}));
 
 }  // namespace
 }  // namespace velomar::test

@@ -6,12 +6,12 @@
 
 #include <cmath>
 #include <numbers>
-#include <sstream>
 
 #include "UiFixture.h"
 #include "app/TextIds.h"
 #include "app/Texts.h"
 #include "drive/emulated/Sense.h"
+#include "support/CueImage.h"
 #include "support/RunProgram.h"
 #include "support/WavFile.h"
 #include "ui/CommandTable.h"
@@ -21,47 +21,13 @@
 namespace velomar::ui::test {
 namespace {
 
+using velomar::test::CdInfoAudioStarts;
+using velomar::test::CueStarts;
 using velomar::test::ReadFile;
 using velomar::test::RunProgram;
 using velomar::test::ShellQuoted;
 
 constexpr std::size_t kSectorBytes = 2352;
-
-// INDEX 01 of every track of a CUE file, in sectors from the start of its BIN.
-std::vector<std::int64_t> CueStarts(const std::string& cue)
-{
-    std::vector<std::int64_t> starts;
-    std::istringstream words(cue);
-    std::string word;
-    while (words >> word) {
-        std::string number;
-        std::string time;
-        if (word == "INDEX" && words >> number >> time && number == "01") {
-            starts.push_back((std::stoll(time.substr(0, 2)) * 60 + std::stoll(time.substr(3, 2))) * 75 +
-                             std::stoll(time.substr(6, 2)));
-        }
-    }
-    return starts;
-}
-
-// The LSN of every audio track cd-info lists.
-std::vector<std::int64_t> CdInfoAudioStarts(const std::string& report)
-{
-    std::vector<std::int64_t> starts;
-    std::istringstream lines(report);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string number;
-        std::string msf;
-        std::string lsn;
-        std::string type;
-        if (fields >> number >> msf >> lsn >> type && number.ends_with(":") && type == "audio") {
-            starts.push_back(std::stoll(lsn));
-        }
-    }
-    return starts;
-}
 
 class BurnFlowTest : public MainWindowTest {
 protected:
@@ -281,9 +247,11 @@ protected:
         EXPECT_TRUE(dialog.StageLabel(verifying).isVisibleTo(&dialog));
         ASSERT_TRUE(WaitEnded(dialog));
         EXPECT_EQ(dialog.Session().View().page, page);
-        const QString shown = page == burn::BurnPage::Success ? dialog.SuccessText().text() : dialog.ErrorText().text();
+        const QString shown =
+            page == burn::BurnPage::Success ? dialog.SuccessText().text() : dialog.ErrorText().text();
         EXPECT_TRUE(shown.contains(QString::fromUtf8(verdict))) << shown.toStdString();
-        EXPECT_EQ(dialog.Session().View().marks[verifying] == burn::StageMark::Done, page == burn::BurnPage::Success);
+        EXPECT_EQ(dialog.Session().View().marks[verifying] == burn::StageMark::Done,
+                  page == burn::BurnPage::Success);
     }
 };
 

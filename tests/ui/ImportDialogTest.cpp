@@ -9,12 +9,12 @@
 #include <QTreeWidget>
 
 #include <random>
-#include <sstream>
 
 #include "../import/cddb/CddbTestServer.h"
 #include "UiFixture.h"
 #include "drive/discovery/DriveTransport.h"
 #include "platform/Profile.h"
+#include "support/CueImage.h"
 #include "support/RunProgram.h"
 #include "support/WavFile.h"
 #include "ui/CommandTable.h"
@@ -25,30 +25,12 @@
 namespace velomar::ui::test {
 namespace {
 
+using velomar::test::CueStarts;
 using velomar::test::ReadFile;
 using velomar::test::ShellQuoted;
 
 constexpr std::size_t kSectorBytes = 2352;
 constexpr std::size_t kWavHeaderBytes = 44;
-
-// The sector offsets of the tracks in the image's BIN file, from its cue
-// sheet's INDEX 01 lines.
-std::vector<std::size_t> CueStarts(const std::string& cue)
-{
-    std::vector<std::size_t> starts;
-    std::istringstream words(cue);
-    std::string word;
-    while (words >> word) {
-        std::string number;
-        std::string time;
-        if (word == "INDEX" && words >> number >> time && number == "01") {
-            starts.push_back(static_cast<std::size_t>(
-                (std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(3, 2))) * 75 +
-                std::stoi(time.substr(6, 2))));
-        }
-    }
-    return starts;
-}
 
 class ImportDialogTest : public MainWindowTest {
 protected:
@@ -149,8 +131,10 @@ TEST_F(ImportDialogTest, ExtractedFilesHoldTheImagesTracksByteForByteAndJoinTheL
         const auto& row = Window().Layout().Track(track);
         EXPECT_EQ(row.title, "Track 0" + std::to_string(track + 1));
         const std::string wav = ReadFile(row.path);
-        const std::size_t begin = starts[track] * kSectorBytes;
-        const std::size_t end = track + 1 < starts.size() ? starts[track + 1] * kSectorBytes : bin.size();
+        const auto begin = static_cast<std::size_t>(starts[track]) * kSectorBytes;
+        const auto end = track + 1 < starts.size()
+                             ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes
+                             : bin.size();
         ASSERT_EQ(wav.size(), kWavHeaderBytes + end - begin) << row.path;
         EXPECT_TRUE(wav.compare(kWavHeaderBytes, std::string::npos, bin, begin, end - begin) == 0)
             << row.path;
@@ -237,13 +221,8 @@ TEST_F(ImportDialogTest, ABusyDriveIsRefusedUntilItIsFreeAgain)
         return drive::discovery::MakeImageRecorderTransport(chosen, std::move(imageRecorder));
     };
     import::ImportDialog dialog(
-        import::ImportDialogServices{settings,
-                                     paths,
-                                     presenter_,
-                                     Window().Target(),
-                                     imagesOnly,
-                                     deviceIdle,
-                                     {}},
+        import::ImportDialogServices{
+            settings, paths, presenter_, Window().Target(), imagesOnly, deviceIdle, {}},
         &Window());
     dialog.Start();
     EXPECT_FALSE(dialog.DriveWorking());
@@ -273,5 +252,5 @@ TEST_F(ImportDialogTest, AnImageThatCannotBeLoadedIsNamedAndTheDiscShownStays)
     EXPECT_EQ(dialog.TrackList().topLevelItemCount(), 3);
 }
 
-}  // namespace
+}  // namespace velomar::ui::test
 }  // namespace velomar::ui::test

@@ -165,10 +165,9 @@ QWidget* BurnDialog::BuildOptionsPage()
     layout->addWidget(verify_, 5, 0, 1, 2);
     layout->addWidget(discChooser_, 6, 0, 1, 2);
     layout->setRowStretch(7, 1);
-    for (auto* box :
-         {static_cast<QAbstractButton*>(simulate_), static_cast<QAbstractButton*>(writeCd_),
-          static_cast<QAbstractButton*>(normalize_), static_cast<QAbstractButton*>(writeCdText_),
-          static_cast<QAbstractButton*>(verify_)}) {
+    for (auto* box : {static_cast<QAbstractButton*>(simulate_), static_cast<QAbstractButton*>(writeCd_),
+                      static_cast<QAbstractButton*>(normalize_), static_cast<QAbstractButton*>(writeCdText_),
+                      static_cast<QAbstractButton*>(verify_)}) {
         connect(box, &QAbstractButton::toggled, this, [this] { TakeOptions(); });
     }
     connect(speed_, &QComboBox::currentIndexChanged, this, [this] { TakeOptions(); });
@@ -348,7 +347,7 @@ void BurnDialog::ShowView()
     }
     errorText_->setText(ToQString(view.errorText));
     successText_->setText(ToQString(view.verifiedText.empty() ? view.successText
-                                                             : view.successText + "\n" + view.verifiedText));
+                                                              : view.successText + "\n" + view.verifiedText));
     totals_->setText(ToQString(view.totalsText));
     ok_->setEnabled(view.okEnabled);
     const auto localizedCancel = app::LocalizedControlLabel(kBurnDialogSection, kBurnCancelId);

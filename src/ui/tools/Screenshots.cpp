@@ -19,16 +19,17 @@
 #include "ui/FileDialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPresenter.h"
+#include "ui/tools/ScreenshotsBurn.h"
 #include "ui/tools/ScreenshotsCover.h"
 #include "ui/tools/ScreenshotsPlayer.h"
-#include "ui/tools/ScreenshotsBurn.h"
+#include "ui/tools/ScreenshotsSave.h"
 
 namespace velomar::ui::tools {
 // ScreenshotsOptions.cpp
 void SaveOptionsAndSkins(MainWindow& window, const QString& folder);
 }  // namespace velomar::ui::tools
-#include "ui/tools/ScreenshotsTags.h"
 #include "ui/tools/ScreenshotsImport.h"
+#include "ui/tools/ScreenshotsTags.h"
 
 namespace {
 
@@ -60,17 +61,6 @@ constexpr DemoTrack kDemoTracks[] = {
     {"Morning Freight", "Oskar Veld", "Long Roads", 330},
     {"Last Light", "Nadia Fern", "City Songs", 299},
 };
-
-void Save(QWidget& window, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    const auto file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(file)) {
-        std::fprintf(stderr, "velomar-screenshots: cannot write %s\n", file.toLocal8Bit().constData());
-        return;
-    }
-    std::printf("%s\n", file.toLocal8Bit().constData());
-}
 
 void AddDemoLayout(velomar::ui::MainWindow& window)
 {
@@ -146,30 +136,34 @@ int main(int argc, char** argv)
         velomar::ui::MainWindowServices{paths, presenter, dialogs, store, imagesOnly, nullptr, {}});
     window.resize(1180, 680);
     window.show();
-    Save(window, folder, QStringLiteral("MAIN_WINDOW-eng"));
+    velomar::ui::tools::SaveScreenshot(window, folder, QStringLiteral("MAIN_WINDOW-eng"));
     AddLogLines(window.Log());
     window.Log().show();
-    Save(window.Log(), folder, QStringLiteral("LOG_DIALOG-eng"));
+    velomar::ui::tools::SaveScreenshot(window.Log(), folder, QStringLiteral("LOG_DIALOG-eng"));
 
     SelectLanguage(window, velomar::app::kFirstLanguageCommand);
-    Save(window, folder, QStringLiteral("MAIN_WINDOW-deu"));
-    Save(window.Log(), folder, QStringLiteral("LOG_DIALOG-deu"));
+    velomar::ui::tools::SaveScreenshot(window, folder, QStringLiteral("MAIN_WINDOW-deu"));
+    velomar::ui::tools::SaveScreenshot(window.Log(), folder, QStringLiteral("LOG_DIALOG-deu"));
     AddDemoLayout(window);
-    Save(window, folder, QStringLiteral("MAIN_WINDOW-layout-deu"));
+    velomar::ui::tools::SaveScreenshot(window, folder, QStringLiteral("MAIN_WINDOW-layout-deu"));
 
     SelectLanguage(window, velomar::app::kEnglishLanguageCommand);
-    Save(window, folder, QStringLiteral("MAIN_WINDOW-layout-eng"));
+    velomar::ui::tools::SaveScreenshot(window, folder, QStringLiteral("MAIN_WINDOW-layout-eng"));
     window.Log().hide();
-    velomar::ui::tools::SaveCoverScreenshots(window, paths, folder, [&window](int id) { SelectLanguage(window, id); });
+    velomar::ui::tools::SaveCoverScreenshots(window, paths, folder,
+                                             [&window](int id) { SelectLanguage(window, id); });
     velomar::ui::SavePlayerScreenshots(
-        window, [&](QWidget& shown, const QString& name) { Save(shown, folder, name); },
+        window,
+        [&](QWidget& shown, const QString& name) { velomar::ui::tools::SaveScreenshot(shown, folder, name); },
         [&](int commandId) { SelectLanguage(window, commandId); });
 
     SaveBurnFlowScreenshots(window, folder, velomar::ui::ToPath(home.path()),
                             [&window](int command) { SelectLanguage(window, command); });
     velomar::ui::tools::SaveOptionsAndSkins(window, folder);
     velomar::ui::tools::SaveTagWindows(
-        [&folder](QWidget& shown, const QString& name) { Save(shown, folder, name); },
+        [&folder](QWidget& shown, const QString& name) {
+            velomar::ui::tools::SaveScreenshot(shown, folder, name);
+        },
         [&window](int commandId) { SelectLanguage(window, commandId); });
     velomar::ui::tools::SaveImportWindows(window, folder, velomar::ui::ToPath(home.path()));
     return 0;

@@ -1,4 +1,5 @@
 #include "ui/tools/ScreenshotsBurn.h"
+#include "ui/tools/ScreenshotsSave.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,17 +26,6 @@ namespace {
 
 using velomar::ui::BurnDialog;
 using velomar::ui::MainWindow;
-
-void Save(QWidget& window, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    const auto file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(file)) {
-        std::fprintf(stderr, "velomar-screenshots: cannot write %s\n", file.toLocal8Bit().constData());
-        return;
-    }
-    std::printf("%s\n", file.toLocal8Bit().constData());
-}
 
 // Runs the event loop until `done`; false after a minute without it.
 bool WaitFor(const std::function<bool()>& done)
@@ -106,7 +96,8 @@ void SaveEndedBurn(MainWindow& window, const QString& folder, const QString& pag
     }
     dialog->OkButton().click();
     if (WaitFor([&] { return dialog->Session().Ended(); })) {
-        Save(*dialog, folder, QStringLiteral("BurnNow_DIALOG-%1-%2").arg(page, language));
+        velomar::ui::tools::SaveScreenshot(*dialog, folder,
+                                           QStringLiteral("BurnNow_DIALOG-%1-%2").arg(page, language));
     }
     CloseBurn(window, *dialog);
 }
@@ -117,7 +108,8 @@ void SaveBurnDialog(MainWindow& window, const QString& folder, const QString& la
     if (dialog == nullptr) {
         return;
     }
-    Save(*dialog, folder, QStringLiteral("BurnNow_DIALOG-options-%1").arg(language));
+    velomar::ui::tools::SaveScreenshot(*dialog, folder,
+                                       QStringLiteral("BurnNow_DIALOG-options-%1").arg(language));
     // Slow enough to be seen between its steps.
     ImageRecorder(window).SetThrottle(300);
     dialog->OkButton().click();
@@ -126,12 +118,15 @@ void SaveBurnDialog(MainWindow& window, const QString& folder, const QString& la
             return view.Mark(velomar::burn::BurnStage::TrackData) == velomar::burn::StageMark::Current &&
                    view.barPosition >= 5;
         })) {
-        Save(*dialog, folder, QStringLiteral("BurnNow_DIALOG-progress-%1").arg(language));
+        velomar::ui::tools::SaveScreenshot(*dialog, folder,
+                                           QStringLiteral("BurnNow_DIALOG-progress-%1").arg(language));
     }
     dialog->reject();
-    Save(*dialog, folder, QStringLiteral("BurnNow_DIALOG-stopping-%1").arg(language));
+    velomar::ui::tools::SaveScreenshot(*dialog, folder,
+                                       QStringLiteral("BurnNow_DIALOG-stopping-%1").arg(language));
     if (WaitFor([&] { return dialog->Session().Ended(); })) {
-        Save(*dialog, folder, QStringLiteral("BurnNow_DIALOG-cancelled-%1").arg(language));
+        velomar::ui::tools::SaveScreenshot(*dialog, folder,
+                                           QStringLiteral("BurnNow_DIALOG-cancelled-%1").arg(language));
     }
     ImageRecorder(window).SetThrottle(std::nullopt);
     CloseBurn(window, *dialog);
@@ -148,7 +143,8 @@ void SaveCdTextDialog(MainWindow& window, const QString& folder, const QString& 
     if (auto* dialog = window.OpenCdTextDialog()) {
         dialog->Title().setText(QStringLiteral("Night Ferry"));
         dialog->Artist().setText(QStringLiteral("The Lanterns"));
-        Save(*dialog, folder, QStringLiteral("CD_TEXT_INFO_DLG-%1").arg(language));
+        velomar::ui::tools::SaveScreenshot(*dialog, folder,
+                                           QStringLiteral("CD_TEXT_INFO_DLG-%1").arg(language));
         dialog->reject();
     }
 }
@@ -161,14 +157,15 @@ void SaveEraseDialog(MainWindow& window, const QString& folder, const QString& l
     if (dialog == nullptr) {
         return;
     }
-    Save(*dialog, folder, QStringLiteral("ERASE_DIALOG-%1").arg(language));
+    velomar::ui::tools::SaveScreenshot(*dialog, folder, QStringLiteral("ERASE_DIALOG-%1").arg(language));
     dialog->EraseButton().click();
     const auto erasing = QString::fromStdString(
         velomar::app::LangFormat(velomar::app::kTextEraseElapsed, {std::int64_t{0}, std::int64_t{0}}));
     if (WaitFor(
             [&] { return window.OpenEraseDialog() == nullptr || dialog->Description().text() == erasing; }) &&
         window.OpenEraseDialog() != nullptr) {
-        Save(*dialog, folder, QStringLiteral("ERASE_DIALOG-erasing-%1").arg(language));
+        velomar::ui::tools::SaveScreenshot(*dialog, folder,
+                                           QStringLiteral("ERASE_DIALOG-erasing-%1").arg(language));
     }
     WaitFor([&] { return window.OpenEraseDialog() == nullptr; });
     ImageRecorder(window).InsertBlankDisc(velomar::drive::emulated::DiscPreset::BlankCdR80);

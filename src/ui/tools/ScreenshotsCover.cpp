@@ -31,8 +31,8 @@ void SaveCoverScreenshots(MainWindow& window, const platform::AppPaths& paths, c
 {
     QtMessageBoxPresenter presenter;
     cover::QtCoverDialogs dialogs;
-    cover::CoverDialog dialog({paths.dataFolder, presenter, dialogs}, layout::cover::CheckedTitles(window.Layout()),
-                              &window);
+    cover::CoverDialog dialog({paths.dataFolder, presenter, dialogs},
+                              layout::cover::CheckedTitles(window.Layout()), &window);
     dialog.show();
     selectLanguage(app::kEnglishLanguageCommand);
     SaveDialog(dialog, folder, QStringLiteral("COVER_DIALOG-eng"));

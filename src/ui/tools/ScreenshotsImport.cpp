@@ -2,6 +2,7 @@
 // image loaded and named, the extraction window part way and the chooser of
 // inexact matches, in English and in German.
 #include "ui/tools/ScreenshotsImport.h"
+#include "ui/tools/ScreenshotsSave.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,17 +31,6 @@ struct DemoTrack {
 
 constexpr DemoTrack kDemoDisc[] = {
     {"Harbour Lights", 52}, {"Copper Sky", 47}, {"Low Tide", 61}, {"Paper Boats", 38}};
-
-void SaveShot(QWidget& window, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    const auto file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(file)) {
-        std::fprintf(stderr, "velomar-screenshots: cannot write %s\n", file.toLocal8Bit().constData());
-        return;
-    }
-    std::printf("%s\n", file.toLocal8Bit().constData());
-}
 
 void WaitForDrive(import::ImportDialog& dialog)
 {
@@ -102,13 +92,13 @@ void SaveImportWindowsIn(MainWindow& window, const QString& folder, const std::f
     dialog->Session().SetChecked(0, true);
     dialog->Session().SetChecked(2, true);
     dialog->ShowSession();
-    SaveShot(*dialog, folder, QStringLiteral("IMPORT_DIALOG-") + language);
+    velomar::ui::tools::SaveScreenshot(*dialog, folder, QStringLiteral("IMPORT_DIALOG-") + language);
 
     import::ExtractWindow extraction(dialog);
     extraction.Target().Post(platform::Message{platform::WM_EXTRACT_TRACK, 0, 2, kDemoDisc[2].title, {}});
     extraction.Target().Post(platform::Message{platform::WM_EXTRACT_PROGRESS, 437, 21500, {}, {}});
     extraction.show();
-    SaveShot(extraction, folder, QStringLiteral("EXTRACT_DIALOG-") + language);
+    velomar::ui::tools::SaveScreenshot(extraction, folder, QStringLiteral("EXTRACT_DIALOG-") + language);
     extraction.hide();
 
     const std::vector<velomar::import::cddb::CddbMatch> matches{
@@ -118,7 +108,7 @@ void SaveImportWindowsIn(MainWindow& window, const QString& folder, const std::f
         {"misc 4a0b2d04 Various / Harbour Songs", "misc", "4a0b2d04", "Various", "Harbour Songs"}};
     import::MatchChooserDialog chooser(matches, dialog);
     chooser.show();
-    SaveShot(chooser, folder, QStringLiteral("INEXACT_MATCH_DIALOG-") + language);
+    velomar::ui::tools::SaveScreenshot(chooser, folder, QStringLiteral("INEXACT_MATCH_DIALOG-") + language);
     chooser.hide();
 
     dialog->reject();

@@ -14,20 +14,10 @@
 #include "ui/MainWindow.h"
 #include "ui/options/ColourPalette.h"
 #include "ui/options/OptionsDialog.h"
+#include "ui/tools/ScreenshotsSave.h"
 
 namespace velomar::ui::tools {
 namespace {
-
-void Save(QWidget& window, const QString& folder, const QString& name)
-{
-    QApplication::processEvents();
-    const auto file = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!window.grab().save(file)) {
-        std::fprintf(stderr, "velomar-screenshots: cannot write %s\n", file.toLocal8Bit().constData());
-        return;
-    }
-    std::printf("%s\n", file.toLocal8Bit().constData());
-}
 
 void Trigger(MainWindow& window, int commandId)
 {
@@ -55,11 +45,12 @@ void SaveOptions(MainWindow& window, const QString& folder, const QString& langu
         dialog->resize(460, 340);
         for (int tab = 0; tab < dialog->Tabs().count(); ++tab) {
             dialog->Tabs().setCurrentIndex(tab);
-            Save(*dialog, folder, dialog->Tabs().widget(tab)->objectName() + QLatin1Char('-') + language);
+            velomar::ui::tools::SaveScreenshot(
+                *dialog, folder, dialog->Tabs().widget(tab)->objectName() + QLatin1Char('-') + language);
         }
         ColourPalette palette(static_cast<std::uint32_t>(window.Settings().backgroundColor), dialog);
         palette.show();
-        Save(palette, folder, QStringLiteral("COLOR_WINDOW-") + language);
+        velomar::ui::tools::SaveScreenshot(palette, folder, QStringLiteral("COLOR_WINDOW-") + language);
         palette.close();
         dialog->reject();
     });
@@ -72,10 +63,11 @@ void SaveSkins(MainWindow& window, const QString& folder, const QString& languag
     for (const auto& skin : window.Skins()) {
         Trigger(window, skin.commandId);
         const auto name = QString::fromStdString(skin.file.stem().string()).toLower();
-        Save(window, folder, QStringLiteral("MAIN_WINDOW-skin-%1-%2").arg(name, language));
+        velomar::ui::tools::SaveScreenshot(window, folder,
+                                           QStringLiteral("MAIN_WINDOW-skin-%1-%2").arg(name, language));
     }
     Trigger(window, kNoSkins);
-    Save(window, folder, QStringLiteral("MAIN_WINDOW-skin-none-") + language);
+    velomar::ui::tools::SaveScreenshot(window, folder, QStringLiteral("MAIN_WINDOW-skin-none-") + language);
 }
 
 }  // namespace

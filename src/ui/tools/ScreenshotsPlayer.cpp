@@ -54,7 +54,8 @@ void SavePlayerScreenshots(MainWindow& window, const SaveShot& save, const Choos
     track->lengthExact = true;
     track->sampleRate = 8000;
     track->checked = true;
-    window.Target().Post(platform::Message{platform::WM_ENTRY_READY, 0, 0, {}, platform::Payload::Of(std::move(track))});
+    window.Target().Post(
+        platform::Message{platform::WM_ENTRY_READY, 0, 0, {}, platform::Payload::Of(std::move(track))});
     QApplication::processEvents();
     const std::size_t row = window.Layout().RowCount() - 1;
 

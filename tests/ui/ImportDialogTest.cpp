@@ -102,6 +102,32 @@ void QueryUntilChooser(import::ImportDialog& dialog)
 std::filesystem::path image_;
 };  // namespace
 
+TEST_F(ImportDialogTest, PlaySendsPlayAudioForTheSelectedRowOnTheDriveWorker)
+{
+    BurnImage();
+    auto& dialog = OpenDialogWithImage();
+    const auto starts = CueStarts(ReadFile(Cue()));
+    ASSERT_EQ(starts.size(), 3u);
+    dialog.TrackList().topLevelItem(1)->setSelected(true);
+    dialog.ImageRecorder().ClearLog();
+    ASSERT_TRUE(dialog.Button(import::kPlayButtonId).isEnabled());
+    QTest::mouseClick(&dialog.Button(import::kPlayButtonId), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.DriveWorking(); }));
+    std::vector<std::pair<std::int64_t, std::int64_t>> played;
+    for (const auto& command : dialog.ImageRecorder().Log()) {
+        if (command.cdb.at(0) == 0xA5) {
+            EXPECT_EQ(command.status, drive::transport::ScsiStatus::Good);
+            const auto big = [&](std::size_t at) {
+                return std::int64_t{command.cdb.at(at)} << 24 | std::int64_t{command.cdb.at(at + 1)} << 16 |
+                       std::int64_t{command.cdb.at(at + 2)} << 8 | std::int64_t{command.cdb.at(at + 3)};
+            };
+            played.emplace_back(big(2), big(6));
+        }
+    }
+    EXPECT_EQ(played,
+              (std::vector<std::pair<std::int64_t, std::int64_t>>{{starts[1], starts[2] - starts[1]}}));
+}
+
 TEST_F(ImportDialogTest, ExtractedFilesHoldTheImagesTracksByteForByteAndJoinTheLayout)
 {
     BurnImage();
@@ -110,7 +136,6 @@ TEST_F(ImportDialogTest, ExtractedFilesHoldTheImagesTracksByteForByteAndJoinTheL
     EXPECT_TRUE(dialog.Readers().currentText().startsWith(QStringLiteral("VELOMAR")))
         << dialog.Readers().currentText().toStdString();
     EXPECT_EQ(Titles(dialog), (std::vector<std::string>{"Track 01", "Track 02", "Track 03"}));
-    EXPECT_FALSE(dialog.Button(import::kPlayButtonId).isEnabled());
     EXPECT_EQ(dialog.StatusLine().text().toStdString(), "No tracks selected.");
     for (int row = 0; row < 3; ++row) {
         dialog.TrackList().topLevelItem(row)->setCheckState(0, Qt::Checked);

@@ -80,8 +80,8 @@ void ImportDialog::BuildControls()
     readers_ = new QComboBox(this);
     readers_->setAccessibleName(QStringLiteral("Device"));
     deviceLabel->setBuddy(readers_);
-    // The preview player plays the selected rows through this button once
-    // the player is connected here; until then it stays disabled.
+    // Play sends PLAY AUDIO for the selected rows: the drive itself sounds
+    // them, through its own audio output.
     play_ = new QPushButton(this);
     play_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     play_->setAccessibleName(QStringLiteral("Play"));
@@ -136,6 +136,7 @@ void ImportDialog::BuildControls()
     resize(580, 420);
 
     connect(readers_, &QComboBox::activated, this, [this](int index) { ChooseReader(index); });
+    connect(play_, &QPushButton::clicked, this, [this] { RunOnDrive([this] { session_->Play(); }); });
     connect(stop_, &QPushButton::clicked, this, [this] { RunOnDrive([this] { session_->Stop(); }); });
     connect(eject_, &QPushButton::clicked, this, [this] { RunOnDrive([this] { session_->Eject(); }); });
     connect(loadImage_, &QPushButton::clicked, this, [this] { ChooseImage(); });
@@ -255,7 +256,7 @@ void ImportDialog::ShowControls()
     const auto controls = free ? session_->Controls() : velomar::import::ImportControls{};
     const bool drive = free && session_->HasDrive();
     readers_->setEnabled(drive && controls.readerChoice);
-    play_->setEnabled(false);
+    play_->setEnabled(drive && controls.play);
     stop_->setEnabled(drive && controls.stop);
     eject_->setEnabled(drive && controls.eject);
     loadImage_->setEnabled(free && controls.refresh);

@@ -108,6 +108,7 @@ TEST_F(ImportDialogTest, PlaySendsPlayAudioForTheSelectedRowOnTheDriveWorker)
     auto& dialog = OpenDialogWithImage();
     const auto starts = CueStarts(ReadFile(Cue()));
     ASSERT_EQ(starts.size(), 3u);
+    dialog.TrackList().clearSelection();
     dialog.TrackList().topLevelItem(1)->setSelected(true);
     dialog.ImageRecorder().ClearLog();
     ASSERT_TRUE(dialog.Button(import::kPlayButtonId).isEnabled());

@@ -1,5 +1,7 @@
 #include "support/CueImage.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 
 namespace velomar::test {
@@ -36,6 +38,25 @@ std::vector<std::int64_t> CdInfoAudioStarts(const std::string& report)
         }
     }
     return starts;
+}
+
+void ExpectTracksHoldTheirAudio(const std::string& bin, const std::vector<std::int64_t>& starts,
+                                const std::vector<std::string>& audio)
+{
+    constexpr std::size_t kSectorBytes = 2352;
+    ASSERT_EQ(starts.size(), audio.size());
+    for (std::size_t track = 0; track < audio.size(); ++track) {
+        SCOPED_TRACE("track " + std::to_string(track + 1));
+        const auto begin = static_cast<std::size_t>(starts[track]) * kSectorBytes;
+        const auto end = track + 1 < starts.size()
+                             ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes
+                             : bin.size();
+        ASSERT_FALSE(audio[track].empty());
+        ASSERT_LE(begin + audio[track].size(), end);
+        EXPECT_TRUE(bin.compare(begin, audio[track].size(), audio[track]) == 0);
+        const auto tail = bin.substr(begin + audio[track].size(), end - begin - audio[track].size());
+        EXPECT_EQ(tail.find_first_not_of('\0'), std::string::npos);
+    }
 }
 
 }  // namespace velomar::test

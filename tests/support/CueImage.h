@@ -14,4 +14,9 @@ std::vector<std::int64_t> CueStarts(const std::string& cue);
 // The LSN of every audio track cd-info lists.
 std::vector<std::int64_t> CdInfoAudioStarts(const std::string& report);
 
+// Each track of the BIN (its sectors from `starts` to the next start) begins
+// with the audio of the same number and holds only silence after it.
+void ExpectTracksHoldTheirAudio(const std::string& bin, const std::vector<std::int64_t>& starts,
+                                const std::vector<std::string>& audio);
+
 }  // namespace velomar::test

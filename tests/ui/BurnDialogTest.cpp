@@ -23,11 +23,10 @@ namespace {
 
 using velomar::test::CdInfoAudioStarts;
 using velomar::test::CueStarts;
+using velomar::test::ExpectTracksHoldTheirAudio;
 using velomar::test::ReadFile;
 using velomar::test::RunProgram;
 using velomar::test::ShellQuoted;
-
-constexpr std::size_t kSectorBytes = 2352;
 
 class BurnFlowTest : public MainWindowTest {
 protected:
@@ -172,18 +171,11 @@ TEST_F(BurnFlowTest, ThreeFilesWithCdTextReadBackWithCdInfoEachTrackAsConverted)
     }
 
     const std::string bin = ReadFile(image.string() + ".bin");
-    for (std::size_t track = 0; track < sources.size(); ++track) {
-        const auto begin = static_cast<std::size_t>(starts[track]) * kSectorBytes;
-        const auto end = track + 1 < starts.size()
-                             ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes
-                             : bin.size();
-        const std::string converted = Converted(sources[track]);
-        ASSERT_FALSE(converted.empty());
-        ASSERT_LE(converted.size(), end - begin) << sources[track];
-        EXPECT_TRUE(bin.compare(begin, converted.size(), converted) == 0) << sources[track];
-        const auto tail = bin.substr(begin + converted.size(), end - begin - converted.size());
-        EXPECT_EQ(tail.find_first_not_of('\0'), std::string::npos) << sources[track];
+    std::vector<std::string> converted;
+    for (const auto& source : sources) {
+        converted.push_back(Converted(source));
     }
+    ExpectTracksHoldTheirAudio(bin, starts, converted);
 }
 
 // The window and the command line assemble a burn the same way: the same

@@ -21,13 +21,13 @@
 #include "layout/ExactMeasurer.h"
 #include "layout/TrackTexts.h"
 #include "ui/Colours.h"
-#include "ui/player/PlayerWindow.h"
 #include "ui/CommandTable.h"
 #include "ui/Localize.h"
 #include "ui/ToolbarPictures.h"
 #include "ui/burn/BurnDialog.h"
 #include "ui/burn/CdTextDialog.h"
 #include "ui/burn/EraseDialog.h"
+#include "ui/player/PlayerWindow.h"
 
 namespace velomar::ui {
 namespace {
@@ -85,8 +85,8 @@ MainWindow::MainWindow(MainWindowServices services)
         layout::MpegTrackMeasurer(static_cast<std::uint32_t>(settings_.mp3DecoderWatchDog)), target_);
     layout_.SetMeasurementStarter(measureWorker_->Starter());
     layout::search::SearchPanelWindow& panelWindow = *this;
-    search_ = std::make_unique<layout::search::FolderSearchPanel>(target_, *services_.probes, *addQueue_, panelWindow,
-                                                          services_.presenter);
+    search_ = std::make_unique<layout::search::FolderSearchPanel>(target_, *services_.probes, panelWindow,
+                                                                  services_.presenter);
 
     std::vector<std::string> problems;
     models_ = drive::discovery::LoadRecorderModels(services_.paths, problems);

@@ -22,9 +22,8 @@ void EndRun(std::unique_ptr<FolderRun>& run, SearchPanelWindow& window)
 }  // namespace
 
 FolderSearchPanel::FolderSearchPanel(platform::MessageTarget& mainWindow, add::SourceProbes& probes,
-                                     add::AddQueue& addQueue, SearchPanelWindow& window,
-                                     app::MessageBoxPresenter& presenter)
-    : mainWindow_(mainWindow), probes_(probes), addQueue_(addQueue), window_(window), presenter_(presenter)
+                                     SearchPanelWindow& window, app::MessageBoxPresenter& presenter)
+    : mainWindow_(mainWindow), probes_(probes), window_(window), presenter_(presenter)
 {
 }
 

@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "app/MessageBox.h"
-#include "layout/add/AddQueue.h"
 #include "layout/add/AddQueueProbes.h"
 #include "layout/search/FolderSearch.h"
 #include "layout/search/FolderSearchMatch.h"
@@ -35,7 +34,7 @@ public:
 class FolderSearchPanel {
 public:
     // Runs send their rows to `mainWindow`; everything must outlive the panel.
-    FolderSearchPanel(platform::MessageTarget& mainWindow, add::SourceProbes& probes, add::AddQueue& addQueue,
+    FolderSearchPanel(platform::MessageTarget& mainWindow, add::SourceProbes& probes,
                       SearchPanelWindow& window, app::MessageBoxPresenter& presenter);
     // Ends the runs, delivering the window's messages while they end.
     ~FolderSearchPanel();
@@ -72,7 +71,6 @@ private:
 
     platform::MessageTarget& mainWindow_;
     add::SourceProbes& probes_;
-    add::AddQueue& addQueue_;
     SearchPanelWindow& window_;
     app::MessageBoxPresenter& presenter_;
 

@@ -89,7 +89,7 @@ protected:
     platform::QueueTarget log;
     RecordingPresenter presenter;
     add::AddQueue addQueue{window.target, &log, probes};
-    search::FolderSearchPanel panel{window.target, probes, addQueue, window, presenter};
+    search::FolderSearchPanel panel{window.target, probes, window, presenter};
 };
 
 TEST_F(FolderSearchPanelTest, SearchWithoutAFolderAsksForOneAndStartsNothing)
@@ -122,8 +122,8 @@ TEST_F(FolderSearchPanelTest, SearchReplacesTheUncheckedRowsAndReportsWhatItFoun
 TEST_F(FolderSearchPanelTest, SearchKeepsTheFilesStillQueuedForAdding)
 {
     probes.HoldFile("first.wav");
-    addQueue.Append(
-        {add::AddRequest{folder / "first.wav", {}, {}, true}, add::AddRequest{folder / "second.wav", {}, {}, true}});
+    addQueue.Append({add::AddRequest{folder / "first.wav", {}, {}, true},
+                     add::AddRequest{folder / "second.wav", {}, {}, true}});
     ASSERT_TRUE(probes.reached.WaitFor(kHangGuard));
 
     ASSERT_TRUE(panel.SearchNow(folder.Path(), search::SearchQuery{}));
@@ -147,8 +147,8 @@ TEST_F(FolderSearchPanelTest, SearchKeepsTheFilesStillQueuedForAdding)
 TEST_F(FolderSearchPanelTest, ClearSearchResultLeavesTheAddQueueAlone)
 {
     probes.HoldFile("first.wav");
-    addQueue.Append(
-        {add::AddRequest{folder / "first.wav", {}, {}, true}, add::AddRequest{folder / "second.wav", {}, {}, true}});
+    addQueue.Append({add::AddRequest{folder / "first.wav", {}, {}, true},
+                     add::AddRequest{folder / "second.wav", {}, {}, true}});
     ASSERT_TRUE(probes.reached.WaitFor(kHangGuard));
 
     panel.ClearSearchResult();
@@ -159,7 +159,8 @@ TEST_F(FolderSearchPanelTest, ClearSearchResultLeavesTheAddQueueAlone)
 TEST_F(FolderSearchPanelTest, AStoppedSearchThatFoundNothingStillSaysSo)
 {
     Make(folder / "song.mp3");
-    ASSERT_TRUE(panel.SearchNow(folder.Path(), search::SearchQuery{"no such text", search::SearchField::All}));
+    ASSERT_TRUE(
+        panel.SearchNow(folder.Path(), search::SearchQuery{"no such text", search::SearchField::All}));
     panel.StopSearch();
     EXPECT_FALSE(panel.Searching());
 

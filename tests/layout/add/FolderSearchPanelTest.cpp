@@ -1,3 +1,4 @@
+#include "layout/add/AddQueue.h"
 #include "layout/search/FolderSearchPanel.h"
 
 #include <gtest/gtest.h>

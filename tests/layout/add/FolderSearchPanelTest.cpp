@@ -1,4 +1,3 @@
-#include "layout/add/AddQueue.h"
 #include "layout/search/FolderSearchPanel.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include "FakeProbes.h"
 #include "Receive.h"
 #include "app/Texts.h"
+#include "layout/add/AddQueue.h"
 #include "platform/MessageIds.h"
 #include "support/RecordingPresenter.h"
 #include "support/TempFolder.h"

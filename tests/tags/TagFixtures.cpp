@@ -25,9 +25,10 @@ std::vector<char32_t> CodePoints(const std::string& utf8)
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t point = extra == 0 ? lead : (lead & (0x3F >> extra));
+        char32_t point = extra == 0 ? char32_t{lead} : static_cast<char32_t>(lead & (0x3Fu >> extra));
         for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
-            point = (point << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
+            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            point = (point << 6) | static_cast<char32_t>(next & 0x3Fu);
         }
         points.push_back(point);
         i += static_cast<std::size_t>(extra) + 1;

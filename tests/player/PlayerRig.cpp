@@ -84,7 +84,9 @@ std::vector<std::int16_t> WavSamples(const std::filesystem::path& file)
         return {};
     }
     std::vector<std::int16_t> samples((bytes.size() - 44) / 2);
-    std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+    }
     return samples;
 }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,22 +18,13 @@ std::string Cli(const TempFolder& home, const std::string& args)
     return ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted(home.Path().string()) + " " + args;
 }
 
-std::vector<std::int16_t> Samples(const std::filesystem::path& file)
-{
-    const std::string bytes = ReadFile(file);
-    std::vector<std::int16_t> samples(bytes.size() < 44 ? 0 : (bytes.size() - 44) / 2);
-    std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
-    return samples;
-}
-
 std::vector<std::int16_t> ConvertedToTheSecond(const TempFolder& home, const std::filesystem::path& file)
 {
     const auto output = home / (file.stem().string() + "-converted.wav");
-    const auto converted = RunProgram(Cli(home, "convert " + ShellQuoted(file.string()) + " -o " +
-                                                    ShellQuoted(output.string())),
-                                      true);
+    const auto converted = RunProgram(
+        Cli(home, "convert " + ShellQuoted(file.string()) + " -o " + ShellQuoted(output.string())), true);
     EXPECT_EQ(converted.exitCode, 0) << converted.output;
-    auto samples = Samples(output);
+    auto samples = ReadWavSamples(output);
     constexpr std::size_t kSecond = 2 * 44100;
     samples.resize((samples.size() + kSecond - 1) / kSecond * kSecond, 0);
     return samples;
@@ -65,7 +55,7 @@ TEST(CliPlay, ToAFileWritesEachTrackAfterTheOtherWithAProgressLine)
     auto expected = ConvertedToTheSecond(home, home / "one.wav");
     const auto second = ConvertedToTheSecond(home, home / "two.wav");
     expected.insert(expected.end(), second.begin(), second.end());
-    EXPECT_EQ(Samples(home / "heard.wav"), expected);
+    EXPECT_EQ(ReadWavSamples(home / "heard.wav"), expected);
 }
 
 TEST(CliPlay, AFileThatCannotBeAddedPlaysNothingAndWritesNoFile)

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "layout/ExactMeasurer.h"
 #include "layout/add/AddQueueAudioProbes.h"
 #include "layout/add/AddQueueProbeRequest.h"
 #include "platform/MessageIds.h"
 #include "player/WavFileOut.h"
 #include "support/RunProgram.h"
+#include "support/WavFile.h"
 
 namespace velomar::test {
 
@@ -78,25 +77,21 @@ std::vector<std::int16_t> NumberedSamples(std::size_t count)
 
 std::vector<std::int16_t> WavSamples(const std::filesystem::path& file)
 {
-    const std::string bytes = ReadFile(file);
-    if (bytes.size() < 44) {
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) < 44 || error) {
         ADD_FAILURE() << file << " is no WAV file";
         return {};
     }
-    std::vector<std::int16_t> samples((bytes.size() - 44) / 2);
-    if (!samples.empty()) {
-        std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
-    }
-    return samples;
+    return ReadWavSamples(file);
 }
 
 std::vector<std::int16_t> Converted(const TempFolder& folder, const std::filesystem::path& file)
 {
     const auto output = folder / (file.stem().string() + "-converted.wav");
-    const auto result = RunProgram(ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted(folder.Path().string()) +
-                                       " convert " + ShellQuoted(file.string()) + " -o " +
-                                       ShellQuoted(output.string()),
-                                   true);
+    const auto result =
+        RunProgram(ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted(folder.Path().string()) +
+                       " convert " + ShellQuoted(file.string()) + " -o " + ShellQuoted(output.string()),
+                   true);
     EXPECT_EQ(result.exitCode, 0) << result.output;
     return WavSamples(output);
 }

@@ -2,6 +2,10 @@
 
 #include "audio/WavFileWriter.h"
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 namespace velomar::test {
 
 void PutLittleEndian(std::string& bytes, std::uint32_t value, int size)
@@ -31,6 +35,17 @@ std::string WavBytes(std::uint32_t rate, std::uint16_t channels, const std::vect
 std::string SilentWav(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits, std::uint32_t dataBytes)
 {
     return WavHeader(rate, channels, bits, dataBytes).append(dataBytes, '\0');
+}
+
+std::vector<std::int16_t> ReadWavSamples(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> samples(bytes.size() < 44 ? 0 : (bytes.size() - 44) / 2);
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+    }
+    return samples;
 }
 
 }  // namespace velomar::test

@@ -2,6 +2,7 @@
 // Canonical 44-byte-header PCM WAV files for tests that feed audio in, with
 // the header the program itself writes.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,5 +24,9 @@ std::string WavBytes(std::uint32_t rate, std::uint16_t channels, const std::vect
 // A file of `dataBytes` of silence.
 std::string SilentWav(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits,
                       std::uint32_t dataBytes);
+
+// The 16-bit samples after the 44-byte header of a file written this way;
+// none when the file is shorter than its header.
+std::vector<std::int16_t> ReadWavSamples(const std::filesystem::path& file);
 
 }  // namespace velomar::test

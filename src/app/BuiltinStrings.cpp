@@ -360,6 +360,8 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {560, "The sound output failed: %s"},
     {561, "The sound output cannot be opened: %s"},
     {562, "Track %d of %d: %s"},
+    {563, "Error while reading the CD at sector %d."},
+    {564, "Error while reading the CD at sector %d: %s"},
 
     // Tags
     {580, "The file %s is read-only, so its tag stays as it was."},

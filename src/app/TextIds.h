@@ -179,6 +179,8 @@ enum TextId : int {
     kTextSoundOutputFailed = 560,        // "The sound output failed: %s"
     kTextNoSoundOutput = 561,            // "The sound output cannot be opened: %s"
     kTextPlayingTrack = 562,             // "Track %d of %d: %s"
+    kTextCdReadFailed = 563,             // "Error while reading the CD at sector %d."
+    kTextCdReadFailedWithSense = 564,    // "Error while reading the CD at sector %d: %s"
     kTextImageDiscLabel = 520,           // "Disc in the image recorder:"
     kTextImageDiscCdR80 = 521,           // "Blank CD-R, 80 minutes"
     kTextImageDiscCdR74 = 522,           // "Blank CD-R, 74 minutes"

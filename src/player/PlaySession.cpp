@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "player/CdTrackProducer.h"
+
 namespace velomar::player {
 
 void GenerationTarget::Post(platform::Message message)
@@ -32,6 +34,14 @@ void PlaySession::StartProducer(const std::filesystem::path& path, std::int64_t 
     producer = std::thread([this, path, startOffset, watchDog] {
         RunPlayerProducer({path, startOffset, blocks, stop, finished, messages, watchDog});
     });
+}
+
+void PlaySession::StartProducer(CdTrack track, std::int64_t startOffset)
+{
+    finished.Reset();
+    cdTrack = std::move(track);
+    producer = std::thread(
+        [this, startOffset] { RunCdTrackProducer({cdTrack, startOffset, blocks, stop, finished, messages}); });
 }
 
 namespace {

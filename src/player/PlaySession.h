@@ -9,6 +9,7 @@
 #include "platform/AudioOut.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
+#include "player/CdTrack.h"
 #include "player/PlayerBlockList.h"
 #include "player/PlayerProducer.h"
 
@@ -37,11 +38,14 @@ struct PlaySession {
     PlaySession& operator=(const PlaySession&) = delete;
 
     void StartProducer(const std::filesystem::path& path, std::int64_t startOffset, std::uint32_t watchDog);
+    void StartProducer(CdTrack track, std::int64_t startOffset);
 
     platform::Event stop;
     platform::Event finished{true};
     PlayerBlockList blocks{stop};
     GenerationTarget messages;
+    // What a CD producer reads; kept here so that it outlives the thread.
+    CdTrack cdTrack;
     std::thread producer;
 };
 

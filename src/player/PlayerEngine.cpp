@@ -33,15 +33,39 @@ void PlayerEngine::PlaySelected()
 void PlayerEngine::PlayRow(std::uint64_t rowKey)
 {
     Stop();
+    cdTracks_.clear();
     if (const auto track = rows_.PrepareRow(rowKey)) {
-        StartPlay(*track, rowKey, 0);
+        StartPlay(Current{*track, rowKey, std::nullopt, 0});
     }
 }
 
-void PlayerEngine::PlayTrack(const layout::LayoutTrack& track)
+void PlayerEngine::PlayCdTracks(std::vector<CdTrack> tracks)
 {
     Stop();
-    StartPlay(track, std::nullopt, 0);
+    cdTracks_ = std::move(tracks);
+    PlayCdTrack(0);
+}
+
+void PlayerEngine::PlayCdTrack(std::size_t index)
+{
+    Stop();
+    if (index >= cdTracks_.size()) {
+        return;
+    }
+    const CdTrack& cd = cdTracks_[index];
+    layout::LayoutTrack shown;
+    shown.artist = cd.artist;
+    shown.title = cd.title;
+    shown.cdBytes = std::int64_t{cd.Sectors()} * std::int64_t{disc::kAudioSectorBytes};
+    StartPlay(Current{std::move(shown), std::nullopt, index, 0});
+}
+
+void PlayerEngine::ForgetCdTracks()
+{
+    if (CurrentCdTrack()) {
+        Stop();
+    }
+    cdTracks_.clear();
 }
 
 // Previous, next and seek take what they need from the current play before
@@ -49,7 +73,14 @@ void PlayerEngine::PlayTrack(const layout::LayoutTrack& track)
 void PlayerEngine::Previous()
 {
     const auto row = CurrentRow();
+    const auto cdIndex = CurrentCdTrack();
     Stop();
+    if (cdIndex) {
+        if (*cdIndex > 0) {
+            PlayCdTrack(*cdIndex - 1);
+        }
+        return;
+    }
     if (!row) {
         return;
     }
@@ -61,7 +92,12 @@ void PlayerEngine::Previous()
 void PlayerEngine::Next()
 {
     const auto row = CurrentRow();
+    const auto cdIndex = CurrentCdTrack();
     Stop();
+    if (cdIndex) {
+        PlayCdTrack(*cdIndex + 1);
+        return;
+    }
     if (!row) {
         return;
     }
@@ -75,10 +111,11 @@ void PlayerEngine::Seek(int second)
     if (!current_) {
         return;
     }
-    const Current seeked = *current_;
+    Current seeked = *current_;
     Stop();
     const int clamped = std::clamp(second, 0, LastSecond(seeked.track.cdBytes));
-    StartPlay(seeked.track, seeked.rowKey, std::int64_t{clamped} * disc::kCdBytesPerSecond);
+    seeked.startOffset = std::int64_t{clamped} * disc::kCdBytesPerSecond;
+    StartPlay(std::move(seeked));
 }
 
 void PlayerEngine::Stop()
@@ -97,20 +134,25 @@ void PlayerEngine::Stop()
     ReapEndedProducers();
 }
 
-void PlayerEngine::StartPlay(const layout::LayoutTrack& track, std::optional<std::uint64_t> rowKey,
-                             std::int64_t startOffset)
+void PlayerEngine::StartPlay(Current next)
 {
     ReapEndedProducers();
-    if (track.path.empty() || out_ == nullptr) {
+    if ((!next.cdIndex && next.track.path.empty()) || out_ == nullptr) {
         return;
     }
     ++generation_;
-    current_ = Current{track, rowKey, startOffset};
-    view_.ShowTitle(TitleText(track));
+    current_ = std::move(next);
+    const layout::LayoutTrack& track = current_->track;
+    const std::int64_t startOffset = current_->startOffset;
+    view_.ShowTitle(current_->cdIndex ? CdTitleText(track) : TitleText(track));
     view_.ShowTime(TimeText(startOffset, track.cdBytes));
     view_.ShowPosition(static_cast<int>(startOffset / disc::kCdBytesPerSecond), LastSecond(track.cdBytes));
     session_ = std::make_shared<PlaySession>(window_, generation_);
-    session_->StartProducer(track.path, startOffset, watchDog_);
+    if (current_->cdIndex) {
+        session_->StartProducer(cdTracks_[*current_->cdIndex], startOffset);
+    } else {
+        session_->StartProducer(track.path, startOffset, watchDog_);
+    }
     out_->Start(generation_, MakeSessionFeed(session_));
     view_.RunTimer(true);
 }
@@ -151,6 +193,11 @@ void PlayerEngine::RowsChanged()
 std::optional<std::uint64_t> PlayerEngine::CurrentRow() const
 {
     return current_ ? current_->rowKey : std::nullopt;
+}
+
+std::optional<std::size_t> PlayerEngine::CurrentCdTrack() const
+{
+    return current_ ? current_->cdIndex : std::nullopt;
 }
 
 bool PlayerEngine::HandleMessage(platform::Message& message)

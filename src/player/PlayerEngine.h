@@ -16,6 +16,7 @@
 #include "layout/LayoutTrack.h"
 #include "platform/AudioOut.h"
 #include "platform/Messages.h"
+#include "player/CdTrack.h"
 #include "player/PlayerRows.h"
 #include "player/PlayerView.h"
 
@@ -35,8 +36,12 @@ public:
     void PlaySelected();
     // Plays a row from its start (the play-this-track request).
     void PlayRow(std::uint64_t rowKey);
-    // Plays a track that is no row of the layout (the import dialog's Play).
-    void PlayTrack(const layout::LayoutTrack& track);
+    // Plays tracks of an audio CD one after another (the import dialog's
+    // Play); previous and next move among them.
+    void PlayCdTracks(std::vector<CdTrack> tracks);
+    // Stops a play of CD tracks and forgets them: their disc is about to
+    // change or their reader to go.
+    void ForgetCdTracks();
     void Previous();
     void Next();
     void Stop();
@@ -55,17 +60,22 @@ public:
 
     bool IsPlaying() const { return current_.has_value(); }
     std::optional<std::uint64_t> CurrentRow() const;
+    // The position in the CD tracks being played.
+    std::optional<std::size_t> CurrentCdTrack() const;
     // CD bytes from the track's start to what is heard now.
     std::int64_t Position() const;
 
 private:
     struct Current {
-        layout::LayoutTrack track;
+        layout::LayoutTrack track;  // the title and the length; the file of a row
         std::optional<std::uint64_t> rowKey;
+        std::optional<std::size_t> cdIndex;  // in cdTracks_
         std::int64_t startOffset = 0;
     };
 
-    void StartPlay(const layout::LayoutTrack& track, std::optional<std::uint64_t> rowKey, std::int64_t startOffset);
+    void PlayCdTrack(std::size_t index);
+    // Plays what `next` names from its start offset.
+    void StartPlay(Current next);
     void ReapEndedProducers();
 
     PlayerRows& rows_;
@@ -75,6 +85,7 @@ private:
     std::uint32_t watchDog_;
     std::uint64_t generation_ = 0;
     std::optional<Current> current_;
+    std::vector<CdTrack> cdTracks_;
     std::shared_ptr<PlaySession> session_;
     // Stopped plays whose producer has not yet seen the stop.
     std::vector<std::shared_ptr<PlaySession>> stopping_;

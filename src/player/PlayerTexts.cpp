@@ -13,6 +13,14 @@ std::string TitleText(const layout::LayoutTrack& track)
     return app::FormatText(" *** %s ***", {track.path.string()});
 }
 
+std::string CdTitleText(const layout::LayoutTrack& track)
+{
+    if (track.artist.empty()) {
+        return app::FormatText(" *** %s ***", {track.title});
+    }
+    return app::FormatText(" *** %s - %s ***", {track.artist, track.title});
+}
+
 std::string TimeText(std::int64_t positionBytes, std::int64_t cdBytes)
 {
     const std::int64_t second = positionBytes / disc::kCdBytesPerSecond;

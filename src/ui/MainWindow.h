@@ -236,6 +236,7 @@ private:
     void PlayRowAt(int row);
     void StartVolumeControl();
     void PlayerRowsChanged();
+    void KeepPlayerAbove(QWidget* owner);
 
     // The track list
     void ScheduleRefresh();

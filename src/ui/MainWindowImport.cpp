@@ -1,6 +1,7 @@
 // The import command: the import dialog over the main window, which keeps
 // the wait cursor while it is open and adds the files it extracts.
 #include <QFileDialog>
+#include <QWindow>
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
@@ -9,6 +10,7 @@
 #include "ui/Localize.h"
 #include "ui/MainWindow.h"
 #include "ui/import/ImportDialog.h"
+#include "ui/player/PlayerWindow.h"
 
 namespace velomar::ui {
 
@@ -43,17 +45,44 @@ void MainWindow::OpenImportDialog()
                    ? drive::discovery::MakeDriveTransport(settings, std::move(imageRecorder), &presenter)
                    : services_.makeTransport(settings, std::move(imageRecorder));
     };
-    importDialog_ = new import::ImportDialog(
-        import::ImportDialogServices{settings_, services_.paths, services_.presenter, target_,
-                                     std::move(makeReaders), deviceIdle_, std::move(chooseImage)},
-        this);
+    import::ImportDialogServices dialogServices{settings_,    services_.paths,        services_.presenter, target_,
+                                                std::move(makeReaders), deviceIdle_, std::move(chooseImage)};
+    dialogServices.player.play = [this](std::vector<player::CdTrack> tracks) {
+        PlayerWindow& player = OpenPlayer();
+        player.PlayCdTracks(std::move(tracks));
+        KeepPlayerAbove(importDialog_);
+    };
+    dialogServices.player.forget = [this] {
+        if (player_) {
+            player_->ForgetCdTracks();
+        }
+    };
+    importDialog_ = new import::ImportDialog(std::move(dialogServices), this);
     connect(importDialog_, &QDialog::finished, this, [this] {
         importDialog_->deleteLater();
         importDialog_ = nullptr;
+        KeepPlayerAbove(this);
         UpdateBusyCursor();
     });
     UpdateBusyCursor();
     importDialog_->Start();
+    KeepPlayerAbove(importDialog_);
+}
+
+// A modal window blocks every window but those it is the transient parent
+// of: the player, already open or opened by the import dialog's Play, is
+// handed to the dialog so that its buttons and sliders stay usable, and back
+// when it closes.
+void MainWindow::KeepPlayerAbove(QWidget* owner)
+{
+    if (!player_ || owner == nullptr) {
+        return;
+    }
+    QWindow* playerWindow = player_->windowHandle();
+    QWindow* ownerWindow = owner->windowHandle();
+    if (playerWindow != nullptr && ownerWindow != nullptr) {
+        playerWindow->setTransientParent(ownerWindow);
+    }
 }
 
 }  // namespace velomar::ui

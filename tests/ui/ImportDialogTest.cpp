@@ -1,12 +1,14 @@
 // The import dialog over the main window, reading an image that
 // `velomar-cli burn --image` made, through the dialog's image recorder:
-// extraction into the layout, CDDB naming through the match chooser, and a
-// disc change while the chooser is open.
+// extraction into the layout, playing through the mini player, CDDB naming
+// through the match chooser, and a disc change while the chooser is open.
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <random>
 
@@ -14,6 +16,7 @@
 #include "UiFixture.h"
 #include "drive/discovery/DriveTransport.h"
 #include "platform/Profile.h"
+#include "player/OutputChoice.h"
 #include "support/CueImage.h"
 #include "support/RunProgram.h"
 #include "support/WavFile.h"
@@ -21,6 +24,7 @@
 #include "ui/import/ExtractWindow.h"
 #include "ui/import/ImportDialog.h"
 #include "ui/import/MatchChooserDialog.h"
+#include "ui/player/PlayerWindow.h"
 
 namespace velomar::ui::test {
 namespace {
@@ -31,9 +35,16 @@ using velomar::test::ShellQuoted;
 
 constexpr std::size_t kSectorBytes = 2352;
 constexpr std::size_t kWavHeaderBytes = 44;
+constexpr std::size_t kCdSecondBytes = 176400;
 
 class ImportDialogTest : public MainWindowTest {
 protected:
+    ImportDialogTest()
+    {
+        qputenv(player::kAudioFileVariable, QFile::encodeName(QString::fromStdString((home_ / "heard.wav").string())));
+    }
+    ~ImportDialogTest() override { qunsetenv(player::kAudioFileVariable); }
+
     // Three tracks of noise, so that every byte counts; the second ends
     // inside a sector.
     void BurnImage()
@@ -102,7 +113,9 @@ void QueryUntilChooser(import::ImportDialog& dialog)
 std::filesystem::path image_;
 };  // namespace
 
-TEST_F(ImportDialogTest, PlaySendsPlayAudioForTheSelectedRowOnTheDriveWorker)
+// What the sound card would get of the selected tracks: each read from the
+// disc, to whole seconds, one after the other.
+TEST_F(ImportDialogTest, PlayReadsTheSelectedTracksFromTheDiscThroughTheMiniPlayer)
 {
     BurnImage();
     auto& dialog = OpenDialogWithImage();
@@ -110,23 +123,64 @@ TEST_F(ImportDialogTest, PlaySendsPlayAudioForTheSelectedRowOnTheDriveWorker)
     ASSERT_EQ(starts.size(), 3u);
     dialog.TrackList().clearSelection();
     dialog.TrackList().topLevelItem(1)->setSelected(true);
-    dialog.ImageRecorder().ClearLog();
+    dialog.TrackList().topLevelItem(2)->setSelected(true);
     ASSERT_TRUE(dialog.Button(import::kPlayButtonId).isEnabled());
     QTest::mouseClick(&dialog.Button(import::kPlayButtonId), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return !dialog.DriveWorking(); }));
-    std::vector<std::pair<std::int64_t, std::int64_t>> played;
-    for (const auto& command : dialog.ImageRecorder().Log()) {
-        if (command.cdb.at(0) == 0xA5) {
-            EXPECT_EQ(command.status, drive::transport::ScsiStatus::Good);
-            const auto big = [&](std::size_t at) {
-                return std::int64_t{command.cdb.at(at)} << 24 | std::int64_t{command.cdb.at(at + 1)} << 16 |
-                       std::int64_t{command.cdb.at(at + 2)} << 8 | std::int64_t{command.cdb.at(at + 3)};
-            };
-            played.emplace_back(big(2), big(6));
-        }
+
+    PlayerWindow* player = Window().Player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Engine().CurrentCdTrack(), 0U);
+    EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("Track 02"))) << player->TitleText().text().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return player->Engine().CurrentCdTrack() == 1U; }));
+    EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("Track 03")));
+    ASSERT_TRUE(WaitUntil([&] { return !player->Engine().IsPlaying(); }));
+    player->close();
+    ASSERT_TRUE(WaitUntil([&] { return Window().Player() == nullptr; }));
+
+    const std::string bin = ReadFile(image_.string() + ".bin");
+    const std::string heard = ReadFile(home_ / "heard.wav");
+    ASSERT_GE(heard.size(), kWavHeaderBytes);
+    std::string expected;
+    for (std::size_t track = 1; track < 3; ++track) {
+        const auto begin = static_cast<std::size_t>(starts[track]) * kSectorBytes;
+        const auto end = track + 1 < starts.size() ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes
+                                                   : bin.size();
+        expected += bin.substr(begin, end - begin);
+        expected.resize((expected.size() + kCdSecondBytes - 1) / kCdSecondBytes * kCdSecondBytes, '\0');
     }
-    EXPECT_EQ(played,
-              (std::vector<std::pair<std::int64_t, std::int64_t>>{{starts[1], starts[2] - starts[1]}}));
+    EXPECT_TRUE(heard.compare(kWavHeaderBytes, std::string::npos, expected) == 0)
+        << heard.size() - kWavHeaderBytes << " bytes heard, " << expected.size() << " expected";
+    EXPECT_TRUE(presenter_.shown.empty());
+}
+
+// The player stays usable beside the modal dialog; a double-click plays the
+// row, and closing the dialog stops what it handed over.
+TEST_F(ImportDialogTest, ADoubleClickPlaysTheRowAndClosingTheDialogStopsIt)
+{
+    BurnImage();
+    auto& dialog = OpenDialogWithImage();
+    const QTreeWidgetItem* row = dialog.TrackList().topLevelItem(2);
+    // A widget gets a double-click as the press before it and the event
+    // itself; QTest sends the event alone.
+    const QPoint centre = dialog.TrackList().visualItemRect(row).center();
+    QTest::mousePress(dialog.TrackList().viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(dialog.TrackList().viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(dialog.TrackList().viewport(), Qt::LeftButton, {}, centre);
+    PlayerWindow* player = Window().Player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("Track 03")));
+    ASSERT_TRUE(player->Engine().IsPlaying());
+    // Through the window system, which drops input to windows a modal one blocks.
+    const QWidget& stop = player->Button(kPlayerStop);
+    QTest::mouseClick(player->windowHandle(), Qt::LeftButton, {}, stop.mapTo(player, stop.rect().center()));
+    EXPECT_FALSE(player->Engine().IsPlaying()) << "the modal dialog blocked the player";
+
+    QTest::mouseClick(&dialog.Button(import::kPlayButtonId), Qt::LeftButton);
+    ASSERT_TRUE(player->Engine().IsPlaying());
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([&] { return Window().ImportWindow() == nullptr; }));
+    EXPECT_FALSE(player->Engine().IsPlaying());
+    EXPECT_TRUE(presenter_.shown.empty());
 }
 
 TEST_F(ImportDialogTest, ExtractedFilesHoldTheImagesTracksByteForByteAndJoinTheLayout)

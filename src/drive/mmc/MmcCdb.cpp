@@ -156,13 +156,6 @@ Cdb BlankCdb(BlankType type)
     return cdb;
 }
 
-Cdb PlayAudio12Cdb(std::int32_t startLba, std::uint32_t length)
-{
-    Cdb cdb = Blank(0xA5, 12);                            // byte 0: PLAY AUDIO(12)
-    PutBig32(cdb, 2, startLba);                           // bytes 2-5: starting LBA
-    PutBig32(cdb, 6, static_cast<std::int32_t>(length));  // bytes 6-9: play length in blocks
-    return cdb;
-}
 
 Cdb SetCdSpeedCdb(std::uint16_t writeSpeedKbPerSecond)
 {

@@ -40,7 +40,6 @@ Cdb ModeSelect10Cdb(std::uint16_t parameterListLength);
 Cdb ModeSense10Cdb(std::uint8_t pageCode, std::uint16_t allocationLength);
 Cdb SendCueSheetCdb(std::uint32_t cueSheetLength);
 Cdb BlankCdb(BlankType type);
-Cdb PlayAudio12Cdb(std::int32_t startLba, std::uint32_t length);
 Cdb SetCdSpeedCdb(std::uint16_t writeSpeedKbPerSecond);
 // GET CONFIGURATION for the one feature `feature`, reported whether current or not.
 Cdb GetConfigurationCdb(std::uint16_t feature, std::uint16_t allocationLength);

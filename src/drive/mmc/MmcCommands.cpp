@@ -115,10 +115,6 @@ transport::ScsiResult Blank(transport::CommandChannel& channel, BlankType type)
     return SendNoData(channel, BlankCdb(type));
 }
 
-transport::ScsiResult PlayAudio12(transport::CommandChannel& channel, std::int32_t startLba, std::uint32_t length)
-{
-    return SendNoData(channel, PlayAudio12Cdb(startLba, length));
-}
 
 transport::ScsiResult SetCdSpeed(transport::CommandChannel& channel, std::uint16_t writeSpeedKbPerSecond)
 {

@@ -30,7 +30,6 @@ transport::ScsiResult ModeSelect10(transport::CommandChannel& channel, std::span
 transport::ScsiResult ModeSense10(transport::CommandChannel& channel, std::uint8_t pageCode, std::span<std::uint8_t> reply);
 transport::ScsiResult SendCueSheet(transport::CommandChannel& channel, std::span<const std::uint8_t> cueSheet);
 transport::ScsiResult Blank(transport::CommandChannel& channel, BlankType type);
-transport::ScsiResult PlayAudio12(transport::CommandChannel& channel, std::int32_t startLba, std::uint32_t length);
 transport::ScsiResult SetCdSpeed(transport::CommandChannel& channel, std::uint16_t writeSpeedKbPerSecond);
 
 // The CDB that reads `sectors` CD-DA sectors for a reader type.

@@ -256,12 +256,6 @@ ScsiStatus ScsiTransport::StopUnit()
     return mmc::StartStopUnit(*this, mmc::StartStopAction::Stop).status;
 }
 
-ScsiStatus ScsiTransport::PlayAudio(std::int32_t startLba, std::int32_t endLba)
-{
-    const auto length = endLba > startLba ? static_cast<std::uint32_t>(endLba - startLba) : 0u;
-    return mmc::PlayAudio12(*this, startLba, length).status;
-}
-
 bool ScsiTransport::ReadAudio(const ReadRequest& request)
 {
     const std::size_t length = std::size_t{request.sectors} * kCdDaSectorBytes;

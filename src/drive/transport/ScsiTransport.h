@@ -135,7 +135,6 @@ public:
 
     ScsiStatus Eject();
     ScsiStatus StopUnit();
-    ScsiStatus PlayAudio(std::int32_t startLba, std::int32_t endLba);
     // Reads CD-DA with the reader type's command, retried up to the options'
     // attempts; true only when a whole transfer ends in good status. On
     // failure the buffer is cleared, never left with an earlier read in it.

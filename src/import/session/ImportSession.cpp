@@ -203,16 +203,19 @@ void ImportSession::SetSelected(std::size_t row, bool selected)
     }
 }
 
-void ImportSession::Play()
+std::vector<ImportRow> ImportSession::RowsToPlay() const
 {
-    if (!driveReady_) {
-        return;
+    std::vector<ImportRow> rows;
+    if (driveReady_) {
+        std::copy_if(rows_.begin(), rows_.end(), std::back_inserter(rows),
+                     [](const ImportRow& row) { return row.selected && row.audio && row.Sectors() > 0; });
     }
-    for (const ImportRow& row : rows_) {
-        if (row.selected && row.audio) {
-            transport_->PlayAudio(row.startSector, row.endSector);
-        }
-    }
+    return rows;
+}
+
+std::shared_ptr<drive::transport::ScsiTransport> ImportSession::Reader() const
+{
+    return driveReady_ ? transport_ : nullptr;
 }
 
 void ImportSession::Stop()

@@ -102,8 +102,14 @@ public:
     bool SetChecked(std::size_t row, bool checked);
     void SetSelected(std::size_t row, bool selected);
 
+    // What Play plays: the selected audio rows, in order; none without a
+    // drive. The mini player reads them through Reader() while they play.
+    std::vector<ImportRow> RowsToPlay() const;
+    // The reader's transport, shared with whoever reads the disc meanwhile;
+    // null without a drive.
+    std::shared_ptr<drive::transport::ScsiTransport> Reader() const;
+
     // Drive buttons; nothing without a drive.
-    void Play();
     void Stop();
     void Eject();
 
@@ -156,7 +162,7 @@ private:
     app::MessageBoxPresenter& presenter_;
     platform::MessageTarget& dialog_;
     platform::MessageTarget& owner_;
-    std::unique_ptr<drive::transport::ScsiTransport> transport_;
+    std::shared_ptr<drive::transport::ScsiTransport> transport_;
     localdb::LocalDiscDatabase discDatabase_;
     MatchChooser chooseMatch_;
     std::chrono::milliseconds mediaPollInterval_;

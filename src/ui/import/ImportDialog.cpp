@@ -80,8 +80,6 @@ void ImportDialog::BuildControls()
     readers_ = new QComboBox(this);
     readers_->setAccessibleName(QStringLiteral("Device"));
     deviceLabel->setBuddy(readers_);
-    // Play sends PLAY AUDIO for the selected rows: the drive itself sounds
-    // them, through its own audio output.
     play_ = new QPushButton(this);
     play_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     play_->setAccessibleName(QStringLiteral("Play"));
@@ -136,7 +134,8 @@ void ImportDialog::BuildControls()
     resize(580, 420);
 
     connect(readers_, &QComboBox::activated, this, [this](int index) { ChooseReader(index); });
-    connect(play_, &QPushButton::clicked, this, [this] { RunOnDrive([this] { session_->Play(); }); });
+    connect(play_, &QPushButton::clicked, this, [this] { Play(); });
+    connect(trackList_, &QTreeWidget::itemDoubleClicked, this, [this] { Play(); });
     connect(stop_, &QPushButton::clicked, this, [this] { RunOnDrive([this] { session_->Stop(); }); });
     connect(eject_, &QPushButton::clicked, this, [this] { RunOnDrive([this] { session_->Eject(); }); });
     connect(loadImage_, &QPushButton::clicked, this, [this] { ChooseImage(); });
@@ -256,7 +255,7 @@ void ImportDialog::ShowControls()
     const auto controls = free ? session_->Controls() : velomar::import::ImportControls{};
     const bool drive = free && session_->HasDrive();
     readers_->setEnabled(drive && controls.readerChoice);
-    play_->setEnabled(drive && controls.play);
+    play_->setEnabled(drive && controls.play && services_.player.play);
     stop_->setEnabled(drive && controls.stop);
     eject_->setEnabled(drive && controls.eject);
     loadImage_->setEnabled(free && controls.refresh);
@@ -373,6 +372,35 @@ std::optional<int> ImportDialog::ImageRecorderIndex() const
     return std::nullopt;
 }
 
+// The selected tracks through the mini player, read from the disc while
+// they play; nothing while the drive works or is held by another window.
+void ImportDialog::Play()
+{
+    if (!play_->isEnabled()) {
+        return;
+    }
+    if (!services_.deviceIdle.IsSet()) {
+        app::LangMessageBox(services_.presenter, app::kTextDeviceBusy,
+                            {app::MessageButtons::Ok, app::MessageIcon::Information});
+        return;
+    }
+    const auto reader = session_->Reader();
+    std::vector<player::CdTrack> tracks;
+    for (const velomar::import::ImportRow& row : session_->RowsToPlay()) {
+        tracks.push_back(player::CdTrack{reader, row.startSector, row.endSector, session_->DiscArtist(), row.title});
+    }
+    if (!tracks.empty()) {
+        services_.player.play(std::move(tracks));
+    }
+}
+
+void ImportDialog::ForgetPlay()
+{
+    if (services_.player.forget) {
+        services_.player.forget();
+    }
+}
+
 void ImportDialog::Extract()
 {
     RunOnDrive(
@@ -443,6 +471,7 @@ void ImportDialog::CloseDialog()
         return;
     }
     closeRequested_ = true;
+    ForgetPlay();
     if (DriveWorking()) {
         return;
     }

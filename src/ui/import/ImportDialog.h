@@ -8,6 +8,10 @@
 // extraction run on one drive worker at a time, with the wait cursor and the
 // controls off. The session is not touched from the window's thread while
 // that worker runs; messages that reach the dialog then wait for it.
+//
+// Play hands the selected tracks to the mini player, which reads them from
+// the disc as it plays them; every piece of drive work, and closing, first
+// stops that play, since the disc or the reader may change under it.
 #include <QDialog>
 
 #include <chrono>
@@ -27,6 +31,7 @@
 #include "import/session/ImportSession.h"
 #include "platform/AppPaths.h"
 #include "platform/Event.h"
+#include "player/CdTrack.h"
 #include "ui/WindowMessageTarget.h"
 
 class QComboBox;
@@ -62,6 +67,14 @@ inline constexpr int kShowMessageBoxMessage = platform::kUserMessageBase + 471; 
 using ReaderTransportMaker = std::function<std::unique_ptr<drive::transport::ScsiTransport>(
     const app::Settings&, std::shared_ptr<drive::EmulatedDrive>, app::MessageBoxPresenter&)>;
 
+// The mini player, as the dialog uses it.
+struct ImportPlayer {
+    // Plays the tracks one after another; empty: Play stays off.
+    std::function<void(std::vector<player::CdTrack>)> play;
+    // Stops a play of the tracks handed to it and forgets them.
+    std::function<void()> forget;
+};
+
 struct ImportDialogServices {
     app::Settings& settings;  // nCDReader follows the reader choice
     platform::AppPaths paths;
@@ -76,6 +89,7 @@ struct ImportDialogServices {
     // Asks for the CUE file of "Load image..."; nothing when cancelled.
     std::function<std::optional<std::filesystem::path>(QWidget*)> chooseImage;
     std::chrono::milliseconds mediaPollInterval = velomar::import::MediaWatcher::kDefaultInterval;
+    ImportPlayer player{};
 };
 
 class ImportDialog final : public QDialog {
@@ -129,6 +143,8 @@ private:
     std::optional<int> ImageRecorderIndex() const;
 
     // Commands
+    void Play();
+    void ForgetPlay();
     void Extract();
     void StartExtraction(std::vector<velomar::import::ExtractTrack> tracks);
     void ExtractionClosed();

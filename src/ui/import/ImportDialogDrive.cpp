@@ -22,6 +22,7 @@ bool ImportDialog::RunOnDrive(std::function<void()> work, std::function<void()> 
                             {app::MessageButtons::Ok, app::MessageIcon::Information});
         return false;
     }
+    ForgetPlay();
     afterDriveWork_ = std::move(then);
     driveWorker_ = std::jthread([this, work = std::move(work)] {
         work();

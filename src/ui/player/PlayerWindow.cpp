@@ -286,13 +286,13 @@ void PlayerWindow::PlayRow(std::uint64_t rowKey)
     engine_->PlayRow(rowKey);
 }
 
-void PlayerWindow::PlaySource(const layout::LayoutTrack& track)
+void PlayerWindow::PlayCdTracks(std::vector<player::CdTrack> tracks)
 {
     if (!isVisible()) {
         move(settings_.playerX, settings_.playerY);
         show();
     }
-    engine_->PlayTrack(track);
+    engine_->PlayCdTracks(std::move(tracks));
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* event)

@@ -76,8 +76,10 @@ public:
     void OpenAndPlaySelected();
     // Plays a row from its start (a double-click on it).
     void PlayRow(std::uint64_t rowKey);
-    // Plays a track source that is no row of the layout (the import dialog's Play).
-    void PlaySource(const layout::LayoutTrack& track);
+    // Plays tracks of an audio CD one after another (the import dialog's Play).
+    void PlayCdTracks(std::vector<player::CdTrack> tracks);
+    // Stops a play of CD tracks: their disc changes or their reader goes.
+    void ForgetCdTracks() { engine_->ForgetCdTracks(); }
     // The layout lost rows.
     void RowsChanged() { engine_->RowsChanged(); }
     // The colour settings changed.

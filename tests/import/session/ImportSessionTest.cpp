@@ -336,8 +336,12 @@ TEST_F(SessionFixture, DataTracksAreListedButNeitherTickedNorPlayed)
     for (std::size_t row = 0; row < 3; ++row) {
         session->SetSelected(row, true);
     }
-    session->Play();
-    EXPECT_EQ(reader->Plays(), (std::vector<std::int32_t>{0, 15000, 15000, 13600}));
+    std::vector<std::pair<std::int32_t, std::int32_t>> played;
+    for (const ImportRow& row : session->RowsToPlay()) {
+        played.emplace_back(row.startSector, row.endSector);
+    }
+    EXPECT_EQ(played, (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 15000}, {15000, 28600}}));
+    EXPECT_NE(session->Reader(), nullptr);
     // Only audio tracks count in the disc key: 00:02:00 and 03:22:00.
     EXPECT_EQ(session->DiscKey(), 0x200u + 0x31600u);
 }
@@ -382,7 +386,8 @@ TEST_F(SessionFixture, WithoutATransportTheDialogStaysEmptyAndEveryCommandDoesNo
     EXPECT_EQ(presenter.shown, std::vector<std::string>{"Error while creating the SCSI driver."});
     EXPECT_FALSE(session->HasDrive());
     session->Refresh();
-    session->Play();
+    EXPECT_TRUE(session->RowsToPlay().empty());
+    EXPECT_EQ(session->Reader(), nullptr);
     session->Stop();
     session->Eject();
     session->ChooseReader(0);

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,9 +23,8 @@ struct TocTrack {
     std::int32_t lba;
 };
 
-// Answers READ TOC from the tracks given (the last one the lead-out), keeps
-// every PLAY AUDIO(12) it gets, and answers everything else with good status
-// and no data.
+// Answers READ TOC from the tracks given (the last one the lead-out), and
+// everything else with good status and no data.
 class TocReader final : public drive::transport::ScsiDevice {
 public:
     explicit TocReader(std::vector<TocTrack> tracks) : tracks_(std::move(tracks)) {}
@@ -45,26 +43,11 @@ public:
             const std::size_t length = std::min(reply.size(), command.dataIn.size());
             std::copy_n(reply.begin(), length, command.dataIn.begin());
             result.transferred = length;
-        } else if (command.cdb[0] == 0xA5) {
-            std::lock_guard lock(mutex_);
-            plays_.push_back(Big(command.cdb, 2));
-            plays_.push_back(Big(command.cdb, 6));
         }
         return result;
     }
 
-    std::vector<std::int32_t> Plays()
-    {
-        std::lock_guard lock(mutex_);
-        return plays_;
-    }
-
 private:
-    static std::int32_t Big(std::span<const std::uint8_t> cdb, std::size_t at)
-    {
-        return static_cast<std::int32_t>(std::uint32_t{cdb[at]} << 24 | std::uint32_t{cdb[at + 1]} << 16 |
-                                         std::uint32_t{cdb[at + 2]} << 8 | cdb[at + 3]);
-    }
 
     std::vector<std::uint8_t> Toc(bool msf) const
     {
@@ -88,8 +71,6 @@ private:
     }
 
     std::vector<TocTrack> tracks_;
-    std::mutex mutex_;
-    std::vector<std::int32_t> plays_;
 };
 
 class OneDeviceProvider final : public drive::transport::DeviceProvider {

@@ -12,6 +12,7 @@
 #include "drive/transport/ScsiDevice.h"
 #include "drive/transport/ScsiTransport.h"
 #include "player/CdTrack.h"
+#include "support/OneDevice.h"
 
 namespace velomar::test {
 namespace {
@@ -83,20 +84,11 @@ private:
     std::optional<std::int32_t> unreadable_;
 };
 
-class OneDisc final : public drive::transport::DeviceProvider {
-public:
-    explicit OneDisc(std::shared_ptr<drive::transport::ScsiDevice> device) : device_(std::move(device)) {}
-    std::vector<std::shared_ptr<drive::transport::ScsiDevice>> Devices() override { return {device_}; }
-
-private:
-    std::shared_ptr<drive::transport::ScsiDevice> device_;
-};
-
 std::shared_ptr<drive::transport::ScsiTransport> ReaderOf(std::shared_ptr<NumberedDisc> disc)
 {
     drive::transport::TransportOptions options;
     options.retryTimes = 1;
-    auto reader = std::make_shared<drive::transport::ScsiTransport>(options, std::make_shared<OneDisc>(std::move(disc)));
+    auto reader = std::make_shared<drive::transport::ScsiTransport>(options, std::make_shared<OneDevice>(std::move(disc)));
     EXPECT_TRUE(reader->Init(0, false)) << reader->LastProblem();
     return reader;
 }

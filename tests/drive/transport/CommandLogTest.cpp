@@ -9,10 +9,13 @@
 #include "drive/transport/CommandTrace.h"
 #include "drive/transport/ScriptedChannel.h"
 #include "drive/transport/ScsiTransport.h"
+#include "support/OneDevice.h"
 #include "support/TempFolder.h"
 
 namespace velomar::drive::transport {
 namespace {
+
+using velomar::test::OneDevice;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -119,15 +122,6 @@ public:
     ScsiResult Execute(const ScsiCommand& command) override { return channel.Execute(command); }
 
     test::ScriptedChannel channel;
-};
-
-class OneDevice final : public DeviceProvider {
-public:
-    explicit OneDevice(std::shared_ptr<ScsiDevice> device) : device_(std::move(device)) {}
-    std::vector<std::shared_ptr<ScsiDevice>> Devices() override { return {device_}; }
-
-private:
-    std::shared_ptr<ScsiDevice> device_;
 };
 
 std::vector<CommandRecord> ReadTrace(const std::filesystem::path& file)

@@ -9,9 +9,12 @@
 #include "drive/mmc/MmcOperations.h"
 #include "drive/transport/PassThroughTransport.h"
 #include "support/FakeKernel.h"
+#include "support/OneDevice.h"
 
 namespace velomar::drive::transport {
 namespace {
+
+using velomar::test::OneDevice;
 
 // A device in the program that answers INQUIRY as a writer and notes any
 // command that starts while another is running.
@@ -58,15 +61,6 @@ private:
     }
 
     std::atomic<int> running_{0};
-};
-
-class OneDevice final : public DeviceProvider {
-public:
-    explicit OneDevice(std::shared_ptr<ScsiDevice> device) : device_(std::move(device)) {}
-    std::vector<std::shared_ptr<ScsiDevice>> Devices() override { return {device_}; }
-
-private:
-    std::shared_ptr<ScsiDevice> device_;
 };
 
 TEST(TransportComposition, ExtraBackEndIsListedAfterTheKernelDrives)

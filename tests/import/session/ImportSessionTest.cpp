@@ -321,7 +321,7 @@ TEST_F(SessionFixture, DataTracksAreListedButNeitherTickedNorPlayed)
     auto reader = std::make_shared<TocReader>(
         std::vector<TocTrack>{{1, false, 0}, {2, false, 15000}, {3, true, 40000}, {0xAA, false, 52000}});
     auto transport = std::make_unique<drive::transport::ScsiTransport>(drive::transport::TransportOptions{}, nullptr);
-    transport->AddProvider(std::make_shared<OneDeviceProvider>(reader));
+    transport->AddProvider(std::make_shared<OneDevice>(reader));
     auto session = MakeSession(std::move(transport));
 
     EXPECT_EQ(Titles(*session), (std::vector<std::string>{"Track 01", "Track 02", "Track 03"}));
@@ -351,7 +351,7 @@ TEST_F(SessionFixture, ATrackWithoutSectorsIsNotExtractedIntoAnEmptyFile)
     auto reader =
         std::make_shared<TocReader>(std::vector<TocTrack>{{1, false, 0}, {2, false, 0}, {0xAA, false, 300}});
     auto transport = std::make_unique<drive::transport::ScsiTransport>(drive::transport::TransportOptions{}, nullptr);
-    transport->AddProvider(std::make_shared<OneDeviceProvider>(reader));
+    transport->AddProvider(std::make_shared<OneDevice>(reader));
     auto session = MakeSession(std::move(transport));
     ASSERT_TRUE(session->SetChecked(0, true));
     ASSERT_TRUE(session->SetChecked(1, true));
@@ -367,8 +367,8 @@ TEST_F(SessionFixture, ChangingTheReaderRereadsTheNewReadersDiscAndIsRemembered)
     auto second = std::make_shared<TocReader>(
         std::vector<TocTrack>{{1, false, 0}, {2, false, 100}, {3, false, 200}, {0xAA, false, 300}});
     auto transport = std::make_unique<drive::transport::ScsiTransport>(drive::transport::TransportOptions{}, nullptr);
-    transport->AddProvider(std::make_shared<OneDeviceProvider>(first));
-    transport->AddProvider(std::make_shared<OneDeviceProvider>(second));
+    transport->AddProvider(std::make_shared<OneDevice>(first));
+    transport->AddProvider(std::make_shared<OneDevice>(second));
     settings.cdReader = 1;
     auto session = MakeSession(std::move(transport));
     EXPECT_EQ(session->SelectedReader(), 1);

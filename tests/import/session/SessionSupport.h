@@ -11,11 +11,13 @@
 #include "app/MessageBox.h"
 #include "drive/transport/ScsiDevice.h"
 #include "drive/transport/ScsiTransport.h"
+#include "support/OneDevice.h"
 #include "support/RecordingPresenter.h"
 
 namespace velomar::import::test {
 
 using velomar::test::RecordingPresenter;
+using velomar::test::OneDevice;
 
 struct TocTrack {
     std::uint8_t track;
@@ -71,15 +73,6 @@ private:
     }
 
     std::vector<TocTrack> tracks_;
-};
-
-class OneDeviceProvider final : public drive::transport::DeviceProvider {
-public:
-    explicit OneDeviceProvider(std::shared_ptr<drive::transport::ScsiDevice> device) : device_(std::move(device)) {}
-    std::vector<std::shared_ptr<drive::transport::ScsiDevice>> Devices() override { return {device_}; }
-
-private:
-    std::shared_ptr<drive::transport::ScsiDevice> device_;
 };
 
 }  // namespace velomar::import::test

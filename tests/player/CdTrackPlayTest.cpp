@@ -21,7 +21,6 @@ using drive::transport::ScsiCommand;
 using drive::transport::ScsiResult;
 using drive::transport::ScsiStatus;
 
-constexpr std::size_t kSecond = 2 * 44100;  // samples of one second of CD audio
 constexpr std::size_t kSectorSamples = 2352 / 2;
 
 // Sample `index` of sector `sector`: every sample of the disc tells its place.

@@ -66,15 +66,14 @@ private:
     // The block keeps the silence it was made with after the track's end.
     bool ReadInto(PcmBlock& block, std::int32_t first, std::int32_t count)
     {
-        const auto bytes = std::as_writable_bytes(std::span(block.samples));
+        const std::span bytes(reinterpret_cast<std::uint8_t*>(block.samples.data()), PcmBlock::kBytes);
         for (std::int32_t done = 0; done < count && !job_.stop.IsSet();) {
             const std::int32_t now = std::min(kSectorsPerRead, count - done);
             sector_ = first + done;
-            const auto part = bytes.subspan(static_cast<std::size_t>(done) * kSectorBytes,
-                                            static_cast<std::size_t>(now) * kSectorBytes);
             const drive::transport::ReadRequest request{
                 sector_, static_cast<std::uint32_t>(now),
-                std::span(reinterpret_cast<std::uint8_t*>(part.data()), part.size())};
+                bytes.subspan(static_cast<std::size_t>(done) * kSectorBytes,
+                              static_cast<std::size_t>(now) * kSectorBytes)};
             if (!job_.track.reader->ReadAudio(request)) {
                 return false;
             }
@@ -88,8 +87,8 @@ private:
         if (job_.stop.IsSet()) {
             return PlayerProducerResult::Stopped;
         }
-        job_.window.Post(platform::Message{platform::WM_PRODUCER_ERROR, 0, 0,
-                                           ReadFailure(*job_.track.reader, sector_), {}});
+        job_.window.Post(platform::Message{
+            platform::WM_PRODUCER_ERROR, 0, 0, ReadFailure(*job_.track.reader, sector_), {}});
         job_.stop.Set();
         return PlayerProducerResult::Failed;
     }

@@ -48,7 +48,6 @@ void PlayerEngine::PlayCdTracks(std::vector<CdTrack> tracks)
 
 void PlayerEngine::PlayCdTrack(std::size_t index)
 {
-    Stop();
     if (index >= cdTracks_.size()) {
         return;
     }

@@ -73,6 +73,7 @@ private:
         std::int64_t startOffset = 0;
     };
 
+    // Plays cdTracks_[index], if there is one; the caller has stopped.
     void PlayCdTrack(std::size_t index);
     // Plays what `next` names from its start offset.
     void StartPlay(Current next);

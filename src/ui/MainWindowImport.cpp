@@ -45,8 +45,9 @@ void MainWindow::OpenImportDialog()
                    ? drive::discovery::MakeDriveTransport(settings, std::move(imageRecorder), &presenter)
                    : services_.makeTransport(settings, std::move(imageRecorder));
     };
-    import::ImportDialogServices dialogServices{settings_,    services_.paths,        services_.presenter, target_,
-                                                std::move(makeReaders), deviceIdle_, std::move(chooseImage)};
+    import::ImportDialogServices dialogServices{
+        settings_,   services_.paths,       services_.presenter, target_, std::move(makeReaders),
+        deviceIdle_, std::move(chooseImage)};
     dialogServices.player.play = [this](std::vector<player::CdTrack> tracks) {
         PlayerWindow& player = OpenPlayer();
         player.PlayCdTracks(std::move(tracks));

@@ -64,7 +64,8 @@ public:
         }
         const auto lba = static_cast<std::int32_t>(command.cdb[2] << 24 | command.cdb[3] << 16 |
                                                    command.cdb[4] << 8 | command.cdb[5]);
-        const auto count = static_cast<std::int32_t>(command.cdb[6] << 16 | command.cdb[7] << 8 | command.cdb[8]);
+        const auto count =
+            static_cast<std::int32_t>(command.cdb[6] << 16 | command.cdb[7] << 8 | command.cdb[8]);
         if (unreadable_ && *unreadable_ >= lba && *unreadable_ < lba + count) {
             const std::array<std::uint8_t, 14> sense{0x70, 0, 0x03, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0x11, 0x00};
             result.status = ScsiStatus::CheckCondition;
@@ -87,7 +88,8 @@ std::shared_ptr<drive::transport::ScsiTransport> ReaderOf(std::shared_ptr<Number
 {
     drive::transport::TransportOptions options;
     options.retryTimes = 1;
-    auto reader = std::make_shared<drive::transport::ScsiTransport>(options, std::make_shared<OneDevice>(std::move(disc)));
+    auto reader = std::make_shared<drive::transport::ScsiTransport>(
+        options, std::make_shared<OneDevice>(std::move(disc)));
     EXPECT_TRUE(reader->Init(0, false)) << reader->LastProblem();
     return reader;
 }
@@ -103,13 +105,14 @@ TEST(CdTrackPlay, TracksPlayOneAfterTheOtherEachToWholeSecondsWithTheirTitles)
     PlayerRig rig;
     const auto reader = ReaderOf(std::make_shared<NumberedDisc>());
     // 2 s and 30 sectors, then 1 s and 10 sectors: each ends inside a second.
-    rig.engine->PlayCdTracks({player::CdTrack{reader, 150, 330, "Band", "One"},
-                              player::CdTrack{reader, 330, 415, "", "Two"}});
+    rig.engine->PlayCdTracks(
+        {player::CdTrack{reader, 150, 330, "Band", "One"}, player::CdTrack{reader, 330, 415, "", "Two"}});
     EXPECT_EQ(rig.engine->CurrentCdTrack(), 0U);
     EXPECT_EQ(rig.view.last, 2);
     rig.RunUntilIdle();
 
-    EXPECT_EQ(rig.Output(), Joined(PaddedToSecond(DiscSamples(150, 330)), PaddedToSecond(DiscSamples(330, 415))));
+    EXPECT_EQ(rig.Output(),
+              Joined(PaddedToSecond(DiscSamples(150, 330)), PaddedToSecond(DiscSamples(330, 415))));
     EXPECT_EQ(rig.view.titles, (std::vector<std::string>{" *** Band - One ***", " *** Two ***"}));
     EXPECT_TRUE(rig.view.errors.empty());
 }
@@ -127,7 +130,9 @@ TEST(CdTrackPlay, ASeekContinuesFromThatSecondOfTheDisc)
     const auto rest = PaddedToSecond(DiscSamples(1000 + 4 * 75, 1000 + 5 * 75 + 20));
     const auto output = rig.Output();
     ASSERT_GE(output.size(), rest.size());
-    EXPECT_EQ(std::vector<std::int16_t>(output.end() - static_cast<std::ptrdiff_t>(rest.size()), output.end()), rest);
+    EXPECT_EQ(
+        std::vector<std::int16_t>(output.end() - static_cast<std::ptrdiff_t>(rest.size()), output.end()),
+        rest);
     EXPECT_EQ(rig.view.titles.back(), " *** Long ***");
 }
 
@@ -136,12 +141,13 @@ TEST(CdTrackPlay, AReadThatFailsEndsThePlayNamingTheSectorAndTheDrivesWords)
     PlayerRig rig;
     // Reads go 25 sectors at a time: the failing one begins at 175.
     const auto reader = ReaderOf(std::make_shared<NumberedDisc>(180));
-    rig.engine->PlayCdTracks({player::CdTrack{reader, 100, 400, "", "Scratched"},
-                              player::CdTrack{reader, 400, 500, "", "After"}});
+    rig.engine->PlayCdTracks(
+        {player::CdTrack{reader, 100, 400, "", "Scratched"}, player::CdTrack{reader, 400, 500, "", "After"}});
     rig.RunUntilIdle();
 
     ASSERT_EQ(rig.view.errors.size(), 1U);
-    EXPECT_EQ(rig.view.errors[0], "Error while reading the CD at sector 175: Unrecovered read error (03/11/00)");
+    EXPECT_EQ(rig.view.errors[0],
+              "Error while reading the CD at sector 175: Unrecovered read error (03/11/00)");
     EXPECT_EQ(rig.view.titles.size(), 1U) << "the next track does not start";
     EXPECT_FALSE(rig.view.timer);
 }

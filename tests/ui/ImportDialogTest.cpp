@@ -37,6 +37,15 @@ constexpr std::size_t kSectorBytes = 2352;
 constexpr std::size_t kWavHeaderBytes = 44;
 constexpr std::size_t kCdSecondBytes = 176400;
 
+// The bytes of track `track` (from 0) of the BIN: from its start to the next.
+std::string TrackBytes(const std::string& bin, const std::vector<std::int64_t>& starts, std::size_t track)
+{
+    const auto begin = static_cast<std::size_t>(starts[track]) * kSectorBytes;
+    const auto end =
+        track + 1 < starts.size() ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes : bin.size();
+    return bin.substr(begin, end - begin);
+}
+
 class ImportDialogTest : public MainWindowTest {
 protected:
     ImportDialogTest()
@@ -130,7 +139,8 @@ TEST_F(ImportDialogTest, PlayReadsTheSelectedTracksFromTheDiscThroughTheMiniPlay
     PlayerWindow* player = Window().Player();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->Engine().CurrentCdTrack(), 0U);
-    EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("Track 02"))) << player->TitleText().text().toStdString();
+    EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("Track 02")))
+        << player->TitleText().text().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return player->Engine().CurrentCdTrack() == 1U; }));
     EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("Track 03")));
     ASSERT_TRUE(WaitUntil([&] { return !player->Engine().IsPlaying(); }));
@@ -142,10 +152,7 @@ TEST_F(ImportDialogTest, PlayReadsTheSelectedTracksFromTheDiscThroughTheMiniPlay
     ASSERT_GE(heard.size(), kWavHeaderBytes);
     std::string expected;
     for (std::size_t track = 1; track < 3; ++track) {
-        const auto begin = static_cast<std::size_t>(starts[track]) * kSectorBytes;
-        const auto end = track + 1 < starts.size() ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes
-                                                   : bin.size();
-        expected += bin.substr(begin, end - begin);
+        expected += TrackBytes(bin, starts, track);
         expected.resize((expected.size() + kCdSecondBytes - 1) / kCdSecondBytes * kCdSecondBytes, '\0');
     }
     EXPECT_TRUE(heard.compare(kWavHeaderBytes, std::string::npos, expected) == 0)
@@ -211,15 +218,11 @@ TEST_F(ImportDialogTest, ExtractedFilesHoldTheImagesTracksByteForByteAndJoinTheL
         const auto& row = Window().Layout().Track(track);
         EXPECT_EQ(row.title, "Track 0" + std::to_string(track + 1));
         const std::string wav = ReadFile(row.path);
-        const auto begin = static_cast<std::size_t>(starts[track]) * kSectorBytes;
-        const auto end = track + 1 < starts.size()
-                             ? static_cast<std::size_t>(starts[track + 1]) * kSectorBytes
-                             : bin.size();
-        ASSERT_EQ(wav.size(), kWavHeaderBytes + end - begin) << row.path;
-        EXPECT_TRUE(wav.compare(kWavHeaderBytes, std::string::npos, bin, begin, end - begin) == 0)
-            << row.path;
+        const std::string audio = TrackBytes(bin, starts, track);
+        ASSERT_EQ(wav.size(), kWavHeaderBytes + audio.size()) << row.path;
+        EXPECT_TRUE(wav.compare(kWavHeaderBytes, std::string::npos, audio) == 0) << row.path;
         EXPECT_EQ(wav.substr(0, kWavHeaderBytes),
-                  velomar::test::WavHeader(44100, 2, 16, static_cast<std::uint32_t>(end - begin)));
+                  velomar::test::WavHeader(44100, 2, 16, static_cast<std::uint32_t>(audio.size())));
     }
 
     // Esc goes the Close button's way; the main window gets its cursor back.

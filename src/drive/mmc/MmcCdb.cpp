@@ -156,7 +156,6 @@ Cdb BlankCdb(BlankType type)
     return cdb;
 }
 
-
 Cdb SetCdSpeedCdb(std::uint16_t writeSpeedKbPerSecond)
 {
     Cdb cdb = Blank(0xBB, 12);                // byte 0: SET CD SPEED

@@ -115,7 +115,6 @@ transport::ScsiResult Blank(transport::CommandChannel& channel, BlankType type)
     return SendNoData(channel, BlankCdb(type));
 }
 
-
 transport::ScsiResult SetCdSpeed(transport::CommandChannel& channel, std::uint16_t writeSpeedKbPerSecond)
 {
     return SendNoData(channel, SetCdSpeedCdb(writeSpeedKbPerSecond));

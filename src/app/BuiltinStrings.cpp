@@ -402,6 +402,16 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {631, "The table of contents of the written disc cannot be read."},
     {632, "The drive %s is in use by another program."},
     {633, "Verifying the disc against what was sent."},
+    {650, "%s is a folder; give the name of a file to write."},
+    {651, "%s is a device, not a file; only a file or a new name is written."},
+    {652, "%s is a pipe (FIFO), not a file; only a file or a new name is written."},
+    {653, "%s is a socket, not a file; only a file or a new name is written."},
+    {654, "The file %s cannot be written: %s."},
+    {655, "Interrupted: %s was not written."},
+    {656, "The file %s is empty (0 bytes): it holds no WAV header and no sound."},
+    {657, "The CDDB server closed the connection before its answer was complete."},
+    {658, "The device list %s is read-only, so it was left as it is."},
+    {659, "The disc image cannot be written to %s: %s."},
 });
 
 constexpr bool NumbersAscendStrictly()

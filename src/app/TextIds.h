@@ -203,6 +203,17 @@ enum TextId : int {
     kTextReadBackTocUnreadable = 631,
     kTextDriveInUse = 632,
     kTextVerifyStarted = 633,
+    // Output files, interrupts and the causes of failures
+    kTextOutputIsFolder = 650,
+    kTextOutputIsDevice = 651,
+    kTextOutputIsPipe = 652,
+    kTextOutputIsSocket = 653,
+    kTextCannotWriteFileBecause = 654,
+    kTextInterruptedNothingWritten = 655,
+    kTextWavFileEmpty = 656,
+    kTextCddbDisconnected = 657,
+    kTextDeviceListReadOnly = 658,
+    kTextImageDiskWriteFailed = 659,
     // Tags and the update check
     kTextTagFileReadOnly = 580,          // "The file %s is read-only, so its tag stays as it was."
     kTextUpdateHttpError = 590,          // "The web site answered with the HTTP error %d."

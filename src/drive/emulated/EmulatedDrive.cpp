@@ -255,6 +255,12 @@ std::string EmulatedDrive::LastProblem() const
     return lastProblem_;
 }
 
+std::string EmulatedDrive::HostFault() const
+{
+    std::lock_guard lock(mutex_);
+    return hostFault_;
+}
+
 std::vector<LoggedCommand> EmulatedDrive::Log() const
 {
     std::lock_guard lock(mutex_);

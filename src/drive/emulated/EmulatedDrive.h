@@ -79,6 +79,9 @@ public:
     std::optional<emulated::FinishedImage> LastImage() const;
     // Why the last burn could not be finished or begun, for the user.
     std::string LastProblem() const;
+    // Why the last write failed when the fault was the host's (the image's
+    // folder cannot be written, the disk is full); empty otherwise.
+    std::string HostFault() const;
 
     // The commands since the log was cleared, oldest first; a drive that runs
     // for days keeps only the newest kLogLength.
@@ -167,6 +170,7 @@ private:
     std::unique_ptr<emulated::BurnSession> session_;
     std::optional<emulated::FinishedImage> lastImage_;
     std::string lastProblem_;
+    std::string hostFault_;
     std::deque<LoggedCommand> log_;  // the newest kLogLength commands
     emulated::FaultPlan faults_;
     std::unique_ptr<emulated::WriteClock> clock_;

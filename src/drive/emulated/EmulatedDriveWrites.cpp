@@ -140,6 +140,7 @@ transport::ScsiResult EmulatedDrive::SendCueSheet(const transport::ScsiCommand& 
     }
     session_ = BurnSession::ForCueSheet(std::move(*check.sheet), *disc_,
                                         BurnTarget{imageFolder_, settings.testWrite}, lastProblem_);
+    hostFault_ = session_ ? std::string() : lastProblem_;
     if (!session_) {
         return Check(kWriteError);
     }
@@ -154,6 +155,7 @@ std::optional<SenseCode> EmulatedDrive::StartRawSession()
     }
     session_ = BurnSession::ForRaw(settings.SubchannelBytes(), *disc_,
                                    BurnTarget{imageFolder_, settings.testWrite}, lastProblem_);
+    hostFault_ = session_ ? std::string() : lastProblem_;
     return session_ ? std::nullopt : std::optional(kWriteError);
 }
 
@@ -191,6 +193,7 @@ transport::ScsiResult EmulatedDrive::Write10(const transport::ScsiCommand& comma
         return transport::ScsiResult{};
     }
     if (const auto refused = session_->Write(lba, count, *data)) {
+        hostFault_ = session_->HostFault();
         return Check(*refused);
     }
     buffer_.Fill(data->size(), clock_->Now(), BurnSpeed());

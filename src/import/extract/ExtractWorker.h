@@ -44,6 +44,7 @@ private:
     bool ReadSectors(std::int32_t lba, std::uint32_t count);
     void ReportProgress(std::uint32_t sectors);
     void ReportError(int message, std::initializer_list<app::FormatArg> args = {});
+    void ReportText(std::string text);
 
     Inputs in_;
     std::vector<std::uint8_t> buffer_;

@@ -180,10 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, "One"}}},
         ReadCase{"NumbersThatAreNoTrackNumbersAreIgnored",
                  kEntryHead + "TTITLE-1=Minus\r\nTTITLE99999999999=Huge\r\nTTITLEx=Letter\r\nTTITLE=None\r\n"
-                              "TTITLE2147483647=Largest\r\n.\r\n",
+                              "TTITLE2147483647=Largest\r\nTTITLE98=Last\r\nTTITLE99=Beyond\r\n.\r\n",
                  210,
                  std::nullopt,
-                 {{2147483647, "Largest"}}},
+                 {{98, "Last"}}},  // no disc has more than 99 tracks
         ReadCase{"CutShortKeepsTheWholeLines",
                  kEntryHead + "DTITLE=A / B\r\nTTITLE0=Whole\r\nTTITLE1=Cu",
                  210,

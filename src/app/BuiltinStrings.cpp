@@ -402,6 +402,11 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {631, "The table of contents of the written disc cannot be read."},
     {632, "The drive %s is in use by another program."},
     {633, "Verifying the disc against what was sent."},
+    {670, "The recorder takes the CD-Text lead-in with data block type %d."},
+    {671, "The recorder refused to write raw data block type %d; the lead-in starts again with data block type %d."},
+    {672, "The recorder does not offer a simulated burn (test write): nothing was written. Burn without simulation, or choose another recorder to simulate."},
+    {673, "The recorder did not keep the test-write setting, so a simulation would have burned the disc: nothing was written."},
+    {674, "The recorder writes at %s."},
 });
 
 constexpr bool NumbersAscendStrictly()

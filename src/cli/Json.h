@@ -1,6 +1,7 @@
 #pragma once
 // A JSON object written one field at a time, on one line.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ public:
     JsonObject& Field(std::string_view name, std::string_view value);
     JsonObject& Field(std::string_view name, std::int64_t value);
     JsonObject& Field(std::string_view name, bool value);
+    // An array of whole numbers.
+    JsonObject& Field(std::string_view name, std::span<const std::int64_t> values);
     std::string Text() const;
 
 private:

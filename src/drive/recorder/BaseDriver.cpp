@@ -124,6 +124,9 @@ bool BaseDriver::SelectWriteSpeed(const DriverContext& context)
     if (!SetChosenWriteSpeed(context)) {
         return false;
     }
+    if (context.stop.IsSet()) {
+        return true;  // the caller hears the stop; nothing more is asked
+    }
     if (const std::optional<std::uint16_t> speed = mmc::SelectedWriteSpeed(transport_)) {
         LogLine(context.log, app::LangFormat(texts::kSpeedReadBack, {SpeedNameOfKb(*speed)}), LogKind::Information);
     }

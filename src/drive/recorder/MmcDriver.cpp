@@ -27,6 +27,13 @@ constexpr std::int32_t kPreGapSectorsPerWrite = 10;
 constexpr std::uint8_t kBlockTypeRaw = 0;
 constexpr std::uint8_t kBlockTypeRawWithSubchannel = 3;
 
+// ILLEGAL REQUEST: the recorder will not take what was sent in this form.
+bool RefusedAsIllegal(const transport::ScsiResult& result)
+{
+    constexpr std::uint8_t kIllegalRequest = 0x05;
+    return result.status == transport::ScsiStatus::CheckCondition && result.sense.Key() == kIllegalRequest;
+}
+
 // The lead-in entry of the cue sheet (track 0, carrying CD-Text) with the
 // time the lead-in starts, as the recorders that want type 3 read it.
 void PutLeadInStart(disc::CueSheet& sheet, const disc::Msf& start)
@@ -192,7 +199,7 @@ MmcDriver::FormOutcome MmcDriver::SendCueSheet(const DriverContext& context, std
     if (result->Good() || (result->status == transport::ScsiStatus::CheckCondition && result->sense.length == 0)) {
         return FormOutcome::Taken;
     }
-    return result->status == transport::ScsiStatus::CheckCondition ? FormOutcome::Refused : FormOutcome::Failed;
+    return RefusedAsIllegal(*result) ? FormOutcome::Refused : FormOutcome::Failed;
 }
 
 MmcDriver::FormOutcome MmcDriver::WriteCdTextLeadIn(const DriverContext& context)
@@ -208,9 +215,9 @@ MmcDriver::FormOutcome MmcDriver::WriteCdTextLeadIn(const DriverContext& context
         const auto result =
             SendWhileBusy(context, [&] { return mmc::Write10(transport_, lba, blocksOfWrite, buffer); });
         if (!result || !result->Good()) {
-            // Only a refusal of the very first WRITE leaves the other form to try.
-            const bool refusedFirst =
-                written == 0 && result && result->status == transport::ScsiStatus::CheckCondition;
+            // Only a refusal of the very first WRITE leaves the other form to
+            // try; a medium or hardware error ends the burn as any other.
+            const bool refusedFirst = written == 0 && result && RefusedAsIllegal(*result);
             return refusedFirst ? FormOutcome::Refused : FormOutcome::Failed;
         }
         written += count;

@@ -211,9 +211,13 @@ bool RawDriver::WriteRawChunk(const DriverContext& context, std::int32_t lba,
     if (result && result->Good()) {
         return true;
     }
-    // The lead-in's first WRITE refused: the recorder will not write this block type.
+    // The lead-in's first WRITE refused as an illegal request: the recorder
+    // will not write this block type. A medium or hardware error is no such
+    // refusal.
+    constexpr std::uint8_t kIllegalRequest = 0x05;
     firstWriteRefused_ = lba == -disc::kLbaZeroFrames - leadInSectors_ && result &&
-                         result->status == transport::ScsiStatus::CheckCondition;
+                         result->status == transport::ScsiStatus::CheckCondition &&
+                         result->sense.Key() == kIllegalRequest;
     return false;
 }
 

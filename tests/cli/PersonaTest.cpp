@@ -77,7 +77,8 @@ TEST_P(PersonaCommands, BurnAndVerifyInBothModesOrSayWhatTheDriveRefused)
         if (std::string(driver) == "mmc" && !GetParam().sessionAtOnce) {
             EXPECT_EQ(burn.exitCode, 1) << burn.output;
             EXPECT_TRUE(Has(burn.output, "Error while setting writing parameter.")) << burn.output;
-            EXPECT_TRUE(Has(burn.output, "sense key = 05")) << "the drive's refusal in its words\n" << burn.output;
+            EXPECT_TRUE(Has(burn.output, "Invalid field in parameter list (05/26/00)"))
+                << "the drive's refusal in its words\n" << burn.output;
             EXPECT_FALSE(std::filesystem::exists(image + ".bin"));
             continue;
         }

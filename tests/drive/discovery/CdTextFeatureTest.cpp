@@ -106,9 +106,11 @@ TEST(MasteringFeatureTest, TheImageRecorderWithoutBurnProofReportsNoBuf)
     velomar::test::TempFolder folder;
     auto drive = std::make_shared<EmulatedDrive>(folder.Path());
     EmulatedScsiDevice device(drive);
-    EXPECT_EQ(mmc::ReadMasteringFeature(device), std::optional(mmc::MasteringFeature{true, true, true, true}));
+    EXPECT_EQ(mmc::ReadMasteringFeature(device),
+              std::optional(mmc::MasteringFeature{true, true, true, true, true}));
     drive->SetProfile(emulated::DriveProfile::NoBurnProof);
-    EXPECT_EQ(mmc::ReadMasteringFeature(device), std::optional(mmc::MasteringFeature{false, true, true, true}));
+    EXPECT_EQ(mmc::ReadMasteringFeature(device),
+              std::optional(mmc::MasteringFeature{false, true, true, true, true}));
 }
 
 TEST(CdTextFeatureTest, TheImageRecorderReportsItWhateverDiscItHolds)

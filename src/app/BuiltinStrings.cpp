@@ -402,6 +402,13 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {631, "The table of contents of the written disc cannot be read."},
     {632, "The drive %s is in use by another program."},
     {633, "Verifying the disc against what was sent."},
+    {640, "Track %d starts at %s on the disc, %s was sent."},
+    {641, "The lead-out starts at %s on the disc, %s was sent."},
+    {642, "The file %s is shorter than when it was added (it has changed since): the burn stops rather than "
+          "write silence in its place."},
+    {643, "The file %s holds no MPEG audio: no %d frame headers in a row agree."},
+    {644, "The WAV file %s holds no PCM samples (format tag %d): only 16-bit PCM can be burned."},
+    {645, "The WAV file %s has a sample rate of %d Hz: rates from 1 to %d Hz can be burned."},
     {650, "%s is a folder; give the name of a file to write."},
     {651, "%s is a device, not a file; only a file or a new name is written."},
     {652, "%s is a pipe (FIFO), not a file; only a file or a new name is written."},
@@ -412,6 +419,11 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {657, "The CDDB server closed the connection before its answer was complete."},
     {658, "The device list %s is read-only, so it was left as it is."},
     {659, "The disc image cannot be written to %s: %s."},
+    {670, "The recorder takes the CD-Text lead-in with data block type %d."},
+    {671, "The recorder refused to write raw data block type %d; the lead-in starts again with data block type %d."},
+    {672, "The recorder does not offer a simulated burn (test write): nothing was written. Burn without simulation, or choose another recorder to simulate."},
+    {673, "The recorder did not keep the test-write setting, so a simulation would have burned the disc: nothing was written."},
+    {674, "The recorder writes at %s."},
 });
 
 constexpr bool NumbersAscendStrictly()

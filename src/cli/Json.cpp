@@ -108,6 +108,17 @@ JsonObject& JsonObject::Field(std::string_view name, bool value)
     return *this;
 }
 
+JsonObject& JsonObject::Field(std::string_view name, std::span<const std::int64_t> values)
+{
+    Name(name);
+    body_ += "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        body_ += (i == 0 ? "" : ", ") + std::to_string(values[i]);
+    }
+    body_ += "]";
+    return *this;
+}
+
 std::string JsonObject::Text() const
 {
     return "{" + body_ + "}";

@@ -2,6 +2,7 @@
 // A JSON object written one field at a time, on one line.
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ public:
     JsonObject& PathField(std::string_view name, const std::filesystem::path& path);
     JsonObject& Field(std::string_view name, std::int64_t value);
     JsonObject& Field(std::string_view name, bool value);
+    // An array of whole numbers.
+    JsonObject& Field(std::string_view name, std::span<const std::int64_t> values);
     std::string Text() const;
 
 private:

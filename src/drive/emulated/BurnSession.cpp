@@ -52,6 +52,11 @@ std::unique_ptr<BurnSession> BurnSession::ForRaw(std::size_t subchannelBytes, co
     return session;
 }
 
+bool BurnSession::WritesCdTextLeadIn() const
+{
+    return sheet_ && sheet_->leadInCarriesCdText && next_ < kPregapStart;
+}
+
 std::size_t BurnSession::BlockBytes(std::int32_t lba) const
 {
     if (RawMode()) {

@@ -45,6 +45,8 @@ public:
 
     std::int32_t NextLba() const { return next_; }
     bool RawMode() const { return subchannelBytes_ > 0; }
+    // A cue-sheet burn whose CD-Text lead-in is still to be written.
+    bool WritesCdTextLeadIn() const;
     // The bytes a WRITE of `count` sectors from `lba` carries.
     std::size_t TransferBytes(std::int32_t lba, std::uint32_t count) const;
     // The address check and the sectors kept; the caller has checked the data length.

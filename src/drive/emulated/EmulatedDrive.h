@@ -141,6 +141,7 @@ private:
     transport::ScsiResult Blank(const transport::ScsiCommand& command);
     transport::ScsiResult PlayAudio(const transport::ScsiCommand& command);
     transport::ScsiResult SetCdSpeed(const transport::ScsiCommand& command);
+    transport::ScsiResult GetPerformance(const transport::ScsiCommand& command);
 
     transport::ScsiResult Check(emulated::SenseCode sense);
     transport::ScsiResult Reply(const transport::ScsiCommand& command, std::span<const std::uint8_t> reply, std::size_t allocation);
@@ -148,6 +149,10 @@ private:
     std::optional<std::span<const std::uint8_t>> ParameterList(const transport::ScsiCommand& command,
                                                                std::size_t length) const;
     std::optional<emulated::SenseCode> StartRawSession();
+    // The refusal of a drive that takes write parameters in MODE SELECT and
+    // then will not write with them: a raw block type, or a CD-Text lead-in
+    // of data block type 0.
+    std::optional<emulated::SenseCode> RefusedFirstWrite() const;
     void FinishBurn(emulated::BurnFinish finish);
     void AbandonBurn();
     void Throttle(std::size_t bytes);
@@ -163,6 +168,7 @@ private:
     bool removalPrevented_ = false;
     unsigned blankingTests_ = 0;  // TEST UNIT READY answers still busy after an immediate BLANK
     emulated::DriveProfile profile_ = emulated::DriveProfile::Strict;
+    emulated::DriveTraits traits_;
     unsigned closingTests_ = 0;  // TEST UNIT READY answers still closing the disc after an early sync
     std::optional<emulated::SenseCode> pendingSense_;
     emulated::WriteParametersPage writeParameters_;

@@ -117,11 +117,12 @@ int ConvertToCdAudio(const ConvertRun& run)
     audio::ProducerTrack track{options.input, std::nullopt};
     if (options.normalize) {
         GainResult scan = NormalizationGain(run);
-        if (run.stop.IsSet()) {
-            return Interrupted(options);
-        }
+        // A failed pre-scan sets the stop event too, so its reason is looked at first.
         if (!scan.error.empty()) {
             return Fail(scan.error);
+        }
+        if (run.stop.IsSet()) {
+            return Interrupted(options);
         }
         track.gain = scan.gain;
     }

@@ -11,8 +11,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include <utility>
-
 #include "app/Settings.h"
 #include "layout/TrackTexts.h"
 #include "layout/UriList.h"
@@ -36,7 +34,6 @@ void MainWindow::ScheduleRefresh()
         this,
         [this] {
             refreshScheduled_ = false;
-            layout_.InsertTracks(std::exchange(arrivedTracks_, {}));
             RefreshRows();
         },
         Qt::QueuedConnection);

@@ -495,7 +495,7 @@ TEST_F(CdLayoutTest, TextsLongerThanTheFieldAreCutAtACharacterBoundary)
 // measurements and the modified mark.
 TEST_F(CdLayoutTest, InsertingManyAtOnceEqualsInsertingThemInTurn)
 {
-    const std::vector<TrackSpec> specs = {
+    const std::vector<TrackSpec> shapes = {
         {.title = "One", .seconds = 61},
         {.title = "Listed", .seconds = 30, .checked = false, .lengthExact = false},
         {.title = "Estimated", .seconds = 90, .lengthExact = false},
@@ -515,9 +515,9 @@ TEST_F(CdLayoutTest, InsertingManyAtOnceEqualsInsertingThemInTurn)
     layout_.MarkSaved("/x/saved.m3u");
 
     std::vector<std::unique_ptr<LayoutTrack>> tracks;
-    for (const TrackSpec& spec : specs) {
-        Add(spec);
-        tracks.push_back(MakeTrack(spec));
+    for (const TrackSpec& shape : shapes) {
+        Add(shape);
+        tracks.push_back(MakeTrack(shape));
     }
     tracks.push_back(nullptr);  // a probe that delivered nothing
     batch.InsertTracks(std::move(tracks));

@@ -128,7 +128,6 @@ private:
     QSlider* volumeSlider_ = nullptr;
     std::array<QToolButton*, 5> buttons_{};
     std::vector<QSocketNotifier*> volumeNotifiers_;
-    bool dragging_ = false;
     bool updatingSlider_ = false;
 };
 

@@ -402,6 +402,15 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {631, "The table of contents of the written disc cannot be read."},
     {632, "The drive %s is in use by another program."},
     {633, "Verifying the disc against what was sent."},
+    {660, "The recorder is not ready: %s"},
+    {661, "The recorder reported an error after the disc was written (%s). The disc is not burnt as it should be: use another disc, or erase this one if it is a CD-RW."},
+    {662, "The recorder had not finished closing the disc after %d minutes; the disc may not be usable."},
+    {663, "After the burn the disc does not read as complete with its lead-out at %s; the burn did not end as it should."},
+    {664, "The recorder stayed busy for %d seconds without taking the data."},
+    {665, "The recorder reports %d%% erased."},
+    {666, "The CD-R in the recorder already holds a closed session and can take no whole new disc. Please insert a blank CD-R."},
+    {667, "The CD-R in the recorder holds a burn that was cut short (its last session is open) and cannot be written again. Please insert a blank CD-R."},
+    {668, "The CD-RW in the recorder is not blank (it holds a burn, perhaps one cut short). Erase it first, or insert a blank disc."},
 });
 
 constexpr bool NumbersAscendStrictly()

@@ -302,6 +302,25 @@ TEST_F(BurnFlowTest, AWriteFaultShowsTheErrorPageLogsItRedAndEjectsWhileTheDrive
     EXPECT_TRUE(WaitUntil([&] { return !Window().Eject().Busy(); }));
 }
 
+// A recorder that takes the flush and only then reports that the burn
+// failed: the error page with the recorder's words, never the success page.
+TEST_F(BurnFlowTest, AWriteErrorReportedAfterTheFlushEndsOnTheErrorPage)
+{
+    OpenWith();
+    AddByCommand({Tone("Deferred", 44100, 2, 3.0, 440)}, 1);
+    ASSERT_TRUE(WaitIdle());
+    ImageRecorder().SetProfile(drive::emulated::DriveProfile::DeferredError);
+    auto& dialog = OpenBurnDialog();
+    Burn(dialog, false, false, false);
+    ASSERT_TRUE(WaitEnded(dialog));
+    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Error);
+    EXPECT_NE(dialog.ErrorText().text().toStdString().find("Write error (03/0C/00)"), std::string::npos)
+        << dialog.ErrorText().text().toStdString();
+    EXPECT_FALSE(ImageRecorder().LastImage().has_value());
+    QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return Window().OpenBurnDialog() == nullptr; }));
+}
+
 enum class CancelBy { Button, Escape, CloseBox };
 
 struct CancelCase {

@@ -10,10 +10,10 @@ constexpr std::int32_t kShortLeadIn = 4500;
 // The written CD-RW preset carries one minute of silence as its only track.
 constexpr std::int32_t kWrittenRwSectors = 60 * disc::kFramesPerSecond;
 
-Disc WrittenRw()
+Disc Written(MediumKind kind)
 {
     Disc disc;
-    disc.kind = MediumKind::CdRw;
+    disc.kind = kind;
     disc.recorded = true;
     disc.recording.tracks.push_back(TocTrack{1, 0, 0});
     disc.recording.leadOutLba = kWrittenRwSectors;
@@ -42,7 +42,18 @@ Disc MakeDisc(DiscPreset preset)
             disc.kind = MediumKind::CdRw;
             break;
         case DiscPreset::WrittenCdRw:
-            disc = WrittenRw();
+            disc = Written(MediumKind::CdRw);
+            break;
+        case DiscPreset::AppendableCdR:
+            disc = Written(MediumKind::CdR);
+            disc.appendable = true;
+            break;
+        case DiscPreset::AbortedCdR:
+            disc.sessionOpen = true;
+            break;
+        case DiscPreset::AbortedCdRw:
+            disc.kind = MediumKind::CdRw;
+            disc.sessionOpen = true;
             break;
     }
     return disc;

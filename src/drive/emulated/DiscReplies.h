@@ -9,6 +9,10 @@
 
 namespace velomar::drive::emulated {
 
+// Byte 2 bits 0-3 of READ DISC INFORMATION: the state of the last session
+// and of the disc.
+std::uint8_t DiscStatus(const Disc& disc);
+
 // `reportsLeadIn`: a blank disc's lead-in start is given (bytes 17-19);
 // without it they read FFh, as from a drive that does not tell it.
 std::vector<std::uint8_t> DiscInformation(const Disc& disc, bool reportsLeadIn);

@@ -35,8 +35,7 @@ transport::CommandRecord CommandRecordOf(const LoggedCommand& command)
     record.length = command.dataLength;
     record.status = command.status;
     if (command.status == transport::ScsiStatus::CheckCondition) {
-        record.sense.assign(command.senseBytes.begin(),
-                            command.senseBytes.begin() + transport::SenseData::kKeptBytes);
+        record.sense.assign(command.senseBytes.begin(), command.senseBytes.end());
     }
     record.transferred = command.transferred;
     record.dataOut = command.dataOut;
@@ -73,15 +72,8 @@ transport::ScsiResult EmulatedDrive::Execute(const transport::ScsiCommand& comma
 {
     std::lock_guard lock(mutex_);
     transport::ScsiResult result;
-    if (!command.cdb.empty() && faults_.longWriteCommands > 0 && !AnsweredWhileBusy(command.cdb[0])) {
-        --faults_.longWriteCommands;
-        result = Check(kLongWriteInProgress);
-    } else if (!command.cdb.empty() && closingTests_ > 0 && !AnsweredWhileBusy(command.cdb[0])) {
-        // Closing the disc ends after so many polls of the unit's state.
-        if (command.cdb[0] == kTestUnitReady) {
-            --closingTests_;
-        }
-        result = Check(kLongWriteInProgress);
+    if (const auto interjection = command.cdb.empty() ? std::nullopt : Interjection(command.cdb[0])) {
+        result = Check(*interjection);
     } else {
         result = Dispatch(command);
     }
@@ -92,7 +84,7 @@ transport::ScsiResult EmulatedDrive::Execute(const transport::ScsiCommand& comma
     entry.status = result.status;
     if (result.status == transport::ScsiStatus::CheckCondition) {
         entry.sense = SenseCode{result.sense.Key(), result.sense.Code(), result.sense.Qualifier()};
-        entry.senseBytes = FixedFormat(entry.sense);
+        std::copy_n(result.sense.bytes.begin(), entry.senseBytes.size(), entry.senseBytes.begin());
     }
     entry.transferred = result.transferred;
     if (command.direction == transport::DataDirection::Out && command.dataOut.size() <= transport::kLoggedDataOutLimit) {
@@ -103,6 +95,47 @@ transport::ScsiResult EmulatedDrive::Execute(const transport::ScsiCommand& comma
     }
     log_.push_back(std::move(entry));
     return result;
+}
+
+std::optional<FixedSense> EmulatedDrive::Interjection(std::uint8_t opcode)
+{
+    if (AnsweredWhileBusy(opcode)) {
+        return std::nullopt;
+    }
+    if (deferredError_) {
+        const FixedSense sense = DeferredFormat(*deferredError_);
+        deferredError_.reset();
+        return sense;
+    }
+    if (mediumChanged_) {
+        mediumChanged_ = false;
+        spinUpTests_ = behaviour_.spinUpTests;
+        return FixedFormat(kMediumMayHaveChanged);
+    }
+    // Spinning up and closing the disc end after so many polls of the
+    // unit's state; every other command meanwhile finds the drive busy.
+    if (spinUpTests_ > 0) {
+        spinUpTests_ -= opcode == kTestUnitReady ? 1 : 0;
+        return FixedFormat(kBecomingReady);
+    }
+    if (faults_.longWriteCommands > 0) {
+        --faults_.longWriteCommands;
+        return FixedFormat(kLongWriteInProgress);
+    }
+    if (closingTests_ > 0) {
+        closingTests_ -= opcode == kTestUnitReady ? 1 : 0;
+        return FixedFormat(kLongWriteInProgress);
+    }
+    return std::nullopt;
+}
+
+void EmulatedDrive::NoteMediumChange()
+{
+    mediumChanged_ = behaviour_.spinUpTests > 0;
+    spinUpTests_ = 0;
+    deferredError_.reset();
+    closingReads_ = 0;
+    blankingTests_ = 0;
 }
 
 transport::ScsiResult EmulatedDrive::Dispatch(const transport::ScsiCommand& command)
@@ -156,11 +189,15 @@ std::optional<SenseCode> EmulatedDrive::MediumProblem() const
 
 transport::ScsiResult EmulatedDrive::Check(SenseCode sense)
 {
+    return Check(FixedFormat(sense));
+}
+
+transport::ScsiResult EmulatedDrive::Check(const FixedSense& sense)
+{
     pendingSense_ = sense;
-    const FixedSense bytes = FixedFormat(sense);
     transport::ScsiResult result;
     result.status = transport::ScsiStatus::CheckCondition;
-    result.sense = transport::SenseData::FromDevice(bytes);
+    result.sense = transport::SenseData::FromDevice(sense);
     return result;
 }
 
@@ -194,6 +231,7 @@ void EmulatedDrive::InsertBlankDisc(DiscPreset preset)
     AbandonBurn();
     disc_ = MakeDisc(preset);
     lastPreset_ = preset;
+    NoteMediumChange();
 }
 
 std::string EmulatedDrive::LoadImage(const std::filesystem::path& cueFile, bool rewritable)
@@ -205,6 +243,7 @@ std::string EmulatedDrive::LoadImage(const std::filesystem::path& cueFile, bool 
     std::lock_guard lock(mutex_);
     AbandonBurn();
     disc_ = std::move(load.disc);
+    NoteMediumChange();
     return {};
 }
 
@@ -213,6 +252,7 @@ void EmulatedDrive::RemoveMedium()
     std::lock_guard lock(mutex_);
     AbandonBurn();
     disc_.reset();
+    NoteMediumChange();
 }
 
 std::optional<DiscPreset> EmulatedDrive::HeldDisc() const
@@ -222,9 +262,12 @@ std::optional<DiscPreset> EmulatedDrive::HeldDisc() const
         return std::nullopt;
     }
     if (disc_->kind == emulated::MediumKind::CdRw) {
+        if (disc_->sessionOpen) {
+            return DiscPreset::AbortedCdRw;
+        }
         return disc_->recorded ? DiscPreset::WrittenCdRw : DiscPreset::BlankCdRw;
     }
-    if (disc_->recorded) {
+    if (!disc_->Blank()) {
         return std::nullopt;
     }
     return disc_->Capacity() == MakeDisc(DiscPreset::BlankCdR74).Capacity() ? DiscPreset::BlankCdR74
@@ -271,6 +314,16 @@ void EmulatedDrive::SetProfile(DriveProfile profile)
 {
     std::lock_guard lock(mutex_);
     profile_ = profile;
+    behaviour_ = BehaviourOf(profile);
+    buffer_.Resize(behaviour_.bufferBytes);
+    NoteMediumChange();
+}
+
+void EmulatedDrive::SetBehaviour(const DriveBehaviour& behaviour)
+{
+    std::lock_guard lock(mutex_);
+    behaviour_ = behaviour;
+    buffer_.Resize(behaviour_.bufferBytes);
 }
 
 DriveProfile EmulatedDrive::Profile() const

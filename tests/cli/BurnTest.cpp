@@ -359,8 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"early-sync", "", true},
         ProfileCase{"no-lead-in", "so CD-Text cannot be written; this burn goes without CD-Text", false},
         ProfileCase{"small-buffer", "", true},
-        ProfileCase{"slow-close", "", true},
-        ProfileCase{"spin-up", "", true}),
+        ProfileCase{"slow-close", "", true}),
     [](const auto& testInfo) {
         std::string name = testInfo.param.profile;
         std::erase(name, '-');

@@ -402,6 +402,18 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {631, "The table of contents of the written disc cannot be read."},
     {632, "The drive %s is in use by another program."},
     {633, "Verifying the disc against what was sent."},
+
+    // FLAC, Ogg Vorbis and Opus sources, and rips kept as FLAC
+    {690, "%s is damaged at %s: it cannot be decoded further."},
+    {691, "%s ends at %s, before the end of its stream."},
+    {692, "The audio stream of %s cannot be read: the file is damaged or not of the kind its name says."},
+    {693, "The MD5 signature of %s does not match its decoded audio."},
+    {694, "%s, %dhz, %s"},
+    {695, "%d channels, down-mixed to stereo"},
+    {696, "FLAC, Ogg Vorbis and Opus files(*.flac;*.ogg;*.oga;*.opus)"},
+    {697, "Stream Info:"},
+    {698, "Tag"},
+    {699, "Save tracks as:"},
 });
 
 constexpr bool NumbersAscendStrictly()

@@ -13,6 +13,7 @@ int WidthOrDefault(int value) { return value < 1 ? 800 : value; }
 int HeightOrDefault(int value) { return value < 1 ? 520 : value; }
 int RetriesOrDefault(int value) { return value < 1 ? 5 : value; }
 int AtLeastMinimumWatchDog(int value) { return value < kMinimumWatchDog ? kMinimumWatchDog : value; }
+int WavOrFlac(int value) { return value == 1 ? 1 : 0; }
 
 std::string Empty(const platform::AppPaths&) { return {}; }
 std::string Underscore(const platform::AppPaths&) { return "_"; }
@@ -70,6 +71,7 @@ const std::array kKeys = {
     Number("Reader", "CDRomType", &Settings::cdRomType, 0),
     Number("Reader", "CDPlayerINI", &Settings::cdPlayerIni, 1),
     Path("Reader", "TempDir", &Settings::tempDir, TempFolder),
+    Number("Reader", "ExtractFormat", &Settings::extractFormat, 0, WavOrFlac),
     Number("Window", "bMaximized", &Settings::maximized, 1),
     Number("Window", "x", &Settings::windowX, 0, NotBelowZero),
     Number("Window", "y", &Settings::windowY, 0, NotBelowZero),

@@ -14,7 +14,8 @@
 #include "audio/producer/MpegDecodeLoop.h"
 #include "audio/producer/ProducerTexts.h"
 #include "audio/producer/TrackProduction.h"
-#include "audio/producer/WavSampleReader.h"
+#include "audio/producer/SampleSources.h"
+#include "audio/SourceFormats.h"
 #include "layout/add/AddQueueProbeRequest.h"
 #include "audio/SourceInfo.h"
 #include "platform/Event.h"
@@ -112,10 +113,9 @@ int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& setting
     }
     FileSink sink(output);
     const platform::Event stop;
-    const audio::TrackWork work{stop, sink, static_cast<std::uint32_t>(settings.mp3DecoderWatchDog)};
-    const audio::TrackResult result = layout::add::FormatOfFile(options.input) == layout::add::SourceFormat::Wav
-                                          ? audio::ProduceWavTrack(track, work)
-                                          : audio::ProduceMpegTrack(track, work);
+    audio::TrackWork work{stop, sink, static_cast<std::uint32_t>(settings.mp3DecoderWatchDog)};
+    work.checkSignature = true;
+    const audio::TrackResult result = audio::ProduceSourceTrack(track, work);
     if (result.outcome == audio::TrackOutcome::Failed) {
         return Fail(result.error);
     }
@@ -168,19 +168,21 @@ int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settin
     return kExitSuccess;
 }
 
-int ConvertWavNative(const ConvertOptions& options, audio::WavFileWriter& output)
+// The samples as read or decoded, at the file's own rate; more than two
+// channels down-mixed, as a burn sends them.
+int ConvertSamplesNative(const ConvertOptions& options, audio::WavFileWriter& output)
 {
-    audio::WavSampleReader reader;
-    const audio::WavOpenResult opened = reader.Open(options.input);
-    if (opened != audio::WavOpenResult::Ok) {
-        return Fail(audio::WavOpenFailureText(opened, options.input));
+    const audio::OpenedSampleSource opened = audio::OpenSampleSource(options.input, true);
+    if (!opened.source) {
+        return Fail(opened.error);
     }
+    audio::codec::SampleSource& reader = *opened.source;
     const auto channels = static_cast<std::size_t>(reader.Channels());
     std::vector<std::int16_t> samples(kFramesPerRead * channels);
     while (true) {
         const auto frames = reader.Read(samples);
         if (!frames) {
-            return Fail(audio::WavReadFailureText(options.input));
+            return Fail(reader.FailureText());
         }
         if (*frames == 0) {
             break;
@@ -201,8 +203,8 @@ int ConvertNative(const ConvertOptions& options, const app::Settings& settings)
     if (!output.Open(options.output)) {
         return OutputFailure(options, output);
     }
-    if (layout::add::FormatOfFile(options.input) == layout::add::SourceFormat::Wav) {
-        return ConvertWavNative(options, output);
+    if (audio::IsSampleFormat(audio::SourceFormatOf(options.input))) {
+        return ConvertSamplesNative(options, output);
     }
     return ConvertMpegNative(options, settings, output);
 }
@@ -246,7 +248,7 @@ int RunConvert(std::span<const std::string_view> args)
 }
 
 const CommandRegistration kConvert{
-    "convert", "write the CD audio a burn of one MP3 or WAV file would send, as WAV", RunConvert};
+    "convert", "write the CD audio a burn of one sound file would send, as WAV", RunConvert};
 
 }  // namespace
 }  // namespace velomar::cli

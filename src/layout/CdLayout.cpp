@@ -68,7 +68,8 @@ void CdLayout::InsertTrack(std::unique_ptr<LayoutTrack> track)
     const bool checked = track->checked;
     track->checked = false;
     auto numberText = checked ? NumberText(CheckedRowCount() + 1) : std::string(kUncheckedNumberText);
-    const bool searchResult = !checked && track->kind == TrackKind::UnprobedMpeg && !track->lengthExact;
+    const bool searchResult =
+        !checked && (track->foundBySearch || (track->kind == TrackKind::UnprobedMpeg && !track->lengthExact));
     rows_.push_back(Row{std::move(track), numberText, false, nextRowKey_++, false, searchResult});
     if (checked) {
         OnCheckChanged(rows_.size() - 1, true);

@@ -24,6 +24,7 @@
 #include "app/Texts.h"
 #include "platform/AtomicFile.h"
 #include "tags/GenreNames.h"
+#include "tags/TagFileAccess.h"
 
 namespace velomar::tags {
 namespace {
@@ -282,40 +283,16 @@ Id3TagChanges Everything(const Id3TagFields& fields)
                          fields.year,  fields.comment, fields.genre};
 }
 
-bool MayWrite(const std::filesystem::path& file)
-{
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0) {
-        return false;
-    }
-    // Root may write anything, but a file nobody may write was made so on
-    // purpose: its tag stays.
-    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(file.c_str(), W_OK) == 0;
-}
-
-std::optional<std::string> ReadWhole(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 std::optional<TagWriteFailure> WriteInMemory(const std::filesystem::path& file, const Id3TagChanges& changes)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
         return TagWriteFailure{TagWriteProblem::Unreadable, file};
     }
-    if (!MayWrite(file)) {
+    if (!MayWriteTag(file)) {
         return TagWriteFailure{TagWriteProblem::ReadOnly, file};
     }
-    const auto bytes = ReadWhole(file);
+    const auto bytes = ReadWholeFile(file);
     if (!bytes) {
         return TagWriteFailure{TagWriteProblem::Unreadable, file};
     }

@@ -26,7 +26,7 @@ std::unique_ptr<Produced> ProduceWav(const std::filesystem::path& file,
     auto produced = std::make_unique<Produced>();
     const platform::Event stop;
     const audio::TrackWork work{stop, produced->sink, audio::mpeg::kDefaultWatchDog};
-    produced->result = audio::ProduceWavTrack({file, gain}, work);
+    produced->result = audio::ProduceSampleTrack({file, gain}, work);
     return produced;
 }
 

@@ -191,8 +191,9 @@ TEST_F(CodedSources, FlacWithoutASampleCountIsCountedByDecoding)
 {
     const auto wav = Music("piped", 44100, 2, 16, 1.25);
     const auto flac = Path("piped.flac");
-    Tool("cat " + ShellQuoted(wav.string()) + " | flac -s -f --force-raw-format --endian=little --sign=signed "
-         "--channels=2 --bps=16 --sample-rate=44100 -o " + ShellQuoted(flac.string()) + " - ; "
+    // Written to a pipe, flac cannot go back to fill the count in.
+    Tool("cat " + ShellQuoted(wav.string()) + " | flac -s -c --force-raw-format --endian=little --sign=signed "
+         "--channels=2 --bps=16 --sample-rate=44100 - | cat > " + ShellQuoted(flac.string()) + " && "
          "test \"$(metaflac --show-total-samples " + ShellQuoted(flac.string()) + ")\" = 0");
     const auto info = Cli("info " + ShellQuoted(flac.string()));
     ASSERT_EQ(info.exitCode, 0) << info.output;
@@ -216,7 +217,7 @@ TEST_F(CodedSources, TwentyFourBitFlacIsDitheredToSixteen)
         const double error = native.samples[i] - exact;
         ASSERT_LE(std::abs(error), 1.5) << "sample " << i;
         errorSum += error;
-        unlikeRounding += native.samples[i] != std::lround(exact) ? 1 : 0;
+        unlikeRounding += native.samples[i] != std::lround(exact) ? 1U : 0U;
     }
     EXPECT_LT(std::abs(errorSum / static_cast<double>(source.samples.size())), 0.05);
     EXPECT_GT(unlikeRounding, source.samples.size() / 10);
@@ -242,7 +243,8 @@ TEST_F(CodedSources, SixChannelFlacAndWavAreDownMixedAlike)
     }
     const auto wav = Path("surround.wav");
     WriteFile(wav, WavBytes(44100, 6, samples));
-    const auto flac = Flac(wav);
+    // The file's six channels in their usual order, as flac is told.
+    const auto flac = Flac(wav, "--channel-map=none");
 
     for (const auto& source : {wav, flac}) {
         SCOPED_TRACE(source.string());
@@ -323,7 +325,7 @@ TEST_F(CodedSources, OpusAgreesWithOpusdecAndIsConvertedFromFortyEightKilohertz)
     EXPECT_EQ(InfoField(info.output, "Samples"), "129600");
     EXPECT_EQ(InfoField(info.output, "Sample rate"), "48000 Hz");
     EXPECT_EQ(InfoField(info.output, "Title"), "Opus Title");
-    EXPECT_EQ(Converted(opus).Frames(), 129600u * 44100 / 48000);
+    EXPECT_EQ(Converted(opus).Frames(), std::size_t{129600} * 44100 / 48000);
 }
 
 // A damaged or cut-off stream ends its conversion with a message naming the
@@ -391,7 +393,7 @@ TEST_F(CodedSources, ConvertReportsAFlacSignatureMismatch)
     bytes[8 + 34 - 1] = static_cast<char>(bytes[8 + 34 - 1] ^ 0x01);
     WriteFile(flac, bytes);
     for (const std::string options : {"", "--native"}) {
-        const auto out = Path("signed" + options + ".wav");
+        const auto out = Path("signed-out" + options + ".wav");
         const auto result = Convert(flac, out, options);
         EXPECT_NE(result.exitCode, 0);
         EXPECT_NE(result.output.find("MD5 signature of " + flac.string()), std::string::npos) << result.output;

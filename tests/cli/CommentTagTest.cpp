@@ -63,7 +63,7 @@ protected:
     // The comments as mutagen reads them, one "NAME=value" a line, sorted.
     std::string Mutagen(const std::filesystem::path& file) const
     {
-        return RunProgram("python3 -c 'import sys, mutagen; f = mutagen.File(sys.argv[1]); "
+        return RunProgram("/usr/bin/python3 -c 'import sys, mutagen; f = mutagen.File(sys.argv[1]); "
                           "print(\"\\n\".join(sorted(k.upper() + \"=\" + v for k, vs in f.tags.as_dict().items() "
                           "for v in vs)))' " +
                           ShellQuoted(file.string()))

@@ -129,9 +129,12 @@ void FlacSource::OnError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorSta
 {
     auto& self = *static_cast<FlacSource*>(client);
     // Whatever libFLAC would put in place of the frame (silence) is never
-    // burned: the reading ends here.
+    // burned: the reading ends here. Before STREAMINFO it is the header that
+    // cannot be read, which Open says.
     self.damaged_ = true;
-    self.FailDamaged();
+    if (self.haveInfo_) {
+        self.FailDamaged();
+    }
 }
 
 }  // namespace velomar::audio::codec

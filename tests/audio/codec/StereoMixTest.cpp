@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         MixCase{"Quad", ChannelOrder::FlacWav, {1000, 2000, 3000, 4000}, 1000 + kSide * 3000, 2000 + kSide * 4000},
         // A loud mix saturates rather than wrapping round.
         MixCase{"Saturates", ChannelOrder::FlacWav, {30000, -30000, 30000}, 32767, -30000 + kSide * 30000}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST(StereoMix, UnknownLayoutsAreRefused)
 {

@@ -145,8 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"RateZero", Wave({Fmt(2, 0), Data(kSecond / 2)}), kSecond, 0, true,
                    "0hz, 16 Bits,  Stereo"},
         // Four channels pass; their bytes count as stereo bytes.
-        LengthCase{"FourChannels", Wave({Fmt(4, 44100), Data(2 * kSecond)}), 3 * kSecond, 44100, true,
-                   "44100hz, 16 Bits,  Stereo"}),
+        // Four channels: a second of frames, down-mixed, listed as not stereo.
+        LengthCase{"FourChannels", Wave({Fmt(4, 44100), Data(2 * kSecond)}), 2 * kSecond, 44100, false,
+                   "PCM 16 Bits, 44100hz, 4 channels, down-mixed to stereo"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(WavProbeTest, SourceIsTitledByTheFileName)

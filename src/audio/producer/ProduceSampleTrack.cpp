@@ -8,6 +8,7 @@
 #include "audio/producer/TrackProduction.h"
 #include "audio/SourceFormats.h"
 #include "audio/producer/SampleSources.h"
+#include "audio/producer/WavSampleReader.h"
 
 namespace velomar::audio {
 
@@ -61,7 +62,9 @@ TrackResult ProduceSampleTrack(const ProducerTrack& track, const TrackWork& work
         codec::SampleSource& reader = *opened.source;
         CdBlockBuilder builder(work.sink);
         if (!builder.Start(reader.SampleRate(), reader.Channels(), track.gain)) {
-            return HeaderFailure(app::LangFormat(app::kTextUnsupportedFormat, {track.path.string()}));
+            return HeaderFailure(SourceFormatOf(track.path) == SourceFormat::Wav
+                                     ? WavOpenFailureText(WavOpenResult::Unsupported, track.path)
+                                     : app::LangFormat(app::kTextUnsupportedFormat, {track.path.string()}));
         }
         // The frame before the start is read and left out, so that a converted
         // start blends from it as the whole track's conversion does.

@@ -216,6 +216,27 @@ enum TextId : int {
     kTextChooseImage = 540,              // "Load an Audio CD Image"
     kTextCueImages = 541,                // "CD images (cue sheets)"
     kTextImageNotLoaded = 542,           // "The image %s cannot be loaded: %s"
+    // Trusted rips: read offset, secure reading, AccurateRip, the rip log
+    kTextSecureReadOption = 700,
+    kTextReaderOffsetLabel = 701,
+    kTextAccurateRipOption = 702,
+    kTextRipAccurate = 703,
+    kTextRipAccuratePressing = 704,
+    kTextRipNotAccurate = 705,
+    kTextRipNotInDatabase = 706,
+    kTextRipNotChecked = 707,
+    kTextRipSuspicious = 708,
+    kTextDatabaseProblem = 709,
+    kTextDatabaseDamaged = 710,
+    kTextRipLogPath = 711,
+    kTextSecureReading = 712,
+    kTextPlainReading = 713,
+    kTextColumnVerdict = 714,
+    kTextTrackVerdict = 715,
+    kTextRipInaccurate = 716,
+    kTextReaderOffsetRange = 717,
+    kTextRipAccurateAll = 718,
+    kTextRipReadOnce = 719,
 };
 
 }  // namespace velomar::app

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config ninja-build
+  # a second compiler: the clang parse pass and the fuzz targets
+  clang
   qt6-base-dev libqt6printsupport6 qt6-l10n-tools
   # the offscreen window tests draw text with a real font; Help opens pages with xdg-open
   fonts-dejavu-core xdg-utils

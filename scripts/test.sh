@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Velomar from scratch and runs every test:
-# first the normal build, then the core tests again under AddressSanitizer and
+# first the normal build, then a clang parse of every source (clang-check.sh),
+# then the core tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (the windows' tests, label ui, only in the first:
 # the desktop libraries under them keep allocations for the process's life;
 # nor the QEMU guest runs: the guest's 512 MB cannot hold the sanitized test
@@ -15,6 +16,9 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELOMAR_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+
+# clang must accept the code too (the fuzz build needs it); parsing is enough.
+bash scripts/clang-check.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELOMAR_WERROR=ON -DVELOMAR_SANITIZE=ON -DVELOMAR_BUILD_BENCH=OFF
 cmake --build build-asan -j "$jobs"

@@ -5,7 +5,9 @@ namespace {
 
 constexpr int kTitlePointSize = 160;
 constexpr int kListPointSize = 90;
-constexpr CoverFont kItemFont{"Verdana", 16};
+// Not constexpr: a std::string member is constant-initialised by GCC but
+// refused by clang with libstdc++ 12.
+const CoverFont kItemFont{"Verdana", 16};
 
 CoverItem Item(int x, int y, std::string_view text, Rgb colour, int pointSize)
 {

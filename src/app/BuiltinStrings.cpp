@@ -402,9 +402,13 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {631, "The table of contents of the written disc cannot be read."},
     {632, "The drive %s is in use by another program."},
     {633, "Verifying the disc against what was sent."},
-    {700, "Secure reading (every range read until two reads agree)"},
-    {701, "Read offset of this drive (samples):"},
-    {702, "Check rips with AccurateRip"},
+    {640, "Track %d starts at %s on the disc, %s was sent."},
+    {641, "The lead-out starts at %s on the disc, %s was sent."},
+    {642, "The file %s is shorter than when it was added (it has changed since): the burn stops rather than "
+          "write silence in its place."},
+    {643, "The file %s holds no MPEG audio: no %d frame headers in a row agree."},
+    {644, "The WAV file %s holds no PCM samples (format tag %d): only 16-bit PCM can be burned."},
+    {645, "The WAV file %s has a sample rate of %d Hz: rates from 1 to %d Hz can be burned."},
     {703, "accurately ripped, confidence %d"},
     {704, "accurately ripped, confidence %d (at another pressing's offset, %s samples)"},
     {705, "not accurate (others' confidence %d)"},
@@ -416,12 +420,9 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {711, "Rip log: %s"},
     {712, "Secure reading: every range read until two reads agree"},
     {713, "Plain reading: every range read once"},
-    {714, "AccurateRip"},
     {715, "Track %02d: %s"},
     {716, "Not every track was read accurately."},
-    {717, "The read offset must be a whole number from -5880 to 5880 samples."},
     {718, "Every track was read accurately."},
-    {719, "read once, no doubt found"},
 });
 
 constexpr bool NumbersAscendStrictly()

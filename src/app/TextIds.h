@@ -203,6 +203,14 @@ enum TextId : int {
     kTextReadBackTocUnreadable = 631,
     kTextDriveInUse = 632,
     kTextVerifyStarted = 633,
+    // The disc's table of contents against what was sent, and sources that
+    // cannot be burned or changed after they were added.
+    kTextVerifyTrackStart = 640,   // "Track %d starts at %s on the disc, %s was sent."
+    kTextVerifyLeadOut = 641,      // "The lead-out starts at %s on the disc, %s was sent."
+    kTextSourceShortened = 642,    // "The file %s is shorter than when it was added ..."
+    kTextNoMpegStream = 643,       // "The file %s holds no MPEG audio: no %d frame headers in a row agree."
+    kTextWavNotPcm = 644,          // "The WAV file %s holds no PCM samples (format tag %d) ..."
+    kTextWavRateOutOfRange = 645,  // "The WAV file %s has a sample rate of %d Hz ..."
     // Tags and the update check
     kTextTagFileReadOnly = 580,          // "The file %s is read-only, so its tag stays as it was."
     kTextUpdateHttpError = 590,          // "The web site answered with the HTTP error %d."
@@ -217,9 +225,6 @@ enum TextId : int {
     kTextCueImages = 541,                // "CD images (cue sheets)"
     kTextImageNotLoaded = 542,           // "The image %s cannot be loaded: %s"
     // Trusted rips: read offset, secure reading, AccurateRip, the rip log
-    kTextSecureReadOption = 700,
-    kTextReaderOffsetLabel = 701,
-    kTextAccurateRipOption = 702,
     kTextRipAccurate = 703,
     kTextRipAccuratePressing = 704,
     kTextRipNotAccurate = 705,
@@ -231,12 +236,9 @@ enum TextId : int {
     kTextRipLogPath = 711,
     kTextSecureReading = 712,
     kTextPlainReading = 713,
-    kTextColumnVerdict = 714,
     kTextTrackVerdict = 715,
     kTextRipInaccurate = 716,
-    kTextReaderOffsetRange = 717,
     kTextRipAccurateAll = 718,
-    kTextRipReadOnce = 719,
 };
 
 }  // namespace velomar::app

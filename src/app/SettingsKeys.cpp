@@ -3,6 +3,7 @@
 #include "platform/DefaultImageFolder.h"
 #include "platform/TextUtil.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velomar::app {
@@ -13,6 +14,10 @@ int WidthOrDefault(int value) { return value < 1 ? 800 : value; }
 int HeightOrDefault(int value) { return value < 1 ? 520 : value; }
 int RetriesOrDefault(int value) { return value < 1 ? 5 : value; }
 int AtLeastMinimumWatchDog(int value) { return value < kMinimumWatchDog ? kMinimumWatchDog : value; }
+// The options dialog takes 1 to 100 for a ratio and 1 to 65535 for a port;
+// the file is held to the same, so an edited file cannot make a gain clip.
+int Percent(int value) { return std::clamp(value, 1, 100); }
+int Port(int value) { return std::clamp(value, 1, 65535); }
 
 std::string Empty(const platform::AppPaths&) { return {}; }
 std::string Underscore(const platform::AppPaths&) { return "_"; }
@@ -51,9 +56,9 @@ const std::array kKeys = {
     Number("GENERAL", "recorder", &Settings::recorder, 0),
     Number("GENERAL", "driver", &Settings::driver, 0),
     Number("GENERAL", "NormalizeAdvance", &Settings::normalizeAdvance, 1),
-    Number("GENERAL", "normalizeRatio", &Settings::normalizeRatio, 97),
-    Number("GENERAL", "maxRatio", &Settings::maxRatio, 99),
-    Number("GENERAL", "minRatio", &Settings::minRatio, 90),
+    Number("GENERAL", "normalizeRatio", &Settings::normalizeRatio, 97, Percent),
+    Number("GENERAL", "maxRatio", &Settings::maxRatio, 99, Percent),
+    Number("GENERAL", "minRatio", &Settings::minRatio, 90, Percent),
     Number("GENERAL", "BurnSpeed", &Settings::burnSpeed, 2),
     Number("GENERAL", "bNormalize", &Settings::normalize, 1),
     Number("GENERAL", "bSimulate", &Settings::simulate, 0),
@@ -67,7 +72,7 @@ const std::array kKeys = {
     Text("CDDB", "Email", &Settings::cddbEmail, CddbEmail),
     Number("CDDB", "bProxy", &Settings::cddbProxy, 0),
     Text("CDDB", "ProxyServer", &Settings::cddbProxyServer, Empty),
-    Number("CDDB", "ProxyPort", &Settings::cddbProxyPort, 80),
+    Number("CDDB", "ProxyPort", &Settings::cddbProxyPort, 80, Port),
     Number("Reader", "CDRomType", &Settings::cdRomType, 0),
     Number("Reader", "CDPlayerINI", &Settings::cdPlayerIni, 1),
     Path("Reader", "TempDir", &Settings::tempDir, TempFolder),

@@ -211,6 +211,17 @@ enum TextId : int {
     kTextNoMpegStream = 643,       // "The file %s holds no MPEG audio: no %d frame headers in a row agree."
     kTextWavNotPcm = 644,          // "The WAV file %s holds no PCM samples (format tag %d) ..."
     kTextWavRateOutOfRange = 645,  // "The WAV file %s has a sample rate of %d Hz ..."
+    // Output files, interrupts and the causes of failures
+    kTextOutputIsFolder = 650,
+    kTextOutputIsDevice = 651,
+    kTextOutputIsPipe = 652,
+    kTextOutputIsSocket = 653,
+    kTextCannotWriteFileBecause = 654,
+    kTextInterruptedNothingWritten = 655,
+    kTextWavFileEmpty = 656,
+    kTextCddbDisconnected = 657,
+    kTextDeviceListReadOnly = 658,
+    kTextImageDiskWriteFailed = 659,
     // Tags and the update check
     kTextTagFileReadOnly = 580,          // "The file %s is read-only, so its tag stays as it was."
     kTextUpdateHttpError = 590,          // "The web site answered with the HTTP error %d."

@@ -8,6 +8,11 @@
 #include <string>
 #include <system_error>
 
+#include "app/FileWriteText.h"
+#include "app/TextIds.h"
+#include "app/Texts.h"
+#include "platform/StaleParts.h"
+
 namespace velomar::audio {
 
 namespace {
@@ -65,7 +70,7 @@ std::filesystem::path PartialName(const std::filesystem::path& target)
     name += '-';
     name += std::to_string(counter++);
     name += ".part";
-    return target.parent_path() / name;
+    return platform::FolderOf(target) / name;
 }
 
 }  // namespace
@@ -101,15 +106,37 @@ WavFileWriter::~WavFileWriter()
 bool WavFileWriter::Open(const std::filesystem::path& target)
 {
     Discard();
-    target_ = target;
-    partial_ = PartialName(target);
+    tooLong_ = false;
+    const platform::OutputTarget examined = platform::ExamineOutput(target);
+    kind_ = examined.kind;
+    error_ = examined.error;
+    if (!examined.Writable()) {
+        return false;
+    }
+    target_ = examined.file;
+    platform::RemoveStaleParts(platform::FolderOf(target_));
+    partial_ = PartialName(target_);
     fd_.Reset(::open(partial_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!fd_.IsOpen()) {
         partial_.clear();
-        return false;
+        return Failed();
     }
     const std::array<std::uint8_t, kWavHeaderBytes> room{};
-    return WriteAll(fd_.Get(), room.data(), room.size());
+    return WriteAll(fd_.Get(), room.data(), room.size()) || Failed();
+}
+
+bool WavFileWriter::Failed()
+{
+    error_ = errno;
+    return false;
+}
+
+std::string WavFileWriter::FailureText(const std::filesystem::path& shown) const
+{
+    if (tooLong_) {
+        return app::LangFormat(app::kTextTooLongForWav, {shown.string()});
+    }
+    return app::FileWriteFailureText(shown, kind_, error_);
 }
 
 bool WavFileWriter::Write(std::span<const std::uint8_t> bytes)
@@ -122,7 +149,7 @@ bool WavFileWriter::Write(std::span<const std::uint8_t> bytes)
         return false;
     }
     dataBytes_ += bytes.size();
-    return WriteAll(fd_.Get(), bytes.data(), bytes.size());
+    return WriteAll(fd_.Get(), bytes.data(), bytes.size()) || Failed();
 }
 
 bool WavFileWriter::Commit(const wav::WavFormat& format)
@@ -132,14 +159,20 @@ bool WavFileWriter::Commit(const wav::WavFormat& format)
     }
     const auto header = WavHeader(format, static_cast<std::uint32_t>(dataBytes_));
     const bool written =
-        ::pwrite(fd_.Get(), header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) &&
-        ::fsync(fd_.Get()) == 0;
-    const bool closed = fd_.Close();
-    std::error_code renameError;
-    if (written && closed) {
-        std::filesystem::rename(partial_, target_, renameError);
+        (::pwrite(fd_.Get(), header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) &&
+         ::fsync(fd_.Get()) == 0) ||
+        Failed();
+    const bool closed = fd_.Close() || Failed();
+    // The target is looked at again: something else may have taken its name
+    // since Open, and a rename would replace a device as readily as a file.
+    const platform::OutputTarget now = platform::ExamineOutput(target_);
+    if (written && closed && !now.Writable()) {
+        kind_ = now.kind;
+        error_ = now.error;
     }
-    if (!written || !closed || renameError) {
+    const bool renamed = written && closed && now.Writable() &&
+                         (::rename(partial_.c_str(), target_.c_str()) == 0 || Failed());
+    if (!renamed) {
         Discard();
         return false;
     }

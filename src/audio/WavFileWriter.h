@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 #include "audio/wav/WavChunks.h"
+#include "platform/OutputFile.h"
 #include "platform/UniqueFd.h"
 
 namespace velomar::audio {
@@ -32,7 +34,9 @@ public:
     WavFileWriter(const WavFileWriter&) = delete;
     WavFileWriter& operator=(const WavFileWriter&) = delete;
 
-    // Creates the new file beside `target`, with room for the header.
+    // Creates the new file beside `target`, with room for the header. The
+    // target must be a regular file or a new name; a symbolic link is
+    // followed. Partial files that dead processes left in the folder go.
     bool Open(const std::filesystem::path& target);
 
     // Appends sample bytes. False when the file cannot take them, or when they
@@ -44,6 +48,8 @@ public:
         return Write(std::span(reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size_bytes()));
     }
     bool TooLong() const { return tooLong_; }
+    // Why the last step failed, in the user's words, naming `shown`.
+    std::string FailureText(const std::filesystem::path& shown) const;
 
     // Writes the header, flushes the file to disk and puts it in the
     // target's place.
@@ -51,12 +57,15 @@ public:
 
 private:
     void Discard();
+    bool Failed();  // notes errno as the reason and gives false
 
     std::filesystem::path target_;
     std::filesystem::path partial_;
     platform::UniqueFd fd_;
     std::uint64_t dataBytes_ = 0;
     bool tooLong_ = false;
+    platform::OutputKind kind_ = platform::OutputKind::NewName;
+    int error_ = 0;
 };
 
 }  // namespace velomar::audio

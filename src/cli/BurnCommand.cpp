@@ -9,6 +9,7 @@
 #include "cli/TerminalBurn.h"
 #include "cli/TerminalLayout.h"
 #include "cli/TerminalPresenter.h"
+#include "cli/TerminalText.h"
 
 #include "app/Texts.h"
 #include "burn/session/BurnAssembly.h"
@@ -184,7 +185,7 @@ std::optional<CheckedLayout> LayoutToBurn(const BurnCommandOptions& options, con
 {
     CheckedLayout checked{GatherLayout(options.sources, settings, presenter), {}};
     for (const auto& failure : checked.gathered.failures) {
-        std::fprintf(stderr, "%s\n", failure.c_str());
+        std::fprintf(stderr, "%s\n", Printable(failure).c_str());
     }
     if (!checked.gathered.failures.empty()) {
         return std::nullopt;
@@ -207,7 +208,7 @@ int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
     }
     const auto opened = OpenDrive(choice, DriveUse::Burn, session.settings);
     if (!opened) {
-        std::fprintf(stderr, "%s\n", opened.error.c_str());
+        std::fprintf(stderr, "%s\n", Printable(opened.error).c_str());
         return kExitFailure;
     }
     // Held until the work is done: another burner or a mount cannot send

@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/DriveChoice.h"
 #include "cli/Session.h"
+#include "cli/TerminalText.h"
 
 #include "app/Texts.h"
 #include "drive/mmc/MmcOperations.h"
@@ -78,7 +79,7 @@ std::optional<drive::mmc::Toc> ReadTableOfContents(drive::transport::ScsiTranspo
 
 int Fail(const std::string& text)
 {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", Printable(text).c_str());
     return kExitFailure;
 }
 
@@ -89,8 +90,9 @@ void PrintMatches(const std::vector<CddbMatch>& matches)
                  app::LangString(app::kTextDiscId).c_str());
     for (std::size_t i = 0; i < matches.size(); ++i) {
         const auto& match = matches[i];
-        std::fprintf(stderr, "%3zu  %-12s %-30s %-30s %s\n", i + 1, match.category.c_str(),
-                     match.artist.c_str(), match.title.c_str(), match.discId.c_str());
+        std::fprintf(stderr, "%3zu  %-12s %-30s %-30s %s\n", i + 1, Printable(match.category).c_str(),
+                     Printable(match.artist).c_str(), Printable(match.title).c_str(),
+                     Printable(match.discId).c_str());
     }
 }
 
@@ -159,9 +161,9 @@ std::optional<platform::Message> AwaitResult(platform::QueueTarget& messages, co
             continue;
         }
         if (message.id == platform::WM_CDDB_STATUS) {
-            std::fprintf(stderr, "%s\n", message.text.c_str());
+            std::fprintf(stderr, "%s\n", Printable(message.text).c_str());
         } else if (message.id == platform::WM_CDDB_ERROR) {
-            std::fprintf(stderr, "%s\n", message.text.c_str());
+            std::fprintf(stderr, "%s\n", Printable(message.text).c_str());
             return std::nullopt;
         } else {
             return std::move(message);
@@ -185,12 +187,12 @@ void PrintTitles(const import::cddb::CddbDiscTitles& titles, int trackCount)
 {
     if (titles.discTitle) {
         const auto split = import::cddb::SplitDiscTitle(*titles.discTitle);
-        std::printf("Disc:   %s\n", titles.discTitle->c_str());
-        std::printf("Artist: %s\n", split.artist.c_str());
-        std::printf("Album:  %s\n", split.album.c_str());
+        std::printf("Disc:   %s\n", Printable(*titles.discTitle).c_str());
+        std::printf("Artist: %s\n", Printable(split.artist).c_str());
+        std::printf("Album:  %s\n", Printable(split.album).c_str());
     }
     for (int row = 0; row < trackCount; ++row) {
-        std::printf("%02d  %s\n", row + 1, TrackName(titles, row).c_str());
+        std::printf("%02d  %s\n", row + 1, Printable(TrackName(titles, row)).c_str());
     }
 }
 
@@ -249,7 +251,7 @@ int RunCddb(std::span<const std::string_view> args)
         return kExitFailure;
     }
     std::fprintf(stderr, "%s\n", app::LangString(app::kTextRetrieving).c_str());
-    if (!client.StartRead(server, pick.match->line)) {
+    if (!client.StartRead(server, pick.match->line, disc->trackCount)) {
         return Fail(app::LangString(app::kTextNoMatch));
     }
     auto read = AwaitResult(messages, client);

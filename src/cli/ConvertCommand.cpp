@@ -4,6 +4,8 @@
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "cli/TerminalInterrupt.h"
+#include "cli/TerminalText.h"
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
@@ -38,14 +40,26 @@ struct ConvertOptions {
     bool native = false;
 };
 
+// What the conversion runs with: the settings, and the stop that Ctrl-C sets.
+struct ConvertRun {
+    const ConvertOptions& options;
+    const app::Settings& settings;
+    platform::Event& stop;
+};
+
 int Fail(const std::string& text)
 {
     std::string line = text;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.pop_back();
     }
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s\n", Printable(line).c_str());
     return kExitFailure;
+}
+
+int Interrupted(const ConvertOptions& options)
+{
+    return Fail(app::LangFormat(app::kTextInterruptedNothingWritten, {options.output.string()}));
 }
 
 int OutputFailure(const ConvertOptions& options, const audio::WavFileWriter& output)
@@ -53,7 +67,7 @@ int OutputFailure(const ConvertOptions& options, const audio::WavFileWriter& out
     if (output.TooLong()) {
         return Fail(app::LangFormat(app::kTextTooLongForWav, {options.input.string()}));
     }
-    return Fail(app::LangFormat(app::kTextCannotWriteFile, {options.output.string()}));
+    return Fail(output.FailureText(options.output));
 }
 
 // The blocks of the track joined, the silence behind the last one's audio left out.
@@ -75,16 +89,17 @@ struct GainResult {
 };
 
 // The pre-scan of the one track and the gain the settings' ratios give it.
-GainResult NormalizationGain(const ConvertOptions& options, const app::Settings& settings)
+GainResult NormalizationGain(const ConvertRun& run)
 {
+    const ConvertOptions& options = run.options;
+    const app::Settings& settings = run.settings;
     audio::NormalizeSettings normalize = audio::NormalizeSettingsFrom(settings);
     normalize.enabled = true;
     std::vector<audio::SourceInfo> tracks(1);
     tracks[0].path = options.input;
-    platform::Event stop;
     platform::QueueTarget dialog;
     const audio::PrescanJob job{tracks, normalize, 0, static_cast<std::uint32_t>(settings.mp3DecoderWatchDog),
-                                stop,   dialog};
+                                run.stop, dialog};
     if (audio::PrescanLevels(job) == audio::PrescanResult::Done) {
         return {audio::TrackScale(tracks[0], normalize), {}};
     }
@@ -96,11 +111,15 @@ GainResult NormalizationGain(const ConvertOptions& options, const app::Settings&
     return {std::nullopt, app::LangString(app::kTextReadErrorWhileDecoding)};
 }
 
-int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& settings)
+int ConvertToCdAudio(const ConvertRun& run)
 {
+    const ConvertOptions& options = run.options;
     audio::ProducerTrack track{options.input, std::nullopt};
     if (options.normalize) {
-        GainResult scan = NormalizationGain(options, settings);
+        GainResult scan = NormalizationGain(run);
+        if (run.stop.IsSet()) {
+            return Interrupted(options);
+        }
         if (!scan.error.empty()) {
             return Fail(scan.error);
         }
@@ -111,11 +130,13 @@ int ConvertToCdAudio(const ConvertOptions& options, const app::Settings& setting
         return OutputFailure(options, output);
     }
     FileSink sink(output);
-    const platform::Event stop;
-    const audio::TrackWork work{stop, sink, static_cast<std::uint32_t>(settings.mp3DecoderWatchDog)};
+    const audio::TrackWork work{run.stop, sink, static_cast<std::uint32_t>(run.settings.mp3DecoderWatchDog)};
     const audio::TrackResult result = layout::add::FormatOfFile(options.input) == layout::add::SourceFormat::Wav
                                           ? audio::ProduceWavTrack(track, work)
                                           : audio::ProduceMpegTrack(track, work);
+    if (run.stop.IsSet()) {
+        return Interrupted(options);
+    }
     if (result.outcome == audio::TrackOutcome::Failed) {
         return Fail(result.error);
     }
@@ -149,13 +170,15 @@ private:
     bool writeFailed_ = false;
 };
 
-int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settings,
-                      audio::WavFileWriter& output)
+int ConvertMpegNative(const ConvertRun& run, audio::WavFileWriter& output)
 {
+    const ConvertOptions& options = run.options;
     NativeReceiver receiver(output);
-    const platform::Event stop;
     const audio::MpegDecodeEnd end = audio::DecodeMpegFile(
-        options.input, static_cast<std::uint32_t>(settings.mp3DecoderWatchDog), stop, receiver);
+        options.input, static_cast<std::uint32_t>(run.settings.mp3DecoderWatchDog), run.stop, receiver);
+    if (run.stop.IsSet()) {
+        return Interrupted(options);
+    }
     if (receiver.WriteFailed()) {
         return OutputFailure(options, output);
     }
@@ -168,8 +191,9 @@ int ConvertMpegNative(const ConvertOptions& options, const app::Settings& settin
     return kExitSuccess;
 }
 
-int ConvertWavNative(const ConvertOptions& options, audio::WavFileWriter& output)
+int ConvertWavNative(const ConvertRun& run, audio::WavFileWriter& output)
 {
+    const ConvertOptions& options = run.options;
     audio::WavSampleReader reader;
     const audio::WavOpenResult opened = reader.Open(options.input);
     if (opened != audio::WavOpenResult::Ok) {
@@ -178,6 +202,9 @@ int ConvertWavNative(const ConvertOptions& options, audio::WavFileWriter& output
     const auto channels = static_cast<std::size_t>(reader.Channels());
     std::vector<std::int16_t> samples(kFramesPerRead * channels);
     while (true) {
+        if (run.stop.IsSet()) {
+            return Interrupted(options);
+        }
         const auto frames = reader.Read(samples);
         if (!frames) {
             return Fail(audio::WavReadFailureText(options.input));
@@ -195,16 +222,16 @@ int ConvertWavNative(const ConvertOptions& options, audio::WavFileWriter& output
     return kExitSuccess;
 }
 
-int ConvertNative(const ConvertOptions& options, const app::Settings& settings)
+int ConvertNative(const ConvertRun& run)
 {
     audio::WavFileWriter output;
-    if (!output.Open(options.output)) {
-        return OutputFailure(options, output);
+    if (!output.Open(run.options.output)) {
+        return OutputFailure(run.options, output);
     }
-    if (layout::add::FormatOfFile(options.input) == layout::add::SourceFormat::Wav) {
-        return ConvertWavNative(options, output);
+    if (layout::add::FormatOfFile(run.options.input) == layout::add::SourceFormat::Wav) {
+        return ConvertWavNative(run, output);
     }
-    return ConvertMpegNative(options, settings, output);
+    return ConvertMpegNative(run, output);
 }
 
 std::optional<ConvertOptions> ParseConvertOptions(std::span<const std::string_view> args)
@@ -241,8 +268,12 @@ int RunConvert(std::span<const std::string_view> args)
     if (const auto refusal = layout::add::SourceRefusal(options->input)) {
         return Fail(*refusal);
     }
-    return options->native ? ConvertNative(*options, session.settings)
-                           : ConvertToCdAudio(*options, session.settings);
+    // Ctrl-C stops the work; the new file is removed and the target kept.
+    const TerminalInterrupt interrupt;
+    platform::Event stop;
+    const StopOnInterrupt stopOnInterrupt(interrupt, stop);
+    const ConvertRun run{*options, session.settings, stop};
+    return options->native ? ConvertNative(run) : ConvertToCdAudio(run);
 }
 
 const CommandRegistration kConvert{

@@ -46,6 +46,9 @@ std::optional<DiscPreset> MediaKind(std::string_view text)
     if (text == "cdr74") {
         return DiscPreset::BlankCdR74;
     }
+    if (text == "cdr71") {
+        return DiscPreset::BlankCdR71;
+    }
     if (text == "cdrw") {
         return DiscPreset::BlankCdRw;
     }
@@ -116,7 +119,7 @@ std::string TakeValue(std::string_view option, std::string_view value, DriveChoi
         return choice.profile ? "" : "--drive-profile takes " + drive::emulated::ProfileNames();
     }
     choice.media = MediaKind(value);
-    return choice.media ? "" : "--media takes cdr80, cdr74, cdrw or cdrw-written";
+    return choice.media ? "" : "--media takes cdr80, cdr74, cdr71, cdrw or cdrw-written";
 }
 
 struct ImageTarget {

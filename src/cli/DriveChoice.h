@@ -5,10 +5,11 @@
 //                  write (PATH.bin, .cue, .cdt, .sub). Reading: PATH is an
 //                  audio BIN/CUE image loaded into the recorder.
 //   --media KIND   the disc in the image recorder: cdr80 (the default),
-//                  cdr74, cdrw (blank CD-RW) or cdrw-written
+//                  cdr74, cdr71, cdrw (blank CD-RW) or cdrw-written
 //   --drive-profile NAME  with --image: the real recorder's ways the image
-//                  recorder takes on (strict, no-burn-proof, slowest-8x,
-//                  early-sync, no-lead-in); ImageRecorderProfile otherwise
+//                  recorder takes on, a single behaviour or a whole drive
+//                  (`devices --drive-profiles` lists them);
+//                  ImageRecorderProfile otherwise
 //   --read-back-fault LBA, --read-offset SAMPLES  with --image: the image
 //                  recorder reads sector LBA back altered, or reads every
 //                  sector SAMPLES late (early when negative), for testing
@@ -38,7 +39,7 @@ struct Settings;
 namespace velomar::cli {
 
 inline constexpr const char* kDriveOptionsUsage =
-    "[--device N | --image PATH [--drive-profile NAME]] [--media cdr80|cdr74|cdrw|cdrw-written]";
+    "[--device N | --image PATH [--drive-profile NAME]] [--media cdr80|cdr74|cdr71|cdrw|cdrw-written]";
 
 struct DriveChoice {
     std::optional<int> device;

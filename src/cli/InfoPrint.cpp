@@ -1,4 +1,5 @@
 #include "cli/InfoPrint.h"
+#include "cli/TerminalText.h"
 
 #include "cli/Json.h"
 
@@ -54,13 +55,13 @@ class TextPrinter final : public InfoPrinter {
 public:
     void Playlist(const std::filesystem::path& playlist, std::size_t entries) override
     {
-        std::printf("%s: playlist of %zu %s\n", playlist.string().c_str(), entries,
+        std::printf("%s: playlist of %zu %s\n", Printable(playlist.string()).c_str(), entries,
                     entries == 1 ? "entry" : "entries");
     }
 
     void Unreadable(const std::filesystem::path& playlist, const std::string& error) override
     {
-        std::fprintf(stderr, "%s: %s\n", playlist.string().c_str(), TrimmedLineEnd(error).c_str());
+        std::fprintf(stderr, "%s: %s\n", Printable(playlist.string()).c_str(), Printable(TrimmedLineEnd(error)).c_str());
     }
 
     void Entry(const ProbedEntry& entry, const EntryPlace& place) override
@@ -69,29 +70,29 @@ public:
         // reason stays there in order; a file of the command line fails alone.
         const std::string margin = place.playlist ? "    " : "  ";
         if (!entry.track && !place.playlist) {
-            std::fprintf(stderr, "%s: %s\n", entry.path.string().c_str(), TrimmedLineEnd(entry.error).c_str());
+            std::fprintf(stderr, "%s: %s\n", Printable(entry.path.string()).c_str(), Printable(TrimmedLineEnd(entry.error)).c_str());
             return;
         }
         if (place.playlist) {
-            std::printf("  %zu. %s\n", place.position, entry.path.string().c_str());
+            std::printf("  %zu. %s\n", place.position, Printable(entry.path.string()).c_str());
         } else {
-            std::printf("%s\n", entry.path.string().c_str());
+            std::printf("%s\n", Printable(entry.path.string()).c_str());
         }
         if (!entry.track) {
-            std::printf("%sNot added:   %s\n", margin.c_str(), Indented(entry.error, margin + "             ").c_str());
+            std::printf("%sNot added:   %s\n", margin.c_str(), Printable(Indented(entry.error, margin + "             ")).c_str());
             return;
         }
         const auto& t = *entry.track;
         const char* m = margin.c_str();
-        std::printf("%sTitle:       %s\n", m, t.title.c_str());
-        std::printf("%sArtist:      %s\n", m, t.artist.c_str());
-        std::printf("%sAlbum:       %s\n", m, t.album.c_str());
+        std::printf("%sTitle:       %s\n", m, Printable(t.title).c_str());
+        std::printf("%sArtist:      %s\n", m, Printable(t.artist).c_str());
+        std::printf("%sAlbum:       %s\n", m, Printable(t.album).c_str());
         std::printf("%sLength:      %s (%s)\n", m, LengthText(t).c_str(), t.lengthExact ? "measured" : "estimated");
         std::printf("%sCD bytes:    %lld\n", m, static_cast<long long>(t.cdBytes));
         std::printf("%sKind:        %s\n", m, KindName(t.kind).c_str());
         std::printf("%sChannels:    %s\n", m, t.stereo ? "stereo" : "mono");
         std::printf("%sSample rate: %u Hz\n", m, t.sampleRate);
-        std::printf("%sFormat:      %s\n", m, Indented(t.formatText, margin + "             ").c_str());
+        std::printf("%sFormat:      %s\n", m, Printable(Indented(t.formatText, margin + "             ")).c_str());
     }
 };
 
@@ -107,16 +108,16 @@ public:
     void Unreadable(const std::filesystem::path& playlist, const std::string& error) override
     {
         JsonObject object;
-        object.Field("playlist", playlist.string()).Field("error", TrimmedLineEnd(error));
+        object.PathField("playlist", playlist).Field("error", TrimmedLineEnd(error));
         std::printf("%s\n", object.Text().c_str());
     }
 
     void Entry(const ProbedEntry& entry, const EntryPlace& place) override
     {
         JsonObject object;
-        object.Field("path", entry.path.string());
+        object.PathField("path", entry.path);
         if (place.playlist) {
-            object.Field("playlist", place.playlist->string())
+            object.PathField("playlist", *place.playlist)
                 .Field("entry", static_cast<std::int64_t>(place.position));
         }
         if (!entry.track) {

@@ -22,6 +22,13 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
     if (at + length > text.size()) {
         return 0;
     }
+    // The second byte rules out overlong forms, UTF-16 surrogates and code
+    // points above U+10FFFF, as strict decoders do.
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F)) {
+        return 0;
+    }
     for (std::size_t i = 1; i < length; ++i) {
         if ((static_cast<unsigned char>(text[at + i]) & 0xC0U) != 0x80U) {
             return 0;
@@ -32,7 +39,7 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
 
 }  // namespace
 
-std::string JsonString(std::string_view text)
+std::string JsonString(std::string_view text, InvalidBytes invalid)
 {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -55,6 +62,10 @@ std::string JsonString(std::string_view text)
         } else if (const auto length = Utf8SequenceLength(text, i); length > 0) {
             out.append(text.substr(i, length));
             i += length - 1;
+        } else if (invalid == InvalidBytes::Escaped) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\udc%02x", c);
+            out += escaped;
         } else {
             out += "\xEF\xBF\xBD";
         }
@@ -76,6 +87,13 @@ JsonObject& JsonObject::Field(std::string_view name, std::string_view value)
     return *this;
 }
 
+JsonObject& JsonObject::PathField(std::string_view name, const std::filesystem::path& path)
+{
+    Name(name);
+    body_ += JsonString(path.native(), InvalidBytes::Escaped);
+    return *this;
+}
+
 JsonObject& JsonObject::Field(std::string_view name, std::int64_t value)
 {
     Name(name);
@@ -87,6 +105,17 @@ JsonObject& JsonObject::Field(std::string_view name, bool value)
 {
     Name(name);
     body_ += value ? "true" : "false";
+    return *this;
+}
+
+JsonObject& JsonObject::Field(std::string_view name, std::span<const std::int64_t> values)
+{
+    Name(name);
+    body_ += "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        body_ += (i == 0 ? "" : ", ") + std::to_string(values[i]);
+    }
+    body_ += "]";
     return *this;
 }
 

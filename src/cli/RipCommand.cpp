@@ -10,6 +10,7 @@
 #include "cli/TerminalInterrupt.h"
 #include "cli/TerminalPresenter.h"
 #include "cli/TerminalProgress.h"
+#include "cli/TerminalText.h"
 
 #include "app/Texts.h"
 #include "import/extract/ExtractProgressWindow.h"
@@ -143,8 +144,9 @@ import::MatchChooser TerminalMatchChooser(bool firstMatch){
         ->std::optional<std::size_t>{if (firstMatch || !TerminalPresenter::InputIsTerminal()){return 0;
 }  // namespace
 for (std::size_t i = 0; i < matches.size(); ++i) {
-    std::fprintf(stderr, "%3zu  %-10s  %s / %s  %s\n", i + 1, matches[i].category.c_str(),
-                 matches[i].artist.c_str(), matches[i].title.c_str(), matches[i].discId.c_str());
+    std::fprintf(stderr, "%3zu  %-10s  %s / %s  %s\n", i + 1, Printable(matches[i].category).c_str(),
+                 Printable(matches[i].artist).c_str(), Printable(matches[i].title).c_str(),
+                 Printable(matches[i].discId).c_str());
 }
 std::fprintf(stderr, "Which disc (1-%zu, empty to skip)? ", matches.size());
 std::string answer;
@@ -176,19 +178,19 @@ void NameFromCddb(import::ImportSession& session, platform::QueueTarget& dialog,
         session.HandleMessage(received->message);
         if (session.StatusText() != shownStatus) {
             shownStatus = session.StatusText();
-            std::fprintf(stderr, "%s\n", shownStatus.c_str());
+            std::fprintf(stderr, "%s\n", Printable(shownStatus).c_str());
         }
     }
 }
 
 void PrintDisc(const import::ImportSession& session)
 {
-    std::printf("%s\n", session.Caption().c_str());
+    std::printf("%s\n", Printable(session.Caption()).c_str());
     for (std::size_t row = 0; row < session.Rows().size(); ++row) {
         const auto& track = session.Rows()[row];
         std::printf("%s  %s  %s%s%s\n", session.ColumnText(row, 0).c_str(),
                     session.ColumnText(row, 2).c_str(), track.checked ? "* " : "  ",
-                    session.ColumnText(row, 1).c_str(), track.audio ? "" : " (data)");
+                    Printable(session.ColumnText(row, 1)).c_str(), track.audio ? "" : " (data)");
     }
     std::printf("%s\n", session.StatusText().c_str());
 }
@@ -198,7 +200,7 @@ void PrintFinishedFiles(platform::QueueTarget& mainWindow, TerminalProgress& pro
     while (auto file = mainWindow.TryNext()) {
         if (auto notice = file->message.record.Take<import::ExtractedFileNotice>()) {
             progress.Finish();
-            std::printf("%s\n", notice->path.c_str());
+            std::printf("%s\n", Printable(notice->path.string()).c_str());
             std::fflush(stdout);
         }
     }
@@ -232,7 +234,7 @@ bool FollowExtraction(import::ExtractJob& job, platform::QueueTarget& progressQu
     progress.Finish();
     PrintFinishedFiles(mainWindow, progress);
     if (!window.ErrorText().empty()) {
-        std::fprintf(stderr, "%s\n", window.ErrorText().c_str());
+        std::fprintf(stderr, "%s\n", Printable(window.ErrorText()).c_str());
     }
     return window.Result() == import::ExtractWindowResult::Ok;
 }
@@ -278,7 +280,7 @@ int RunRip(std::span<const std::string_view> args)
     Session cliSession = StartSession();
     OpenedDrive opened = OpenDrive(options->drive, DriveUse::Read, cliSession.settings);
     if (!opened) {
-        std::fprintf(stderr, "%s\n", opened.error.c_str());
+        std::fprintf(stderr, "%s\n", Printable(opened.error).c_str());
         return kExitFailure;
     }
     // Held until the work is done: another burner or a mount cannot send

@@ -3,6 +3,7 @@
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
+#include "cli/TerminalText.h"
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
@@ -28,7 +29,7 @@ int Fail(std::string text)
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.pop_back();
     }
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", Printable(text).c_str());
     return kExitFailure;
 }
 
@@ -108,12 +109,12 @@ std::string Indented(const std::string& text)
 
 void PrintFields(const tags::Id3TagFields& fields)
 {
-    std::printf("Title:   %s\n", fields.title.c_str());
-    std::printf("Artist:  %s\n", fields.artist.c_str());
-    std::printf("Album:   %s\n", fields.album.c_str());
-    std::printf("Year:    %s\n", fields.year.c_str());
-    std::printf("Genre:   %s\n", fields.genre.c_str());
-    std::printf("Comment: %s\n", Indented(fields.comment).c_str());
+    std::printf("Title:   %s\n", Printable(fields.title).c_str());
+    std::printf("Artist:  %s\n", Printable(fields.artist).c_str());
+    std::printf("Album:   %s\n", Printable(fields.album).c_str());
+    std::printf("Year:    %s\n", Printable(fields.year).c_str());
+    std::printf("Genre:   %s\n", Printable(fields.genre).c_str());
+    std::printf("Comment: %s\n", Printable(Indented(fields.comment)).c_str());
 }
 
 int RunTag(std::span<const std::string_view> args)

@@ -1,8 +1,9 @@
-#include "cli/TerminalBurn.h"
 
 #include "cli/Commands.h"
+#include "cli/TerminalBurn.h"
 #include "cli/TerminalInterrupt.h"
 #include "cli/TerminalProgress.h"
+#include "cli/TerminalText.h"
 
 #include <chrono>
 #include <cstdio>
@@ -47,7 +48,7 @@ public:
             if (progress != nullptr) {
                 progress->Finish();
             }
-            std::fprintf(stderr, "%s\n", lines[printed_].message.c_str());
+            std::fprintf(stderr, "%s\n", Printable(lines[printed_].message).c_str());
         }
     }
 
@@ -101,7 +102,7 @@ void PrintFailure(const TerminalBurnParts& parts)
     std::set<std::string> printed;
     for (const auto& line : parts.log.Lines()) {
         if (line.kind == burn::LogKind::Error && !line.message.empty() && printed.insert(line.message).second) {
-            std::fprintf(stderr, "%s\n", line.message.c_str());
+            std::fprintf(stderr, "%s\n", Printable(line.message).c_str());
         }
     }
     if (parts.session.View().errorText.empty()) {

@@ -1,6 +1,7 @@
 #include "cli/TerminalInterrupt.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 
 namespace velomar::cli {
@@ -44,6 +45,24 @@ TerminalInterrupt::~TerminalInterrupt()
 int TerminalInterrupt::Count() const
 {
     return interrupts;
+}
+
+StopOnInterrupt::StopOnInterrupt(const TerminalInterrupt& interrupt, platform::Event& stop)
+    : watcher_([this, &interrupt, &stop] {
+          constexpr std::chrono::milliseconds kInterruptCheck{200};
+          while (!done_.WaitFor(kInterruptCheck)) {
+              if (interrupt.Count() > 0) {
+                  stop.Set();
+                  return;
+              }
+          }
+      })
+{
+}
+
+StopOnInterrupt::~StopOnInterrupt()
+{
+    done_.Set();
 }
 
 }  // namespace velomar::cli

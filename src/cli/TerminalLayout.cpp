@@ -40,6 +40,7 @@ bool WorkerIdle(const platform::QueueTarget& window, const layout::add::AddQueue
 void CollectTracks(platform::QueueTarget& window, const layout::add::AddQueue& queue, std::size_t requests,
                    GatheredLayout& gathered)
 {
+    std::vector<std::unique_ptr<layout::LayoutTrack>> tracks;
     std::size_t answered = 0;
     bool idleBefore = false;
     while (answered < requests) {
@@ -56,7 +57,7 @@ void CollectTracks(platform::QueueTarget& window, const layout::add::AddQueue& q
         auto& message = received->message;
         if (message.id == platform::WM_ENTRY_READY) {
             if (auto track = message.record.Take<layout::LayoutTrack>()) {
-                gathered.layout->InsertTrack(std::move(track));
+                tracks.push_back(std::move(track));
             }
             ++answered;
         } else if (message.id == platform::WM_LOG_TEXT) {
@@ -64,6 +65,7 @@ void CollectTracks(platform::QueueTarget& window, const layout::add::AddQueue& q
             ++answered;
         }
     }
+    gathered.layout->InsertTracks(std::move(tracks));
 }
 
 }  // namespace

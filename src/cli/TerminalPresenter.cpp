@@ -1,4 +1,5 @@
 #include "cli/TerminalPresenter.h"
+#include "cli/TerminalText.h"
 
 #include "app/Texts.h"
 
@@ -137,7 +138,7 @@ void TerminalPresenter::AnswerWithoutAsking(int number, MessageAnswer answer)
 
 MessageAnswer TerminalPresenter::Show(const std::string& text, const std::string&, app::MessageBoxStyle style)
 {
-    std::fprintf(out_, "%s\n", text.c_str());
+    std::fprintf(out_, "%s\n", Printable(text).c_str());
     if (style.buttons == MessageButtons::Ok) {
         return MessageAnswer::Ok;
     }

@@ -26,6 +26,7 @@
 #include "cli/TerminalInterrupt.h"
 #include "cli/TerminalLayout.h"
 #include "cli/TerminalPresenter.h"
+#include "cli/TerminalText.h"
 #include "platform/MessageIds.h"
 
 namespace velomar::cli {
@@ -119,7 +120,7 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
     presenter.AnswerWithoutAsking(app::kTextSourceFormats, app::MessageAnswer::No);
     GatheredLayout gathered = GatherLayout(options.sources, session.settings, presenter);
     for (const auto& failure : gathered.failures) {
-        std::fprintf(stderr, "%s\n", failure.c_str());
+        std::fprintf(stderr, "%s\n", Printable(failure).c_str());
     }
     const std::vector<layout::LayoutTrack*> tracks = gathered.layout->CheckedTracks();
     if (!gathered.failures.empty() || tracks.empty()) {
@@ -127,7 +128,7 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
     }
     const auto opened = OpenDrive(choice, DriveUse::Read, session.settings);
     if (!opened) {
-        std::fprintf(stderr, "%s\n", opened.error.c_str());
+        std::fprintf(stderr, "%s\n", Printable(opened.error).c_str());
         return kExitFailure;
     }
     burn::BurnChoices choices;
@@ -145,7 +146,7 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
     JobEnd end;
     if (choices.normalize) {
         if (!job.StartPrescan() || !FollowUntil(job, window, platform::WM_PRESCAN_DONE, end, interrupt)) {
-            std::fprintf(stderr, "%s\n", end.failure.c_str());
+            std::fprintf(stderr, "%s\n", Printable(end.failure).c_str());
             return kExitFailure;
         }
         job.Join();
@@ -160,7 +161,7 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
         Take(late->message, end);
     }
     if (!end.report) {
-        std::fprintf(stderr, "%s\n", end.failure.c_str());
+        std::fprintf(stderr, "%s\n", Printable(end.failure).c_str());
         return kExitFailure;
     }
     std::printf("%s\n", burn::verify::OffsetLine(*end.report).c_str());

@@ -61,17 +61,34 @@ std::optional<std::size_t> CdLayout::FirstSelected() const
 
 void CdLayout::InsertTrack(std::unique_ptr<LayoutTrack> track)
 {
-    if (!track) {
-        return;
+    std::vector<std::unique_ptr<LayoutTrack>> one;
+    one.push_back(std::move(track));
+    InsertTracks(std::move(one));
+}
+
+void CdLayout::InsertTracks(std::vector<std::unique_ptr<LayoutTrack>> tracks)
+{
+    std::int64_t checkedRows = CheckedRowCount();
+    std::optional<std::size_t> lastChecked;
+    for (auto& track : tracks) {
+        if (!track) {
+            continue;
+        }
+        CutTextFields(*track);
+        const bool checked = track->checked;
+        auto numberText = checked ? NumberText(++checkedRows) : std::string(kUncheckedNumberText);
+        const bool searchResult = !checked && track->kind == TrackKind::UnprobedMpeg && !track->lengthExact;
+        rows_.push_back(Row{std::move(track), std::move(numberText), false, nextRowKey_++, false, searchResult});
+        if (checked) {
+            lastChecked = rows_.size() - 1;
+            MeasureIfEstimated(*lastChecked);
+        }
     }
-    CutTextFields(*track);
-    const bool checked = track->checked;
-    track->checked = false;
-    auto numberText = checked ? NumberText(CheckedRowCount() + 1) : std::string(kUncheckedNumberText);
-    const bool searchResult = !checked && track->kind == TrackKind::UnprobedMpeg && !track->lengthExact;
-    rows_.push_back(Row{std::move(track), numberText, false, nextRowKey_++, false, searchResult});
-    if (checked) {
-        OnCheckChanged(rows_.size() - 1, true);
+    // What checking each row would have done, once for all: the last one
+    // checked is selected and the layout changed.
+    if (lastChecked) {
+        SelectOnly(*lastChecked);
+        Renumber();
     }
     UpdateTotals();
 }

@@ -77,6 +77,10 @@ public:
 
     // A track delivered by a probe or a search joins the end of the layout.
     void InsertTrack(std::unique_ptr<LayoutTrack> track);
+    // Many at once, as InsertTrack one after the other would leave them; the
+    // rows are numbered and counted once, so a playlist of many thousand
+    // entries opens in time linear in its length.
+    void InsertTracks(std::vector<std::unique_ptr<LayoutTrack>> tracks);
     // The reaction to a click on a row's check box; nothing when the state
     // does not change.
     void OnCheckChanged(std::size_t row, bool checked);

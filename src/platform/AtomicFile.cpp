@@ -17,24 +17,6 @@
 namespace velomar::platform {
 namespace {
 
-// The file that is really replaced: the destination of a symbolic link.
-std::filesystem::path ResolveTarget(const std::filesystem::path& target)
-{
-    std::error_code error;
-    if (std::filesystem::is_symlink(target, error)) {
-        const auto resolved = std::filesystem::weakly_canonical(target, error);
-        if (!error) {
-            return resolved;
-        }
-    }
-    return target;
-}
-
-std::filesystem::path FolderOf(const std::filesystem::path& file)
-{
-    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-}
-
 // The owner and permissions of the file being replaced; none for a new
 // file, which keeps what the umask gave it at creation.
 std::optional<struct stat> ExistingFile(const std::filesystem::path& target)
@@ -94,6 +76,7 @@ public:
             }
         }
         if (!fd_.IsOpen()) {
+            openError_ = errno;
             path_.clear();
         }
     }
@@ -108,27 +91,37 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     bool IsOpen() const { return fd_.IsOpen(); }
+    int OpenError() const { return openError_; }
 
-    bool WriteAndClose(std::string_view bytes, const std::optional<struct stat>& old)
+    // 0, or the errno of the step that failed.
+    int FillAndClose(const FileFiller& fill, const std::optional<struct stat>& old)
     {
-        const bool written = TakeOwnerAndMode(fd_.Get(), old) && WriteAll(fd_.Get(), bytes) &&
-                             ::fsync(fd_.Get()) == 0;
+        errno = 0;
+        const bool filled = TakeOwnerAndMode(fd_.Get(), old) && fill(fd_.Get(), path_);
+        if (!filled) {
+            const int error = errno != 0 ? errno : EIO;
+            fd_.Close();
+            return error;
+        }
+        const bool written = ::fsync(fd_.Get()) == 0;
+        const int error = written ? 0 : errno;
         const bool closed = fd_.Close();
-        return written && closed;
+        return error != 0 ? error : closed ? 0 : errno;
     }
 
-    bool RenameOver(const std::filesystem::path& target)
+    int RenameOver(const std::filesystem::path& target)
     {
         if (std::rename(path_.c_str(), target.c_str()) != 0) {
-            return false;
+            return errno;
         }
         path_.clear();
-        return true;
+        return 0;
     }
 
 private:
     std::filesystem::path path_;
     UniqueFd fd_;
+    int openError_ = 0;
 };
 
 // The rename is durable only once the folder's entry is on disk.
@@ -142,16 +135,33 @@ void SyncFolder(const std::filesystem::path& folder)
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes)
+FileWrite WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes)
 {
-    const auto file = ResolveTarget(target);
-    TemporaryFile temporary(file);
-    if (!temporary.IsOpen() || !temporary.WriteAndClose(bytes, ExistingFile(file)) ||
-        !temporary.RenameOver(file)) {
-        return false;
+    return ReplaceFileAtomically(target, [bytes](int fd, const std::filesystem::path&) {
+        return WriteAll(fd, bytes);
+    });
+}
+
+FileWrite ReplaceFileAtomically(const std::filesystem::path& target, const FileFiller& fill)
+{
+    const OutputTarget examined = ExamineOutput(target);
+    FileWrite outcome{examined.file, examined.kind, examined.error};
+    if (!examined.Writable()) {
+        return outcome;
     }
-    SyncFolder(FolderOf(file));
-    return true;
+    TemporaryFile temporary(examined.file);
+    if (!temporary.IsOpen()) {
+        outcome.error = temporary.OpenError();
+        return outcome;
+    }
+    outcome.error = temporary.FillAndClose(fill, ExistingFile(examined.file));
+    if (outcome.error == 0) {
+        outcome.error = temporary.RenameOver(examined.file);
+    }
+    if (outcome.error == 0) {
+        SyncFolder(FolderOf(examined.file));
+    }
+    return outcome;
 }
 
 }  // namespace velomar::platform

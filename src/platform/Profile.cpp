@@ -3,6 +3,8 @@
 #include "platform/AtomicFile.h"
 
 #include <exception>
+#include <map>
+#include <utility>
 
 #include "platform/ProfileFile.h"
 #include "platform/ProfileLine.h"
@@ -167,21 +169,71 @@ bool ProfileDocument::CanWrite(std::string_view section, std::string_view key)
 
 void ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (!CanWrite(section, key)) {
-        return;
+    const ProfileEntry entry{std::string(key), std::string(value)};
+    SetAll(section, std::span(&entry, 1));
+}
+
+// The document is rebuilt once, with every change in it, and indexed once:
+// storing many keys costs one pass over the file, not one per key.
+void ProfileDocument::SetAll(std::string_view section, std::span<const ProfileEntry> entries)
+{
+    std::map<std::size_t, Edit> edits;  // by offset; a key given twice keeps its last value
+    std::vector<std::pair<std::string, std::string>> newLines;  // key as first spelled, value
+    std::unordered_map<std::string, std::size_t> newLineOfKey;
+    for (const auto& [key, value] : entries) {
+        if (!CanWrite(section, key)) {
+            continue;
+        }
+        const auto encoded = profile::EncodeValue(value);
+        if (const auto* found = FindKey(section, key)) {
+            const auto line =
+                profile::ParseLine(std::string_view(text_).substr(found->begin, found->end - found->begin));
+            const auto valueBegin = found->begin + line.valueStart;
+            edits[valueBegin] = Edit{found->end, encoded};
+            continue;
+        }
+        const auto [known, added] = newLineOfKey.try_emplace(profile::FoldName(key), newLines.size());
+        if (added) {
+            newLines.emplace_back(profile::CleanName(key), encoded);
+        } else {
+            newLines[known->second].second = encoded;
+        }
     }
-    const auto encoded = profile::EncodeValue(value);
-    if (const auto* found = FindKey(section, key)) {
-        const auto line =
-            profile::ParseLine(std::string_view(text_).substr(found->begin, found->end - found->begin));
-        const auto valueBegin = found->begin + line.valueStart;
-        text_.replace(valueBegin, found->end - valueBegin, encoded);
-    } else if (const auto* existing = FindSection(section)) {
-        InsertLine(existing->insertAt, profile::CleanName(key) + "=" + encoded);
-    } else {
-        AppendSection(profile::CleanName(section), profile::CleanName(key) + "=" + encoded);
+    const auto* existing = FindSection(section);
+    if (existing != nullptr && !newLines.empty()) {
+        // Only the last line can lack its line end, and it needs one before a line follows.
+        const auto at = existing->insertAt;
+        std::string inserted = at > 0 && text_[at - 1] != '\n' ? newline_ : std::string();
+        for (const auto& [key, value] : newLines) {
+            inserted += key + "=" + value + newline_;
+        }
+        edits.emplace(at, Edit{at, std::move(inserted)});
+    }
+    ApplyEdits(edits);
+    if (existing == nullptr && !newLines.empty()) {
+        std::vector<std::string> lines;
+        for (const auto& [key, value] : newLines) {
+            lines.push_back(key + "=" + value);
+        }
+        AppendSection(profile::CleanName(section), lines);
     }
     Reindex();
+}
+
+void ProfileDocument::ApplyEdits(const std::map<std::size_t, Edit>& edits)
+{
+    if (edits.empty()) {
+        return;
+    }
+    std::string rebuilt;
+    std::size_t copied = 0;
+    for (const auto& [begin, edit] : edits) {
+        rebuilt.append(text_, copied, begin - copied);
+        rebuilt += edit.text;
+        copied = edit.end;
+    }
+    rebuilt.append(text_, copied);
+    text_ = std::move(rebuilt);
 }
 
 void ProfileDocument::SetInt(std::string_view section, std::string_view key, int value)
@@ -189,14 +241,7 @@ void ProfileDocument::SetInt(std::string_view section, std::string_view key, int
     Set(section, key, std::to_string(value));
 }
 
-void ProfileDocument::InsertLine(std::size_t offset, const std::string& line)
-{
-    // Only the last line can lack its line end, and it needs one before a line follows.
-    const bool endsUnfinishedLine = offset > 0 && text_[offset - 1] != '\n';
-    text_.insert(offset, (endsUnfinishedLine ? newline_ : std::string()) + line + newline_);
-}
-
-void ProfileDocument::AppendSection(const std::string& section, const std::string& line)
+void ProfileDocument::AppendSection(const std::string& section, const std::vector<std::string>& lines)
 {
     if (!text_.empty() && text_.back() != '\n') {
         text_ += newline_;
@@ -204,7 +249,10 @@ void ProfileDocument::AppendSection(const std::string& section, const std::strin
     if (!text_.empty() && !LastLineIsBlank(text_)) {
         text_ += newline_;
     }
-    text_ += "[" + section + "]" + newline_ + line + newline_;
+    text_ += "[" + section + "]" + newline_;
+    for (const auto& line : lines) {
+        text_ += line + newline_;
+    }
 }
 
 bool ProfileDocument::Save(const std::filesystem::path& file) const
@@ -213,7 +261,7 @@ bool ProfileDocument::Save(const std::filesystem::path& file) const
         return false;
     }
     try {
-        return WriteFileAtomically(file, Text());
+        return WriteFileAtomically(file, Text()).Done();
     } catch (const std::exception&) {
         return false;
     }

@@ -21,12 +21,19 @@
 // and all three are kept on rewrite.
 #include <cstddef>
 #include <filesystem>
+#include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace velomar::platform {
+
+struct ProfileEntry {
+    std::string key;
+    std::string value;
+};
 
 // One profile file held in memory: load once, look up many keys, change
 // several and save them in one atomic replacement.
@@ -75,6 +82,9 @@ public:
     // the key cannot be written (CanWrite).
     void Set(std::string_view section, std::string_view key, std::string_view value);
     void SetInt(std::string_view section, std::string_view key, int value);
+    // Set for many keys of one section at once, in one pass over the document
+    // (new keys keep the order given).
+    void SetAll(std::string_view section, std::span<const ProfileEntry> entries);
 
     // Writes the document beside the file, flushes it to disk and renames it
     // over the file, keeping the old file's permissions. Returns false (and
@@ -101,9 +111,16 @@ private:
                                         // of the first appearance, or after its header
     };
 
+    // Text from an offset up to `end` replaced by `text` (an insertion when
+    // `end` is the offset itself).
+    struct Edit {
+        std::size_t end = 0;
+        std::string text;
+    };
+
     void Reindex();
-    void InsertLine(std::size_t offset, const std::string& line);
-    void AppendSection(const std::string& section, const std::string& line);
+    void ApplyEdits(const std::map<std::size_t, Edit>& edits);
+    void AppendSection(const std::string& section, const std::vector<std::string>& lines);
     const KeyLine* FindKey(std::string_view section, std::string_view key) const;
     const Section* FindSection(std::string_view section) const;
 
@@ -122,7 +139,8 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
                               std::size_t bufferSize = 1024);
 int ReadProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
                    int defaultValue);
-// Both return false when the key cannot be written or the file not saved.
+// Both return false when the key cannot be written, the file is read-only
+// (IsReadOnlyFile: kept as the user made it) or the file not saved.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value);
 bool WriteProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,

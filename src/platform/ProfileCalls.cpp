@@ -1,5 +1,7 @@
 #include "platform/Profile.h"
 
+#include "platform/OutputFile.h"
+
 namespace velomar::platform {
 
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
@@ -17,7 +19,9 @@ int ReadProfileInt(const std::filesystem::path& file, std::string_view section, 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value)
 {
-    if (!ProfileDocument::CanWrite(section, key)) {
+    // A file the user made read-only is left so (device.txt, which the
+    // program writes on its own at every start).
+    if (!ProfileDocument::CanWrite(section, key) || IsReadOnlyFile(file)) {
         return false;
     }
     auto document = ProfileDocument::Load(file);

@@ -1,7 +1,5 @@
 #include "player/WavFileOut.h"
 
-#include "app/TextIds.h"
-#include "app/Texts.h"
 #include "audio/WavFileWriter.h"
 
 namespace velomar::player {
@@ -35,11 +33,7 @@ public:
         return writer_.Commit(audio::PcmFormat(44100, 2)) ? std::string{} : WriteError();
     }
 
-    std::string WriteError() const
-    {
-        return writer_.TooLong() ? app::LangFormat(app::kTextTooLongForWav, {target_.string()})
-                                 : app::LangFormat(app::kTextCannotWriteFile, {target_.string()});
-    }
+    std::string WriteError() const { return writer_.FailureText(target_); }
 
 private:
     std::filesystem::path target_;
@@ -53,7 +47,7 @@ OpenedFileOut OpenWavFileOut(const std::filesystem::path& target)
 {
     auto device = std::make_unique<WavFileOut>(target);
     if (!device->Open()) {
-        return {nullptr, app::LangFormat(app::kTextCannotWriteFile, {target.string()})};
+        return {nullptr, device->WriteError()};
     }
     return {std::move(device), {}};
 }

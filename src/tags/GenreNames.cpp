@@ -121,7 +121,9 @@ std::string GenreFieldText(std::string_view tconText)
 
 std::string GenreTconText(std::string_view fieldText)
 {
-    return "(" + std::to_string(GenreNumber(fieldText)) + ")" + std::string(fieldText);
+    // A field already in that form ("(17)Rock") is not numbered twice.
+    const std::string name = GenreFieldText(fieldText);
+    return "(" + std::to_string(GenreNumber(name)) + ")" + name;
 }
 
 }  // namespace velomar::tags

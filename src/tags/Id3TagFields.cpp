@@ -10,19 +10,18 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/mpegproperties.h>
-#include <taglib/tbytevectorstream.h>
 #include <taglib/textidentificationframe.h>
 
 #include <charconv>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <limits>
+#include <cerrno>
+#include <system_error>
 #include <memory>
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
 #include "platform/AtomicFile.h"
+#include "platform/OutputFile.h"
 #include "tags/GenreNames.h"
 
 namespace velomar::tags {
@@ -247,9 +246,11 @@ unsigned int YearNumber(const std::string& year)
     return number;
 }
 
+// A genre given in the TCON form, "(17)Rock" or "(17)", is read by its name.
 int V1Genre(const std::string& genre)
 {
-    return genre.empty() ? kNoV1Genre : GenreNumber(genre);
+    const std::string name = GenreFieldText(genre);
+    return name.empty() ? kNoV1Genre : GenreNumber(name);
 }
 
 // An ID3v1 tag the file had keeps its unchanged fields; a new one is filled
@@ -285,48 +286,17 @@ Id3TagChanges Everything(const Id3TagFields& fields)
 bool MayWrite(const std::filesystem::path& file)
 {
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0) {
-        return false;
-    }
-    // Root may write anything, but a file nobody may write was made so on
-    // purpose: its tag stays.
-    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(file.c_str(), W_OK) == 0;
+    return ::stat(file.c_str(), &status) == 0 && !platform::IsReadOnlyFile(file);
 }
 
-std::optional<std::string> ReadWhole(const std::filesystem::path& file)
+// Edits the tag of `copy`, a copy of the file, in place: TagLib moves the
+// audio behind a grown tag in blocks, so no more than a block of the file is
+// held at a time.
+std::optional<TagWriteProblem> ChangeTagOf(const std::filesystem::path& copy, const Id3TagChanges& changes)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-std::optional<TagWriteFailure> WriteInMemory(const std::filesystem::path& file, const Id3TagChanges& changes)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        return TagWriteFailure{TagWriteProblem::Unreadable, file};
-    }
-    if (!MayWrite(file)) {
-        return TagWriteFailure{TagWriteProblem::ReadOnly, file};
-    }
-    const auto bytes = ReadWhole(file);
-    if (!bytes) {
-        return TagWriteFailure{TagWriteProblem::Unreadable, file};
-    }
-    if (bytes->size() >= std::numeric_limits<unsigned int>::max()) {
-        return TagWriteFailure{TagWriteProblem::NotMpeg, file};
-    }
-    TagLib::ByteVectorStream stream(
-        TagLib::ByteVector(bytes->data(), static_cast<unsigned int>(bytes->size())));
-    TagLib::MPEG::File mpeg(&stream, TagLib::ID3v2::FrameFactory::instance(), true);
+    TagLib::MPEG::File mpeg(copy.c_str(), TagLib::ID3v2::FrameFactory::instance(), true);
     if (!mpeg.isValid() || mpeg.audioProperties() == nullptr || mpeg.audioProperties()->sampleRate() <= 0) {
-        return TagWriteFailure{TagWriteProblem::NotMpeg, file};
+        return TagWriteProblem::NotMpeg;
     }
     const bool hadId3v2 = mpeg.hasID3v2Tag();
     const bool hadId3v1 = mpeg.hasID3v1Tag();
@@ -340,10 +310,38 @@ std::optional<TagWriteFailure> WriteInMemory(const std::filesystem::path& file, 
         hadId3v2 ? (TagLib::MPEG::File::ID3v1 | TagLib::MPEG::File::ID3v2) : TagLib::MPEG::File::ID3v1;
     if (!mpeg.save(tagTypes, TagLib::File::StripNone, version4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
                    TagLib::File::DoNotDuplicate)) {
-        return TagWriteFailure{TagWriteProblem::WriteFailed, file};
+        return TagWriteProblem::WriteFailed;
     }
-    const auto* written = stream.data();
-    if (!platform::WriteFileAtomically(file, std::string_view(written->data(), written->size()))) {
+    return std::nullopt;
+}
+
+// The file is copied beside itself, the copy's tag changed and the copy
+// renamed over the file: a failure at any step leaves the file as it was.
+std::optional<TagWriteFailure> WriteThroughCopy(const std::filesystem::path& file, const Id3TagChanges& changes)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return TagWriteFailure{TagWriteProblem::Unreadable, file};
+    }
+    if (!MayWrite(file)) {
+        return TagWriteFailure{TagWriteProblem::ReadOnly, file};
+    }
+    std::optional<TagWriteProblem> problem;
+    const auto written =
+        platform::ReplaceFileAtomically(file, [&](int, const std::filesystem::path& copy) {
+            std::error_code copyError;
+            std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, copyError);
+            if (copyError) {
+                errno = copyError.value();
+                return false;
+            }
+            problem = ChangeTagOf(copy, changes);
+            return !problem;
+        });
+    if (problem) {
+        return TagWriteFailure{*problem, file};
+    }
+    if (!written.Done()) {
         return TagWriteFailure{TagWriteProblem::WriteFailed, file};
     }
     return std::nullopt;
@@ -406,7 +404,7 @@ std::optional<TagWriteFailure> WriteId3TagFields(const std::filesystem::path& fi
         return std::nullopt;
     }
     try {
-        return WriteInMemory(file, changes);
+        return WriteThroughCopy(file, changes);
     } catch (...) {
         return TagWriteFailure{TagWriteProblem::WriteFailed, file};
     }

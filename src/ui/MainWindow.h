@@ -336,6 +336,8 @@ private:
 
     bool refreshing_ = false;
     bool refreshScheduled_ = false;
+    // Tracks the add queue delivered since the last refresh, inserted by it.
+    std::vector<std::unique_ptr<layout::LayoutTrack>> arrivedTracks_;
     bool adding_ = false;
     bool dragging_ = false;
     bool exited_ = false;

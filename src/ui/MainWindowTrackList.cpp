@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <utility>
+
 #include "app/Settings.h"
 #include "layout/TrackTexts.h"
 #include "layout/UriList.h"
@@ -34,6 +36,7 @@ void MainWindow::ScheduleRefresh()
         this,
         [this] {
             refreshScheduled_ = false;
+            layout_.InsertTracks(std::exchange(arrivedTracks_, {}));
             RefreshRows();
         },
         Qt::QueuedConnection);

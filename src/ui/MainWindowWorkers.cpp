@@ -14,7 +14,9 @@ std::intptr_t MainWindow::OnMessage(platform::Message& message)
     switch (message.id) {
         case platform::WM_ENTRY_READY:
             if (auto track = message.record.Take<layout::LayoutTrack>()) {
-                layout_.InsertTrack(std::move(track));
+                // Joined with the others that arrive before the list is
+                // refreshed: a long playlist is inserted in a few batches.
+                arrivedTracks_.push_back(std::move(track));
                 ScheduleRefresh();
                 return 1;
             }

@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "app/OptionsValues.h"
 #include "app/SettingsKeys.h"
 #include "platform/Profile.h"
 #include "support/FileSizeLimit.h"
@@ -86,6 +87,21 @@ TEST_F(SettingsTest, ClampsApplyToHandEditedValues)
     const auto file = platform::ProfileDocument::Load(paths_.SettingsFile());
     EXPECT_EQ(file.String("MISC", "MP3DecoderWatchDog", ""), "409600");
     EXPECT_EQ(file.String("Window", "width", ""), "800");
+}
+
+// The options dialog takes a ratio from 1 to 100 and a port from 1 to
+// 65535; a hand-edited file is held to the same, so no gain can clip.
+TEST_F(SettingsTest, RatiosAndThePortHoldTheOptionsDialogsRanges)
+{
+    WriteSettings(
+        "[GENERAL]\nnormalizeRatio=2147483647\nmaxRatio=-5\nminRatio=0\n"
+        "[CDDB]\nProxyPort=99999\n");
+    const Settings settings = LoadSettings(paths_);
+    EXPECT_EQ(settings.normalizeRatio, 100);
+    EXPECT_EQ(settings.maxRatio, 1);
+    EXPECT_EQ(settings.minRatio, 1);
+    EXPECT_EQ(settings.cddbProxyPort, 65535);
+    EXPECT_FALSE(CheckOptionsValues(settings).has_value()) << "what is loaded, the dialog accepts";
 }
 
 TEST_F(SettingsTest, KeysTheProgramNeverWritesKeepTheirHandEditedValues)

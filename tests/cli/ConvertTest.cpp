@@ -337,7 +337,8 @@ TEST(ConvertCommand, AnUnwritableTargetIsSaidSo)
     const auto target = home / "no such folder" / "out.wav";
     const auto result = RunProgram(Convert(home, home / "in.wav", target), true);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.output.find("The file " + target.string() + " cannot be written."), std::string::npos)
+    EXPECT_NE(result.output.find("The file " + target.string() + " cannot be written: No such file or directory."),
+              std::string::npos)
         << result.output;
 }
 

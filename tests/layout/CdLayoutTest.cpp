@@ -490,5 +490,52 @@ TEST_F(CdLayoutTest, TextsLongerThanTheFieldAreCutAtACharacterBoundary)
     }
 }
 
+// A playlist's tracks inserted in one batch leave the layout as inserting
+// them one after another does: numbers, selection, totals, commands,
+// measurements and the modified mark.
+TEST_F(CdLayoutTest, InsertingManyAtOnceEqualsInsertingThemInTurn)
+{
+    const std::vector<TrackSpec> specs = {
+        {.title = "One", .seconds = 61},
+        {.title = "Listed", .seconds = 30, .checked = false, .lengthExact = false},
+        {.title = "Estimated", .seconds = 90, .lengthExact = false},
+        {.title = "Unchecked", .seconds = 20, .checked = false},
+        {.title = "Last", .seconds = 125},
+    };
+    test::ScriptedPresenter batchPresenter;
+    int batchMeasured = 0;
+    CdLayout batch(batchPresenter, [&batchMeasured, this](LayoutTrack& track) {
+        ++batchMeasured;
+        track.cdBytes = measuredBytes_;
+        return true;
+    });
+    Add({.title = "Before", .seconds = 10});
+    batch.InsertTrack(MakeTrack({.title = "Before", .seconds = 10}));
+    batch.MarkSaved("/x/saved.m3u");
+    layout_.MarkSaved("/x/saved.m3u");
+
+    std::vector<std::unique_ptr<LayoutTrack>> tracks;
+    for (const TrackSpec& spec : specs) {
+        Add(spec);
+        tracks.push_back(MakeTrack(spec));
+    }
+    tracks.push_back(nullptr);  // a probe that delivered nothing
+    batch.InsertTracks(std::move(tracks));
+
+    ASSERT_EQ(batch.RowCount(), layout_.RowCount());
+    for (std::size_t row = 0; row < batch.RowCount(); ++row) {
+        for (const int column : {kNumberColumn, kTitleColumn}) {
+            EXPECT_EQ(batch.ColumnText(row, column), layout_.ColumnText(row, column)) << row;
+        }
+        EXPECT_EQ(batch.IsSelected(row), layout_.IsSelected(row)) << row;
+        EXPECT_EQ(batch.IsSearchRow(row), layout_.IsSearchRow(row)) << row;
+    }
+    EXPECT_EQ(Column(kNumberColumn), (std::vector<std::string>{" 1", " 2", " ", " 3", " ", " 4"}));
+    EXPECT_EQ(batch.Totals().statusText, layout_.Totals().statusText);
+    EXPECT_EQ(batch.Commands().canSave, layout_.Commands().canSave);
+    EXPECT_EQ(batch.Modified(), layout_.Modified());
+    EXPECT_EQ(batchMeasured, measured_) << "the estimated checked track is measured once";
+}
+
 }  // namespace
 }  // namespace velomar::layout

@@ -122,7 +122,7 @@ TEST_F(LayoutDocumentTest, FailedWriteKeepsTheOldFileAndAbandonsTheCommand)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1)
         << "no temporary file is left beside it";
     ASSERT_EQ(presenter_.shown.size(), 2U);
-    EXPECT_EQ(presenter_.shown[1].text, "Error while create file " + file.string() + ".\n");
+    EXPECT_EQ(presenter_.shown[1].text, "The file " + file.string() + " cannot be written: File too large.");
     EXPECT_EQ(layout_.RowCount(), 2U);
     EXPECT_TRUE(layout_.Modified());
 

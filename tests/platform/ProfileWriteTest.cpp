@@ -146,5 +146,25 @@ TEST(ProfileWrite, IntegersRoundTripToTheEnds)
     EXPECT_EQ(document.Text(), "[MISC]\nMP3DecoderWatchDog=-2147483648\n");
 }
 
+// Many keys set at once leave the very text that setting them one by one
+// leaves: existing keys replaced in place, new ones after the section's last
+// key in the order given, a key given twice with its last value.
+TEST(ProfileWrite, SettingManyKeysAtOnceEqualsSettingThemInTurn)
+{
+    const std::vector<ProfileEntry> entries = {
+        {"x", "10"}, {"New", "a"}, {"y", "20"}, {"Other", "b"}, {"new", "c"}, {"bad=key", "d"}, {"z", "30"}};
+    for (const std::string before : {"", "[A]\nx=1\ny=2\n\n[B]\nx=3\n", "[B]\r\nk=1\r\n[A]\r\nz=0\r\n",
+                                     "[A]\nx=1", "[a]\n; only a comment\n[A]\ny=2\n", "[B]\nx=1\n"}) {
+        auto inTurn = ProfileDocument::Parse(before);
+        for (const auto& entry : entries) {
+            inTurn.Set("A", entry.key, entry.value);
+        }
+        auto atOnce = ProfileDocument::Parse(before);
+        atOnce.SetAll("A", entries);
+        EXPECT_EQ(atOnce.Text(), inTurn.Text()) << before;
+        EXPECT_EQ(atOnce.String("A", "new", "(missing)"), "c") << before;
+    }
+}
+
 }  // namespace
 }  // namespace velomar::platform

@@ -229,6 +229,27 @@ INSTANTIATE_TEST_SUITE_P(Files, Id3TagWriteTest,
                                            Kind::Both),
                          [](const auto& testCase) { return KindName(testCase.param); });
 
+// A genre given in the form TCON holds it, "(17)Rock", is the list's genre
+// 17: ID3v1 gets its number, ID3v2 the form once, not numbered again.
+TEST(Id3TagWriteDetailTest, AGenreInTheNumberedFormIsTheListsGenre)
+{
+    TempFolder folder;
+    const auto file = folder / "song.mp3";
+    for (const Kind kind : {Kind::Id3v1Only, Kind::Id3v23}) {
+        WriteFile(file, FileBytes(kind));
+        Id3TagChanges changes;
+        changes.genre = "(17)Rock";
+        ASSERT_EQ(WriteId3TagFields(file, changes), std::nullopt) << KindName(kind);
+        const auto v1 = ReadId3v1(file);
+        ASSERT_TRUE(v1.has_value());
+        EXPECT_EQ(v1->genre, 17) << KindName(kind);
+        EXPECT_EQ(ReadId3TagFields(file).genre, "Rock") << KindName(kind);
+        if (kind == Kind::Id3v23) {
+            EXPECT_EQ(ReadWithMutagen(file).Text("TCON"), "(17)Rock");
+        }
+    }
+}
+
 TEST(Id3TagWriteDetailTest, UnicodeFramesStayUnicodeAndOthersAreLeftAsTheyWere)
 {
     TempFolder folder;

@@ -1,6 +1,7 @@
 #include "audio/wav/WavProbe.h"
 
 #include <fstream>
+#include <system_error>
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
@@ -50,6 +51,11 @@ bool ProbeWavFile(const std::filesystem::path& path, ProbedSource& probed, std::
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = app::LangFormat(app::kTextCannotOpenFile, {shownPath});
+        return false;
+    }
+    // An empty file is named so, not as a read error: nothing failed to read.
+    if (std::error_code sizeError; std::filesystem::file_size(path, sizeError) == 0 && !sizeError) {
+        error = app::LangFormat(app::kTextWavFileEmpty, {shownPath});
         return false;
     }
     WavLayout wav;

@@ -4,6 +4,7 @@
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
+#include "drive/mmc/DriveAbilities.h"
 #include "drive/mmc/MmcCommands.h"
 #include "drive/mmc/MmcOperations.h"
 #include "drive/recorder/Readiness.h"
@@ -90,6 +91,9 @@ void EraseJob::Run()
 
 bool EraseJob::SendBlank()
 {
+    // A simulated burn leaves the test-write bit set, and a drive blanks
+    // only in simulation then.
+    drive::mmc::ClearTestWrite(recorder_);
     const drive::transport::ScsiResult result = drive::mmc::Blank(recorder_, BlankTypeOf(method_));
     if (result.Good()) {
         return true;

@@ -10,6 +10,7 @@
 #include "burn/job/BurnJob.h"
 #include "burn/job/FailureReport.h"
 #include "burn/verify/ReadOffsetStore.h"
+#include "drive/transport/ScsiTransport.h"
 #include "burn/verify/SectorCrc.h"
 #include "drive/mmc/MmcOperations.h"
 #include "drive/transport/ScsiTransport.h"
@@ -112,6 +113,14 @@ void BurnWriter::LogLine(int message)
     }
 }
 
+// A write the image recorder's disk refused is the disk's fault, and says
+// so; the drive's own write error asks for a slower speed.
+std::string BurnWriter::WriteFailureText()
+{
+    const std::string hostFault = job_.Driver().Transport().SelectedHostFault();
+    return hostFault.empty() ? app::LangString(app::kTextWriteError) : hostFault;
+}
+
 void BurnWriter::WriteData()
 {
     while (true) {
@@ -133,7 +142,7 @@ void BurnWriter::WriteData()
                 return;
         }
         if (!written) {
-            Fail(app::LangString(app::kTextWriteError));
+            Fail(WriteFailureText());
             return;
         }
     }
@@ -222,7 +231,7 @@ void BurnWriter::Finish()
     // matches the cue sheet the recorder was given.
     while (track_ < trackSectors_.size()) {
         if (!FillTrackWithSilence()) {
-            Fail(app::LangString(app::kTextWriteError));
+            Fail(WriteFailureText());
             return;
         }
     }

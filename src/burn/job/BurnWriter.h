@@ -34,6 +34,7 @@ private:
     void LogLine(int message);
     // The queue loop after Start; returns when the job ended one way or another.
     void WriteData();
+    std::string WriteFailureText();
     bool WriteAudio(const audio::pcm::PcmBlock& block);
     bool FillTrackWithSilence();
     bool WriteChunk(std::span<const std::uint8_t> sectors);

@@ -4,6 +4,7 @@
 
 #include "app/Texts.h"
 #include "drive/discovery/DisplayName.h"
+#include "platform/OutputFile.h"
 #include "platform/Profile.h"
 
 namespace velomar::drive::discovery {
@@ -32,9 +33,12 @@ void CopyOtherSections(const platform::ProfileDocument& from, platform::ProfileD
 
 }  // namespace
 
-bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<transport::DeviceRecord>& writers,
-                       int recorder, int driver)
+DeviceReportWrite WriteDeviceReport(const std::filesystem::path& file,
+                                    const std::vector<transport::DeviceRecord>& writers, int recorder, int driver)
 {
+    if (platform::IsReadOnlyFile(file)) {
+        return DeviceReportWrite::ReadOnly;
+    }
     platform::ProfileDocument report = platform::ProfileDocument::Parse("");
     int number = 0;
     for (const transport::DeviceRecord& writer : writers) {
@@ -48,10 +52,10 @@ bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<tran
     report.Set("Version", "Misc", app::LangString(kMessageVersion));
     const auto previous = platform::ProfileDocument::Load(file);
     if (!previous.Complete()) {
-        return false;
+        return DeviceReportWrite::Failed;
     }
     CopyOtherSections(previous, report);
-    return report.Save(file);
+    return report.Save(file) ? DeviceReportWrite::Written : DeviceReportWrite::Failed;
 }
 
 }  // namespace velomar::drive::discovery

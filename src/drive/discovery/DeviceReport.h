@@ -13,8 +13,13 @@
 
 namespace velomar::drive::discovery {
 
-// False when the file could not be written.
-bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<transport::DeviceRecord>& writers,
-                       int recorder, int driver);
+enum class DeviceReportWrite {
+    Written,
+    ReadOnly,  // the user made the file read-only: it is kept as it is
+    Failed,
+};
+
+DeviceReportWrite WriteDeviceReport(const std::filesystem::path& file,
+                                    const std::vector<transport::DeviceRecord>& writers, int recorder, int driver);
 
 }  // namespace velomar::drive::discovery

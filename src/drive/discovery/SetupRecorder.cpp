@@ -4,6 +4,7 @@
 
 #include "app/MessageBox.h"
 #include "app/Settings.h"
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "drive/transport/TransportFactory.h"
 #include "drive/mmc/MasteringFeature.h"
@@ -173,9 +174,14 @@ RecorderChange Recorder::Rebuild(app::Settings& settings)
 bool Recorder::WriteDeviceReport(const app::Settings& settings) const
 {
     static const std::vector<transport::DeviceRecord> kNoWriters;
-    return discovery::WriteDeviceReport(services_.paths.DeviceFile(),
-                                        transport_ ? transport_->Writers() : kNoWriters, settings.recorder,
-                                        settings.driver);
+    const auto file = services_.paths.DeviceFile();
+    const DeviceReportWrite written = discovery::WriteDeviceReport(
+        file, transport_ ? transport_->Writers() : kNoWriters, settings.recorder, settings.driver);
+    if (written == DeviceReportWrite::ReadOnly) {
+        services_.presenter.Show(app::LangFormat(app::kTextDeviceListReadOnly, {file.string()}), "",
+                                 {app::MessageButtons::Ok, app::MessageIcon::Information});
+    }
+    return written == DeviceReportWrite::Written;
 }
 
 ChosenDriver Recorder::Choose(int driverSetting, transport::ScsiTransport& transport) const

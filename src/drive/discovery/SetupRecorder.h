@@ -94,7 +94,8 @@ public:
     // the result says why. The status bar's totals are the layout's and stay.
     RecorderChange Rebuild(app::Settings& settings);
 
-    // "device.txt" for the writers found and the settings' choice.
+    // "device.txt" for the writers found and the settings' choice. A file
+    // the user made read-only stays as it is, and the user is told.
     bool WriteDeviceReport(const app::Settings& settings) const;
 
     // Shows the device pane again, in the current language.

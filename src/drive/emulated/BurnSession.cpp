@@ -52,6 +52,11 @@ std::unique_ptr<BurnSession> BurnSession::ForRaw(std::size_t subchannelBytes, co
     return session;
 }
 
+bool BurnSession::WritesCdTextLeadIn() const
+{
+    return sheet_ && sheet_->leadInCarriesCdText && next_ < kPregapStart;
+}
+
 std::size_t BurnSession::BlockBytes(std::int32_t lba) const
 {
     if (RawMode()) {
@@ -114,12 +119,21 @@ bool BurnSession::KeepSector(std::int32_t lba, std::span<const std::uint8_t> sec
         if (rawTracks_.InLeadOut()) {
             return true;
         }
-        if (lba >= capacity_ || !files_->AppendSubchannel(subchannel)) {
+        if (lba >= capacity_) {
             return false;
+        }
+        if (!files_->AppendSubchannel(subchannel)) {
+            return HostFailed();
         }
     }
     ++programSectors_;
-    return files_->AppendAudio(sector.first(kSectorBytes));
+    return files_->AppendAudio(sector.first(kSectorBytes)) || HostFailed();
+}
+
+bool BurnSession::HostFailed()
+{
+    hostFault_ = files_->FailureText();
+    return false;
 }
 
 std::vector<ImageTrack> BurnSession::Tracks() const

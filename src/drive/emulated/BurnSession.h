@@ -45,11 +45,16 @@ public:
 
     std::int32_t NextLba() const { return next_; }
     bool RawMode() const { return subchannelBytes_ > 0; }
+    // A cue-sheet burn whose CD-Text lead-in is still to be written.
+    bool WritesCdTextLeadIn() const;
     // The bytes a WRITE of `count` sectors from `lba` carries.
     std::size_t TransferBytes(std::int32_t lba, std::uint32_t count) const;
     // The address check and the sectors kept; the caller has checked the data length.
     std::optional<SenseCode> Write(std::int32_t lba, std::uint32_t count, std::span<const std::uint8_t> data);
     BurnFinish Finish(const std::string& baseName);
+    // Why the last Write failed when the image's files could not take the
+    // sectors (a full disk): the host's fault, not the disc's.
+    const std::string& HostFault() const { return hostFault_; }
     // The album title received as CD-Text, empty without one.
     std::string AlbumTitle() const { return DecodeTitles(cdText_.Packs()).albumTitle; }
 
@@ -58,6 +63,7 @@ private:
     std::size_t BlockBytes(std::int32_t lba) const;
     std::int32_t EndLba() const;
     bool KeepSector(std::int32_t lba, std::span<const std::uint8_t> sector);
+    bool HostFailed();  // notes the files' reason and gives false
     std::vector<ImageTrack> Tracks() const;
 
     BurnTarget target_;
@@ -69,6 +75,7 @@ private:
     CdTextCollector cdText_;
     RawTrackMap rawTracks_;
     std::int32_t programSectors_ = 0;  // kept in the BIN
+    std::string hostFault_;
 };
 
 }  // namespace velomar::drive::emulated

@@ -14,6 +14,8 @@ Disc WrittenRw()
 {
     Disc disc;
     disc.kind = MediumKind::CdRw;
+    disc.leadInStart = disc::Msf{97, 10, 0};
+    disc.lastLeadOutStart = disc::Msf{79, 59, 74};
     disc.recorded = true;
     disc.recording.tracks.push_back(TocTrack{1, 0, 0});
     disc.recording.leadOutLba = kWrittenRwSectors;
@@ -38,8 +40,16 @@ Disc MakeDisc(DiscPreset preset)
         case DiscPreset::BlankCdR74:
             disc.lastLeadOutStart = disc::Msf{74, 45, 0};
             break;
+        case DiscPreset::BlankCdR71:
+            // The ATIP of a 71-minute CD-R as a public ATIP dump gives it.
+            disc.leadInStart = disc::Msf{97, 24, 1};
+            disc.lastLeadOutStart = disc::Msf{71, 5, 0};
+            break;
         case DiscPreset::BlankCdRw:
+            // The ATIP of an 80-minute CD-RW as a public ATIP dump gives it.
             disc.kind = MediumKind::CdRw;
+            disc.leadInStart = disc::Msf{97, 10, 0};
+            disc.lastLeadOutStart = disc::Msf{79, 59, 74};
             break;
         case DiscPreset::WrittenCdRw:
             disc = WrittenRw();

@@ -10,7 +10,7 @@
 
 namespace velomar::drive::emulated {
 
-enum class DiscPreset { BlankCdR80, BlankCdR74, BlankCdRw, WrittenCdRw };
+enum class DiscPreset { BlankCdR80, BlankCdR74, BlankCdRw, WrittenCdRw, BlankCdR71 };
 
 enum class MediumKind { CdR, CdRw, CdRom };
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t kDiscInformationLength = 34;
 constexpr std::size_t kTrackInformationLength = 36;
+constexpr std::size_t kAtipLength = 28;
 constexpr std::uint8_t kAdrPosition = 0x10;
 constexpr std::uint8_t kLeadOutTrack = 0xAA;
 constexpr std::uint8_t kInvisibleTrack = 0xFF;
@@ -86,7 +87,7 @@ std::vector<std::uint8_t> InvisibleTrack(const Disc& disc, std::int32_t nextWrit
 
 }  // namespace
 
-std::vector<std::uint8_t> DiscInformation(const Disc& disc, bool reportsLeadIn)
+std::vector<std::uint8_t> DiscInformation(const Disc& disc, DiscInfoTimes times)
 {
     std::vector<std::uint8_t> reply(kDiscInformationLength);
     SetDataLength(reply);
@@ -105,8 +106,10 @@ std::vector<std::uint8_t> DiscInformation(const Disc& disc, bool reportsLeadIn)
     } else {
         PutMsf(reply, 16, disc.leadInStart);
         PutMsf(reply, 20, disc.lastLeadOutStart);
-        if (!reportsLeadIn) {
+        if (times == DiscInfoTimes::NoLeadInStart) {
             std::fill(reply.begin() + 16, reply.begin() + 20, std::uint8_t{0xFF});
+        } else if (times == DiscInfoTimes::Neither) {
+            std::fill(reply.begin() + 16, reply.begin() + 24, std::uint8_t{0x00});
         }
     }
     return reply;
@@ -185,6 +188,20 @@ std::optional<std::vector<std::uint8_t>> SessionInformation(const Disc& disc, bo
     const TocTrack& first = disc.recording.tracks.front();
     AddTocDescriptor(reply, first.control, first.number, first.startLba, msf);
     SetDataLength(reply);
+    return reply;
+}
+
+std::optional<std::vector<std::uint8_t>> Atip(const Disc& disc)
+{
+    if (disc.kind == MediumKind::CdRom) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> reply(kAtipLength);
+    SetDataLength(reply);
+    reply[4] = 0x80;  // bit 7 set, as the ATIP's writing power byte has it
+    reply[6] = static_cast<std::uint8_t>(0x80 | (disc.kind == MediumKind::CdRw ? 0x40 : 0x00));  // disc type
+    PutMsf(reply, 7, disc.leadInStart);
+    PutMsf(reply, 11, disc.lastLeadOutStart);
     return reply;
 }
 

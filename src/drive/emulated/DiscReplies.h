@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "drive/emulated/Disc.h"
+#include "drive/emulated/DriveProfile.h"
 
 namespace velomar::drive::emulated {
 
-// `reportsLeadIn`: a blank disc's lead-in start is given (bytes 17-19);
-// without it they read FFh, as from a drive that does not tell it.
-std::vector<std::uint8_t> DiscInformation(const Disc& disc, bool reportsLeadIn);
+// `times`: what of a blank disc's ATIP times bytes 16-23 give. A lead-in
+// start not told reads FFh; both not told read 00, as drives leave them.
+std::vector<std::uint8_t> DiscInformation(const Disc& disc, DiscInfoTimes times);
 
 // Address type 0 (LBA), 1 (track number, FFh the invisible track) or 2
 // (session); nullopt for an address the disc does not have.
@@ -23,6 +24,8 @@ std::optional<std::vector<std::uint8_t>> TrackInformation(const Disc& disc, std:
 std::optional<std::vector<std::uint8_t>> TableOfContents(const Disc& disc, bool msf, std::uint8_t startTrack);
 // Format 1: the first track of the last session.
 std::optional<std::vector<std::uint8_t>> SessionInformation(const Disc& disc, bool msf);
+// Format 4: the ATIP of a recordable disc, nullopt for a pressed one.
+std::optional<std::vector<std::uint8_t>> Atip(const Disc& disc);
 // Format 5: the CD-Text packs of the lead-in.
 std::optional<std::vector<std::uint8_t>> CdTextOfLeadIn(const Disc& disc);
 

@@ -10,20 +10,26 @@ namespace velomar::drive::emulated {
 namespace {
 
 constexpr std::string_view kVendor = "VELOMAR ";
-constexpr std::string_view kProduct = "IMAGE RECORDER  ";
-constexpr std::string_view kRevision = "1.0 ";
+constexpr std::size_t kProductLength = 16;
+constexpr std::size_t kRevisionLength = 4;
 constexpr std::size_t kInquiryLength = 96;
 constexpr std::uint8_t kPageLengthOfWriteParameters = kWriteParametersLength - 2;
 constexpr std::size_t kCapabilitiesLength = 28;
+constexpr std::size_t kCapabilitiesWithSpeedsLength = 32;
+constexpr std::size_t kPerformanceHeaderLength = 8;
+constexpr std::size_t kPerformanceDescriptorLength = 16;
 constexpr std::uint16_t kAudioPause = 150;
 
 constexpr std::uint16_t kProfileCdRom = 0x0008;
 constexpr std::uint16_t kProfileCdR = 0x0009;
 constexpr std::uint16_t kProfileCdRw = 0x000A;
 
-void Put(std::vector<std::uint8_t>& bytes, std::size_t offset, std::string_view text)
+// `text` blank-padded to `length`, as INQUIRY fields are.
+void Put(std::vector<std::uint8_t>& bytes, std::size_t offset, std::string_view text, std::size_t length)
 {
-    std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    const auto start = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
+    std::fill_n(start, length, std::uint8_t{' '});
+    std::copy_n(text.begin(), std::min(text.size(), length), start);
 }
 
 std::uint16_t CurrentProfile(const std::optional<Disc>& disc)
@@ -48,7 +54,17 @@ struct Feature {
     std::vector<std::uint8_t> body;  // after the 4-byte feature header
 };
 
-std::vector<Feature> Features(const std::optional<Disc>& disc, bool underrunFree)
+// Feature 002Eh byte 4: BUF, SAO, raw, test write, CD-RW, R-W, as the drive has them.
+std::uint8_t MasteringAbilities(const DriveTraits& traits)
+{
+    std::uint8_t abilities = 0x0B;  // raw, CD-RW, R-W subchannels
+    abilities |= traits.underrunFree ? 0x40 : 0x00;
+    abilities |= traits.sessionAtOnce ? 0x20 : 0x00;
+    abilities |= traits.testWrite ? 0x04 : 0x00;
+    return abilities;
+}
+
+std::vector<Feature> Features(const std::optional<Disc>& disc, const DriveTraits& traits)
 {
     const std::uint16_t profile = CurrentProfile(disc);
     const bool blankWritable = disc && disc->Writable();
@@ -70,8 +86,7 @@ std::vector<Feature> Features(const std::optional<Disc>& disc, bool underrunFree
         {0x001E, disc.has_value(), {0x01, 0, 0, 0}},  // CD read, with CD-Text
         {0x002E,
          blankWritable,
-         {static_cast<std::uint8_t>(underrunFree ? 0x6F : 0x2F), 0x00, 0x09,
-          0x60}},  // CD mastering: BUF SAO raw test CD-RW R-W, cue sheet up to 2400 bytes
+         {MasteringAbilities(traits), 0x00, 0x09, 0x60}},  // CD mastering, cue sheet up to 2400 bytes
         {0x0103, disc.has_value(), {0x03, 0, 0x01, 0x00}},  // CD external audio play
     };
 }
@@ -105,7 +120,8 @@ std::optional<SenseCode> CheckWriteParameters(std::span<const std::uint8_t> page
     const std::uint8_t writeType = page[2] & 0x0F;
     const std::uint8_t blockType = page[4] & 0x0F;
     const std::uint8_t sessionFormat = page[8];
-    const bool blockTypeFits = writeType == kWriteTypeSessionAtOnce ? blockType == 0
+    // Session-at-once takes type 0, or type 3 for a CD-Text lead-in.
+    const bool blockTypeFits = writeType == kWriteTypeSessionAtOnce ? blockType == 0 || blockType == 3
                                : writeType == kWriteTypeRaw         ? blockType >= 1 && blockType <= 3
                                                                     : false;
     if (!blockTypeFits || (sessionFormat != 0x00 && sessionFormat != 0x10 && sessionFormat != 0x20)) {
@@ -114,7 +130,22 @@ std::optional<SenseCode> CheckWriteParameters(std::span<const std::uint8_t> page
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> InquiryData()
+std::optional<SenseCode> CheckWriteParametersFor(const DriveTraits& traits, std::span<const std::uint8_t> page)
+{
+    if (const auto refused = CheckWriteParameters(page)) {
+        return refused;
+    }
+    const std::uint8_t writeType = page[2] & 0x0F;
+    const std::uint8_t blockType = page[4] & 0x0F;
+    const bool bufe = (page[2] & 0x40) != 0;
+    const bool refused = (bufe && !traits.underrunFree) ||
+                         (writeType == kWriteTypeSessionAtOnce && !traits.sessionAtOnce) ||
+                         (writeType == kWriteTypeSessionAtOnce && blockType == 3 &&
+                          traits.cdTextLeadIn == CdTextLeadIn::Type0Only);
+    return refused ? std::optional(kInvalidFieldInParameterList) : std::nullopt;
+}
+
+std::vector<std::uint8_t> InquiryData(const DriveTraits& traits)
 {
     std::vector<std::uint8_t> data(kInquiryLength);
     data[0] = 0x05;  // CD/DVD device
@@ -122,33 +153,65 @@ std::vector<std::uint8_t> InquiryData()
     data[2] = 0x05;  // SPC-3
     data[3] = 0x02;  // response data format 2
     data[4] = static_cast<std::uint8_t>(kInquiryLength - 5);
-    Put(data, 8, kVendor);
-    Put(data, 16, kProduct);
-    Put(data, 32, kRevision);
+    Put(data, 8, kVendor, kVendor.size());
+    Put(data, 16, traits.product, kProductLength);
+    Put(data, 32, traits.revision, kRevisionLength);
     return data;
 }
 
-std::vector<std::uint8_t> CapabilitiesPage(const Speeds& speeds, bool locked, int pageControl, bool underrunFree)
+Speeds SpeedsOf(const DriveTraits& traits)
 {
-    std::vector<std::uint8_t> page(kCapabilitiesLength);
+    return Speeds{traits.maximumRead, traits.maximumWrite, traits.maximumRead, traits.maximumWrite};
+}
+
+std::uint16_t WriteSpeedFor(const DriveTraits& traits, std::uint32_t asked)
+{
+    constexpr std::uint16_t kSingleSpeed = 176;
+    const std::uint32_t wanted = std::min<std::uint32_t>(asked, traits.maximumWrite);
+    if (traits.writeSpeeds.empty()) {
+        return static_cast<std::uint16_t>(std::max<std::uint32_t>(wanted, kSingleSpeed));
+    }
+    for (const std::uint16_t speed : traits.writeSpeeds) {
+        if (speed <= wanted) {
+            return speed;
+        }
+    }
+    return traits.writeSpeeds.back();
+}
+
+std::vector<std::uint8_t> CapabilitiesPage(const Speeds& speeds, bool locked, int pageControl,
+                                           const DriveTraits& traits)
+{
+    const std::size_t length = traits.writeSpeeds.empty()
+                                   ? kCapabilitiesLength
+                                   : kCapabilitiesWithSpeedsLength + 4 * traits.writeSpeeds.size();
+    std::vector<std::uint8_t> page(length);
     page[0] = kCapabilitiesPage;
-    page[1] = kCapabilitiesLength - 2;
+    page[1] = static_cast<std::uint8_t>(length - 2);
     if (pageControl == 1) {
         return page;  // nothing here can be changed
     }
     page[2] = 0x03;  // reads CD-R and CD-RW
-    page[3] = 0x07;  // writes CD-R and CD-RW, test write
-    page[4] = static_cast<std::uint8_t>(underrunFree ? 0xC1 : 0x41);  // BUF, multi-session, audio play
+    page[3] = static_cast<std::uint8_t>(traits.testWrite ? 0x07 : 0x03);  // writes CD-R and CD-RW, test write
+    page[4] = static_cast<std::uint8_t>(traits.underrunFree ? 0xC1 : 0x41);  // BUF, multi-session, audio play
     page[5] = 0x13;  // CD-DA commands, accurate streaming, R-W supported
     page[6] =
         static_cast<std::uint8_t>(0x29 | (locked && pageControl == 0 ? 0x02 : 0x00));  // tray, eject, lock
     page[7] = 0x03;  // separate volume and mute
     WriteBig(page, 8, 2, speeds.maximumRead);
-    WriteBig(page, 10, 2, 256);   // volume levels
-    WriteBig(page, 12, 2, 2048);  // buffer, kB
+    WriteBig(page, 10, 2, 256);  // volume levels
+    WriteBig(page, 12, 2, traits.bufferKb);
+    const std::uint16_t currentWrite = pageControl == 0 ? speeds.currentWrite : speeds.maximumWrite;
     WriteBig(page, 14, 2, pageControl == 0 ? speeds.currentRead : speeds.maximumRead);
     WriteBig(page, 18, 2, speeds.maximumWrite);
-    WriteBig(page, 20, 2, pageControl == 0 ? speeds.currentWrite : speeds.maximumWrite);
+    WriteBig(page, 20, 2, currentWrite);
+    if (!traits.writeSpeeds.empty()) {
+        WriteBig(page, 28, 2, currentWrite);
+        WriteBig(page, 30, 2, static_cast<std::uint32_t>(traits.writeSpeeds.size()));
+        for (std::size_t i = 0; i < traits.writeSpeeds.size(); ++i) {
+            WriteBig(page, kCapabilitiesWithSpeedsLength + 4 * i + 2, 2, traits.writeSpeeds[i]);
+        }
+    }
     return page;
 }
 
@@ -167,11 +230,11 @@ std::vector<std::uint8_t> WriteParametersFor(const WriteParametersPage& current,
 }
 
 std::vector<std::uint8_t> Configuration(const std::optional<Disc>& disc, std::uint8_t requestType,
-                                        std::uint16_t start, bool underrunFree)
+                                        std::uint16_t start, const DriveTraits& traits)
 {
     std::vector<std::uint8_t> reply(8);
     WriteBig(reply, 6, 2, CurrentProfile(disc));
-    for (const Feature& feature : Features(disc, underrunFree)) {
+    for (const Feature& feature : Features(disc, traits)) {
         const bool wanted = requestType == 2 ? feature.code == start
                                              : feature.code >= start && (requestType == 0 || feature.current);
         if (!wanted) {
@@ -183,6 +246,20 @@ std::vector<std::uint8_t> Configuration(const std::optional<Disc>& disc, std::ui
                      {static_cast<std::uint8_t>(feature.code >> 8), static_cast<std::uint8_t>(feature.code),
                       flags, static_cast<std::uint8_t>(feature.body.size())});
         reply.insert(reply.end(), feature.body.begin(), feature.body.end());
+    }
+    WriteBig(reply, 0, 4, static_cast<std::uint32_t>(reply.size() - 4));
+    return reply;
+}
+
+std::vector<std::uint8_t> WriteSpeedDescriptors(const DriveTraits& traits, std::int32_t capacity)
+{
+    std::vector<std::uint8_t> reply(kPerformanceHeaderLength);
+    for (const std::uint16_t speed : traits.writeSpeeds) {
+        const std::size_t offset = reply.size();
+        reply.resize(offset + kPerformanceDescriptorLength);
+        WriteBig(reply, offset + 4, 4, static_cast<std::uint32_t>(std::max(capacity, 0)));  // end LBA
+        WriteBig(reply, offset + 8, 4, traits.maximumRead);
+        WriteBig(reply, offset + 12, 4, speed);
     }
     WriteBig(reply, 0, 4, static_cast<std::uint32_t>(reply.size() - 4));
     return reply;

@@ -1,6 +1,8 @@
 #pragma once
 // The ways of real recorders the image recorder can take on, so that a burn
-// meets each refusal a real drive gives before a real drive gives it:
+// meets each refusal a real drive gives before a real drive gives it.
+//
+// Single behaviours, one way each on a strict drive:
 //   strict         answers as a strict MMC drive with Burn-Proof does
 //   no-burn-proof  reports no buffer underrun protection and refuses a
 //                  MODE SELECT that asks for it (BUFE)
@@ -8,19 +10,86 @@
 //   early-sync     answers SYNCHRONIZE CACHE at once, then reports a long
 //                  write in progress while it closes the disc, and refuses
 //                  an eject until it is done
-//   no-lead-in     READ DISC INFORMATION gives no lead-in start
+//   no-lead-in     READ DISC INFORMATION gives no lead-in start, and the
+//                  drive reads no ATIP
+//
+// Personas, whole drive identities (DriveProfile.cpp says where the figures
+// of each come from):
+//   small-buffer-48x  512 KB buffer, writes at 8x to 48x
+//   cdtext-type0      takes a CD-Text lead-in only with data block type 0
+//   cdtext-type3      takes a CD-Text lead-in only with data block type 3
+//   raw-only          writes no cue sheet; takes raw block type 1 in MODE
+//                     SELECT and then refuses its first WRITE
+//   no-test-write     ignores the test-write bit: it always burns
+//   atip-only         READ DISC INFORMATION leaves the lead-in start and the
+//                     last lead-out start 00; the ATIP has them
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace velomar::drive::emulated {
 
-enum class DriveProfile { Strict, NoBurnProof, Slowest8x, EarlySync, NoLeadIn };
+enum class DriveProfile {
+    Strict,
+    NoBurnProof,
+    Slowest8x,
+    EarlySync,
+    NoLeadIn,
+    SmallBuffer48x,
+    CdTextType0,
+    CdTextType3,
+    RawOnly,
+    NoTestWrite,
+    AtipOnly,
+};
+
+// What READ DISC INFORMATION tells of the ATIP times in bytes 16-23.
+enum class DiscInfoTimes { Both, NoLeadInStart, Neither };
+
+// Which write parameters the drive takes for a CD-Text lead-in written
+// disc-at-once: data block type 0, or 3 with the lead-in start in the cue
+// sheet.
+enum class CdTextLeadIn { Either, Type0Only, Type3Only };
+
+// Everything in which one drive differs from another, as far as a burn,
+// an erase or a read can tell.
+struct DriveTraits {
+    std::string_view product = "IMAGE RECORDER";  // INQUIRY bytes 16-31
+    std::string_view revision = "1.0";             // INQUIRY bytes 32-35
+    bool underrunFree = true;                      // Burn-Proof
+    std::uint16_t bufferKb = 2048;                 // page 2Ah bytes 12-13
+    std::uint16_t maximumRead = 7056;              // kB/s
+    // The write speed descriptors of page 2Ah and GET PERFORMANCE, fastest
+    // first, kB/s; none: the drive reports only its maximum.
+    std::span<const std::uint16_t> writeSpeeds;
+    std::uint16_t maximumWrite = 7056;
+    std::uint16_t slowestWrite = 0;  // SET CD SPEED below it is refused
+    bool earlySync = false;
+    DiscInfoTimes discInfoTimes = DiscInfoTimes::Both;
+    bool readsAtip = true;          // READ TOC/PMA/ATIP format 4
+    bool testWrite = true;          // simulates, and says so
+    bool sessionAtOnce = true;      // takes a cue sheet
+    CdTextLeadIn cdTextLeadIn = CdTextLeadIn::Either;
+    // A raw data block type MODE SELECT takes and the first WRITE refuses.
+    std::optional<std::uint8_t> rawTypeRefusedAtWrite;
+};
+
+// One line of `velomar-cli devices --drive-profiles`.
+struct ProfileDescription {
+    DriveProfile profile;
+    std::string_view name;
+    std::string_view plays;   // what the drive does
+    std::string_view source;  // where its figures come from
+};
 
 // Nullopt for a name that is none of the profiles.
 std::optional<DriveProfile> ProfileNamed(std::string_view name);
 std::string_view ProfileName(DriveProfile profile);
-// "strict, no-burn-proof, slowest-8x, early-sync, no-lead-in".
+// "strict, no-burn-proof, ...", every profile and persona.
 std::string ProfileNames();
+std::span<const ProfileDescription> ProfileDescriptions();
+DriveTraits TraitsOf(DriveProfile profile);
 
 }  // namespace velomar::drive::emulated

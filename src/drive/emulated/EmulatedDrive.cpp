@@ -49,6 +49,7 @@ EmulatedDrive::EmulatedDrive(std::filesystem::path imageFolder, DiscPreset prese
       disc_(MakeDisc(preset)),
       lastPreset_(preset),
       writeParameters_(DefaultWriteParameters()),
+      speeds_(SpeedsOf(traits_)),
       clock_(std::move(clock))
 {
 }
@@ -126,6 +127,7 @@ transport::ScsiResult EmulatedDrive::Dispatch(const transport::ScsiCommand& comm
         {0x5C, 10, &EmulatedDrive::ReadBufferCapacity},
         {0x5D, 10, &EmulatedDrive::SendCueSheet},
         {0xA1, 12, &EmulatedDrive::Blank},
+        {0xAC, 12, &EmulatedDrive::GetPerformance},
         {0xA5, 12, &EmulatedDrive::PlayAudio},
         {0xBB, 12, &EmulatedDrive::SetCdSpeed},
         {0xBE, 12, &EmulatedDrive::ReadCd},
@@ -227,8 +229,12 @@ std::optional<DiscPreset> EmulatedDrive::HeldDisc() const
     if (disc_->recorded) {
         return std::nullopt;
     }
-    return disc_->Capacity() == MakeDisc(DiscPreset::BlankCdR74).Capacity() ? DiscPreset::BlankCdR74
-                                                                             : DiscPreset::BlankCdR80;
+    for (const DiscPreset preset : {DiscPreset::BlankCdR74, DiscPreset::BlankCdR71}) {
+        if (disc_->Capacity() == MakeDisc(preset).Capacity()) {
+            return preset;
+        }
+    }
+    return DiscPreset::BlankCdR80;
 }
 
 void EmulatedDrive::SetImageFolder(std::filesystem::path folder)
@@ -255,6 +261,12 @@ std::string EmulatedDrive::LastProblem() const
     return lastProblem_;
 }
 
+std::string EmulatedDrive::HostFault() const
+{
+    std::lock_guard lock(mutex_);
+    return hostFault_;
+}
+
 std::vector<LoggedCommand> EmulatedDrive::Log() const
 {
     std::lock_guard lock(mutex_);
@@ -271,6 +283,8 @@ void EmulatedDrive::SetProfile(DriveProfile profile)
 {
     std::lock_guard lock(mutex_);
     profile_ = profile;
+    traits_ = TraitsOf(profile);
+    speeds_ = SpeedsOf(traits_);
 }
 
 DriveProfile EmulatedDrive::Profile() const

@@ -79,6 +79,9 @@ public:
     std::optional<emulated::FinishedImage> LastImage() const;
     // Why the last burn could not be finished or begun, for the user.
     std::string LastProblem() const;
+    // Why the last write failed when the fault was the host's (the image's
+    // folder cannot be written, the disk is full); empty otherwise.
+    std::string HostFault() const;
 
     // The commands since the log was cleared, oldest first; a drive that runs
     // for days keeps only the newest kLogLength.
@@ -142,6 +145,7 @@ private:
     transport::ScsiResult Blank(const transport::ScsiCommand& command);
     transport::ScsiResult PlayAudio(const transport::ScsiCommand& command);
     transport::ScsiResult SetCdSpeed(const transport::ScsiCommand& command);
+    transport::ScsiResult GetPerformance(const transport::ScsiCommand& command);
 
     transport::ScsiResult Check(emulated::SenseCode sense);
     transport::ScsiResult Reply(const transport::ScsiCommand& command, std::span<const std::uint8_t> reply, std::size_t allocation);
@@ -149,6 +153,10 @@ private:
     std::optional<std::span<const std::uint8_t>> ParameterList(const transport::ScsiCommand& command,
                                                                std::size_t length) const;
     std::optional<emulated::SenseCode> StartRawSession();
+    // The refusal of a drive that takes write parameters in MODE SELECT and
+    // then will not write with them: a raw block type, or a CD-Text lead-in
+    // of data block type 0.
+    std::optional<emulated::SenseCode> RefusedFirstWrite() const;
     void FinishBurn(emulated::BurnFinish finish);
     void AbandonBurn();
     void Throttle(std::size_t bytes);
@@ -164,6 +172,7 @@ private:
     bool removalPrevented_ = false;
     unsigned blankingTests_ = 0;  // TEST UNIT READY answers still busy after an immediate BLANK
     emulated::DriveProfile profile_ = emulated::DriveProfile::Strict;
+    emulated::DriveTraits traits_;
     unsigned closingTests_ = 0;  // TEST UNIT READY answers still closing the disc after an early sync
     std::optional<emulated::SenseCode> pendingSense_;
     emulated::WriteParametersPage writeParameters_;
@@ -171,6 +180,7 @@ private:
     std::unique_ptr<emulated::BurnSession> session_;
     std::optional<emulated::FinishedImage> lastImage_;
     std::string lastProblem_;
+    std::string hostFault_;
     std::deque<LoggedCommand> log_;  // the newest kLogLength commands
     emulated::FaultPlan faults_;
     std::unique_ptr<emulated::WriteClock> clock_;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::uint8_t kTocFormat = 0;
 constexpr std::uint8_t kSessionFormat = 1;
+constexpr std::uint8_t kAtipFormat = 4;
 constexpr std::uint8_t kCdTextFormat = 5;
 constexpr std::int64_t kSamplesPerSector = 588;
 constexpr std::size_t kSampleBytes = 4;
@@ -155,6 +156,8 @@ transport::ScsiResult EmulatedDrive::ReadToc(const transport::ScsiCommand& comma
         reply = TableOfContents(*disc_, msf, cdb[6]);
     } else if (format == kSessionFormat) {
         reply = SessionInformation(*disc_, msf);
+    } else if (format == kAtipFormat && traits_.readsAtip) {
+        reply = Atip(*disc_);
     } else if (format == kCdTextFormat) {
         reply = CdTextOfLeadIn(*disc_);
     }
@@ -173,7 +176,7 @@ transport::ScsiResult EmulatedDrive::ReadDiscInformation(const transport::ScsiCo
     if (const auto problem = MediumProblem()) {
         return Check(*problem);
     }
-    const std::vector<std::uint8_t> reply = DiscInformation(*disc_, profile_ != DriveProfile::NoLeadIn);
+    const std::vector<std::uint8_t> reply = DiscInformation(*disc_, traits_.discInfoTimes);
     return Reply(command, reply, ReadBig(cdb, 7, 2));
 }
 

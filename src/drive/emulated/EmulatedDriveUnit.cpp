@@ -42,7 +42,7 @@ transport::ScsiResult EmulatedDrive::Inquiry(const transport::ScsiCommand& comma
     if ((cdb[1] & 0x03) != 0 || cdb[2] != 0) {
         return Check(kInvalidFieldInCdb);  // no vital product data pages
     }
-    const std::vector<std::uint8_t> data = InquiryData();
+    const std::vector<std::uint8_t> data = InquiryData(traits_);
     return Reply(command, data, ReadBig(cdb, 3, 2));
 }
 
@@ -88,8 +88,8 @@ transport::ScsiResult EmulatedDrive::GetConfiguration(const transport::ScsiComma
         return Check(kInvalidFieldInCdb);
     }
     const std::optional<Disc> disc = MediumProblem() ? std::nullopt : disc_;
-    const std::vector<std::uint8_t> reply = Configuration(disc, requestType, static_cast<std::uint16_t>(ReadBig(cdb, 2, 2)),
-                                                          profile_ != DriveProfile::NoBurnProof);
+    const std::vector<std::uint8_t> reply =
+        Configuration(disc, requestType, static_cast<std::uint16_t>(ReadBig(cdb, 2, 2)), traits_);
     return Reply(command, reply, ReadBig(cdb, 7, 2));
 }
 

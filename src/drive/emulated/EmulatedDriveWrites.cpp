@@ -16,9 +16,8 @@ constexpr std::uint16_t kSpeedMaximum = 0xFFFF;
 constexpr std::uint16_t kSingleSpeed = 176;
 constexpr std::size_t kLongestImageName = 200;
 constexpr std::uint32_t kBufferCapacityReplyLength = 12;
-constexpr std::uint16_t kSlowestWriteOf8x = 1411;
 constexpr unsigned kClosingPolls = 2;
-constexpr std::uint8_t kBufe = 0x40;
+constexpr std::uint8_t kTestWrite = 0x10;
 
 std::vector<std::uint8_t> ModeHeader()
 {
@@ -55,13 +54,11 @@ transport::ScsiResult EmulatedDrive::ModeSense(const transport::ScsiCommand& com
     }
     std::vector<std::uint8_t> reply = ModeHeader();
     if (page == kWriteParametersPage || page == 0x3F) {
-        const auto bytes =
-            WriteParametersFor(writeParameters_, pageControl, profile_ != DriveProfile::NoBurnProof);
+        const auto bytes = WriteParametersFor(writeParameters_, pageControl, traits_.underrunFree);
         reply.insert(reply.end(), bytes.begin(), bytes.end());
     }
     if (page == kCapabilitiesPage || page == 0x3F) {
-        const auto bytes =
-            CapabilitiesPage(speeds_, removalPrevented_, pageControl, profile_ != DriveProfile::NoBurnProof);
+        const auto bytes = CapabilitiesPage(speeds_, removalPrevented_, pageControl, traits_);
         reply.insert(reply.end(), bytes.begin(), bytes.end());
     }
     WriteBig(reply, 0, 2, static_cast<std::uint32_t>(reply.size() - 2));
@@ -95,16 +92,16 @@ transport::ScsiResult EmulatedDrive::ModeSelect(const transport::ScsiCommand& co
     if ((page[0] & 0x3F) != kWriteParametersPage) {
         return Check(kInvalidFieldInParameterList);  // only the write parameters can be changed
     }
-    if (const auto refused = CheckWriteParameters(page.first(std::size_t{page[1]} + 2))) {
+    if (const auto refused = CheckWriteParametersFor(traits_, page.first(std::size_t{page[1]} + 2))) {
         return Check(*refused);
-    }
-    if (profile_ == DriveProfile::NoBurnProof && (page[2] & kBufe) != 0) {
-        return Check(kInvalidFieldInParameterList);  // a drive without buffer underrun protection
     }
     if (session_) {
         return Check(kCommandSequenceError);  // not in the middle of a burn
     }
     std::copy(page.begin() + 2, page.begin() + 2 + page[1], writeParameters_.begin() + 2);
+    if (!traits_.testWrite) {
+        writeParameters_[2] &= static_cast<std::uint8_t>(~kTestWrite);  // taken without a word, and ignored
+    }
     return Reply(command, {}, 0);
 }
 
@@ -121,6 +118,9 @@ transport::ScsiResult EmulatedDrive::SendCueSheet(const transport::ScsiCommand& 
     const auto list = ParameterList(command, length);
     if (!list) {
         return transport::ScsiResult{};
+    }
+    if (!traits_.sessionAtOnce) {
+        return Check(kInvalidOpcode);  // a drive that writes raw only knows no cue sheet
     }
     const WriteSettings settings = SettingsOf(writeParameters_);
     if (settings.writeType != kWriteTypeSessionAtOnce || session_) {
@@ -140,6 +140,7 @@ transport::ScsiResult EmulatedDrive::SendCueSheet(const transport::ScsiCommand& 
     }
     session_ = BurnSession::ForCueSheet(std::move(*check.sheet), *disc_,
                                         BurnTarget{imageFolder_, settings.testWrite}, lastProblem_);
+    hostFault_ = session_ ? std::string() : lastProblem_;
     if (!session_) {
         return Check(kWriteError);
     }
@@ -154,7 +155,21 @@ std::optional<SenseCode> EmulatedDrive::StartRawSession()
     }
     session_ = BurnSession::ForRaw(settings.SubchannelBytes(), *disc_,
                                    BurnTarget{imageFolder_, settings.testWrite}, lastProblem_);
+    hostFault_ = session_ ? std::string() : lastProblem_;
     return session_ ? std::nullopt : std::optional(kWriteError);
+}
+
+std::optional<SenseCode> EmulatedDrive::RefusedFirstWrite() const
+{
+    const WriteSettings settings = SettingsOf(writeParameters_);
+    if (!session_) {
+        const bool refusedRawType = settings.writeType == kWriteTypeRaw && traits_.rawTypeRefusedAtWrite &&
+                                    *traits_.rawTypeRefusedAtWrite == settings.dataBlockType;
+        return refusedRawType ? std::optional(kIllegalModeForTrack) : std::nullopt;
+    }
+    const bool cdTextLeadInOfType0 = session_->WritesCdTextLeadIn() && settings.dataBlockType == 0;
+    const bool refused = cdTextLeadInOfType0 && traits_.cdTextLeadIn == CdTextLeadIn::Type3Only;
+    return refused ? std::optional(kIllegalModeForTrack) : std::nullopt;
 }
 
 transport::ScsiResult EmulatedDrive::Write10(const transport::ScsiCommand& command)
@@ -168,6 +183,10 @@ transport::ScsiResult EmulatedDrive::Write10(const transport::ScsiCommand& comma
     }
     if (!disc_->Writable()) {
         return Check(kCannotWriteMedium);
+    }
+    if (const auto refused = RefusedFirstWrite()) {
+        AbandonBurn();
+        return Check(*refused);
     }
     if (!session_) {
         if (const auto refused = StartRawSession()) {
@@ -191,6 +210,7 @@ transport::ScsiResult EmulatedDrive::Write10(const transport::ScsiCommand& comma
         return transport::ScsiResult{};
     }
     if (const auto refused = session_->Write(lba, count, *data)) {
+        hostFault_ = session_->HostFault();
         return Check(*refused);
     }
     buffer_.Fill(data->size(), clock_->Now(), BurnSpeed());
@@ -213,7 +233,7 @@ transport::ScsiResult EmulatedDrive::SynchronizeCache(const transport::ScsiComma
     buffer_.Empty();
     const std::optional<SenseCode> sense = finish.sense;
     FinishBurn(std::move(finish));
-    if (!sense && profile_ == DriveProfile::EarlySync) {
+    if (!sense && traits_.earlySync) {
         closingTests_ = kClosingPolls;  // the answer comes first, the lead-out after
     }
     return sense ? Check(*sense) : Reply(command, {}, 0);
@@ -257,8 +277,12 @@ transport::ScsiResult EmulatedDrive::Blank(const transport::ScsiCommand& command
         return Check(kCannotWriteMedium);
     }
     AbandonBurn();
-    disc_->recorded = false;
-    disc_->recording = Recording{};
+    // With the test-write bit set a drive that simulates only goes through
+    // the motions: the disc keeps what it holds.
+    if (!SettingsOf(writeParameters_).testWrite) {
+        disc_->recorded = false;
+        disc_->recording = Recording{};
+    }
     blankingTests_ = (cdb[1] & 0x10) != 0 ? 1 : 0;
     return Reply(command, {}, 0);
 }
@@ -298,18 +322,31 @@ transport::ScsiResult EmulatedDrive::SetCdSpeed(const transport::ScsiCommand& co
     if ((cdb[1] & 0x03) > 1) {
         return Check(kInvalidFieldInCdb);
     }
-    const auto pick = [](std::uint32_t asked, std::uint16_t maximum) {
-        return asked == kSpeedMaximum
-                   ? maximum
-                   : static_cast<std::uint16_t>(std::clamp<std::uint32_t>(asked, kSingleSpeed, maximum));
-    };
+    const std::uint32_t read = ReadBig(cdb, 2, 2);
     const std::uint32_t write = ReadBig(cdb, 4, 2);
-    if (profile_ == DriveProfile::Slowest8x && write != kSpeedMaximum && write < kSlowestWriteOf8x) {
+    if (write != kSpeedMaximum && write < traits_.slowestWrite) {
         return Check(kInvalidFieldInCdb);  // below the slowest speed it writes
     }
-    speeds_.currentRead = pick(ReadBig(cdb, 2, 2), speeds_.maximumRead);
-    speeds_.currentWrite = pick(write, speeds_.maximumWrite);
+    speeds_.currentRead = read == kSpeedMaximum
+                              ? speeds_.maximumRead
+                              : static_cast<std::uint16_t>(std::clamp<std::uint32_t>(read, kSingleSpeed,
+                                                                                      speeds_.maximumRead));
+    speeds_.currentWrite = WriteSpeedFor(traits_, write);
     return Reply(command, {}, 0);
+}
+
+transport::ScsiResult EmulatedDrive::GetPerformance(const transport::ScsiCommand& command)
+{
+    const auto& cdb = command.cdb;
+    constexpr std::uint8_t kWriteSpeedType = 0x03;
+    if (cdb[10] != kWriteSpeedType || traits_.writeSpeeds.empty()) {
+        // Only the write speeds, and only from a drive that lists them.
+        return Check(traits_.writeSpeeds.empty() ? kInvalidOpcode : kInvalidFieldInCdb);
+    }
+    const std::int32_t capacity = disc_ ? disc_->Capacity() : 0;
+    const std::vector<std::uint8_t> reply = WriteSpeedDescriptors(traits_, capacity);
+    const std::size_t allocation = 8 + 16 * std::size_t{ReadBig(cdb, 8, 2)};
+    return Reply(command, reply, allocation);
 }
 
 }  // namespace velomar::drive

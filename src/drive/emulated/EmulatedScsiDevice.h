@@ -20,6 +20,7 @@ public:
     // The recorder has no address on a bus.
     std::optional<transport::DeviceAddress> Address() override;
     transport::ScsiResult Execute(const transport::ScsiCommand& command) override;
+    std::string HostFault() const override { return drive_->HostFault(); }
 
     EmulatedDrive& Drive() { return *drive_; }
 

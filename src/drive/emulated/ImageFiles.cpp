@@ -1,12 +1,19 @@
 #include "drive/emulated/ImageFiles.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <random>
 #include <system_error>
+
+#include "app/TextIds.h"
+#include "app/Texts.h"
+#include "platform/StaleParts.h"
 
 namespace velomar::drive::emulated {
 
@@ -25,7 +32,63 @@ std::string NumberedName(const std::string& base, int number)
     return number == 1 ? base : base + " (" + std::to_string(number) + ")";
 }
 
+struct StaleImagePart {
+    std::filesystem::path path;
+    struct stat status;
+};
+
+// The temporary files of ended burns, by the stem that joins one image's files.
+std::map<std::string, std::vector<StaleImagePart>> StaleImageParts(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::vector<StaleImagePart>> images;
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (const auto end = std::filesystem::directory_iterator(); !error && entries != end;
+         entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        const auto owner = platform::PartialFileOwner(name);
+        struct stat status {};
+        if (!name.starts_with(".velomar-image-") || !owner || *owner == ::getpid() ||
+            ::kill(*owner, 0) == 0 || errno != ESRCH || ::lstat(entries->path().c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        images[name.substr(0, name.find('.', 1))].push_back(StaleImagePart{entries->path(), status});
+    }
+    return images;
+}
+
+// The names other than `part` that share its file.
+void RemoveOtherNames(const std::filesystem::path& folder, const StaleImagePart& part)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (const auto end = std::filesystem::directory_iterator(); !error && entries != end;
+         entries.increment(error)) {
+        struct stat status {};
+        if (entries->path() != part.path && ::lstat(entries->path().c_str(), &status) == 0 &&
+            status.st_dev == part.status.st_dev && status.st_ino == part.status.st_ino) {
+            ::unlink(entries->path().c_str());
+        }
+    }
+}
+
 }  // namespace
+
+void RemoveUnfinishedImages(const std::filesystem::path& folder)
+{
+    for (const auto& [stem, parts] : StaleImageParts(folder)) {
+        const bool named = std::any_of(parts.begin(), parts.end(), [](const StaleImagePart& part) {
+            return part.path.filename().string().ends_with(".cue.part") && part.status.st_nlink > 1;
+        });
+        for (const StaleImagePart& part : parts) {
+            if (!named && part.status.st_nlink > 1) {
+                RemoveOtherNames(folder, part);
+            }
+            ::unlink(part.path.c_str());
+        }
+    }
+}
 
 ImageFiles::ImageFiles(std::filesystem::path folder, std::string stem)
     : folder_(std::move(folder)), stem_(std::move(stem))
@@ -47,6 +110,8 @@ std::unique_ptr<ImageFiles> ImageFiles::Create(const std::filesystem::path& fold
 {
     std::error_code code;
     std::filesystem::create_directories(folder, code);
+    RemoveUnfinishedImages(folder);
+    platform::RemoveStaleParts(folder);
     std::unique_ptr<ImageFiles> files(new ImageFiles(folder, RandomStem()));
     if (code || !files->OpenPart(".bin", files->audio_) ||
         (withSubchannel && !files->OpenPart(".sub", files->subchannel_))) {
@@ -61,7 +126,7 @@ bool ImageFiles::OpenPart(const std::string& extension, File& file)
     const std::filesystem::path temporary = folder_ / (stem_ + extension + ".part");
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (descriptor < 0) {
-        return false;
+        return Failed();
     }
     parts_.push_back(Part{temporary, extension});
     file.reset(::fdopen(descriptor, "wb"));
@@ -74,12 +139,25 @@ bool ImageFiles::OpenPart(const std::string& extension, File& file)
 
 bool ImageFiles::AppendAudio(std::span<const std::uint8_t> bytes)
 {
-    return audio_ && std::fwrite(bytes.data(), 1, bytes.size(), audio_.get()) == bytes.size();
+    return audio_ && (std::fwrite(bytes.data(), 1, bytes.size(), audio_.get()) == bytes.size() || Failed());
 }
 
 bool ImageFiles::AppendSubchannel(std::span<const std::uint8_t> bytes)
 {
-    return subchannel_ && std::fwrite(bytes.data(), 1, bytes.size(), subchannel_.get()) == bytes.size();
+    return subchannel_ &&
+           (std::fwrite(bytes.data(), 1, bytes.size(), subchannel_.get()) == bytes.size() || Failed());
+}
+
+bool ImageFiles::Failed()
+{
+    error_ = errno;
+    return false;
+}
+
+std::string ImageFiles::FailureText() const
+{
+    return app::LangFormat(app::kTextImageDiskWriteFailed,
+                           {folder_.string(), std::generic_category().message(error_ != 0 ? error_ : EIO)});
 }
 
 void ImageFiles::RemovePart(const std::string& extension)
@@ -100,17 +178,18 @@ bool ImageFiles::WriteWholePart(const std::string& extension, std::span<const st
     if (!OpenPart(extension, file)) {
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    return std::fclose(file.release()) == 0 && written;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() || Failed();
+    return (std::fclose(file.release()) == 0 || Failed()) && written;
 }
 
 std::optional<FinishedImage> ImageFiles::Commit(const std::string& baseName, const CueTextMaker& cueText,
                                                 const std::vector<std::uint8_t>& cdText, std::string& error)
 {
-    const bool audioClosed = std::fclose(audio_.release()) == 0;
-    const bool subClosed = !subchannel_ || std::fclose(subchannel_.release()) == 0;
+    // Buffered bytes reach the disk at the close, so a full disk may show only there.
+    const bool audioClosed = std::fclose(audio_.release()) == 0 || Failed();
+    const bool subClosed = !subchannel_ || std::fclose(subchannel_.release()) == 0 || Failed();
     if (!audioClosed || !subClosed || (!cdText.empty() && !WriteWholePart(".cdt", cdText))) {
-        error = "The image could not be written completely to \"" + folder_.string() + "\".";
+        error = FailureText();
         return std::nullopt;
     }
     for (int number = 1; number <= kMostNumbers; ++number) {
@@ -119,7 +198,7 @@ std::optional<FinishedImage> ImageFiles::Commit(const std::string& baseName, con
         RemovePart(".cue");  // written for the name tried before
         if (!WriteWholePart(".cue",
                             std::span(reinterpret_cast<const std::uint8_t*>(cue.data()), cue.size()))) {
-            error = "The cue sheet could not be written to \"" + folder_.string() + "\".";
+            error = FailureText();
             return std::nullopt;
         }
         if (ClaimNames(base)) {
@@ -160,7 +239,8 @@ bool ImageFiles::ClaimNames(const std::string& base)
         if (::link(part.temporary.c_str(), final.c_str()) != 0) {
             const bool noLinks = errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
             std::error_code ignored;
-            if (noLinks && !std::filesystem::exists(final, ignored)) {
+            // A dangling symbolic link is a name taken, too.
+            if (noLinks && !std::filesystem::exists(std::filesystem::symlink_status(final, ignored))) {
                 moved = ::rename(part.temporary.c_str(), final.c_str()) == 0;
             } else if (noLinks) {
                 errno = EEXIST;

@@ -32,12 +32,15 @@ public:
     ~ImageFiles();
 
     // Creates the folder when needed and the temporary files; nullptr with
-    // `error` filled when that fails.
+    // `error` filled when that fails. What killed burns left in the folder
+    // is cleared first (RemoveUnfinishedImages).
     static std::unique_ptr<ImageFiles> Create(const std::filesystem::path& folder, bool withSubchannel,
                                               std::string& error);
 
     bool AppendAudio(std::span<const std::uint8_t> bytes);
     bool AppendSubchannel(std::span<const std::uint8_t> bytes);
+    // Why the last append failed, with the system's reason (a full disk).
+    std::string FailureText() const;
 
     // Writes the CUE and CD-Text files and gives every file its name, the
     // first of "NAME", "NAME (2)", "NAME (3)"... that names no existing file.
@@ -60,12 +63,22 @@ private:
     void RemovePart(const std::string& extension);
     bool WriteWholePart(const std::string& extension, std::span<const std::uint8_t> bytes);
     bool ClaimNames(const std::string& base);
+    bool Failed();  // notes errno as the reason and gives false
 
     std::filesystem::path folder_;
     std::string stem_;  // of the temporary names
     File audio_;
     File subchannel_;
     std::vector<Part> parts_;
+    int error_ = 0;
 };
+
+// A burn killed while its files got their names leaves some of them named
+// and the temporary files still linked to them; its CUE sheet, named last,
+// is then missing. Such names are removed with the temporary files, so an
+// image is there whole or not at all; the temporary files of an image that
+// was named completely just go. Only files of processes that have ended are
+// touched.
+void RemoveUnfinishedImages(const std::filesystem::path& folder);
 
 }  // namespace velomar::drive::emulated

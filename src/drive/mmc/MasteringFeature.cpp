@@ -13,6 +13,7 @@ constexpr std::size_t kDescriptorHeaderLength = 4;
 constexpr std::uint8_t kBuf = 0x40;
 constexpr std::uint8_t kSao = 0x20;
 constexpr std::uint8_t kRaw = 0x08;
+constexpr std::uint8_t kTestWrite = 0x04;
 constexpr std::uint8_t kRw = 0x01;
 
 }  // namespace
@@ -37,7 +38,8 @@ std::optional<MasteringFeature> ReadMasteringFeature(transport::CommandChannel& 
         return std::nullopt;
     }
     const std::uint8_t flags = reply[firstFlags];
-    return MasteringFeature{(flags & kBuf) != 0, (flags & kSao) != 0, (flags & kRaw) != 0, (flags & kRw) != 0};
+    return MasteringFeature{(flags & kBuf) != 0, (flags & kSao) != 0, (flags & kRaw) != 0, (flags & kRw) != 0,
+                            (flags & kTestWrite) != 0};
 }
 
 }  // namespace velomar::drive::mmc

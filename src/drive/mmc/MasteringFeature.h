@@ -2,7 +2,8 @@
 // What a recorder says of its disc-at-once writing in its own feature list:
 // GET CONFIGURATION, feature 002Eh (CD Mastering). Byte 4 of the descriptor
 // carries BUF (bit 6, buffer underrun free recording), SAO (bit 5), raw
-// (bit 3) and R-W (bit 0, recording R-W subchannels, which CD-Text needs).
+// (bit 3), TestWrite (bit 2, it simulates a burn) and R-W (bit 0, recording
+// R-W subchannels, which CD-Text needs).
 #include <cstdint>
 #include <optional>
 
@@ -18,6 +19,7 @@ struct MasteringFeature {
     bool sessionAtOnce = false;
     bool raw = false;
     bool rwSubchannels = false;
+    bool testWrite = false;
 
     bool operator==(const MasteringFeature&) const = default;
 };

@@ -103,6 +103,15 @@ Cdb ReadTocCdb(bool msf)
     return cdb;
 }
 
+Cdb ReadAtipCdb()
+{
+    Cdb cdb = Blank(0x43, 10);      // byte 0: READ TOC/PMA/ATIP
+    cdb.bytes[1] = 0x02;            // byte 1: MSF bit
+    cdb.bytes[2] = 0x04;            // byte 2: format 4, ATIP
+    PutBig16(cdb, 7, kAtipLength);  // bytes 7-8: allocation length
+    return cdb;
+}
+
 Cdb ReadDiscInformationCdb()
 {
     Cdb cdb = Blank(0x51, 10);                 // byte 0: READ DISC INFORMATION
@@ -207,6 +216,14 @@ Cdb VendorReadCdDaCdb(std::int32_t lba, std::uint16_t sectors, std::uint8_t lun)
 {
     Cdb cdb = AudioRead(0xD8, 12, lba, lun);  // byte 0: READ CD-DA of Plextor and Sony drives
     PutBig16(cdb, 8, sectors);                // bytes 8-9: transfer length (bytes 6-7, its top, are 0)
+    return cdb;
+}
+
+Cdb GetWriteSpeedsCdb()
+{
+    Cdb cdb = Blank(0xAC, 12);            // byte 0: GET PERFORMANCE
+    PutBig16(cdb, 8, kMostWriteSpeeds);   // bytes 8-9: maximum number of descriptors
+    cdb.bytes[10] = 0x03;                 // byte 10: type 03h, write speed
     return cdb;
 }
 

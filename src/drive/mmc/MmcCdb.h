@@ -24,6 +24,9 @@ inline constexpr std::uint16_t kReadTocLength = 804;
 inline constexpr std::uint16_t kDiscInformationLength = 34;
 inline constexpr std::uint16_t kTrackInformationLength = 16;
 inline constexpr std::uint16_t kMaximumSpeed = 0xFFFF;
+inline constexpr std::uint16_t kAtipLength = 28;
+inline constexpr std::uint16_t kMostWriteSpeeds = 16;
+inline constexpr std::size_t kWriteSpeedsReplyLength = 8 + 16 * std::size_t{kMostWriteSpeeds};
 
 Cdb TestUnitReadyCdb();
 Cdb RequestSenseCdb();
@@ -33,6 +36,8 @@ Cdb PreventAllowMediumRemovalCdb(bool prevent);
 Cdb Write10Cdb(std::int32_t lba, std::uint16_t blocks);
 Cdb SynchronizeCacheCdb();
 Cdb ReadTocCdb(bool msf);
+// READ TOC/PMA/ATIP format 4, the ATIP, in MSF.
+Cdb ReadAtipCdb();
 Cdb ReadDiscInformationCdb();
 Cdb ReadTrackInformationCdb();
 Cdb SendOpcInformationCdb();
@@ -44,6 +49,8 @@ Cdb SetCdSpeedCdb(std::uint16_t writeSpeedKbPerSecond);
 // GET CONFIGURATION for the one feature `feature`, reported whether current or not.
 Cdb GetConfigurationCdb(std::uint16_t feature, std::uint16_t allocationLength);
 Cdb ReadBufferCapacityCdb(std::uint16_t allocationLength);
+// GET PERFORMANCE type 03h: up to kMostWriteSpeeds write speed descriptors.
+Cdb GetWriteSpeedsCdb();
 
 // READ CD as MMC defines it: a 32-bit LBA in bytes 2-5 and byte 1's top
 // bits reserved (SG_IO addresses the LUN itself).

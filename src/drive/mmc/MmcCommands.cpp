@@ -70,6 +70,17 @@ transport::ScsiResult ReadTocCommand(transport::CommandChannel& channel, bool ms
     return SendIn(channel, ReadTocCdb(msf), reply);
 }
 
+transport::ScsiResult ReadAtip(transport::CommandChannel& channel, std::span<std::uint8_t, kAtipLength> reply)
+{
+    return SendIn(channel, ReadAtipCdb(), reply);
+}
+
+transport::ScsiResult GetWriteSpeeds(transport::CommandChannel& channel,
+                                     std::span<std::uint8_t, kWriteSpeedsReplyLength> reply)
+{
+    return SendIn(channel, GetWriteSpeedsCdb(), reply);
+}
+
 transport::ScsiResult ReadDiscInformation(transport::CommandChannel& channel, std::span<std::uint8_t, kDiscInformationLength> reply)
 {
     return SendIn(channel, ReadDiscInformationCdb(), reply);

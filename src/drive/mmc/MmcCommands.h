@@ -21,6 +21,9 @@ transport::ScsiResult Write10(transport::CommandChannel& channel, std::int32_t l
                    std::span<const std::uint8_t> data);
 transport::ScsiResult SynchronizeCache(transport::CommandChannel& channel);
 transport::ScsiResult ReadTocCommand(transport::CommandChannel& channel, bool msf, std::span<std::uint8_t, kReadTocLength> reply);
+transport::ScsiResult ReadAtip(transport::CommandChannel& channel, std::span<std::uint8_t, kAtipLength> reply);
+transport::ScsiResult GetWriteSpeeds(transport::CommandChannel& channel,
+                                     std::span<std::uint8_t, kWriteSpeedsReplyLength> reply);
 transport::ScsiResult ReadDiscInformation(transport::CommandChannel& channel,
                                std::span<std::uint8_t, kDiscInformationLength> reply);
 transport::ScsiResult ReadTrackInformation(transport::CommandChannel& channel,

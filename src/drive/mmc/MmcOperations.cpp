@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "drive/mmc/DriveAbilities.h"
 #include "drive/mmc/MasteringFeature.h"
 #include "drive/mmc/MmcCommands.h"
 #include "drive/transport/ScsiTransport.h"
@@ -70,11 +71,16 @@ std::optional<DiscState> ReadDiscState(transport::CommandChannel& channel)
     }
     DiscState state;
     state.blank = (reply[2] & 0x03) == 0;  // disc status: 0 = empty
-    const bool unknown = reply[21] == 0xFF && reply[22] == 0xFF && reply[23] == 0xFF;
-    if (!unknown) {
-        const std::int32_t leadOutStart = MsfAt(reply, 21).TotalFrames();
-        state.capacitySectors = static_cast<std::uint32_t>(std::max(0, leadOutStart - 150));
+    disc::Msf leadOutStart = MsfAt(reply, 21);
+    // A drive that leaves the time 00 or FF may still read it from the ATIP.
+    if (TimeUntold(leadOutStart)) {
+        const std::optional<AtipTimes> atip = state.blank ? ReadAtipTimes(channel) : std::nullopt;
+        if (!atip) {
+            return state;
+        }
+        leadOutStart = atip->lastLeadOutStart;
     }
+    state.capacitySectors = static_cast<std::uint32_t>(std::max(0, leadOutStart.TotalFrames() - 150));
     return state;
 }
 
@@ -89,6 +95,12 @@ std::optional<LeadIn> ReadLeadIn(transport::CommandChannel& channel)
     }
     LeadIn leadIn;
     leadIn.start = MsfAt(reply, 17);
+    // A drive that leaves the start 00 or FF may still read it from the ATIP.
+    if (TimeUntold(leadIn.start)) {
+        if (const std::optional<AtipTimes> atip = ReadAtipTimes(channel)) {
+            leadIn.start = atip->leadInStart;
+        }
+    }
     // A lead-in start outside 80:00:00 to 99:59:74 is no real start time (a
     // drive without one reports 0, or FFh FFh FFh): fall back to the
     // standard lead-in and lead-out.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/Texts.h"
+#include "drive/mmc/DriveAbilities.h"
 #include "drive/mmc/MmcCommands.h"
 #include "drive/mmc/MmcOperations.h"
 #include "drive/transport/ScsiTransport.h"
@@ -24,6 +25,8 @@ constexpr std::chrono::milliseconds kLongWriteWait{100};
 constexpr std::chrono::milliseconds kNotReadyWait{1000};
 constexpr std::array<int, 6> kSpeedMultiples{1, 2, 4, 8, 12, 0};
 constexpr std::uint8_t kIllegalRequest = 0x05;
+constexpr std::uint8_t kInvalidFieldInCdb = 0x24;
+constexpr std::uint8_t kInvalidFieldInParameterList = 0x26;
 
 // "8x (1416 kB/s)", or the maximum.
 std::string SpeedName(int multiple)
@@ -32,6 +35,22 @@ std::string SpeedName(int multiple)
         return app::LangString(texts::kMaximumSpeedName);
     }
     return std::to_string(multiple) + "x (" + std::to_string(multiple * mmc::kOneTimesSpeedKbPerSecond) + " kB/s)";
+}
+
+// "16x (2822 kB/s)" for a speed the recorder gives in kB/s.
+std::string SpeedNameOfKb(int kbPerSecond)
+{
+    return mmc::SpeedMultipleName(kbPerSecond) + " (" + std::to_string(kbPerSecond) + " kB/s)";
+}
+
+// Only a refusal of the speed asked for means the recorder writes no slower:
+// 05/20 (a recorder without the command) and every other sense are final.
+bool RefusedAsTooSlow(const transport::ScsiResult& result)
+{
+    if (result.status != transport::ScsiStatus::CheckCondition || result.sense.Key() != kIllegalRequest) {
+        return false;
+    }
+    return result.sense.Code() == kInvalidFieldInCdb || result.sense.Code() == kInvalidFieldInParameterList;
 }
 
 }  // namespace
@@ -102,6 +121,43 @@ int BaseDriver::SpeedMultiple()
 
 bool BaseDriver::SelectWriteSpeed(const DriverContext& context)
 {
+    if (!SetChosenWriteSpeed(context)) {
+        return false;
+    }
+    if (context.stop.IsSet()) {
+        return true;  // the caller hears the stop; nothing more is asked
+    }
+    if (const std::optional<std::uint16_t> speed = mmc::SelectedWriteSpeed(transport_)) {
+        LogLine(context.log, app::LangFormat(texts::kSpeedReadBack, {SpeedNameOfKb(*speed)}), LogKind::Information);
+    }
+    return true;
+}
+
+bool BaseDriver::SetChosenWriteSpeed(const DriverContext& context)
+{
+    // A speed from the recorder's own list, and the maximum after it.
+    if (options_.writeSpeedKb > 0) {
+        for (const int kb : {options_.writeSpeedKb, 0}) {
+            const transport::ScsiResult result = mmc::SetCdSpeed(
+                transport_, kb == 0 ? mmc::kMaximumSpeed : static_cast<std::uint16_t>(std::min(kb, 0xFFFE)));
+            if (result.Good()) {
+                if (kb == 0) {
+                    LogLine(context.log,
+                            app::LangFormat(texts::kSpeedRaised,
+                                            {SpeedNameOfKb(options_.writeSpeedKb), SpeedName(0)}),
+                            LogKind::Information);
+                }
+                return true;
+            }
+            if (!RefusedAsTooSlow(result) || kb == 0) {
+                if (result.status == transport::ScsiStatus::CheckCondition) {
+                    mmc::LogSense(context.log, result.sense);
+                }
+                return false;
+            }
+        }
+        return false;
+    }
     const int asked = SpeedMultiple();
     for (auto index = static_cast<std::size_t>(options_.burnSpeed); index < kSpeedMultiples.size(); ++index) {
         const transport::ScsiResult result = mmc::SetWriteSpeed(transport_, kSpeedMultiples[index]);
@@ -113,9 +169,7 @@ bool BaseDriver::SelectWriteSpeed(const DriverContext& context)
             }
             return true;
         }
-        const bool tooSlow =
-            result.status == transport::ScsiStatus::CheckCondition && result.sense.Key() == kIllegalRequest;
-        if (!tooSlow || index + 1 == kSpeedMultiples.size()) {
+        if (!RefusedAsTooSlow(result) || index + 1 == kSpeedMultiples.size()) {
             if (result.status == transport::ScsiStatus::CheckCondition) {
                 mmc::LogSense(context.log, result.sense);
             }
@@ -125,7 +179,17 @@ bool BaseDriver::SelectWriteSpeed(const DriverContext& context)
     return false;
 }
 
-bool BaseDriver::SendWriteParameters(const DriverContext& context, mmc::WriteMode mode, std::uint8_t dataBlockType)
+bool BaseDriver::SimulationOffered(std::string& errorText)
+{
+    if (!options_.simulate || mmc::ReportsTestWrite(transport_)) {
+        return true;
+    }
+    errorText = app::LangString(texts::kNoSimulation);
+    return false;
+}
+
+BaseDriver::ParametersTaken BaseDriver::SendWriteParameters(const DriverContext& context, mmc::WriteMode mode,
+                                                            std::uint8_t dataBlockType)
 {
     if (options_.underrunProtection && !underrunUsable_) {
         underrunUsable_ = mmc::ReportsUnderrunProtection(transport_);
@@ -134,20 +198,31 @@ bool BaseDriver::SendWriteParameters(const DriverContext& context, mmc::WriteMod
         }
     }
     mmc::WriteParameters parameters{mode, dataBlockType, options_.simulate,
-                               options_.underrunProtection && underrunUsable_.value_or(false)};
-    if (mmc::SetWriteParameters(transport_, parameters)) {
-        return true;
+                                    options_.underrunProtection && underrunUsable_.value_or(false)};
+    bool taken = mmc::SetWriteParameters(transport_, parameters);
+    if (!taken && parameters.underrunProtection) {
+        parameters.underrunProtection = false;
+        taken = mmc::SetWriteParameters(transport_, parameters);
+        if (taken) {
+            underrunUsable_ = false;
+            LogLine(context.log, app::LangString(texts::kBurnProofRefused), LogKind::Information);
+        }
     }
-    if (!parameters.underrunProtection) {
-        return false;
+    if (!taken) {
+        return ParametersTaken::Refused;
     }
-    parameters.underrunProtection = false;
-    if (!mmc::SetWriteParameters(transport_, parameters)) {
-        return false;
+    // A recorder that takes the page and drops the bit would burn the disc
+    // it was asked to spare.
+    if (options_.simulate && !mmc::TestWriteSelected(transport_).value_or(false)) {
+        return ParametersTaken::SimulationIgnored;
     }
-    underrunUsable_ = false;
-    LogLine(context.log, app::LangString(texts::kBurnProofRefused), LogKind::Information);
-    return true;
+    return ParametersTaken::Yes;
+}
+
+std::string BaseDriver::ParametersText(ParametersTaken taken)
+{
+    return app::LangString(taken == ParametersTaken::SimulationIgnored ? texts::kTestWriteNotKept
+                                                                        : texts::kWriteParameterError);
 }
 
 std::optional<BufferFill> BaseDriver::CheckBufferCapacity()

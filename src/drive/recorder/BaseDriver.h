@@ -49,6 +49,8 @@ struct RecorderOptions {
     bool cdText = false;               // write CD-Text into the lead-in
     int burnSpeed = 0;                 // BurnSpeed, 0..5
     bool ejectWhenDone = true;         // false keeps the disc in to be read back
+    // A write speed in kB/s from the drive's own list; 0 takes BurnSpeed.
+    int writeSpeedKb = 0;
 };
 
 // Where a step reports: the burn dialog (progress, please-wait, flushing),
@@ -117,16 +119,26 @@ protected:
     // The write speed multiple of BurnSpeed: 1, 2, 4, 8, 12 or 0 (maximum);
     // a value outside 0..5 is stored back as 0.
     int SpeedMultiple();
-    // SET CD SPEED for BurnSpeed. A recorder refuses a speed below its
-    // slowest with ILLEGAL REQUEST: the next higher speed of the list is
-    // asked, up to the maximum, and the log says which speed was set. False
-    // when even the maximum is refused, or on any other refusal.
+    // SET CD SPEED for the speed chosen. A recorder refuses a speed below its
+    // slowest with ILLEGAL REQUEST about the field (05/24, 05/26): the next
+    // higher speed of the list is asked, up to the maximum, and the log says
+    // which speed was set. False when even the maximum is refused, or on any
+    // other refusal (05/20: the recorder does not know the command). The
+    // log then says the speed the recorder reports it writes at.
     bool SelectWriteSpeed(const DriverContext& context);
+    // A simulation asked of a recorder that does not say it simulates (page
+    // 2Ah, feature 002Eh) would burn the disc: false, with the text why.
+    bool SimulationOffered(std::string& errorText);
+    enum class ParametersTaken { Yes, Refused, SimulationIgnored };
     // Page 05h for this burn. BUFE goes with it only when BurnProof is on and
     // the recorder reports buffer underrun protection; a recorder that still
     // refuses the page with BUFE gets it once more without. The log says
-    // when Burn-Proof is left out.
-    bool SendWriteParameters(const DriverContext& context, mmc::WriteMode mode, std::uint8_t dataBlockType);
+    // when Burn-Proof is left out. A simulation reads the page back: a
+    // recorder that dropped the test-write bit would burn.
+    ParametersTaken SendWriteParameters(const DriverContext& context, mmc::WriteMode mode,
+                                        std::uint8_t dataBlockType);
+    // Start's text for write parameters not taken.
+    static std::string ParametersText(ParametersTaken taken);
 
     // Sends a command again every 100 ms while the recorder answers that a
     // long write is in progress (it has not taken the command), until the
@@ -166,6 +178,9 @@ protected:
     bool cdTextListed_ = false;
 
 private:
+    // SET CD SPEED alone, without the read-back.
+    bool SetChosenWriteSpeed(const DriverContext& context);
+
     bool bufferCapacityRefused_ = false;
     // Whether this burn sends BUFE, once the recorder has been asked.
     std::optional<bool> underrunUsable_;

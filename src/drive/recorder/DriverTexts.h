@@ -27,4 +27,15 @@ inline constexpr int kMaximumSpeedName = 457;
 // The raw writing mode cannot begin without the disc's lead-in start.
 inline constexpr int kRawWithoutLeadIn = 458;
 
+// Log lines of the write parameters a recorder took: the CD-Text lead-in's
+// data block type, and a raw data block type refused at the first WRITE.
+inline constexpr int kCdTextFormTaken = 670;
+inline constexpr int kRawTypeRefusedAtWrite = 671;
+// A simulation the recorder cannot do: it does not offer test writing, or
+// did not keep the test-write bit.
+inline constexpr int kNoSimulation = 672;
+inline constexpr int kTestWriteNotKept = 673;
+// The write speed the recorder reports after SET CD SPEED (a log line).
+inline constexpr int kSpeedReadBack = 674;
+
 }  // namespace velomar::drive::texts

@@ -22,12 +22,39 @@ namespace {
 // The lead-in is written in WRITE(10)s of at most this many 96-byte sectors.
 constexpr std::int32_t kLeadInSectorsPerWrite = 266;
 constexpr std::int32_t kPreGapSectorsPerWrite = 10;
+// Data block types of page 05h: 2352 bytes of audio, or with 96 bytes of
+// raw P-W subchannel, as MMC asks for a CD-Text lead-in.
+constexpr std::uint8_t kBlockTypeRaw = 0;
+constexpr std::uint8_t kBlockTypeRawWithSubchannel = 3;
+
+// ILLEGAL REQUEST: the recorder will not take what was sent in this form.
+bool RefusedAsIllegal(const transport::ScsiResult& result)
+{
+    constexpr std::uint8_t kIllegalRequest = 0x05;
+    return result.status == transport::ScsiStatus::CheckCondition && result.sense.Key() == kIllegalRequest;
+}
+
+// The lead-in entry of the cue sheet (track 0, carrying CD-Text) with the
+// time the lead-in starts, as the recorders that want type 3 read it.
+void PutLeadInStart(disc::CueSheet& sheet, const disc::Msf& start)
+{
+    for (disc::CueEntry& entry : sheet) {
+        if ((entry.controlAdr & 0x0F) == 1 && entry.track == 0) {
+            entry.minute = start.minute;
+            entry.second = start.second;
+            entry.frame = start.frame;
+        }
+    }
+}
 
 }  // namespace
 
 bool MmcDriver::Prepare(const DriverContext& context, std::string& errorText)
 {
     PostToWindow(context, platform::WM_PLEASE_WAIT);
+    if (!SimulationOffered(errorText)) {
+        return false;
+    }
     if (!SelectWriteSpeed(context)) {
         errorText = app::LangString(texts::kSpeedError);
         return false;
@@ -87,38 +114,78 @@ void MmcDriver::EncodeCdText(const DriverContext& context)
 
 bool MmcDriver::Start(const DriverContext& context, std::string& errorText)
 {
-    if (!SendWriteParameters(context, mmc::WriteMode::SessionAtOnce, 0)) {
-        errorText = app::LangString(texts::kWriteParameterError);
+    cdTextBlockType_.reset();
+    // Recorders disagree on the write parameters of a CD-Text lead-in: most
+    // take data block type 0, some only type 3 with the lead-in start in the
+    // cue sheet. Whichever the recorder refuses before the first sector of
+    // audio, the other is tried.
+    const std::vector<std::uint8_t> forms =
+        cdText_ ? std::vector<std::uint8_t>{kBlockTypeRaw, kBlockTypeRawWithSubchannel}
+                : std::vector<std::uint8_t>{kBlockTypeRaw};
+    FormOutcome outcome = FormOutcome::Refused;
+    for (const std::uint8_t blockType : forms) {
+        errorText.clear();
+        outcome = StartWithForm(context, blockType, errorText);
+        if (outcome != FormOutcome::Refused) {
+            if (outcome == FormOutcome::Taken && cdText_) {
+                cdTextBlockType_ = blockType;
+                LogLine(context.log, app::LangFormat(texts::kCdTextFormTaken, {std::int64_t{blockType}}),
+                        LogKind::Information);
+            }
+            break;
+        }
+    }
+    if (outcome != FormOutcome::Taken) {
         return false;
     }
-    if (!options_.simulate) {
-        mmc::SendOpcInformation(transport_);
-    }
-    mmc::NextWritableAddress(transport_);
-    if (!SendCueSheet(context, errorText)) {
-        return false;
-    }
-    // A WRITE refused anywhere is the same failure to the user, lead-in
-    // included.
-    if ((cdText_ && !WriteCdTextLeadIn(context)) || !WritePreGap(context)) {
+    if (!WritePreGap(context)) {
         errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kWriteError);
         return false;
     }
     return true;
 }
 
-bool MmcDriver::SendCueSheet(const DriverContext& context, std::string& errorText)
+MmcDriver::FormOutcome MmcDriver::StartWithForm(const DriverContext& context, std::uint8_t blockType,
+                                                std::string& errorText)
+{
+    const ParametersTaken taken = SendWriteParameters(context, mmc::WriteMode::SessionAtOnce, blockType);
+    if (taken != ParametersTaken::Yes) {
+        errorText = ParametersText(taken);
+        return taken == ParametersTaken::Refused ? FormOutcome::Refused : FormOutcome::Failed;
+    }
+    if (!options_.simulate) {
+        mmc::SendOpcInformation(transport_);
+    }
+    mmc::NextWritableAddress(transport_);
+    const FormOutcome sheet = SendCueSheet(context, blockType, errorText);
+    if (sheet != FormOutcome::Taken || !cdText_) {
+        return sheet;
+    }
+    const FormOutcome leadIn = WriteCdTextLeadIn(context);
+    if (leadIn != FormOutcome::Taken) {
+        // A WRITE refused anywhere is the same failure to the user, lead-in
+        // included.
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kWriteError);
+    }
+    return leadIn;
+}
+
+MmcDriver::FormOutcome MmcDriver::SendCueSheet(const DriverContext& context, std::uint8_t blockType,
+                                               std::string& errorText)
 {
     if (discModel_.tracks.empty()) {
-        return true;
+        return FormOutcome::Taken;
     }
-    const disc::CueSheetBuild build = disc::BuildMmcCueSheet(
+    disc::CueSheetBuild build = disc::BuildMmcCueSheet(
         discModel_, cdText_ ? disc::LeadInContent::CdText : disc::LeadInContent::Silence);
     if (!build.sheet) {
         // A layout the cue sheet cannot describe (past the disc clock) must
         // not be burnt without one.
         errorText = app::LangString(texts::kCueSheetBuildError);
-        return false;
+        return FormOutcome::Failed;
+    }
+    if (blockType == kBlockTypeRawWithSubchannel) {
+        PutLeadInStart(*build.sheet, leadInStart_);
     }
     const std::vector<std::uint8_t> bytes = disc::CueSheetBytes(*build.sheet);
     // A recorder busy with a long write has not taken the sheet: it is sent
@@ -127,13 +194,15 @@ bool MmcDriver::SendCueSheet(const DriverContext& context, std::string& errorTex
     // a sheet lost in the transport never reached it, and the step fails.
     const auto result = SendWhileBusy(context, [&] { return drive::mmc::SendCueSheet(transport_, bytes); });
     if (!result) {
-        return false;
+        return FormOutcome::Failed;
     }
-    const bool refusedWithoutSense = result->status == transport::ScsiStatus::CheckCondition && result->sense.length == 0;
-    return result->Good() || refusedWithoutSense;
+    if (result->Good() || (result->status == transport::ScsiStatus::CheckCondition && result->sense.length == 0)) {
+        return FormOutcome::Taken;
+    }
+    return RefusedAsIllegal(*result) ? FormOutcome::Refused : FormOutcome::Failed;
 }
 
-bool MmcDriver::WriteCdTextLeadIn(const DriverContext& context)
+MmcDriver::FormOutcome MmcDriver::WriteCdTextLeadIn(const DriverContext& context)
 {
     const std::span<const disc::CdTextSubchannelBlock> blocks = cdText_->blocks;
     std::vector<std::uint8_t> buffer;
@@ -142,13 +211,19 @@ bool MmcDriver::WriteCdTextLeadIn(const DriverContext& context)
         const std::int32_t count = std::min(leadInSectors_ - written, kLeadInSectorsPerWrite);
         buffer.resize(static_cast<std::size_t>(count) * disc::kSubchannelBlockBytes);
         disc::FillCdTextLeadIn(blocks, static_cast<std::size_t>(written), buffer);
-        if (!WriteSectors(context, lba, buffer, disc::kSubchannelBlockBytes)) {
-            return false;
+        const auto blocksOfWrite = static_cast<std::uint16_t>(count);
+        const auto result =
+            SendWhileBusy(context, [&] { return mmc::Write10(transport_, lba, blocksOfWrite, buffer); });
+        if (!result || !result->Good()) {
+            // Only a refusal of the very first WRITE leaves the other form to
+            // try; a medium or hardware error ends the burn as any other.
+            const bool refusedFirst = written == 0 && result && RefusedAsIllegal(*result);
+            return refusedFirst ? FormOutcome::Refused : FormOutcome::Failed;
         }
         written += count;
         lba += count;
     }
-    return true;
+    return FormOutcome::Taken;
 }
 
 bool MmcDriver::WritePreGap(const DriverContext& context)

@@ -24,6 +24,9 @@ constexpr std::uint8_t kAudioDiscType = 0x00;
 bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
 {
     PostToWindow(context, platform::WM_LEADIN_PROGRESS, 100, 15);
+    if (!SimulationOffered(errorText)) {
+        return false;
+    }
     if (!SelectWriteSpeed(context)) {
         errorText = app::LangString(texts::kSpeedError);
         return false;
@@ -51,8 +54,8 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
     if (context.stop.IsSet()) {
         return false;
     }
-    if (!ChooseSubchannelFormat(context)) {
-        errorText = app::LangString(texts::kWriteParameterError);
+    format_.reset();
+    if (!ChooseSubchannelFormat(context, 0, errorText)) {
         return false;
     }
     if (!options_.simulate) {
@@ -61,20 +64,27 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
     if (!SetUpEncoder(errorText)) {
         return false;
     }
-    writeBuffer_.assign(static_cast<std::size_t>(kSectorsPerWrite) * disc::RawSectorBytes(*format_), 0);
     PostToWindow(context, platform::WM_LEADIN_PROGRESS, 80, 10);
     return true;
 }
 
-bool RawDriver::ChooseSubchannelFormat(const DriverContext& context)
+bool RawDriver::ChooseSubchannelFormat(const DriverContext& context, std::size_t first, std::string& errorText)
 {
     format_.reset();
-    for (const disc::SubchannelFormat format : disc::kSubchannelFormatPreference) {
-        if (SendWriteParameters(context, mmc::WriteMode::Raw, disc::DataBlockType(format))) {
+    ParametersTaken taken = ParametersTaken::Refused;
+    for (std::size_t i = first; i < disc::kSubchannelFormatPreference.size(); ++i) {
+        const disc::SubchannelFormat format = disc::kSubchannelFormatPreference[i];
+        taken = SendWriteParameters(context, mmc::WriteMode::Raw, disc::DataBlockType(format));
+        if (taken == ParametersTaken::Yes) {
             format_ = format;
+            writeBuffer_.assign(static_cast<std::size_t>(kSectorsPerWrite) * disc::RawSectorBytes(format), 0);
             return true;
         }
+        if (taken == ParametersTaken::SimulationIgnored) {
+            break;
+        }
     }
+    errorText = ParametersText(taken);
     return false;
 }
 
@@ -105,11 +115,41 @@ bool RawDriver::SetUpEncoder(std::string& errorText)
 bool RawDriver::Start(const DriverContext& context, std::string& errorText)
 {
     const std::int32_t sectors = leadInSectors_ + disc::kLbaZeroFrames;
-    if (!WriteSilence(context, -sectors, sectors, platform::WM_LEADIN_PROGRESS)) {
-        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kLeadInError);
-        return false;
+    // Some recorders take a raw data block type in MODE SELECT and refuse
+    // to write it: the next type is selected and the lead-in begun again,
+    // until one is written or none is left.
+    while (true) {
+        firstWriteRefused_ = false;
+        if (WriteSilence(context, -sectors, sectors, platform::WM_LEADIN_PROGRESS)) {
+            break;
+        }
+        if (!firstWriteRefused_ || context.stop.IsSet()) {
+            errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kLeadInError);
+            return false;
+        }
+        if (!SelectNextSubchannelFormat(context, errorText)) {
+            return false;
+        }
     }
     PostToWindow(context, platform::WM_LEADIN_PROGRESS, 1000, 1);
+    return true;
+}
+
+bool RawDriver::SelectNextSubchannelFormat(const DriverContext& context, std::string& errorText)
+{
+    const auto refused = std::find(disc::kSubchannelFormatPreference.begin(),
+                                   disc::kSubchannelFormatPreference.end(), *format_);
+    const auto next = static_cast<std::size_t>(refused - disc::kSubchannelFormatPreference.begin()) + 1;
+    const std::uint8_t refusedType = disc::DataBlockType(*format_);
+    if (!ChooseSubchannelFormat(context, next, errorText)) {
+        // Every type the recorder took in MODE SELECT it then refused to write.
+        errorText = app::LangString(texts::kLeadInError);
+        return false;
+    }
+    LogLine(context.log,
+            app::LangFormat(texts::kRawTypeRefusedAtWrite,
+                            {std::int64_t{refusedType}, std::int64_t{disc::DataBlockType(*format_)}}),
+            LogKind::Information);
     return true;
 }
 
@@ -165,7 +205,20 @@ bool RawDriver::WriteRawChunk(const DriverContext& context, std::int32_t lba,
     if (context.stop.IsSet()) {
         return false;
     }
-    return WriteSectors(context, lba, std::span(writeBuffer_).first(sectors * sectorBytes), sectorBytes);
+    const auto data = std::span(writeBuffer_).first(sectors * sectorBytes);
+    const auto blocks = static_cast<std::uint16_t>(sectors);
+    const auto result = SendWhileBusy(context, [&] { return mmc::Write10(transport_, lba, blocks, data); });
+    if (result && result->Good()) {
+        return true;
+    }
+    // The lead-in's first WRITE refused as an illegal request: the recorder
+    // will not write this block type. A medium or hardware error is no such
+    // refusal.
+    constexpr std::uint8_t kIllegalRequest = 0x05;
+    firstWriteRefused_ = lba == -disc::kLbaZeroFrames - leadInSectors_ && result &&
+                         result->status == transport::ScsiStatus::CheckCondition &&
+                         result->sense.Key() == kIllegalRequest;
+    return false;
 }
 
 bool RawDriver::Finish(const DriverContext& context, std::string& errorText)

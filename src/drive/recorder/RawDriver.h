@@ -29,7 +29,11 @@ public:
     std::optional<disc::SubchannelFormat> Format() const { return format_; }
 
 private:
-    bool ChooseSubchannelFormat(const DriverContext& context);
+    // The first type from `first` on in the order of preference that the
+    // recorder takes in MODE SELECT; false with the text why when none.
+    bool ChooseSubchannelFormat(const DriverContext& context, std::size_t first, std::string& errorText);
+    // After the first WRITE was refused: the type after the one refused.
+    bool SelectNextSubchannelFormat(const DriverContext& context, std::string& errorText);
     bool SetUpEncoder(std::string& errorText);
     bool WriteRawChunk(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> audio);
     // Silence from `lba` on, in WRITEs of at most 25 sectors, posting
@@ -40,6 +44,7 @@ private:
     std::optional<disc::SubchannelFormat> format_;
     std::optional<disc::PqEncoder> encoder_;
     std::vector<std::uint8_t> writeBuffer_;
+    bool firstWriteRefused_ = false;
 };
 
 }  // namespace velomar::drive

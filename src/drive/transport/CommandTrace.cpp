@@ -8,6 +8,8 @@
 #include <mutex>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace velomar::drive::transport {
 
 namespace {
@@ -17,7 +19,8 @@ struct CloseFile {
 };
 
 struct TraceFile {
-    std::mutex mutex;  // the file and the writes to it
+    std::mutex mutex;  // the path, the file and the writes to it
+    std::filesystem::path path;
     std::unique_ptr<std::FILE, CloseFile> file;
     std::atomic<bool> running{false};
 };
@@ -28,22 +31,39 @@ TraceFile& Trace()
     return trace;
 }
 
+std::string CannotWrite(const std::filesystem::path& file, int error)
+{
+    return "Cannot write the command trace " + file.string() + ": " + std::generic_category().message(error) +
+           ".";
+}
+
+// Whether the file could be made or replaced, without touching it.
+int WriteCheck(const std::filesystem::path& file)
+{
+    if (::access(file.c_str(), F_OK) == 0) {
+        return ::access(file.c_str(), W_OK) == 0 ? 0 : errno;
+    }
+    if (errno != ENOENT) {
+        return errno;
+    }
+    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
+// The file is replaced only by the first command: a run that sends none
+// (info, convert) leaves the trace of the run before it as it was.
 std::string CommandTrace::Start(const std::filesystem::path& file)
 {
     TraceFile& trace = Trace();
     const std::lock_guard lock(trace.mutex);
     trace.running = false;
     trace.file.reset();
-    std::unique_ptr<std::FILE, CloseFile> opened(std::fopen(file.c_str(), "w"));
-    if (!opened) {
-        return "Cannot write the command trace " + file.string() + ": " +
-               std::generic_category().message(errno) + ".";
+    if (const int error = WriteCheck(file); error != 0) {
+        return CannotWrite(file, error);
     }
-    std::fprintf(opened.get(), "%.*s\n", static_cast<int>(kCommandLogHeader.size()), kCommandLogHeader.data());
-    std::fflush(opened.get());
-    trace.file = std::move(opened);
+    trace.path = file;
     trace.running = true;
     return "";
 }
@@ -54,6 +74,7 @@ void CommandTrace::Stop()
     const std::lock_guard lock(trace.mutex);
     trace.running = false;
     trace.file.reset();
+    trace.path.clear();
 }
 
 bool CommandTrace::Running()
@@ -66,6 +87,16 @@ void CommandTrace::Write(const CommandRecord& record)
     TraceFile& trace = Trace();
     const std::string line = FormatCommandRecord(record) + '\n';
     const std::lock_guard lock(trace.mutex);
+    if (!trace.file && !trace.path.empty()) {
+        trace.file.reset(std::fopen(trace.path.c_str(), "w"));
+        if (trace.file) {
+            std::fprintf(trace.file.get(), "%.*s\n", static_cast<int>(kCommandLogHeader.size()),
+                         kCommandLogHeader.data());
+        } else {
+            std::fprintf(stderr, "%s\n", CannotWrite(trace.path, errno).c_str());
+            trace.path.clear();  // said once
+        }
+    }
     if (trace.file) {
         std::fputs(line.c_str(), trace.file.get());
         std::fflush(trace.file.get());

@@ -14,8 +14,9 @@ namespace velomar::drive::transport {
 
 class CommandTrace {
 public:
-    // Starts a trace into `file`, replacing it; a trace already running ends
-    // first. Returns why the file cannot be written, empty on success.
+    // Starts a trace into `file`, which the first command sent replaces; a
+    // trace already running ends first. Returns why the file cannot be
+    // written, empty on success.
     static std::string Start(const std::filesystem::path& file);
     static void Stop();
     static bool Running();

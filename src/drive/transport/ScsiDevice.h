@@ -127,6 +127,10 @@ public:
     // inside this program: nothing to hold.
     virtual HoldOutcome HoldExclusively();
 
+    // A fault outside the medium that made the last command fail, for the
+    // user: the image recorder's own disk being full. Empty for a drive.
+    virtual std::string HostFault() const { return {}; }
+
     // Runs one command (CommandChannel::Execute). Callers never overlap
     // commands on one device: every transport that lists the device holds
     // CommandLock while a command runs, so an implementation needs no lock

@@ -165,6 +165,12 @@ bool ScsiTransport::Select(int index)
     return true;
 }
 
+std::string ScsiTransport::SelectedHostFault() const
+{
+    const auto device = SelectedDevice();
+    return device ? device->HostFault() : std::string();
+}
+
 std::string ScsiTransport::LastProblem() const
 {
     const std::lock_guard lock(stateMutex_);

@@ -117,6 +117,8 @@ public:
     // Why the last Init or Select failed, in the user's terms; empty when
     // there is nothing more to say than that no device was found.
     std::string LastProblem() const;
+    // The selected device's ScsiDevice::HostFault.
+    std::string SelectedHostFault() const;
 
     // Carries one command to the selected device (ExecuteCdb). A command
     // that ends in CHECK CONDITION also leaves its sense in the sense store.

@@ -49,26 +49,26 @@ CddbClient::~CddbClient()
 
 void CddbClient::StartQuery(const CddbServer& server, const CddbDiscId& disc)
 {
-    Start(server, BuildQueryBody(disc, server.email), CddbMode::Query);
+    Start(server, BuildQueryBody(disc, server.email), CddbMode::Query, disc.trackCount);
 }
 
-bool CddbClient::StartRead(const CddbServer& server, std::string_view matchLine)
+bool CddbClient::StartRead(const CddbServer& server, std::string_view matchLine, int trackCount)
 {
     auto body = BuildReadBody(matchLine, server.email);
     if (!body) {
         return false;
     }
-    Start(server, std::move(*body), CddbMode::Read);
+    Start(server, std::move(*body), CddbMode::Read, trackCount);
     return true;
 }
 
-void CddbClient::Start(const CddbServer& server, std::string body, CddbMode mode)
+void CddbClient::Start(const CddbServer& server, std::string body, CddbMode mode, int trackCount)
 {
     EndRunningExchange();
     cancel_->Reset();
     finished_->Reset();
     try {
-        worker_ = std::jthread([job = CddbJob{server, std::move(body), mode, ticket_}, &receiver = receiver_,
+        worker_ = std::jthread([job = CddbJob{server, std::move(body), mode, ticket_, trackCount}, &receiver = receiver_,
                                 cancel = cancel_.get(), finished = finished_.get()] {
             const platform::SetOnExit signal(*finished);
             RunGuarded(job, receiver, *cancel);

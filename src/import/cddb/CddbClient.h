@@ -35,7 +35,8 @@ public:
     void StartQuery(const CddbServer& server, const CddbDiscId& disc);
     // False (and nothing started) when the match line has no category and
     // disc id.
-    bool StartRead(const CddbServer& server, std::string_view matchLine);
+    // Only the titles of the disc's `trackCount` tracks are kept from the reply.
+    bool StartRead(const CddbServer& server, std::string_view matchLine, int trackCount);
 
     // Asks the running exchange to end; it reports "User Canceled.".
     void Cancel();
@@ -54,7 +55,7 @@ public:
     std::unique_ptr<CddbReadResult> TakeTitles(platform::Message& message) const;
 
 private:
-    void Start(const CddbServer& server, std::string body, CddbMode mode);
+    void Start(const CddbServer& server, std::string body, CddbMode mode, int trackCount);
     void EndRunningExchange();
 
     platform::MessageTarget& receiver_;

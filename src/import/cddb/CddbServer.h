@@ -19,10 +19,10 @@ struct CddbServer {
     bool useProxy = false;
     std::string proxyHost;
     int proxyPort = kHttpPort;
-    // How long one wait on the network may last without progress, and the
-    // whole exchange at most: a server that never answers ends in an error.
-    std::chrono::milliseconds idleTimeout{std::chrono::seconds(60)};
-    std::chrono::milliseconds exchangeTimeout{std::chrono::minutes(3)};
+    // How long the whole exchange may last, from the host's lookup to the
+    // reply's last byte: a server that never answers, or answers a byte at a
+    // time, ends in an error that names this time.
+    std::chrono::milliseconds exchangeTimeout{std::chrono::seconds(60)};
 };
 
 // The server setting may name a port ("host:8880"); without one it is 80.

@@ -55,7 +55,7 @@ std::string FailureText(const ExchangeOutcome& outcome, const CddbJob& job)
             return app::LangFormat(app::kTextHostNotFound,
                                    {job.server.useProxy ? job.server.proxyHost : job.server.host});
         case ExchangeEnd::TimedOut: {
-            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(job.server.idleTimeout);
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(job.server.exchangeTimeout);
             return app::LangFormat(app::kTextNoAnswerInTime, {static_cast<std::int64_t>(seconds.count())});
         }
         case ExchangeEnd::TooLarge:
@@ -81,12 +81,20 @@ void ReportParsed(const CddbJob& job, const std::string& reply, const Reporter& 
 {
     if (job.mode == CddbMode::Query) {
         auto parsed = ParseQueryReply(reply);
+        if (parsed.cutShort) {
+            reporter.Error(app::LangString(app::kTextCddbDisconnected));
+            return;
+        }
         auto result = std::make_unique<CddbQueryResult>();
         result->statusCode = parsed.statusCode;
         result->matches = std::move(parsed.matches);
         reporter.Parsed(platform::WM_CDDB_MATCHES, std::move(result));
     } else {
-        auto parsed = ParseReadReply(reply);
+        auto parsed = ParseReadReply(reply, job.trackCount);
+        if (parsed.cutShort) {
+            reporter.Error(app::LangString(app::kTextCddbDisconnected));
+            return;
+        }
         auto result = std::make_unique<CddbReadResult>();
         result->statusCode = parsed.statusCode;
         result->titles = std::move(parsed.titles);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "disc/CdGeometry.h"
 #include "import/cddb/CddbServer.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
@@ -17,6 +18,7 @@ struct CddbJob {
     std::string body;
     CddbMode mode = CddbMode::Query;
     std::uint64_t ticket = 0;
+    int trackCount = disc::kMaxTracks;  // of the disc a read is for
 };
 
 void RunCddbExchange(const CddbJob& job, platform::MessageTarget& receiver, const platform::Event& cancel);

@@ -9,14 +9,17 @@ constexpr int kExactMatch = 200;
 constexpr int kExactMatches = 210;  // what later protocol levels send for several exact matches
 constexpr int kInexactMatches = 211;
 
-// The match lines after the status line, up to the line starting with ".".
-std::vector<CddbMatch> ListedMatches(std::string_view text)
+// The match lines after the status line, up to the line starting with ".";
+// without that line the list was cut short.
+std::vector<CddbMatch> ListedMatches(std::string_view text, bool& cutShort)
 {
     std::vector<CddbMatch> matches;
     LineReader lines(text);
     lines.Next();  // the status line
+    cutShort = true;
     while (const auto line = lines.Next()) {
         if (line->starts_with('.')) {
+            cutShort = false;
             break;
         }
         if (!line->empty()) {
@@ -40,7 +43,7 @@ ParsedQuery ParseQueryReply(std::string_view reply)
         const auto line = body->text.substr(4);
         parsed.matches.push_back(ParseMatchLine(line.substr(0, line.find_first_of("\r\n"))));
     } else if (body->statusCode == kInexactMatches || body->statusCode == kExactMatches) {
-        parsed.matches = ListedMatches(body->text);
+        parsed.matches = ListedMatches(body->text, parsed.cutShort);
     }
     return parsed;
 }

@@ -47,6 +47,8 @@ std::optional<std::int32_t> TrackNumberOf(std::string_view afterKeyword)
 // its value, as the CDDB format splits long values over several lines.
 class TitleCollector {
 public:
+    explicit TitleCollector(int trackCount) : trackCount_(trackCount) {}
+
     void DiscTitle(std::string_view value)
     {
         if (!discTitle_) {
@@ -56,6 +58,9 @@ public:
     }
     void TrackTitle(std::int32_t number, std::string_view value)
     {
+        if (number >= trackCount_) {
+            return;
+        }
         const auto [position, added] = trackIndex_.try_emplace(number, rawTracks_.size());
         if (added) {
             rawTracks_.push_back({number, {}});
@@ -76,6 +81,7 @@ public:
     }
 
 private:
+    int trackCount_;
     std::optional<std::string> discTitle_;
     std::vector<CddbTrackTitle> rawTracks_;
     std::map<std::int32_t, std::size_t> trackIndex_;
@@ -83,7 +89,7 @@ private:
 
 }  // namespace
 
-ParsedRead ParseReadReply(std::string_view reply)
+ParsedRead ParseReadReply(std::string_view reply, int trackCount)
 {
     ParsedRead parsed;
     const auto body = FindCddbBody(reply);
@@ -94,11 +100,13 @@ ParsedRead ParseReadReply(std::string_view reply)
     if (body->statusCode != kEntryFollows) {
         return parsed;
     }
-    TitleCollector collector;
+    TitleCollector collector(trackCount);
     LineReader lines(body->text);
     lines.Next();  // the status line
+    parsed.cutShort = true;
     while (const auto line = lines.Next()) {
         if (line->starts_with('.')) {
+            parsed.cutShort = false;
             break;
         }
         const auto value = ValueOf(*line);

@@ -39,21 +39,17 @@ enum class WaitEnd { Ready, Cancelled, TimedOut, Failed };
 
 class ExchangeClock {
 public:
-    explicit ExchangeClock(const CddbServer& server)
-        : idle_(server.idleTimeout), deadline_(Clock::now() + server.exchangeTimeout)
-    {
-    }
+    explicit ExchangeClock(const CddbServer& server) : deadline_(Clock::now() + server.exchangeTimeout) {}
     Clock::time_point Deadline() const { return deadline_; }
     // The longest the next wait may last, in milliseconds (0 when time is up).
     int NextWaitMilliseconds() const
     {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
-        const auto wait = std::max(std::chrono::milliseconds(0), std::min(left, idle_));
+        const auto wait = std::max(std::chrono::milliseconds(0), left);
         return static_cast<int>(std::min<std::chrono::milliseconds::rep>(wait.count(), 1 << 30));
     }
 
 private:
-    std::chrono::milliseconds idle_;
     Clock::time_point deadline_;
 };
 

@@ -2,8 +2,8 @@
 // One HTTP exchange on a TCP socket: connect, send the request, receive the
 // reply until the server closes the connection. Every wait on the network is
 // a poll that also wakes when the cancel event is set, and ends when the
-// server makes no progress for the idle time-out or the whole exchange takes
-// longer than its time-out.
+// whole exchange takes longer than its time-out: a server that sends a byte
+// now and then is cut off at the time the message names as well.
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <sys/statvfs.h>
 
+#include <climits>
 #include <cstdio>
 #include <system_error>
 
@@ -16,6 +17,11 @@ std::filesystem::path DiscFolder(const std::filesystem::path& tempFolder, std::u
 
 std::optional<std::uint64_t> FreeBytes(const std::filesystem::path& folder)
 {
+    // The system takes no longer path, and walking up one that is far longer
+    // costs time in the square of its length.
+    if (folder.native().size() >= PATH_MAX) {
+        return std::nullopt;
+    }
     std::filesystem::path existing = folder.empty() ? std::filesystem::path(".") : folder;
     std::error_code error;
     while (!std::filesystem::exists(existing, error) && existing.has_parent_path() &&

@@ -118,7 +118,7 @@ ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, Trac
     const std::filesystem::path path = in_.folder / names.Next(track.name, track.index);
     audio::WavFileWriter file;
     if (!file.Open(path)) {
-        ReportError(app::kTextCannotCreateExtractFile);
+        ReportText(file.FailureText(path));
         return Outcome::Failed;
     }
     if (!RunUpRead(track)) {
@@ -147,14 +147,14 @@ ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, Trac
         checksums.Add(audio);
         KeepAroundSector450(current - track.startSector, audio, result);
         if (!file.Write(audio)) {
-            ReportError(app::kTextCannotWriteFile, {path.string()});
+            ReportText(file.FailureText(path));
             return Outcome::Failed;
         }
         current += static_cast<std::int32_t>(count);
         ReportProgress(count);
     }
     if (!file.Commit(audio::PcmFormat(44100, 2))) {
-        ReportError(app::kTextCannotWriteFile, {path.string()});
+        ReportText(file.FailureText(path));
         return Outcome::Failed;
     }
     result.checksums = checksums.Result();
@@ -228,8 +228,12 @@ void ExtractWorker::ReportProgress(std::uint32_t sectors)
 
 void ExtractWorker::ReportError(int message, std::initializer_list<app::FormatArg> args)
 {
-    in_.progressWindow.Post(
-        platform::Message{platform::WM_EXTRACT_ERROR, 0, 0, app::LangFormat(message, args), {}});
+    ReportText(app::LangFormat(message, args));
+}
+
+void ExtractWorker::ReportText(std::string text)
+{
+    in_.progressWindow.Post(platform::Message{platform::WM_EXTRACT_ERROR, 0, 0, std::move(text), {}});
 }
 
 }  // namespace velomar::import

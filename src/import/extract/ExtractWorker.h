@@ -61,6 +61,7 @@ private:
     void WriteLog();
     void ReportProgress(std::uint32_t sectors);
     void ReportError(int message, std::initializer_list<app::FormatArg> args = {});
+    void ReportText(std::string text);
 
     Inputs in_;
     OffsetReader reader_;

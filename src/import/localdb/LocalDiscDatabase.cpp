@@ -1,5 +1,6 @@
 #include "import/localdb/LocalDiscDatabase.h"
 
+#include "platform/FileLock.h"
 #include "platform/Profile.h"
 
 namespace velomar::import::localdb {
@@ -54,16 +55,20 @@ bool LocalDiscDatabase::StoreDiscNames(LocalDiscKey key, const DiscNamesToStore&
     if (!enabled_) {
         return true;
     }
-    auto file = platform::ProfileDocument::Load(file_);
-    const auto section = LocalDiscSection(key);
+    std::vector<platform::ProfileEntry> entries;
     if (names.artist && names.title) {
-        file.Set(section, "Artist", *names.artist);
-        file.Set(section, "Title", *names.title);
+        entries.push_back({"Artist", *names.artist});
+        entries.push_back({"Title", *names.title});
     }
     for (const auto& track : names.tracks) {
-        file.Set(section, std::to_string(track.number), track.title);
+        entries.push_back({std::to_string(track.number), track.title});
     }
-    file.SetInt(section, "NumTracks", static_cast<int>(names.tracks.size()));
+    entries.push_back({"NumTracks", std::to_string(names.tracks.size())});
+    // Read, changed and written under the lock: another program storing
+    // another disc at the same time keeps its section.
+    const platform::FileLock lock(file_);
+    auto file = platform::ProfileDocument::Load(file_);
+    file.SetAll(LocalDiscSection(key), entries);
     return file.Save(file_);
 }
 

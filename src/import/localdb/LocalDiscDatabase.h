@@ -41,8 +41,10 @@ public:
     // The names stored for the disc's rows 0 to trackCount - 1; nothing when
     // switched off or when the file holds nothing for the disc.
     StoredDiscNames LoadDiscNames(LocalDiscKey key, int trackCount) const;
-    // Writes the names in one atomic replacement of the file. True when
-    // written, or when switched off (there was nothing to write).
+    // Writes the names in one atomic replacement of the file, read and
+    // written again under a lock so that concurrent stores of other discs
+    // are kept. True when written, or when switched off (there was nothing
+    // to write).
     bool StoreDiscNames(LocalDiscKey key, const DiscNamesToStore& names) const;
 
 private:

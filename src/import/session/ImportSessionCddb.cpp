@@ -144,7 +144,7 @@ void ImportSession::ReadChosen(const std::vector<cddb::CddbMatch>& matches, std:
 void ImportSession::StartRead(const std::string& matchLine)
 {
     status_ = app::LangString(app::kTextRetrieving);
-    if (!cddb_.StartRead(cddb::CddbServerFromSettings(settings_), matchLine)) {
+    if (!cddb_.StartRead(cddb::CddbServerFromSettings(settings_), matchLine, static_cast<int>(rows_.size()))) {
         ShowError(app::kTextNoMatch, app::MessageIcon::Information);
         EnableControls(true);
     }

@@ -4,6 +4,7 @@
 #include "app/Texts.h"
 #include "layout/playlist/PlaylistKind.h"
 #include "layout/TrackTexts.h"
+#include "app/FileWriteText.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -41,8 +42,9 @@ bool WriteWith(TextMaker makeText, CdLayout& layout, const std::filesystem::path
 {
     const auto tracks = layout.CheckedTracks();
     const std::vector<const LayoutTrack*> checked(tracks.begin(), tracks.end());
-    if (!platform::WriteFileAtomically(file, makeText(checked))) {
-        presenter.Show(app::LangFormat(app::kTextCannotCreateFile, {file.string()}), "Velomar",
+    const platform::FileWrite written = platform::WriteFileAtomically(file, makeText(checked));
+    if (!written.Done()) {
+        presenter.Show(app::FileWriteFailureText(file, written.kind, written.error), "Velomar",
                        {app::MessageButtons::Ok, app::MessageIcon::Stop});
         return false;
     }

@@ -50,10 +50,11 @@ TEST_P(EraseMethods, BlanksWithTheImmediateBitAndReportsUntilTheDiscIsBlank)
     EXPECT_EQ(job_->Outcome(), EraseOutcome::Erased) << job_->FailureText();
 
     const std::vector<drive::LoggedCommand> log = bench_.drive->Log();
-    ASSERT_GE(log.size(), 3u);
+    ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log[0].cdb[0], 0x00) << "TEST UNIT READY first";
-    EXPECT_EQ(log[1].cdb[0], 0xA1);
-    EXPECT_EQ(log[1].cdb[1], GetParam().blankByte1);
+    EXPECT_EQ(log[1].cdb[0], 0x5A) << "page 05h: is the test-write bit set?";
+    EXPECT_EQ(log[2].cdb[0], 0xA1);
+    EXPECT_EQ(log[2].cdb[1], GetParam().blankByte1);
     EXPECT_EQ(log.back().cdb[0], 0x51) << "the disc is read back before it is called erased";
     const std::vector<int> ids = window_.Ids();
     ASSERT_GE(ids.size(), 2u);
@@ -67,6 +68,24 @@ TEST_P(EraseMethods, BlanksWithTheImmediateBitAndReportsUntilTheDiscIsBlank)
 INSTANTIATE_TEST_SUITE_P(Methods, EraseMethods,
                          ::testing::Values(MethodCase{EraseMethod::Quick, 0x11},
                                            MethodCase{EraseMethod::Full, 0x10}));
+
+// A simulated burn leaves the test-write bit set, and a recorder then only
+// simulates the BLANK too: the bit is cleared first, and the disc is erased.
+TEST_F(Erasing, AnEraseAfterASimulationIsARealOne)
+{
+    drive::mmc::WriteParameters simulated;
+    simulated.simulate = true;
+    ASSERT_TRUE(drive::mmc::SetWriteParameters(*bench_.transport, simulated));
+    bench_.drive->ClearLog();
+    EraseAndJoin(EraseMethod::Quick);
+    EXPECT_EQ(job_->Outcome(), EraseOutcome::Erased) << job_->FailureText();
+    const std::vector<std::uint8_t> opcodes = Opcodes(bench_.drive->Log());
+    ASSERT_GE(opcodes.size(), 5u);
+    EXPECT_EQ(std::vector<std::uint8_t>(opcodes.begin(), opcodes.begin() + 5),
+              (std::vector<std::uint8_t>{0x00, 0x5A, 0x55, 0x5A, 0xA1}))
+        << "page 05h read, sent back without the bit, read again, then BLANK";
+    EXPECT_EQ(bench_.drive->HeldDisc(), DiscPreset::BlankCdRw);
+}
 
 TEST_F(Erasing, WithoutADiscNothingIsSent)
 {

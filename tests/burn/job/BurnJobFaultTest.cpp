@@ -30,7 +30,9 @@ TEST_P(RefusedWrites, AWriteRefusedAnywhereEndsWithMessage115AndNoImage)
     EXPECT_EQ(window_.Count(platform::WM_BURN_DONE), 0u);
     EXPECT_FALSE(bench_.drive->LastImage().has_value());
     EXPECT_TRUE(producerEnded_) << "the producer was joined too";
-    EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 3u) << "the start line and the recorder's sense, raw and in words";
+    // The lead-in form is logged once the CD-Text lead-in is written.
+    EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), GetParam() > kLeadInWrites ? 5u : 4u)
+        << "the start line, the speed written at, the lead-in form and the recorder's sense, raw and in words";
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEveryStage, RefusedWrites,

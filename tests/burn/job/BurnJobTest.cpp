@@ -4,6 +4,7 @@
 
 #include "JobBench.h"
 #include "app/Texts.h"
+#include "drive/recorder/DriverTexts.h"
 
 namespace velomar::burn::test {
 namespace {
@@ -14,6 +15,12 @@ using velomar::test::WriteLba;
 
 constexpr std::int64_t kSecond = 176400;
 
+// The log line of the speed the recorder writes at: 1x, the job's default.
+std::string WritesAtSingleSpeed()
+{
+    return app::LangFormat(drive::texts::kSpeedReadBack, {std::string("1x (177 kB/s)")});
+}
+
 TEST_F(JobBench, AnMmcBurnSendsTheCommandSequenceAndReportsEachStage)
 {
     MakeJob({{300 * kSectorBytes, 4}, {450 * kSectorBytes, 6}}, BurnOptions{.writeCdText = true});
@@ -21,7 +28,8 @@ TEST_F(JobBench, AnMmcBurnSendsTheCommandSequenceAndReportsEachStage)
     ASSERT_EQ(job_->Outcome(), WriterOutcome::Succeeded) << job_->FailureText();
 
     const std::vector<drive::LoggedCommand> log = bench_.drive->Log();
-    std::vector<std::uint8_t> expected{0xBB, 0x51, 0x5A, 0x55, 0x54, 0x52, 0x5D};
+    // The speed set is read back from page 2Ah before the disc is looked at.
+    std::vector<std::uint8_t> expected{0xBB, 0x5A, 0x51, 0x5A, 0x55, 0x54, 0x52, 0x5D};
     expected.insert(expected.end(), (11484 + 265) / 266 + 15 + 750 / 25, 0x2A);
     expected.insert(expected.end(), {0x00, 0x35, 0x00, 0x1E, 0x1B});
     EXPECT_EQ(Opcodes(log), expected);
@@ -52,7 +60,9 @@ TEST_F(JobBench, AnMmcBurnSendsTheCommandSequenceAndReportsEachStage)
     EXPECT_EQ(window_.Count(platform::WM_WRITE_PROGRESS), 3u + 1u) << "every tenth WRITE, then 100 %";
     EXPECT_EQ(window_.Count(platform::WM_PRODUCER_ERROR), 0u);
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
-              (std::vector<std::string>{app::LangString(310), app::LangString(312)}));
+              (std::vector<std::string>{app::LangString(310), WritesAtSingleSpeed(),
+                                        app::LangFormat(drive::texts::kCdTextFormTaken, {std::int64_t{0}}),
+                                        app::LangString(312)}));
     EXPECT_TRUE(ReadBin() == ExpectedProgram(script_));
     ASSERT_TRUE(bench_.drive->LastImage().has_value());
     EXPECT_FALSE(bench_.drive->LastImage()->cdText.empty());
@@ -132,7 +142,7 @@ TEST_F(JobBench, ASimulationWritesNoImageAndEndsWithEjectAndLoad)
     const std::vector<std::uint8_t> opcodes = Opcodes(log);
     EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), 0x54), 0) << "no OPC for a test write";
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
-              (std::vector<std::string>{app::LangString(309), app::LangString(311)}));
+              (std::vector<std::string>{app::LangString(309), WritesAtSingleSpeed(), app::LangString(311)}));
     EXPECT_EQ(window_.Ids().back(), platform::WM_BURN_DONE);
 }
 

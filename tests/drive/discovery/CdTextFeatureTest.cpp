@@ -85,14 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"descriptor without flag bytes", {transport::ScsiStatus::Good, FeatureReply(0x002E, 0x6F, 12, 0), {}}},
         ReplyCase{"nothing", {transport::ScsiStatus::Good, {}, {}}}));
 
-TEST(MasteringFeatureTest, ReadsBufSaoRawAndRw)
+TEST(MasteringFeatureTest, ReadsBufSaoRawRwAndTestWrite)
 {
     for (const auto& [flags, expected] : {
-             std::pair{std::uint8_t{0x6F}, mmc::MasteringFeature{true, true, true, true}},
+             std::pair{std::uint8_t{0x6F}, mmc::MasteringFeature{true, true, true, true, true}},
              std::pair{std::uint8_t{0x40}, mmc::MasteringFeature{true, false, false, false}},
              std::pair{std::uint8_t{0x20}, mmc::MasteringFeature{false, true, false, false}},
              std::pair{std::uint8_t{0x08}, mmc::MasteringFeature{false, false, true, false}},
-             std::pair{std::uint8_t{0x16}, mmc::MasteringFeature{false, false, false, false}},  // raw MS, test, CD-RW
+             std::pair{std::uint8_t{0x16}, mmc::MasteringFeature{false, false, false, false, true}},  // raw MS, test, CD-RW
+             std::pair{std::uint8_t{0x12}, mmc::MasteringFeature{false, false, false, false, false}},  // raw MS, CD-RW
          }) {
         ScriptedChannel channel;
         channel.Answer({transport::ScsiStatus::Good, FeatureReply(0x002E, flags), {}});
@@ -105,9 +106,11 @@ TEST(MasteringFeatureTest, TheImageRecorderWithoutBurnProofReportsNoBuf)
     velomar::test::TempFolder folder;
     auto drive = std::make_shared<EmulatedDrive>(folder.Path());
     EmulatedScsiDevice device(drive);
-    EXPECT_EQ(mmc::ReadMasteringFeature(device), std::optional(mmc::MasteringFeature{true, true, true, true}));
+    EXPECT_EQ(mmc::ReadMasteringFeature(device),
+              std::optional(mmc::MasteringFeature{true, true, true, true, true}));
     drive->SetProfile(emulated::DriveProfile::NoBurnProof);
-    EXPECT_EQ(mmc::ReadMasteringFeature(device), std::optional(mmc::MasteringFeature{false, true, true, true}));
+    EXPECT_EQ(mmc::ReadMasteringFeature(device),
+              std::optional(mmc::MasteringFeature{false, true, true, true, true}));
 }
 
 TEST(CdTextFeatureTest, TheImageRecorderReportsItWhateverDiscItHolds)

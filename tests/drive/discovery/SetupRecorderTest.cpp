@@ -120,6 +120,21 @@ TEST_F(SetupRecorderTest, WithoutCdDrivesTheImageRecorderIsFoundSelectedAndRepor
               "Misc=Version 4.01 (Build on Nov. 19, 2002)\n");
 }
 
+// A device.txt the user made read-only is kept as it is, and the user is told.
+TEST_F(SetupRecorderTest, AReadOnlyDeviceReportIsKeptAndTheUserTold)
+{
+    const auto file = home_ / "device.txt";
+    WriteFile(file, "[Language]\nLangID=DEU\n");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    Recorder recorder(Services());
+    ASSERT_TRUE(recorder.Setup(settings_));
+    EXPECT_EQ(DeviceReport(), "[Language]\nLangID=DEU\n");
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    ASSERT_EQ(presenter_.shown.size(), 1u);
+    EXPECT_EQ(presenter_.shown[0], "The device list " + file.string() + " is read-only, so it was left as it is.");
+}
+
 TEST_F(SetupRecorderTest, NoWriterAtAllSaysSoInTheStatusBar)
 {
     kernel_.Add("/dev/sr0", Drive("READER", false, 0));

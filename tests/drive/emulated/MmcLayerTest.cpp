@@ -43,6 +43,7 @@ TEST_F(RecorderBehindTransport, IsListedAsAWriterWithItsName)
 struct DiscCase {
     emulated::DiscPreset preset;
     std::uint32_t capacity;
+    std::int32_t leadInStart = 438516;  // 97:26:66 in frames
 };
 
 class BlankDiscs : public RecorderBehindTransport, public ::testing::WithParamInterface<DiscCase> {};
@@ -57,8 +58,8 @@ TEST_P(BlankDiscs, ReportBlankWithTheirCapacityAndLeadIn)
     EXPECT_EQ(state->capacitySectors, GetParam().capacity);
     const auto leadIn = mmc::ReadLeadIn(*transport_);
     ASSERT_TRUE(leadIn.has_value());
-    EXPECT_EQ(leadIn->start.TotalFrames(), 438516);
-    EXPECT_EQ(leadIn->leadInSectors, 11484);
+    EXPECT_EQ(leadIn->start.TotalFrames(), GetParam().leadInStart);
+    EXPECT_EQ(leadIn->leadInSectors, 450000 - GetParam().leadInStart);
     EXPECT_EQ(leadIn->leadOutSectors, 6750);
     EXPECT_EQ(mmc::NextWritableAddress(*transport_), std::optional<std::int32_t>(0));
     EXPECT_TRUE(mmc::SetWriteSpeed(*transport_, 12).Good());
@@ -69,7 +70,10 @@ TEST_P(BlankDiscs, ReportBlankWithTheirCapacityAndLeadIn)
 INSTANTIATE_TEST_SUITE_P(Presets, BlankDiscs,
                          ::testing::Values(DiscCase{emulated::DiscPreset::BlankCdR80, 359846},
                                            DiscCase{emulated::DiscPreset::BlankCdR74, 336225},
-                                           DiscCase{emulated::DiscPreset::BlankCdRw, 359846}));
+                                           // The ATIP of a public CD-RW dump: 97:10:00, 79:59:74.
+                                           DiscCase{emulated::DiscPreset::BlankCdRw, 359849, 437250},
+                                           // A 71-minute CD-R: 97:24:01, 71:05:00.
+                                           DiscCase{emulated::DiscPreset::BlankCdR71, 319725, 438301}));
 
 TEST_F(RecorderBehindTransport, EveryReaderTypeReadsTheImageThroughTheTransport)
 {

@@ -146,7 +146,9 @@ TEST(RefusedParameters, ModeSelectOfWriteTypesAndBlockTypesTheRecorderCannotWrit
         bool accepted;
     };
     for (const Case& c : {Case{1, 0, false}, Case{0, 0, false}, Case{2, 8, false}, Case{3, 0, false},
-                          Case{3, 1, true}, Case{3, 2, true}, Case{3, 3, true}, Case{2, 0, true}}) {
+                          Case{3, 1, true}, Case{3, 2, true}, Case{3, 3, true}, Case{2, 0, true},
+                          // Session-at-once takes type 3 too, for a CD-Text lead-in, but no other raw type.
+                          Case{2, 3, true}, Case{2, 1, false}}) {
         EXPECT_EQ(SetWriteParameters(drive, c.writeType, c.blockType, false), c.accepted)
             << int{c.writeType} << "/" << int{c.blockType};
         if (!c.accepted) {

@@ -101,31 +101,52 @@ std::string SpeedRaised()
     return app::LangFormat(texts::kSpeedRaised, {std::string("4x (708 kB/s)"), std::string("8x (1416 kB/s)")});
 }
 
+// The speed the recorder reports it writes at, read back after SET CD SPEED.
+std::string WritesAt(const char* speed)
+{
+    return app::LangFormat(texts::kSpeedReadBack, {std::string(speed)});
+}
+
+std::string CdTextTakenWithType0()
+{
+    return app::LangFormat(texts::kCdTextFormTaken, {std::int64_t{0}});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Profiles, ProfileBurn,
     ::testing::Values(
-        ProfileCase{"Strict", DriveProfile::Strict, "BB 51 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B", {}, true, true},
+        ProfileCase{"Strict",
+                    DriveProfile::Strict,
+                    "BB 5A 51 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
+                    {WritesAt("4x (708 kB/s)"), CdTextTakenWithType0()},
+                    true,
+                    true},
         // The feature and page 2Ah both say no: BUFE is not asked for.
         ProfileCase{"NoBurnProof",
                     DriveProfile::NoBurnProof,
-                    "BB 51 46 5A 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
-                    {app::LangString(texts::kBurnProofNotReported)},
+                    "BB 5A 51 46 5A 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
+                    {WritesAt("4x (708 kB/s)"), app::LangString(texts::kBurnProofNotReported), CdTextTakenWithType0()},
                     false,
                     true},
         // 4x is refused, 8x taken.
         ProfileCase{"Slowest8x",
                     DriveProfile::Slowest8x,
-                    "BB! BB 51 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
-                    {SpeedRaised()},
+                    "BB! BB 5A 51 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
+                    {SpeedRaised(), WritesAt("8x (1416 kB/s)"), CdTextTakenWithType0()},
                     true,
                     true},
         // Ready only after two polls past the flush; the eject then goes through.
-        ProfileCase{"EarlySync", DriveProfile::EarlySync, "BB 51 46 5A 55 54 52 5D 2A* 00 35 00! 00! 00 1E 1B", {},
-                    true, true},
+        ProfileCase{"EarlySync",
+                    DriveProfile::EarlySync,
+                    "BB 5A 51 46 5A 55 54 52 5D 2A* 00 35 00! 00! 00 1E 1B",
+                    {WritesAt("4x (708 kB/s)"), CdTextTakenWithType0()},
+                    true,
+                    true},
+        // No lead-in start in the disc information, and no ATIP to read it from.
         ProfileCase{"NoLeadIn",
                     DriveProfile::NoLeadIn,
-                    "BB 51 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
-                    {app::LangString(texts::kCdTextWithoutLeadIn)},
+                    "BB 5A 51 43! 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
+                    {WritesAt("4x (708 kB/s)"), app::LangString(texts::kCdTextWithoutLeadIn)},
                     true,
                     false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
@@ -159,8 +180,9 @@ TEST_F(RawWithoutLeadIn, StopsBeforeAnythingIsWrittenAndSaysWhy)
     std::string error;
     EXPECT_FALSE(driver_.Prepare(Context(), error));
     EXPECT_EQ(error, app::LangString(texts::kSessionInfoError));
-    EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT), std::vector<std::string>{app::LangString(texts::kRawWithoutLeadIn)});
-    EXPECT_EQ(Course(bench_.drive->Log()), "BB 51");
+    EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
+              (std::vector<std::string>{WritesAt("4x (708 kB/s)"), app::LangString(texts::kRawWithoutLeadIn)}));
+    EXPECT_EQ(Course(bench_.drive->Log()), "BB 5A 51 43!") << "the ATIP is asked for, and refused";
 }
 
 class Refusals : public DriverFixture<MmcDriver> {};
@@ -180,7 +202,8 @@ TEST_F(Refusals, BurnProofRefusedThoughReportedIsLeftOutOnce)
     ASSERT_TRUE(BurnAll(error)) << error;
     EXPECT_EQ(modeSelectByte2, (std::vector<std::uint8_t>{0x42, 0x02}));
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
-              std::vector<std::string>{app::LangString(texts::kBurnProofRefused)});
+              (std::vector<std::string>{WritesAt("4x (708 kB/s)"), app::LangString(texts::kBurnProofRefused),
+                                        CdTextTakenWithType0()}));
     EXPECT_TRUE(bench_.drive->LastImage().has_value());
 }
 

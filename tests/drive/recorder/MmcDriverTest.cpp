@@ -45,10 +45,15 @@ TEST_P(MmcSequence, EveryStepSendsItsCommandsInOrder)
     ASSERT_TRUE(BurnAll(error)) << error << bench_.drive->LastProblem();
 
     const std::vector<LoggedCommand> log = bench_.drive->Log();
-    std::vector<std::uint8_t> expected{0xBB, 0x51, 0x5A, 0x55};
-    if (!c.simulate) {
-        expected.push_back(0x54);
+    // A simulation first asks whether the recorder simulates (feature
+    // 002Eh), and reads page 05h back after MODE SELECT; the speed set is
+    // read back from page 2Ah.
+    std::vector<std::uint8_t> expected;
+    if (c.simulate) {
+        expected.push_back(0x46);
     }
+    expected.insert(expected.end(), {0xBB, 0x5A, 0x51, 0x5A, 0x55});
+    expected.push_back(c.simulate ? 0x5A : 0x54);
     expected.insert(expected.end(), {0x52, 0x5D});
     const std::size_t leadInWrites = c.cdText ? (kLeadInSectors + 265) / 266 : 0;
     expected.insert(expected.end(), leadInWrites + 15 + 750 / 25, 0x2A);
@@ -59,9 +64,9 @@ TEST_P(MmcSequence, EveryStepSendsItsCommandsInOrder)
     EXPECT_EQ(Opcodes(log), expected);
 
     // Speed index 4 is 12x; the pre-gap follows the lead-in without a gap.
-    const LoggedCommand& speed = log[0];
+    const LoggedCommand& speed = log[c.simulate ? 1 : 0];
     EXPECT_EQ(speed.cdb[4] << 8 | speed.cdb[5], 2124);
-    std::size_t write = c.simulate ? 6 : 7;
+    std::size_t write = c.simulate ? 9 : 8;
     if (c.cdText) {
         EXPECT_EQ(WriteLba(log[write]), kLeadInLba);
         EXPECT_EQ(log[write].dataLength, 266u * 96u);
@@ -175,6 +180,7 @@ TEST_F(MmcSteps, ARefusedCueSheetLeavesItsSenseLineInTheLog)
     });
     std::string error;
     ASSERT_TRUE(driver_.Prepare(Context(), error));
+    log_.Take();
     EXPECT_FALSE(driver_.Start(Context(), error));
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
               (std::vector<std::string>{"Error: sense key = 05,sense code = 26,qual_code = 00\r\n",
@@ -241,6 +247,7 @@ TEST_F(MmcSteps, AnotherRefusedWriteFailsAndLogsItsSense)
     Fill({300});
     std::string error;
     ASSERT_TRUE(PrepareAndStart(error)) << error;
+    log_.Take();
     bench_.drive->FailWrite(2, emulated::kWriteError);
     EXPECT_FALSE(WriteProgram());
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
@@ -254,6 +261,7 @@ TEST_F(MmcSteps, AFlushTheRecorderRefusesFailsFinish)
     std::string error;
     ASSERT_TRUE(PrepareAndStart(error)) << error;
     ASSERT_TRUE(WriteProgram(300)) << "only the first track";
+    log_.Take();
     EXPECT_FALSE(driver_.Finish(Context(), error));
     EXPECT_EQ(error, app::LangString(443));
     EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 2u) << "the recorder's sense line, and its words";
@@ -330,8 +338,8 @@ TEST_F(MmcSteps, CdTextTooLongForOneBlockIsShortenedWithALogLine)
     EXPECT_TRUE(driver_.CdTextBlocks()->shortened);
     EXPECT_LE(driver_.CdTextBlocks()->packs.size(), 256u);
     const std::vector<std::string> lines = log_.Texts(platform::WM_LOG_TEXT);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], app::LangFormat(442, {std::int64_t(driver_.CdTextBlocks()->longestText)}));
+    ASSERT_EQ(lines.size(), 2u) << "the speed written at, and the texts shortened";
+    EXPECT_EQ(lines[1], app::LangFormat(442, {std::int64_t(driver_.CdTextBlocks()->longestText)}));
 }
 
 TEST_F(MmcSteps, WithoutCdTextNoLeadInIsWrittenAndNoTextIsEncoded)

@@ -138,6 +138,29 @@ std::vector<CommandRecord> ReadTrace(const std::filesystem::path& file)
     return records;
 }
 
+// A run that sends no command (info, convert) leaves the trace of the run
+// before it alone; the first command sent replaces it.
+TEST(CommandTrace, TheFileIsReplacedOnlyByTheFirstCommand)
+{
+    velomar::test::TempFolder temp;
+    const auto file = temp / "trace.txt";
+    velomar::test::WriteFile(file, "the last burn's trace\n");
+    ASSERT_EQ(CommandTrace::Start(file), "");
+    CommandTrace::Stop();
+    EXPECT_EQ(velomar::test::ReadFile(file), "the last burn's trace\n");
+
+    const auto device = std::make_shared<ScriptedDevice>();
+    ScsiTransport transport(TransportOptions{1, ReaderType::Generic}, std::make_shared<OneDevice>(device));
+    ASSERT_EQ(CommandTrace::Start(file), "");
+    transport.Init(0, false);
+    CommandTrace::Stop();
+    EXPECT_EQ(velomar::test::ReadFile(file).find("the last burn's trace"), std::string::npos);
+    EXPECT_FALSE(ReadTrace(file).empty());
+
+    EXPECT_NE(CommandTrace::Start(temp / "missing" / "trace.txt"), "") << "an unwritable place is said at once";
+    CommandTrace::Stop();
+}
+
 TEST(CommandTrace, WritesEveryCommandTheTransportCarriesProbeIncluded)
 {
     velomar::test::TempFolder temp;

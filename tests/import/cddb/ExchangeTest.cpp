@@ -120,7 +120,7 @@ TEST_F(CddbExchange, ExactMatchIsQueriedAndReadWithTheRequestBytesOfTheProtocol)
     ASSERT_EQ(ChooseMatch(matches->matches), MatchChoice::ReadFirst);
     EXPECT_EQ(matches->matches[0].artist, "AC/DC");
 
-    ASSERT_TRUE(client_.StartRead(settings_, matches->matches[0].line));
+    ASSERT_TRUE(client_.StartRead(settings_, matches->matches[0].line, 2));
     auto read = Collect();
     EXPECT_EQ(ServerRequest(2),
               Request("/~cddb/cddb.cgi", Host(),
@@ -144,7 +144,7 @@ TEST_F(CddbExchange, InexactMatchesAreOfferedAndTheChosenOneIsRead)
     EXPECT_EQ(ChooseMatch(matches->matches), MatchChoice::AskUser);
     EXPECT_EQ(matches->matches[2].artist, "Artist Three");
 
-    ASSERT_TRUE(client_.StartRead(settings_, matches->matches[1].line));
+    ASSERT_TRUE(client_.StartRead(settings_, matches->matches[1].line, 3));
     auto read = Collect();
     EXPECT_NE(ServerRequest(2).find("cmd=cddb+read+jazz+1a02b4ff&"), std::string::npos) << ServerRequest(2);
     ASSERT_TRUE(client_.TakeTitles(read.result));
@@ -152,7 +152,7 @@ TEST_F(CddbExchange, InexactMatchesAreOfferedAndTheChosenOneIsRead)
 
 TEST_F(CddbExchange, TitlesBeyondTheFirstTenKilobytesAreReadAndJoined)
 {
-    ASSERT_TRUE(client_.StartRead(settings_, "folk 0badf00d A / B"));
+    ASSERT_TRUE(client_.StartRead(settings_, "folk 0badf00d A / B", 2));
     auto read = Collect();
     const auto titles = client_.TakeTitles(read.result);
     ASSERT_TRUE(titles);
@@ -206,10 +206,40 @@ TEST_F(CddbExchange, CancelEndsAnExchangeWithAServerThatNeverAnswers)
 
 TEST_F(CddbExchange, AServerThatNeverAnswersTimesOut)
 {
-    settings_.idleTimeout = 200ms;
+    settings_.exchangeTimeout = 200ms;
     client_.StartQuery(settings_, DiscWithId(0x2B000C01));
     const auto timedOut = Collect();
     EXPECT_EQ(timedOut.error, app::LangFormat(470, {std::int64_t{0}}));
+}
+
+// A server that keeps the connection alive with a byte now and then is cut
+// off at the time the message names, not at some multiple of it.
+TEST_F(CddbExchange, AServerThatTricklesIsCutOffAtTheStatedTime)
+{
+    settings_.exchangeTimeout = 1s;
+    client_.StartQuery(settings_, DiscWithId(0x6F000C01));
+    const auto timedOut = Collect();
+    EXPECT_EQ(timedOut.error, app::LangFormat(470, {std::int64_t{1}}));
+}
+
+TEST_F(CddbExchange, AReplyCutOffBeforeItsEndIsADisconnectNotAnAnswer)
+{
+    client_.StartQuery(settings_, DiscWithId(0x5E000C01));
+    EXPECT_EQ(Collect().error, app::LangString(657)) << "a match list without its closing line";
+
+    ASSERT_TRUE(client_.StartRead(settings_, "cut 0c016602 AC/DC / Back in Black", 2));
+    EXPECT_EQ(Collect().error, app::LangString(657)) << "an entry without its closing line";
+}
+
+TEST_F(CddbExchange, AnEntryOfManyMoreTitlesThanTracksKeepsTheDiscsTracks)
+{
+    ASSERT_TRUE(client_.StartRead(settings_, "huge 0c016602 Many / Titles", 2));
+    auto read = Collect();
+    const auto titles = client_.TakeTitles(read.result);
+    ASSERT_TRUE(titles) << read.error;
+    ASSERT_EQ(titles->titles.tracks.size(), 2U);
+    EXPECT_EQ(titles->titles.tracks[0].number, 0);
+    EXPECT_EQ(titles->titles.tracks[1].number, 1);
 }
 
 TEST_F(CddbExchange, AReplyThatNeverEndsIsRefusedAtItsLimit)
@@ -258,7 +288,7 @@ TEST_F(CddbExchange, AnUnknownHostIsNamed)
 
 TEST_F(CddbExchange, ReadOfALineWithoutDiscIdStartsNothing)
 {
-    EXPECT_FALSE(client_.StartRead(settings_, "lonely"));
+    EXPECT_FALSE(client_.StartRead(settings_, "lonely", 2));
     EXPECT_TRUE(client_.Finished().IsSet());
     EXPECT_FALSE(dialog_.TryNext());
 }

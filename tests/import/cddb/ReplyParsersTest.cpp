@@ -180,10 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, "One"}}},
         ReadCase{"NumbersThatAreNoTrackNumbersAreIgnored",
                  kEntryHead + "TTITLE-1=Minus\r\nTTITLE99999999999=Huge\r\nTTITLEx=Letter\r\nTTITLE=None\r\n"
-                              "TTITLE2147483647=Largest\r\n.\r\n",
+                              "TTITLE2147483647=Largest\r\nTTITLE98=Last\r\nTTITLE99=Beyond\r\n.\r\n",
                  210,
                  std::nullopt,
-                 {{2147483647, "Largest"}}},
+                 {{98, "Last"}}},  // no disc has more than 99 tracks
         ReadCase{"CutShortKeepsTheWholeLines",
                  kEntryHead + "DTITLE=A / B\r\nTTITLE0=Whole\r\nTTITLE1=Cu",
                  210,
@@ -208,6 +208,31 @@ TEST(ReadReply, AnEnormousTitleIsCutToItsLimit)
     ASSERT_EQ(parsed.titles.tracks.size(), 1U);
     EXPECT_EQ(parsed.titles.tracks[0].title.size(), kNameLimit);
     EXPECT_EQ(parsed.titles.discTitle->size(), kDiscTitleLimit);
+}
+
+TEST(ReadReply, OnlyTheDiscsTracksAreKept)
+{
+    std::string reply = kEntryHead;
+    for (int number = 65000; number-- > 0;) {
+        reply += "TTITLE" + std::to_string(number) + "=t" + std::to_string(number) + "\r\n";
+    }
+    const auto parsed = ParseReadReply(reply + ".\r\n", 2);
+    ASSERT_EQ(parsed.titles.tracks.size(), 2U);
+    EXPECT_EQ(parsed.titles.tracks[0].title, "t1");
+    EXPECT_EQ(parsed.titles.tracks[1].title, "t0");
+    EXPECT_FALSE(parsed.cutShort);
+    EXPECT_EQ(ParseReadReply(reply + ".\r\n").titles.tracks.size(), 99U) << "no disc has more";
+}
+
+TEST(Replies, AListWithoutItsClosingLineWasCutShort)
+{
+    EXPECT_TRUE(ParseReadReply(kEntryHead + "TTITLE0=A\r\n").cutShort);
+    EXPECT_FALSE(ParseReadReply(kEntryHead + "TTITLE0=A\r\n.\r\n").cutShort);
+    const std::string inexact = kOk + "211 Found inexact matches\r\nrock 1a02b403 A / B\r\n";
+    EXPECT_TRUE(ParseQueryReply(inexact).cutShort);
+    EXPECT_FALSE(ParseQueryReply(inexact + ".\r\n").cutShort);
+    EXPECT_FALSE(ParseQueryReply(kOk + "200 rock 0c016602 AC/DC / Back in Black\r\n").cutShort)
+        << "one exact match has no list";
 }
 
 struct SplitCase {

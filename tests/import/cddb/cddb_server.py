@@ -10,15 +10,20 @@ written to LOG_FOLDER/request-N. The reply is chosen by the body:
   a query for disc 2b000c01  never answers (the connection stays open)
   a query for disc 3c000c01  an HTTP error (404)
   a query for disc 4d000c01  a reply that never ends
+  a query for disc 5e000c01  a match list cut off before its closing "."
+  a query for disc 6f000c01  a byte every tenth of a second, forever
   a query for another disc   no match (202), or the reply for the disc
                              named by the second argument
   a read                     the disc's entry (210); for the category "folk"
-                             a long entry with titles spread over many lines
+                             a long entry with titles spread over many lines,
+                             for "cut" an entry cut off before its ".", for
+                             "huge" an entry of 65 000 track titles
 """
 import os
 import socketserver
 import sys
 import threading
+import time
 
 LOG_FOLDER = sys.argv[1]
 OTHER_DISCS = sys.argv[2] if len(sys.argv) > 2 else "none"
@@ -41,6 +46,9 @@ INEXACT = OK + (
 NO_MATCH = OK + b"202 No match found\r\n"
 
 FOREVER = object()
+TRICKLE = object()
+
+CUT_SHORT = OK + b"211 Found inexact matches, list follows (until terminating `.')\r\nrock 5e000c01 Cut / Off\r\n"
 
 NOT_FOUND = b"HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n<html>gone</html>\r\n"
 
@@ -78,6 +86,14 @@ def long_entry(category, disc_id):
     return OK + ("\r\n".join(lines) + "\r\n").encode()
 
 
+def huge_entry(category, disc_id):
+    # Far more titles than any disc has tracks, within the size a reply may have.
+    lines = ["210 %s %s CD database entry follows" % (category, disc_id), "DTITLE=Many / Titles"]
+    lines += ["TTITLE%d=t" % number for number in range(65000)]
+    lines.append(".")
+    return OK + ("\r\n".join(lines) + "\r\n").encode()
+
+
 def form_value(body, name):
     for field in body.split(b"&"):
         if field.startswith(name + b"="):
@@ -99,10 +115,20 @@ def reply_for(body):
             return NOT_FOUND
         if disc == b"4d000c01":
             return FOREVER
+        if disc == b"5e000c01":
+            return CUT_SHORT
+        if disc == b"6f000c01":
+            return TRICKLE
         return {"exact": EXACT, "inexact": INEXACT}.get(OTHER_DISCS, NO_MATCH)
     if len(words) >= 4 and words[1] == b"read":
         category, disc = words[2].decode(), words[3].decode()
-        return long_entry(category, disc) if category == "folk" else entry(category, disc)
+        if category == "folk":
+            return long_entry(category, disc)
+        if category == "cut":
+            return entry(category, disc)[:-40]
+        if category == "huge":
+            return huge_entry(category, disc)
+        return entry(category, disc)
     return NO_MATCH
 
 
@@ -137,6 +163,9 @@ class Handler(socketserver.BaseRequestHandler):
         if reply is FOREVER:
             self.send_forever()
             return
+        if reply is TRICKLE:
+            self.send_trickle()
+            return
         self.request.sendall(reply)
 
     def send_forever(self):
@@ -145,6 +174,15 @@ class Handler(socketserver.BaseRequestHandler):
         try:
             while True:
                 self.request.sendall(line)
+        except OSError:
+            pass  # the client hung up
+
+
+    def send_trickle(self):
+        try:
+            for byte in (OK + b"211 inexact matches\r\n" * 100000):
+                self.request.sendall(bytes([byte]))
+                time.sleep(0.1)
         except OSError:
             pass  # the client hung up
 

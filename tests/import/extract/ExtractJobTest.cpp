@@ -410,7 +410,7 @@ TEST_F(ExtractJobTest, AFileThatCannotBeCreatedEndsTheJobWithItsMessage)
     Run(BothTracks());
     const auto messages = Drain(progress.queue);
     EXPECT_EQ(Ids(messages), (std::vector<int>{platform::WM_EXTRACT_TRACK, platform::WM_EXTRACT_ERROR}));
-    EXPECT_EQ(messages.back().text, "Can't create file.");
+    EXPECT_EQ(messages.back().text, "The file " + (Folder() / "First.wav").string() + " cannot be written: Not a directory.");
     EXPECT_EQ(owner.queue.Pending(), 0u);
 }
 
@@ -424,7 +424,7 @@ TEST_F(ExtractJobTest, ADiskThatFillsUpMidTrackKeepsTheEarlierTrackAndNoPartialF
     EXPECT_TRUE(ReadFile(Folder() / "Small.wav").substr(44) == disc.Track(1).substr(0, 50 * 2352));
     const auto messages = Drain(progress.queue);
     EXPECT_EQ(messages.back().id, platform::WM_EXTRACT_ERROR);
-    EXPECT_EQ(messages.back().text, "The file " + (Folder() / "Big.wav").string() + " cannot be written.");
+    EXPECT_EQ(messages.back().text, "The file " + (Folder() / "Big.wav").string() + " cannot be written: File too large.");
     EXPECT_EQ(Notices(Drain(owner.queue)), std::vector<std::filesystem::path>{Folder() / "Small.wav"});
 }
 

@@ -74,6 +74,17 @@ TEST(FreeBytes, AskOfTheNearestExistingFolder)
     EXPECT_GT(*below, 0u);
 }
 
+// A folder named longer than the system takes is answered at once: walking
+// up such a name one folder at a time took time in the square of its length.
+TEST(FreeBytes, AFolderNameLongerThanTheSystemTakesHasNoAnswer)
+{
+    std::string deep = std::filesystem::temp_directory_path().string();
+    for (int level = 0; level < 100000; ++level) {
+        deep += "/a";
+    }
+    EXPECT_FALSE(FreeBytes(deep).has_value());
+}
+
 TEST(ExtractProgress, TextsOfTheWindowInSixtyFourBits)
 {
     struct Case {

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace velomar::test {
 namespace {
@@ -76,6 +80,39 @@ TEST_F(CdPlayerIni, ANewReadReplacesTitlesAndKeepsOtherDiscsAndLines)
     EXPECT_EQ(names.trackTitles.at(1), "Shoot to Thrill (Live)");
     EXPECT_EQ(Database().LoadDiscNames(0x1234, 1).trackTitles.at(0), "Kept");
     EXPECT_EQ(ReadFile(File()).rfind("; my discs\n", 0), 0U);
+}
+
+// Programs that store different discs at the same time each read the file,
+// add their section and write it: without the lock, one write drops the
+// section the other just added.
+TEST_F(CdPlayerIni, ConcurrentStoresOfDifferentDiscsKeepEverySection)
+{
+    constexpr int kPrograms = 6;
+    constexpr int kStoresEach = 25;
+    std::vector<pid_t> programs;
+    for (int program = 0; program < kPrograms; ++program) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool stored = true;
+            for (int store = 0; store < kStoresEach; ++store) {
+                stored = Database().StoreDiscNames(static_cast<LocalDiscKey>(0x1000 + program),
+                                                   {"Artist", "Disc " + std::to_string(store), {{0, "One"}}}) &&
+                         stored;
+            }
+            ::_exit(stored ? 0 : 1);
+        }
+        programs.push_back(child);
+    }
+    for (const pid_t program : programs) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(program, &status, 0), program);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int program = 0; program < kPrograms; ++program) {
+        const auto names = Database().LoadDiscNames(static_cast<LocalDiscKey>(0x1000 + program), 1);
+        EXPECT_EQ(names.title, "Disc " + std::to_string(kStoresEach - 1)) << "disc " << program;
+    }
 }
 
 TEST_F(CdPlayerIni, ArtistWithoutTitleAndEmptyValuesCountAsAbsent)

@@ -125,7 +125,8 @@ TEST_F(PlaylistWriterTest, FileThatCannotBeCreatedIsReportedAndChangesNothing)
     EXPECT_FALSE(WriteM3u(layout_, file, presenter_));
 
     ASSERT_EQ(presenter_.shown.size(), 1U);
-    EXPECT_EQ(presenter_.shown[0].text, "Error while create file " + file.string() + ".\n");
+    EXPECT_EQ(presenter_.shown[0].text,
+              "The file " + file.string() + " cannot be written: No such file or directory.");
     EXPECT_EQ(presenter_.shown[0].style.icon, app::MessageIcon::Stop);
     EXPECT_TRUE(layout_.Modified());
     EXPECT_TRUE(layout_.LayoutPath().empty());

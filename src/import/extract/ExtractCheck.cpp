@@ -96,7 +96,7 @@ void ExtractWorker::WriteLog()
         return;
     }
     const std::filesystem::path path = in_.folder / "rip.log";
-    if (platform::WriteFileAtomically(path, RipLogText(in_.reading, in_.extracted))) {
+    if (platform::WriteFileAtomically(path, RipLogText(in_.reading, in_.extracted)).Done()) {
         in_.extracted.log = path;
     }
 }

@@ -3,7 +3,10 @@
 // picture and texts, and whether the command can run yet. Commands whose
 // windows have not been built stay disabled, so none seems to work and
 // does nothing.
+#include "app/TextIds.h"
+
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace velomar::ui {
@@ -122,43 +125,43 @@ inline constexpr std::array kMenus = std::to_array<MenuInfo>({
 struct ToolInfo {
     int command;
     std::string_view picture;
-    int labelMessage;
-    int tooltipMessage;  // 0: none
+    app::TextId label;
+    std::optional<app::TextId> tooltip;
 };
 
 inline constexpr std::array kToolbar = std::to_array<ToolInfo>({
-    {kNewLayout, "new", 193, 253},
-    {kOpenLayout, "open", 194, 254},
-    {kSaveLayout, "save", 195, 255},
-    {0, "", 0, 0},
-    {kAddFiles, "add", 196, 256},
-    {kImportTracks, "import", 251, 257},
-    {kDeleteSelected, "delete", 197, 258},
-    {kMoveUp, "moveup", 198, 259},
-    {kMoveDown, "movedown", 199, 260},
-    {0, "", 0, 0},
-    {kPlay, "play", 200, 261},
-    {kProperty, "property", 201, 262},
-    {0, "", 0, 0},
-    {kBurnNow, "burn", 202, 263},
-    {kPrintCover, "cdlabel", 336, 0},
+    {kNewLayout, "new", app::kTextToolNew, app::kTextTipNew},
+    {kOpenLayout, "open", app::kTextToolOpen, app::kTextTipOpen},
+    {kSaveLayout, "save", app::kTextToolSave, app::kTextTipSave},
+    {0, "", {}, {}},
+    {kAddFiles, "add", app::kTextToolAdd, app::kTextTipAdd},
+    {kImportTracks, "import", app::kTextToolImport, app::kTextTipImport},
+    {kDeleteSelected, "delete", app::kTextToolDelete, app::kTextTipDelete},
+    {kMoveUp, "moveup", app::kTextToolMoveUp, app::kTextTipMoveUp},
+    {kMoveDown, "movedown", app::kTextToolMoveDown, app::kTextTipMoveDown},
+    {0, "", {}, {}},
+    {kPlay, "play", app::kTextToolPlay, app::kTextTipPlay},
+    {kProperty, "property", app::kTextToolProperty, app::kTextTipProperty},
+    {0, "", {}, {}},
+    {kBurnNow, "burn", app::kTextToolBurn, app::kTextTipBurn},
+    {kPrintCover, "cdlabel", app::kTextToolCdLabel, std::nullopt},
 });
 
-// The track list's popup menu, labels from messages 203 to 209.
+// The track list's popup menu; 0 is a separator.
 struct PopupInfo {
     int command;
-    int labelMessage;
+    app::TextId label;
 };
 
 inline constexpr std::array kPopup = std::to_array<PopupInfo>({
-    {kPlay, 203},
-    {kAddFiles, 204},
-    {kDeleteSelected, 205},
-    {kClearSearchResult, 206},
-    {0, 0},
-    {kMoveUp, 207},
-    {kMoveDown, 208},
-    {kProperty, 209},
+    {kPlay, app::kTextPopupPlay},
+    {kAddFiles, app::kTextPopupAddFiles},
+    {kDeleteSelected, app::kTextPopupDelete},
+    {kClearSearchResult, app::kTextPopupClearSearch},
+    {0, {}},
+    {kMoveUp, app::kTextPopupMoveUp},
+    {kMoveDown, app::kTextPopupMoveDown},
+    {kProperty, app::kTextPopupProperty},
 });
 
 const CommandInfo* FindCommand(int id);

@@ -24,9 +24,6 @@
 namespace velomar::ui {
 namespace {
 
-constexpr int kMessageAlreadyRunning = 491;
-constexpr int kMessageNoDisplay = 492;
-
 // The first program of a program folder listens under a name made from the
 // folder; a second start asks it to come to the front.
 QString FrontRequestName(const std::filesystem::path& programFolder)
@@ -65,7 +62,7 @@ int RunDesktopProgram(int argc, char** argv)
     // Without a display there is nothing to show a window on: one line, and
     // no window.
     if (!DisplayAvailable()) {
-        std::fprintf(stderr, "velomar: %s\n", app::LangString(kMessageNoDisplay).c_str());
+        std::fprintf(stderr, "velomar: %s\n", app::LangString(app::kTextNoDisplay).c_str());
         return 1;
     }
     QApplication application(argc, argv);
@@ -90,7 +87,7 @@ int RunDesktopProgram(int argc, char** argv)
             if (AskFirstToComeToFront(FrontRequestName(paths.programFolder))) {
                 return 0;
             }
-            const auto text = app::LangString(kMessageAlreadyRunning);
+            const auto text = app::LangString(app::kTextAlreadyRunning);
             std::fprintf(stderr, "velomar: %s\n", text.c_str());
             QMessageBox::information(nullptr, QStringLiteral("Velomar"), QString::fromStdString(text));
             return 1;

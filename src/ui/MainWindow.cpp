@@ -325,16 +325,15 @@ void MainWindow::Localize()
     LocalizeMenu(*menuBar(), app::kMainMenuSection);
     for (const auto& tool : kToolbar) {
         if (auto* action = actions_.value(tool.command)) {
-            action->setIconText(ToQString(app::LangString(tool.labelMessage)));
-            action->setToolTip(tool.tooltipMessage != 0 ? ToQString(app::LangString(tool.tooltipMessage))
-                                                        : action->iconText());
+            action->setIconText(ToQString(app::LangString(tool.label)));
+            action->setToolTip(tool.tooltip ? ToQString(app::LangString(*tool.tooltip)) : action->iconText());
         }
     }
     for (std::size_t index = 0; index < kPopup.size(); ++index) {
         if (auto* action = popupActions_[index]) {
             const auto localized = app::LocalizedMenuCommand(app::kPopupMenuSection, kPopup[index].command);
             action->setText(
-                ToQString(localized.empty() ? app::LangString(kPopup[index].labelMessage) : localized));
+                ToQString(localized.empty() ? app::LangString(kPopup[index].label) : localized));
         }
     }
     QStringList headers;

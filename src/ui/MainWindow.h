@@ -84,10 +84,6 @@ enum ControlId : int {
     kFolderLabelId = 1113,
 };
 
-// Messages of the main window's own, beside the workers' (platform/MessageIds).
-inline constexpr int kStartSearchMessage = platform::kUserMessageBase + 226;       // 1250
-inline constexpr int kDriveCommandDoneMessage = platform::kUserMessageBase + 231;  // 1255
-
 struct MainWindowServices {
     platform::AppPaths paths;
     app::MessageBoxPresenter& presenter;

@@ -22,9 +22,6 @@
 namespace velomar::ui {
 namespace {
 
-constexpr int kMessageCopiedToc = 135;
-constexpr int kMessageNoDriver = 136;
-constexpr int kMessageHelpMissing = 493;
 constexpr std::string_view kHomePageAddress = "https://www.velomar.org/";
 
 }  // namespace
@@ -128,7 +125,7 @@ void MainWindow::BuildPopup()
             popupActions_.push_back(nullptr);
             continue;
         }
-        auto* action = popup_->addAction(ToQString(app::LangString(item.labelMessage)));
+        auto* action = popup_->addAction(ToQString(app::LangString(item.label)));
         SetCommandId(*action, item.command);
         connect(action, &QAction::triggered, this, [this, id = item.command] { OnCommand(id); });
         popupActions_.push_back(action);
@@ -304,8 +301,8 @@ void MainWindow::OnCommand(int id)
 
 void MainWindow::AddFilesCommand()
 {
-    const auto filter = app::LangString(315) + "|*.wav;*.mp3|" + app::LangString(316) + "|*.mp3|" +
-                        app::LangString(317) + "|*.wav||";
+    const auto filter = app::LangString(app::kTextSoundFiles) + "|*.wav;*.mp3|" + app::LangString(app::kTextMpegFiles) + "|*.mp3|" +
+                        app::LangString(app::kTextWaveFiles) + "|*.wav||";
     const auto files = services_.dialogs.ChooseFilesToAdd(this, settings_.sourcePath, QtFilters(filter));
     if (files.empty()) {
         return;
@@ -372,7 +369,7 @@ void MainWindow::CopyTableOfContents()
 {
     WaitForMeasurements();
     QApplication::clipboard()->setText(ToQString(layout_.CopyTableOfContents()));
-    app::LangMessageBox(services_.presenter, kMessageCopiedToc,
+    app::LangMessageBox(services_.presenter, app::kTextCopiedToc,
                         {app::MessageButtons::Ok, app::MessageIcon::Information});
 }
 
@@ -402,7 +399,7 @@ void MainWindow::OpenHelp(std::string_view topic)
     const auto help = app::CurrentLanguage().HelpFile();
     std::error_code error;
     if (!std::filesystem::is_regular_file(help, error)) {
-        services_.presenter.Show(app::LangFormat(kMessageHelpMissing, {help.string()}), "Velomar",
+        services_.presenter.Show(app::LangFormat(app::kTextHelpMissing, {help.string()}), "Velomar",
                                  {app::MessageButtons::Ok, app::MessageIcon::Information});
         return;
     }
@@ -425,7 +422,7 @@ void MainWindow::ShowAbout()
 void MainWindow::RunDriveCommand(bool eject)
 {
     if (!recorder_ || !recorder_->Transport()) {
-        app::LangMessageBox(services_.presenter, kMessageNoDriver,
+        app::LangMessageBox(services_.presenter, app::kTextDriverNotInitialized,
                             {app::MessageButtons::Ok, app::MessageIcon::Information});
         return;
     }
@@ -438,9 +435,15 @@ void MainWindow::RunDriveCommand(bool eject)
     deviceIdle_.Reset();
     auto* transport = recorder_->Transport();
     driveCommand_ = std::jthread([this, transport, eject] {
-        const bool done = eject ? drive::mmc::EjectAndRelease(*transport) : drive::mmc::LoadAndRelease(*transport);
+        // Whether the tray moved shows in the drive itself; the commands only
+        // need the drive free again.
+        if (eject) {
+            drive::mmc::EjectAndRelease(*transport);
+        } else {
+            drive::mmc::LoadAndRelease(*transport);
+        }
         deviceIdle_.Set();
-        target_.Post(platform::Message{kDriveCommandDoneMessage, done ? 1 : 0, 0, {}, {}});
+        QMetaObject::invokeMethod(this, [this] { UpdateCommands(); }, Qt::QueuedConnection);
     });
 }
 

@@ -10,8 +10,6 @@ namespace velomar::drive::discovery {
 
 namespace {
 
-constexpr int kMessageVersion = 266;
-
 bool IsReportSection(const std::string& section)
 {
     return section.starts_with("Device ") || section == "Current" || section == "Version";
@@ -45,7 +43,7 @@ bool WriteDeviceReport(const std::filesystem::path& file, const std::vector<tran
     }
     report.SetInt("Current", "Device", recorder + 1);
     report.SetInt("Current", "Driver", driver + 1);
-    report.Set("Version", "Misc", app::LangString(kMessageVersion));
+    report.Set("Version", "Misc", app::LangString(app::kTextVersion));
     const auto previous = platform::ProfileDocument::Load(file);
     if (!previous.Complete()) {
         return false;

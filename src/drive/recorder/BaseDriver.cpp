@@ -10,7 +10,6 @@
 #include "drive/mmc/MmcOperations.h"
 #include "drive/transport/ScsiTransport.h"
 #include "drive/recorder/BufferCapacity.h"
-#include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/Readiness.h"
 #include "drive/recorder/RecorderLog.h"
 #include "platform/Event.h"
@@ -29,7 +28,7 @@ constexpr std::uint8_t kIllegalRequest = 0x05;
 std::string SpeedName(int multiple)
 {
     if (multiple == 0) {
-        return app::LangString(texts::kMaximumSpeedName);
+        return app::LangString(app::kTextMaximumSpeedName);
     }
     return std::to_string(multiple) + "x (" + std::to_string(multiple * mmc::kOneTimesSpeedKbPerSecond) + " kB/s)";
 }
@@ -108,7 +107,7 @@ bool BaseDriver::SelectWriteSpeed(const DriverContext& context)
         if (result.Good()) {
             if (kSpeedMultiples[index] != asked) {
                 LogLine(context.log,
-                        app::LangFormat(texts::kSpeedRaised, {SpeedName(asked), SpeedName(kSpeedMultiples[index])}),
+                        app::LangFormat(app::kTextSpeedRaised, {SpeedName(asked), SpeedName(kSpeedMultiples[index])}),
                         LogKind::Information);
             }
             return true;
@@ -130,7 +129,7 @@ bool BaseDriver::SendWriteParameters(const DriverContext& context, mmc::WriteMod
     if (options_.underrunProtection && !underrunUsable_) {
         underrunUsable_ = mmc::ReportsUnderrunProtection(transport_);
         if (!*underrunUsable_) {
-            LogLine(context.log, app::LangString(texts::kBurnProofNotReported), LogKind::Information);
+            LogLine(context.log, app::LangString(app::kTextBurnProofNotReported), LogKind::Information);
         }
     }
     mmc::WriteParameters parameters{mode, dataBlockType, options_.simulate,
@@ -146,7 +145,7 @@ bool BaseDriver::SendWriteParameters(const DriverContext& context, mmc::WriteMod
         return false;
     }
     underrunUsable_ = false;
-    LogLine(context.log, app::LangString(texts::kBurnProofRefused), LogKind::Information);
+    LogLine(context.log, app::LangString(app::kTextBurnProofRefused), LogKind::Information);
     return true;
 }
 
@@ -217,7 +216,7 @@ BaseDriver::ReadyWait BaseDriver::WaitWhileNotReady(const DriverContext& context
 
 std::string BaseDriver::NotReadyText(ReadyWait wait)
 {
-    return wait == ReadyWait::NoMedium ? app::LangString(texts::kMediumGone) : std::string();
+    return wait == ReadyWait::NoMedium ? app::LangString(app::kTextMediumGone) : std::string();
 }
 
 void PostToWindow(const DriverContext& context, int messageId, std::intptr_t first, std::intptr_t second)

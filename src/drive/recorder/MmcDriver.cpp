@@ -10,7 +10,6 @@
 #include "drive/mmc/MmcCommands.h"
 #include "drive/mmc/MmcOperations.h"
 #include "drive/transport/ScsiTransport.h"
-#include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/RecorderLog.h"
 #include "platform/Event.h"
 #include "platform/MessageIds.h"
@@ -29,7 +28,7 @@ bool MmcDriver::Prepare(const DriverContext& context, std::string& errorText)
 {
     PostToWindow(context, platform::WM_PLEASE_WAIT);
     if (!SelectWriteSpeed(context)) {
-        errorText = app::LangString(texts::kSpeedError);
+        errorText = app::LangString(app::kTextSpeedError);
         return false;
     }
     // As the raw driver does, a cancel is heard between the commands.
@@ -49,7 +48,7 @@ bool MmcDriver::Prepare(const DriverContext& context, std::string& errorText)
     // address is a guess the recorder refuses at the first WRITE. The disc
     // is worth more than its texts.
     if (options_.cdText && !leadIn->startReported) {
-        LogLine(context.log, app::LangString(texts::kCdTextWithoutLeadIn), LogKind::Information);
+        LogLine(context.log, app::LangString(app::kTextCdTextWithoutLeadIn), LogKind::Information);
     } else if (options_.cdText) {
         EncodeCdText(context);
     }
@@ -80,7 +79,7 @@ void MmcDriver::EncodeCdText(const DriverContext& context)
     cdText_ = text.Encode();
     if (cdText_->shortened) {
         LogLine(context.log,
-                app::LangFormat(texts::kCdTextShortened, {static_cast<std::int64_t>(cdText_->longestText)}),
+                app::LangFormat(app::kTextCdTextShortened, {static_cast<std::int64_t>(cdText_->longestText)}),
                 LogKind::Information);
     }
 }
@@ -88,7 +87,7 @@ void MmcDriver::EncodeCdText(const DriverContext& context)
 bool MmcDriver::Start(const DriverContext& context, std::string& errorText)
 {
     if (!SendWriteParameters(context, mmc::WriteMode::SessionAtOnce, 0)) {
-        errorText = app::LangString(texts::kWriteParameterError);
+        errorText = app::LangString(app::kTextWriteParameterError);
         return false;
     }
     if (!options_.simulate) {
@@ -101,7 +100,7 @@ bool MmcDriver::Start(const DriverContext& context, std::string& errorText)
     // A WRITE refused anywhere is the same failure to the user, lead-in
     // included.
     if ((cdText_ && !WriteCdTextLeadIn(context)) || !WritePreGap(context)) {
-        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kWriteError);
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(app::kTextWriteError);
         return false;
     }
     return true;
@@ -117,7 +116,7 @@ bool MmcDriver::SendCueSheet(const DriverContext& context, std::string& errorTex
     if (!build.sheet) {
         // A layout the cue sheet cannot describe (past the disc clock) must
         // not be burnt without one.
-        errorText = app::LangString(texts::kCueSheetBuildError);
+        errorText = app::LangString(app::kTextCueSheetBuildError);
         return false;
     }
     const std::vector<std::uint8_t> bytes = disc::CueSheetBytes(*build.sheet);
@@ -182,7 +181,7 @@ bool MmcDriver::Finish(const DriverContext& context, std::string& errorText)
     }
     PostToWindow(context, platform::WM_FLUSHING);
     if (!SynchronizeWrittenCache(context)) {
-        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kCloseError);
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(app::kTextCloseError);
         return false;
     }
     // A recorder may answer SYNCHRONIZE CACHE while it still writes the

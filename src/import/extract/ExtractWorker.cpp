@@ -159,7 +159,7 @@ void ExtractWorker::ReportProgress(std::uint32_t sectors)
                                               {}});
 }
 
-void ExtractWorker::ReportError(int message, std::initializer_list<app::FormatArg> args)
+void ExtractWorker::ReportError(app::TextId message, std::initializer_list<app::FormatArg> args)
 {
     in_.progressWindow.Post(
         platform::Message{platform::WM_EXTRACT_ERROR, 0, 0, app::LangFormat(message, args), {}});

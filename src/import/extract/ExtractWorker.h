@@ -43,7 +43,7 @@ private:
     bool RunUpRead(const ExtractTrack& track);
     bool ReadSectors(std::int32_t lba, std::uint32_t count);
     void ReportProgress(std::uint32_t sectors);
-    void ReportError(int message, std::initializer_list<app::FormatArg> args = {});
+    void ReportError(app::TextId message, std::initializer_list<app::FormatArg> args = {});
 
     Inputs in_;
     std::vector<std::uint8_t> buffer_;

@@ -267,7 +267,7 @@ std::unique_ptr<ExtractJob> ImportSession::StartExtract(std::vector<ExtractTrack
     return job;
 }
 
-void ImportSession::ShowError(int message, app::MessageIcon icon)
+void ImportSession::ShowError(app::TextId message, app::MessageIcon icon)
 {
     presenter_.Show(app::LangString(message), caption_, {app::MessageButtons::Ok, icon});
 }

@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "app/Localize.h"
 #include "app/TextIds.h"
 #include "app/Texts.h"
@@ -26,10 +28,26 @@ constexpr const char* kBuiltinTitle = "Burning Audio CD";
 constexpr std::string_view kBuiltinCancel = "Cancel";
 constexpr std::string_view kTroubleShootTopic = "writeError";
 
-// The step labels the session names in English; the progress page's section
-// translates them. Message 167 comes translated already.
-constexpr std::array<std::string_view, burn::kStageCount> kStageBuiltins{
-    "Normalizing audio data", "Writing table of content", "Burning track data", "Closing CD"};
+// The progress page's section translates the four steps it has controls for
+// (1030 to 1033); the cue sheet and the verifying step come translated from
+// the string table already.
+std::optional<int> StageControl(burn::StageName name)
+{
+    switch (name) {
+        case burn::StageName::Normalizing:
+            return kStageLabelFirstId;
+        case burn::StageName::WritingTableOfContents:
+            return kStageLabelFirstId + 1;
+        case burn::StageName::BurningTrackData:
+            return kStageLabelFirstId + 2;
+        case burn::StageName::ClosingCd:
+            return kStageLabelFirstId + 3;
+        case burn::StageName::SendingCueSheet:
+        case burn::StageName::Verifying:
+            break;
+    }
+    return std::nullopt;
+}
 
 QString MarkerOf(burn::StageMark mark)
 {
@@ -44,11 +62,10 @@ QString MarkerOf(burn::StageMark mark)
     return {};
 }
 
-QString StageText(const std::string& label, std::size_t stage)
+QString StageText(burn::StageName name, const std::string& label)
 {
-    if (label == kStageBuiltins[stage]) {
-        const auto localized =
-            app::LocalizedControlLabel(kProgressSection, kStageLabelFirstId + static_cast<int>(stage));
+    if (const auto control = StageControl(name)) {
+        const auto localized = app::LocalizedControlLabel(kProgressSection, *control);
         if (!localized.empty()) {
             return ToQString(localized);
         }
@@ -136,7 +153,7 @@ QWidget* BurnDialog::BuildOptionsPage()
     page->setObjectName(QString::fromLatin1(kOptionsSection.data(), kOptionsSection.size()));
     simulate_ = new QRadioButton(QStringLiteral("Simulate"), page);
     writeCd_ = new QRadioButton(QStringLiteral("Write CD"), page);
-    auto* speedLabel = new QLabel(QStringLiteral("Writting Speed:"), page);
+    auto* speedLabel = new QLabel(QStringLiteral("Writing Speed:"), page);
     speed_ = new QComboBox(page);
     for (const auto text : burn::kSpeedTexts) {
         speed_->addItem(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
@@ -205,7 +222,7 @@ QWidget* BurnDialog::BuildErrorPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(kErrorSection.data(), kErrorSection.size()));
-    auto* heading = new QLabel(QStringLiteral("An error occured during processing."), page);
+    auto* heading = new QLabel(QStringLiteral("An error occurred during processing."), page);
     SetControlId(*heading, kErrorHeadingId);
     errorText_ = WrappedLabel(page);
     errorText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -329,7 +346,7 @@ void BurnDialog::ShowView()
     pages_->setCurrentIndex(static_cast<int>(view.page));
     for (std::size_t stage = 0; stage < burn::kStageCount; ++stage) {
         markers_[stage]->setText(MarkerOf(view.marks[stage]));
-        stageLabels_[stage]->setText(StageText(view.stageLabels[stage], stage));
+        stageLabels_[stage]->setText(StageText(view.stageNames[stage], view.stageLabels[stage]));
         QFont font = stageLabels_[stage]->font();
         font.setBold(view.marks[stage] == burn::StageMark::Current);
         stageLabels_[stage]->setFont(font);

@@ -73,12 +73,11 @@ void ExtractWindow::Follow(std::unique_ptr<velomar::import::ExtractJob> job)
     if (!job_) {
         return;
     }
-    workerEnded_ = job_->Finished().Subscribe([this] {
-        target_.Post(platform::Message{kExtractWorkerEndedMessage, 0, 0, {}, {}});
-    });
+    workerEnded_ = job_->Finished().Subscribe(
+        [this] { QMetaObject::invokeMethod(this, [this] { WorkerEnded(); }, Qt::QueuedConnection); });
     // The worker may have ended before the subscription.
     if (job_->Finished().IsSet()) {
-        target_.Post(platform::Message{kExtractWorkerEndedMessage, 0, 0, {}, {}});
+        QMetaObject::invokeMethod(this, [this] { WorkerEnded(); }, Qt::QueuedConnection);
     }
 }
 
@@ -94,14 +93,24 @@ void ExtractWindow::reject()
 
 std::intptr_t ExtractWindow::OnMessage(platform::Message& message)
 {
-    if (message.id == kExtractWorkerEndedMessage) {
-        if (job_) {
-            job_->Join();
-        }
-        progress_.WorkerEnded();
-    } else if (!progress_.Handle(message)) {
+    if (!progress_.Handle(message)) {
         return 0;
     }
+    ShowAndCloseWhenDone();
+    return 1;
+}
+
+void ExtractWindow::WorkerEnded()
+{
+    if (job_) {
+        job_->Join();
+    }
+    progress_.WorkerEnded();
+    ShowAndCloseWhenDone();
+}
+
+void ExtractWindow::ShowAndCloseWhenDone()
+{
     Show();
     // The window goes only once the worker has: until then a late message
     // still finds it.
@@ -111,7 +120,6 @@ std::intptr_t ExtractWindow::OnMessage(platform::Message& message)
         closed_ = true;
         done(progress_.Result() == velomar::import::ExtractWindowResult::Ok ? Accepted : Rejected);
     }
-    return 1;
 }
 
 void ExtractWindow::Show()

@@ -31,9 +31,6 @@ enum ExtractControlId : int {
     kEstimatedLabelId = 1083,
 };
 
-// The job's worker has ended (from its finished event).
-inline constexpr int kExtractWorkerEndedMessage = platform::kUserMessageBase + 472;  // 1496
-
 class ExtractWindow final : public QDialog {
 public:
     explicit ExtractWindow(QWidget* parent = nullptr);
@@ -61,6 +58,9 @@ protected:
 
 private:
     std::intptr_t OnMessage(platform::Message& message);
+    // The job's finished event, on the window's thread.
+    void WorkerEnded();
+    void ShowAndCloseWhenDone();
     void Show();
     void Localize();
 

@@ -23,7 +23,7 @@ namespace velomar::ui::import {
 namespace {
 
 struct Column {
-    int headerMessage;
+    app::TextId headerMessage;
     int width;
 };
 constexpr Column kColumns[] = {
@@ -484,7 +484,7 @@ void ImportDialog::CloseDialog()
     }
     driveWorker_ = std::jthread([this] {
         session_.reset();
-        target_.Post(platform::Message{kDriveWorkDoneMessage, 0, 0, {}, {}});
+        QMetaObject::invokeMethod(this, [this] { DriveWorkDone(); }, Qt::QueuedConnection);
     });
     ShowControls();
 }

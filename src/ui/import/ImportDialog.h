@@ -60,10 +60,6 @@ enum ImportControlId : int {
     kCloseButtonId = 1161,
 };
 
-// Messages of the dialog's own, beside the workers' (platform/MessageIds).
-inline constexpr int kDriveWorkDoneMessage = platform::kUserMessageBase + 470;   // 1494
-inline constexpr int kShowMessageBoxMessage = platform::kUserMessageBase + 471;  // 1495
-
 using ReaderTransportMaker = std::function<std::unique_ptr<drive::transport::ScsiTransport>(
     const app::Settings&, std::shared_ptr<drive::EmulatedDrive>, app::MessageBoxPresenter&)>;
 

@@ -15,7 +15,7 @@ namespace velomar::ui::import {
 namespace {
 
 struct Column {
-    int headerMessage;
+    app::TextId headerMessage;
     int width;
 };
 constexpr Column kColumns[] = {

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 #include "app/OptionsValues.h"
 #include "app/Texts.h"
 #include "drive/discovery/ReaderTypes.h"
@@ -15,8 +17,8 @@
 namespace velomar::ui {
 namespace {
 
-constexpr int kFirstDriverMessage = 306;  // 306 to 308: Auto Detect, SCSI-3 MMC, raw mode
-constexpr int kDriverCount = 3;
+// In the order of the writer mode setting: Auto Detect, SCSI-3 MMC, raw mode.
+constexpr std::array kDriverNames{app::kTextAutoDetect, app::kTextMmcMode, app::kTextRawMode};
 
 int NumberOf(const QLineEdit& edit)
 {
@@ -49,8 +51,8 @@ CdWriterPage::CdWriterPage(const std::vector<std::string>& recorders, QWidget* p
     }
     driver_ = new QComboBox(this);
     driver_->setObjectName(QStringLiteral("control%1").arg(app::kDriverCombo));
-    for (int index = 0; index < kDriverCount; ++index) {
-        driver_->addItem(ToQString(app::LangString(kFirstDriverMessage + index)));
+    for (const auto name : kDriverNames) {
+        driver_->addItem(ToQString(app::LangString(name)));
     }
     normalizeRatio_ = NumberEdit(app::kNormalizeRatioEdit, {}, 3);
     advance_ = Check(app::kNormalizeAdvanceCheck);
@@ -81,7 +83,7 @@ CdWriterPage::CdWriterPage(const std::vector<std::string>& recorders, QWidget* p
 void CdWriterPage::Load(const app::Settings& settings)
 {
     recorder_->setCurrentIndex(settings.recorder);
-    driver_->setCurrentIndex(settings.driver >= 0 && settings.driver < kDriverCount ? settings.driver : 0);
+    driver_->setCurrentIndex(settings.driver >= 0 && settings.driver < static_cast<int>(kDriverNames.size()) ? settings.driver : 0);
     normalizeRatio_->setText(QString::number(settings.normalizeRatio));
     advance_->setChecked(settings.normalizeAdvance != 0);
     maxRatio_->setText(QString::number(settings.maxRatio));

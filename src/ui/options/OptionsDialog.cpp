@@ -10,11 +10,6 @@
 #include "ui/options/OptionsPages.h"
 
 namespace velomar::ui {
-namespace {
-
-constexpr int kMessageOptions = 153;
-
-}  // namespace
 
 OptionsDialog::OptionsDialog(OptionsDialogContext context, OptionsTab tab, QWidget* parent)
     : QDialog(parent), context_(std::move(context)), opened_(context_.live)
@@ -49,7 +44,7 @@ OptionsDialog::OptionsDialog(OptionsDialogContext context, OptionsTab tab, QWidg
     for (auto* page : pages_) {
         LocalizeWindow(*page, page->Section());
     }
-    LocalizeCaption(*this, app::kOptionsDialogSection, ToQString(app::LangString(kMessageOptions)));
+    LocalizeCaption(*this, app::kOptionsDialogSection, ToQString(app::LangString(app::kTextOptions)));
 }
 
 QWidget* OptionsDialog::Control(int id) const

@@ -10,7 +10,6 @@
 
 #include "DriverFixture.h"
 #include "app/Texts.h"
-#include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/MmcDriver.h"
 #include "drive/recorder/RawDriver.h"
 #include "platform/MessageIds.h"
@@ -98,7 +97,7 @@ TEST_P(ProfileBurn, EndsAsTheRealDriveLetsIt)
 
 std::string SpeedRaised()
 {
-    return app::LangFormat(texts::kSpeedRaised, {std::string("4x (708 kB/s)"), std::string("8x (1416 kB/s)")});
+    return app::LangFormat(app::kTextSpeedRaised, {std::string("4x (708 kB/s)"), std::string("8x (1416 kB/s)")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"NoBurnProof",
                     DriveProfile::NoBurnProof,
                     "BB 51 46 5A 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
-                    {app::LangString(texts::kBurnProofNotReported)},
+                    {app::LangString(app::kTextBurnProofNotReported)},
                     false,
                     true},
         // 4x is refused, 8x taken.
@@ -125,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"NoLeadIn",
                     DriveProfile::NoLeadIn,
                     "BB 51 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
-                    {app::LangString(texts::kCdTextWithoutLeadIn)},
+                    {app::LangString(app::kTextCdTextWithoutLeadIn)},
                     true,
                     false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
@@ -158,8 +157,8 @@ TEST_F(RawWithoutLeadIn, StopsBeforeAnythingIsWrittenAndSaysWhy)
     Fill({300}, RecorderOptions{false, false, false, false, 2});
     std::string error;
     EXPECT_FALSE(driver_.Prepare(Context(), error));
-    EXPECT_EQ(error, app::LangString(texts::kSessionInfoError));
-    EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT), std::vector<std::string>{app::LangString(texts::kRawWithoutLeadIn)});
+    EXPECT_EQ(error, app::LangString(app::kTextSessionInfoError));
+    EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT), std::vector<std::string>{app::LangString(app::kTextRawWithoutLeadIn)});
     EXPECT_EQ(Course(bench_.drive->Log()), "BB 51");
 }
 
@@ -180,7 +179,7 @@ TEST_F(Refusals, BurnProofRefusedThoughReportedIsLeftOutOnce)
     ASSERT_TRUE(BurnAll(error)) << error;
     EXPECT_EQ(modeSelectByte2, (std::vector<std::uint8_t>{0x42, 0x02}));
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
-              std::vector<std::string>{app::LangString(texts::kBurnProofRefused)});
+              std::vector<std::string>{app::LangString(app::kTextBurnProofRefused)});
     EXPECT_TRUE(bench_.drive->LastImage().has_value());
 }
 
@@ -193,7 +192,7 @@ TEST_F(Refusals, ParametersRefusedWithoutBufeToo)
     std::string error;
     ASSERT_TRUE(driver_.Prepare(Context(), error)) << error;
     EXPECT_FALSE(driver_.Start(Context(), error));
-    EXPECT_EQ(error, app::LangString(texts::kWriteParameterError));
+    EXPECT_EQ(error, app::LangString(app::kTextWriteParameterError));
 }
 
 struct SpeedRefusal {
@@ -217,7 +216,7 @@ TEST_P(SpeedRefusals, EndThePrepareWithTheSpeedError)
     Fill({300}, kBurnProofCdTextAt4x);
     std::string error;
     EXPECT_FALSE(driver_.Prepare(Context(), error));
-    EXPECT_EQ(error, app::LangString(texts::kSpeedError));
+    EXPECT_EQ(error, app::LangString(app::kTextSpeedError));
     EXPECT_EQ(tried, GetParam().speedsTried);
     EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 2u) << "the last refusal's sense line, and its words";
 }

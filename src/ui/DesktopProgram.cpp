@@ -20,6 +20,7 @@
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPresenter.h"
 #include "ui/TerminationSignal.h"
+#include "ui/ToQString.h"
 
 namespace velomar::ui {
 namespace {
@@ -89,7 +90,7 @@ int RunDesktopProgram(int argc, char** argv)
             }
             const auto text = app::LangString(app::kTextAlreadyRunning);
             std::fprintf(stderr, "velomar: %s\n", text.c_str());
-            QMessageBox::information(nullptr, QStringLiteral("Velomar"), QString::fromStdString(text));
+            QMessageBox::information(nullptr, QStringLiteral("Velomar"), ToQString(text));
             return 1;
         }
         std::fprintf(stderr, "velomar: %s\n", refused->reason.c_str());

@@ -315,7 +315,7 @@ private:
     QLabel* totalsPane_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMenu* popup_ = nullptr;
-    import::ImportDialog* importDialog_ = nullptr;
+    QPointer<import::ImportDialog> importDialog_;
     // Whether the transports are the system's (not a test's own maker).
     bool systemDrives_ = false;
     QMenu* languageMenu_ = nullptr;

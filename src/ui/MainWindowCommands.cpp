@@ -40,7 +40,7 @@ void MainWindow::BuildActions()
 {
     for (const auto& command : kCommands) {
         auto* action = new QAction(
-            QString::fromUtf8(command.label.data(), static_cast<qsizetype>(command.label.size())), this);
+            ToQString(command.label), this);
         SetCommandId(*action, command.id);
         action->setData(command.id);
         if (!command.key.empty()) {
@@ -60,7 +60,7 @@ void MainWindow::BuildMenus()
 {
     for (const auto& menuInfo : kMenus) {
         auto* menu = menuBar()->addMenu(
-            QString::fromUtf8(menuInfo.label.data(), static_cast<qsizetype>(menuInfo.label.size())));
+            ToQString(menuInfo.label));
         menus_.push_back(menu);
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
         for (int index = 0; index < menuInfo.count; ++index) {

@@ -59,8 +59,9 @@ void MainWindow::OpenImportDialog()
         }
     };
     importDialog_ = new import::ImportDialog(std::move(dialogServices), this);
+    importDialog_->setAttribute(Qt::WA_DeleteOnClose);
     connect(importDialog_, &QDialog::finished, this, [this] {
-        importDialog_->deleteLater();
+        // Gone from here on, deleted by Qt once it has closed.
         importDialog_ = nullptr;
         KeepPlayerAbove(this);
         UpdateBusyCursor();

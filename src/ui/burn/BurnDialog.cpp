@@ -93,12 +93,11 @@ QLabel* WrappedLabel(QWidget* parent)
 }  // namespace
 
 BurnDialog::BurnDialog(BurnDialogParts parts, QWidget* parent)
-    : QDialog(parent), parts_(std::move(parts)), target_([this](platform::Message& message) -> std::intptr_t {
+    : SectionDialog(kBurnDialogSection, {}, parent), parts_(std::move(parts)), target_([this](platform::Message& message) -> std::intptr_t {
           session_->Handle(std::move(message));
           return 1;
       })
 {
-    setObjectName(QString::fromLatin1(kBurnDialogSection.data(), kBurnDialogSection.size()));
     setModal(true);
     pages_ = new QStackedWidget(this);
     pages_->addWidget(BuildOptionsPage());
@@ -135,7 +134,7 @@ BurnDialog::BurnDialog(BurnDialogParts parts, QWidget* parent)
         }
     });
     ShowOptions();
-    Localize();
+    Relabel();
 }
 
 BurnDialog::~BurnDialog()
@@ -388,23 +387,15 @@ void BurnDialog::ShowView()
     }
 }
 
-void BurnDialog::Localize()
+void BurnDialog::Relabel()
 {
-    LocalizeWindow(*this, kBurnDialogSection);
+    SectionDialog::Relabel();
     for (int index = 0; index < pages_->count(); ++index) {
         auto* page = pages_->widget(index);
         LocalizeWindow(*page, page->objectName().toStdString());
     }
     discChooser_->Refresh();
     ShowView();
-}
-
-void BurnDialog::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace velomar::ui

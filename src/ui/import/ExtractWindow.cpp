@@ -1,8 +1,6 @@
 #include "ui/import/ExtractWindow.h"
 
-#include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,23 +11,21 @@
 namespace velomar::ui::import {
 
 ExtractWindow::ExtractWindow(QWidget* parent)
-    : QDialog(parent),
+    // The caption is the progress's own (Show).
+    : SectionDialog(kExtractSection, {}, parent),
       currentTrack_(new QLabel(this)),
       elapsed_(new QLabel(this)),
       estimated_(new QLabel(this)),
       bar_(new QProgressBar(this)),
-      cancel_(new QPushButton(QStringLiteral("Cancel"), this)),
+      cancel_(AddButton(QStringLiteral("Cancel"), kExtractCancelId, QDialogButtonBox::RejectRole)),
       target_([this](platform::Message& message) { return OnMessage(message); })
 {
-    setObjectName(
-        QString::fromLatin1(kExtractSection.data(), static_cast<qsizetype>(kExtractSection.size())));
     auto* currentLabel = new QLabel(QStringLiteral("Current track:"), this);
     auto* elapsedLabel = new QLabel(QStringLiteral("Time Elapsed:"), this);
     auto* estimatedLabel = new QLabel(QStringLiteral("Time Estimated:"), this);
     SetControlId(*currentLabel, kCurrentTrackLabelId);
     SetControlId(*elapsedLabel, kElapsedLabelId);
     SetControlId(*estimatedLabel, kEstimatedLabelId);
-    SetControlId(*cancel_, kExtractCancelId);
     currentLabel->setBuddy(currentTrack_);
     currentTrack_->setAccessibleName(QStringLiteral("Current track"));
     elapsed_->setAccessibleName(QStringLiteral("Time Elapsed"));
@@ -47,17 +43,12 @@ ExtractWindow::ExtractWindow(QWidget* parent)
     fields->addWidget(estimated_, 1, 3);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(bar_);
-    layout->addLayout(buttons);
+    layout->addWidget(&ButtonRow());
     resize(420, 150);
-
-    connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
-    Localize();
+    Relabel();
     Show();
 }
 
@@ -132,19 +123,6 @@ void ExtractWindow::Show()
     bar_->setValue(texts.barPosition);
     bar_->setFormat(ToQString(texts.barText));
     cancel_->setEnabled(!progress_.Stopping());
-}
-
-void ExtractWindow::Localize()
-{
-    LocalizeWindow(*this, kExtractSection);
-}
-
-void ExtractWindow::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace velomar::ui::import

@@ -6,7 +6,6 @@
 // Cancel, Esc and the close box only ask the worker to stop: the window says
 // "Please wait..." and closes when the job's finished event reports that the
 // worker has ended. Its thread never waits on the drive.
-#include <QDialog>
 
 #include <memory>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "import/extract/ExtractJob.h"
 #include "import/extract/ExtractProgressWindow.h"
 #include "platform/Event.h"
+#include "ui/SectionDialog.h"
 #include "ui/WindowMessageTarget.h"
 
 class QLabel;
@@ -31,7 +31,7 @@ enum ExtractControlId : int {
     kEstimatedLabelId = 1083,
 };
 
-class ExtractWindow final : public QDialog {
+class ExtractWindow final : public SectionDialog {
 public:
     explicit ExtractWindow(QWidget* parent = nullptr);
     // Ends a job still running (it stops within one read).
@@ -53,16 +53,12 @@ public:
     // Esc and the close box are the Cancel button.
     void reject() override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     std::intptr_t OnMessage(platform::Message& message);
     // The job's finished event, on the window's thread.
     void WorkerEnded();
     void ShowAndCloseWhenDone();
     void Show();
-    void Localize();
 
     velomar::import::ExtractProgressWindow progress_;
     QLabel* currentTrack_ = nullptr;

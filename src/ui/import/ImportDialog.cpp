@@ -40,12 +40,11 @@ app::Settings WithImageRecorder(app::Settings settings)
 }  // namespace
 
 ImportDialog::ImportDialog(ImportDialogServices services, QWidget* parent)
-    : QDialog(parent),
+    : SectionDialog(kImportSection, {}, parent),
       services_(std::move(services)),
       target_([this](platform::Message& message) { return OnMessage(message); }),
       imageRecorder_(drive::discovery::MakeImageRecorder(services_.settings))
 {
-    setObjectName(QString::fromLatin1(kImportSection.data(), static_cast<qsizetype>(kImportSection.size())));
     BuildControls();
     auto transport =
         services_.makeTransport(WithImageRecorder(services_.settings), imageRecorder_, presenter_);
@@ -59,7 +58,7 @@ ImportDialog::ImportDialog(ImportDialogServices services, QWidget* parent)
         velomar::import::localdb::LocalDiscDatabase::ForSettings(services_.settings, services_.paths),
         {},
         services_.mediaPollInterval});
-    Localize();
+    Relabel();
     ShowSession();
 }
 
@@ -176,9 +175,9 @@ void ImportDialog::Start()
     RunOnDrive([this] { session_->Open(); });
 }
 
-void ImportDialog::Localize()
+void ImportDialog::Relabel()
 {
-    LocalizeWindow(*this, kImportSection);
+    SectionDialog::Relabel();
     QStringList headers;
     for (const auto& column : kColumns) {
         headers << ToQString(app::LangString(column.headerMessage));
@@ -187,14 +186,6 @@ void ImportDialog::Localize()
     for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
         trackList_->setColumnWidth(column, kColumns[column].width);
     }
-}
-
-void ImportDialog::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
 }
 
 void ImportDialog::ShowSession()

@@ -12,7 +12,6 @@
 // Play hands the selected tracks to the mini player, which reads them from
 // the disc as it plays them; every piece of drive work, and closing, first
 // stops that play, since the disc or the reader may change under it.
-#include <QDialog>
 
 #include <chrono>
 #include <deque>
@@ -33,6 +32,7 @@
 #include "platform/Event.h"
 #include "player/CdTrack.h"
 #include "ui/WindowMessageTarget.h"
+#include "ui/SectionDialog.h"
 
 class QComboBox;
 class QLabel;
@@ -88,7 +88,7 @@ struct ImportDialogServices {
     ImportPlayer player{};
 };
 
-class ImportDialog final : public QDialog {
+class ImportDialog final : public SectionDialog {
 public:
     ImportDialog(ImportDialogServices services, QWidget* parent = nullptr);
     // Ends the drive worker and the extraction before the session they use.
@@ -120,12 +120,9 @@ public:
     // Esc and the close box take the Close button's way.
     void reject() override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void BuildControls();
-    void Localize();
+    void Relabel() override;
     void ShowRows();
     void ShowControls();
 

@@ -20,13 +20,6 @@ namespace {
 // In the order of the writer mode setting: Auto Detect, SCSI-3 MMC, raw mode.
 constexpr std::array kDriverNames{app::kTextAutoDetect, app::kTextMmcMode, app::kTextRawMode};
 
-int NumberOf(const QLineEdit& edit)
-{
-    bool ok = false;
-    const int value = edit.text().toInt(&ok);
-    return ok ? value : 0;
-}
-
 QWidget* WithPercent(QWidget* parent, QLineEdit* edit)
 {
     auto* row = new QWidget(parent);

@@ -21,11 +21,6 @@ namespace {
 
 constexpr int kIconSize = 32;
 
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string ToUtf8(const QString& text)
 {
     return text.toStdString();
@@ -74,7 +69,7 @@ void LocalizeTab(QTabWidget& pages, QWidget& page, std::string_view section, con
         return;
     }
     const auto title = app::LangText(section, "Title");
-    pages.setTabText(index, title.empty() ? builtin : FromUtf8(title));
+    pages.setTabText(index, title.empty() ? builtin : ToQString(title));
 }
 
 }  // namespace
@@ -98,11 +93,11 @@ GeneralPage::GeneralPage(const layout::LayoutTrack& track, QWidget* parent)
     name_->setAccessibleName(QStringLiteral("Display Name"));
     type_->setText(QMimeDatabase().mimeTypeForFile(file).comment());
     const auto texts = layout::GeneralPage(track);
-    location_->setText(FromUtf8(texts.location));
-    size_->setText(FromUtf8(texts.size));
-    length_->setText(FromUtf8(texts.length));
-    info_->setText(FromUtf8(texts.infoText).replace(QLatin1Char('\t'), QStringLiteral("    ")).trimmed());
-    info_->setAccessibleName(FromUtf8(texts.infoLabel));
+    location_->setText(ToQString(texts.location));
+    size_->setText(ToQString(texts.size));
+    length_->setText(ToQString(texts.length));
+    info_->setText(ToQString(texts.infoText).replace(QLatin1Char('\t'), QStringLiteral("    ")).trimmed());
+    info_->setAccessibleName(ToQString(texts.infoLabel));
     infoLabel_->setBuddy(info_);
 
     auto* header = new QHBoxLayout;
@@ -124,7 +119,7 @@ GeneralPage::GeneralPage(const layout::LayoutTrack& track, QWidget* parent)
 void GeneralPage::Localize()
 {
     LocalizeWindow(*this, kGeneralSection);
-    infoLabel_->setText(FromUtf8(app::LangString(mpeg_ ? app::kTextMpegInfo : app::kTextPcmInfo)));
+    infoLabel_->setText(ToQString(app::LangString(mpeg_ ? app::kTextMpegInfo : app::kTextPcmInfo)));
     info_->setAccessibleName(NameWithoutAmpersand(infoLabel_->text()));
     NameAfterBuddies(*this);
 }
@@ -132,12 +127,12 @@ void GeneralPage::Localize()
 Id3TagPage::Id3TagPage(const tags::Id3TagFields& fields, QWidget* parent)
     : QWidget(parent),
       before_(fields),
-      title_(new QLineEdit(FromUtf8(fields.title))),
-      artist_(new QLineEdit(FromUtf8(fields.artist))),
-      album_(new QLineEdit(FromUtf8(fields.album))),
-      year_(new QLineEdit(FromUtf8(fields.year))),
+      title_(new QLineEdit(ToQString(fields.title))),
+      artist_(new QLineEdit(ToQString(fields.artist))),
+      album_(new QLineEdit(ToQString(fields.album))),
+      year_(new QLineEdit(ToQString(fields.year))),
       genre_(new QComboBox),
-      comment_(new QPlainTextEdit(FromUtf8(fields.comment)))
+      comment_(new QPlainTextEdit(ToQString(fields.comment)))
 {
     SetControlId(*title_, kTitleEditId);
     SetControlId(*artist_, kArtistEditId);
@@ -151,7 +146,7 @@ Id3TagPage::Id3TagPage(const tags::Id3TagFields& fields, QWidget* parent)
         genre_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
     }
     genre_->setCurrentIndex(-1);
-    genre_->setEditText(FromUtf8(fields.genre));
+    genre_->setEditText(ToQString(fields.genre));
     comment_->setTabChangesFocus(true);
 
     auto* form = new QFormLayout(this);
@@ -195,54 +190,38 @@ void Id3TagPage::Localize()
 
 PropertySheet::PropertySheet(const layout::LayoutTrack& track, app::MessageBoxPresenter& presenter,
                              QWidget* parent)
-    : QDialog(parent),
+    // The caption is message 168, not the section's (Relabel).
+    : SectionDialog(kSheetSection, {}, parent),
       path_(track.path),
       presenter_(presenter),
       pages_(new QTabWidget),
       general_(new GeneralPage(track)),
-      ok_(new QPushButton(QStringLiteral("OK"))),
-      cancel_(new QPushButton(QStringLiteral("Cancel")))
+      ok_(AddButton(QStringLiteral("OK"), kOkId, QDialogButtonBox::AcceptRole)),
+      cancel_(AddButton(QStringLiteral("Cancel"), kCancelId, QDialogButtonBox::RejectRole))
 {
-    setObjectName(QStringLiteral("PROPERTY_SHEET"));
     pages_->addTab(general_, QStringLiteral("General"));
     if (layout::HasTagPage(track)) {
         tagPage_ = new Id3TagPage(tags::ReadId3TagFields(track.path));
         pages_->addTab(tagPage_, QStringLiteral("ID3 Tag"));
     }
-    SetControlId(*ok_, kOkId);
-    SetControlId(*cancel_, kCancelId);
     ok_->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
-    layout->addLayout(buttons);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(&ButtonRow());
     resize(440, 420);
-    Localize();
+    Relabel();
 }
 
-void PropertySheet::Localize()
+void PropertySheet::Relabel()
 {
-    setWindowTitle(FromUtf8(app::LangString(app::kTextProperty)));
-    LocalizeWindow(*this, kSheetSection);
+    setWindowTitle(ToQString(app::LangString(app::kTextProperty)));
+    SectionDialog::Relabel();
     general_->Localize();
     LocalizeTab(*pages_, *general_, kGeneralSection, QStringLiteral("General"));
     if (tagPage_ != nullptr) {
         tagPage_->Localize();
         LocalizeTab(*pages_, *tagPage_, kId3TagSection, QStringLiteral("ID3 Tag"));
     }
-}
-
-void PropertySheet::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
 }
 
 void PropertySheet::accept()

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Event.h"
 #include "platform/KeyValueStore.h"
+#include "ui/CommandTable.h"
 #include "ui/FileDialogs.h"
 #include "ui/LogWindow.h"
 #include "ui/UsageBar.h"
@@ -201,7 +203,9 @@ private:
     void Localize();
 
     // Commands
-    void OnCommand(int id);
+    // The command table, and one command run with what it shows afterwards.
+    static std::span<const CommandInfo> Commands();
+    void RunCommandOf(const CommandInfo& command);
     void UpdateCommands();
     void AddFilesCommand();
     void NewLayout();

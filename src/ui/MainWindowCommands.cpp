@@ -60,7 +60,7 @@ std::span<const CommandInfo> MainWindow::Commands()
         {kProperty, "Property", "", [](MainWindow& window) { window.ShowProperties(); }, ShowLayout},
         {kCopyToc, "Copy TOC to Clipboard", "Ctrl+C", [](MainWindow& window) { window.CopyTableOfContents(); }},
         {kBurnNow, "&Burn Now!", "Ctrl+B", [](MainWindow& window) { window.BurnNow(); }, ShowLayout},
-        {kPlay, "Play", "Ctrl+P", [](MainWindow& window) { window.PlayCommand(); }},
+        {kPlay, "Play", "Ctrl+P", [](MainWindow& window) { window.PlayCommand(); }, ShowLayout},
         {kErase, "Erase ReWritable...", "", [](MainWindow& window) { window.EraseRewritable(); }},
         {kEject, "&Eject CD", "Ctrl+X", [](MainWindow& window) { window.RunDriveCommand(true); }},
         {kCloseTray, "&Close CD-ROM", "Ctrl+Z", [](MainWindow& window) { window.RunDriveCommand(false); }},

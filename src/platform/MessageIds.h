@@ -52,8 +52,6 @@ enum MessageId : int {
     WM_CDDB_STATUS = kUserMessageBase + 601,       // 1625
     WM_CDDB_MATCHES = kUserMessageBase + 602,      // 1626
     WM_CDDB_TITLES = kUserMessageBase + 603,       // 1627
-    // The status bar's device pane was double-clicked: open the options
-    WM_OPEN_OPTIONS = kUserMessageBase + 604,      // 1628
     // A line for the log window
     WM_LOG_TEXT = kUserMessageBase + 605,          // 1629
     // Update check

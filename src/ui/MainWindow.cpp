@@ -148,8 +148,10 @@ void MainWindow::BuildCentre()
     trackList_->setTextElideMode(Qt::ElideRight);
     trackList_->setContextMenuPolicy(Qt::CustomContextMenu);
     trackList_->header()->setStretchLastSection(true);
-    trackList_->viewport()->installEventFilter(this);
-    trackList_->installEventFilter(this);
+    trackListEvents_ = new TrackListEvents(
+        *trackList_, {[this] { RunCommand(kProperty); }, [this](int row) { PlayRowAt(row); },
+                      [this](int row) { BeginRowDrag(row); }, [this](int row) { DragRowOver(row); },
+                      [this] { EndRowDrag(); }});
     rightLayout->addWidget(usageBar_);
     rightLayout->addWidget(trackList_, 1);
     splitter_->addWidget(right);
@@ -264,7 +266,11 @@ void MainWindow::BuildStatusBar()
     devicePane_->setFixedWidth(kStatusDevicePaneWidth);
     devicePane_->setAccessibleName(QStringLiteral("Device"));
     totalsPane_->setAccessibleName(QStringLiteral("Totals"));
-    devicePane_->installEventFilter(this);
+    // The double click opens the options on the recorder's page, once the
+    // click's own events are done with.
+    new DoubleClickEvents(*devicePane_, [this] {
+        QMetaObject::invokeMethod(this, [this] { ShowOptions(0); }, Qt::QueuedConnection);
+    });
     statusBar()->addWidget(devicePane_);
     statusBar()->addWidget(totalsPane_, 1);
     statusBar()->setMinimumHeight(20);

@@ -44,6 +44,7 @@
 #include "ui/CommandTable.h"
 #include "ui/FileDialogs.h"
 #include "ui/LogWindow.h"
+#include "ui/TrackListEvents.h"
 #include "ui/UsageBar.h"
 #include "ui/skins/SkinLoader.h"
 #include "ui/skins/ToolbarBand.h"
@@ -154,7 +155,7 @@ public:
     QToolBar& ToolBar() { return *toolBar_; }
     bool Adding() const { return adding_; }
     bool Searching() const;
-    bool Dragging() const { return dragging_; }
+    bool Dragging() const { return trackListEvents_->Dragging(); }
     // Whether the list has yet to show the latest changes of the layout.
     bool RefreshPending() const { return refreshScheduled_; }
     // Selects a folder in the folder tree, as a click on it does.
@@ -186,7 +187,6 @@ protected:
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -244,8 +244,11 @@ private:
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void OnSelectionChanged();
     void ShowPopup(const QPoint& position);
-    int RowAt(const QPoint& viewportPosition) const;
-    void EndDrag();
+    // The row drag (TrackListEvents): the pressed row alone is selected,
+    // moves to each row the pointer is over, and is numbered anew at the end.
+    void BeginRowDrag(int row);
+    void DragRowOver(int row);
+    void EndRowDrag();
 
     // Search panel
     void SearchNow();
@@ -337,10 +340,8 @@ private:
     bool refreshing_ = false;
     bool refreshScheduled_ = false;
     bool adding_ = false;
-    bool dragging_ = false;
     bool exited_ = false;
-    std::optional<int> pressedRow_;
-    QPoint pressPosition_;
+    TrackListEvents* trackListEvents_ = nullptr;
     std::vector<std::string> recorderNames_;
 
     // Workers, last: they are stopped first.

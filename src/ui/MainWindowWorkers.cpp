@@ -37,10 +37,6 @@ std::intptr_t MainWindow::OnMessage(platform::Message& message)
             ScheduleRefresh();
             return 1;
         }
-        case platform::WM_OPEN_OPTIONS:
-            // The device pane's double click: the recorder's page.
-            ShowOptions(0);
-            return 1;
         default:
             return 0;
     }

@@ -25,8 +25,8 @@
 #include "drive/transport/ScsiDevice.h"
 #include "layout/LayoutTrack.h"
 #include "ui/LogWindow.h"
-#include "ui/WindowMessageTarget.h"
 #include "ui/SectionDialog.h"
+#include "ui/WindowMessageTarget.h"
 
 namespace velomar::ui {
 

@@ -14,8 +14,8 @@
 #include "burn/session/EraseSession.h"
 #include "drive/emulated/EmulatedDrive.h"
 #include "drive/transport/ScsiTransport.h"
-#include "ui/WindowMessageTarget.h"
 #include "ui/SectionDialog.h"
+#include "ui/WindowMessageTarget.h"
 
 namespace velomar::drive::transport {
 class ScsiTransport;

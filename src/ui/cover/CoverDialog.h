@@ -21,9 +21,9 @@
 #include "app/MessageBox.h"
 #include "layout/cover/CoverEditor.h"
 #include "layout/cover/CoverModel.h"
+#include "ui/SectionDialog.h"
 #include "ui/cover/CoverDialogs.h"
 #include "ui/cover/CoverPreview.h"
-#include "ui/SectionDialog.h"
 
 namespace velomar::ui::cover {
 

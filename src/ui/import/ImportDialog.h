@@ -31,8 +31,8 @@
 #include "platform/AppPaths.h"
 #include "platform/Event.h"
 #include "player/CdTrack.h"
-#include "ui/WindowMessageTarget.h"
 #include "ui/SectionDialog.h"
+#include "ui/WindowMessageTarget.h"
 
 class QComboBox;
 class QLabel;

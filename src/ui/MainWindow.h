@@ -180,7 +180,7 @@ public:
     // Whether a command runs on the drive (the device-idle event is reset).
     bool DriveIsBusy() const { return DriveBusy(); }
     // The import dialog while it is open.
-    import::ImportDialog* ImportWindow() const { return importDialog_; }
+    import::ImportDialog* ImportWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

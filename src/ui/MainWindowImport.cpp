@@ -14,6 +14,11 @@
 
 namespace velomar::ui {
 
+import::ImportDialog* MainWindow::ImportWindow() const
+{
+    return importDialog_;
+}
+
 void MainWindow::OpenImportDialog()
 {
     if (importDialog_) {

@@ -82,7 +82,7 @@ void MainWindow::UpdateSearchButtons()
 
 void MainWindow::UpdateBusyCursor()
 {
-    if (importDialog_) {
+    if (!importDialog_.isNull()) {
         setCursor(Qt::WaitCursor);
     } else if (adding_ || Searching()) {
         setCursor(Qt::BusyCursor);

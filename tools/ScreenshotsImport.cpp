@@ -1,8 +1,8 @@
 // The import side's windows for the screenshots: the import dialog with an
 // image loaded and named, the extraction window part way and the chooser of
 // inexact matches, in English and in German.
-#include "ui/tools/ScreenshotsImport.h"
-#include "ui/tools/ScreenshotsSave.h"
+#include "tools/ScreenshotsImport.h"
+#include "tools/ScreenshotsSave.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include "ui/import/ExtractWindow.h"
 #include "ui/import/ImportDialog.h"
 #include "ui/import/MatchChooserDialog.h"
+#include "ui/WaitUntil.h"
 
 namespace velomar::ui::tools {
 namespace {
@@ -34,9 +35,7 @@ constexpr DemoTrack kDemoDisc[] = {
 
 void WaitForDrive(import::ImportDialog& dialog)
 {
-    while (dialog.DriveWorking()) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    velomar::ui::test::WaitUntil([&] { return !dialog.DriveWorking(); });
     QApplication::processEvents();
 }
 
@@ -112,9 +111,7 @@ void SaveImportWindowsIn(MainWindow& window, const QString& folder, const std::f
     chooser.hide();
 
     dialog->reject();
-    while (window.ImportWindow() != nullptr) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    velomar::ui::test::WaitUntil([&] { return window.ImportWindow() == nullptr; });
 }
 
 }  // namespace

@@ -402,6 +402,13 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {631, "The table of contents of the written disc cannot be read."},
     {632, "The drive %s is in use by another program."},
     {633, "Verifying the disc against what was sent."},
+    {640, "Track %d starts at %s on the disc, %s was sent."},
+    {641, "The lead-out starts at %s on the disc, %s was sent."},
+    {642, "The file %s is shorter than when it was added (it has changed since): the burn stops rather than "
+          "write silence in its place."},
+    {643, "The file %s holds no MPEG audio: no %d frame headers in a row agree."},
+    {644, "The WAV file %s holds no PCM samples (format tag %d): only 16-bit PCM can be burned."},
+    {645, "The WAV file %s has a sample rate of %d Hz: rates from 1 to %d Hz can be burned."},
 });
 
 constexpr bool NumbersAscendStrictly()

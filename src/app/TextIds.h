@@ -203,6 +203,14 @@ enum TextId : int {
     kTextReadBackTocUnreadable = 631,
     kTextDriveInUse = 632,
     kTextVerifyStarted = 633,
+    // The disc's table of contents against what was sent, and sources that
+    // cannot be burned or changed after they were added.
+    kTextVerifyTrackStart = 640,   // "Track %d starts at %s on the disc, %s was sent."
+    kTextVerifyLeadOut = 641,      // "The lead-out starts at %s on the disc, %s was sent."
+    kTextSourceShortened = 642,    // "The file %s is shorter than when it was added ..."
+    kTextNoMpegStream = 643,       // "The file %s holds no MPEG audio: no %d frame headers in a row agree."
+    kTextWavNotPcm = 644,          // "The WAV file %s holds no PCM samples (format tag %d) ..."
+    kTextWavRateOutOfRange = 645,  // "The WAV file %s has a sample rate of %d Hz ..."
     // Tags and the update check
     kTextTagFileReadOnly = 580,          // "The file %s is read-only, so its tag stays as it was."
     kTextUpdateHttpError = 590,          // "The web site answered with the HTTP error %d."

@@ -1,6 +1,6 @@
 #include "cli/InfoProbe.h"
 
-#include "audio/mpeg/MpegStreamMeasure.h"
+#include "audio/producer/MpegExactMeasure.h"
 #include "layout/add/AddQueueAudioProbes.h"
 #include "layout/add/AddQueueProbeRequest.h"
 #include "layout/playlist/PlaylistKind.h"
@@ -23,7 +23,7 @@ ProbedEntry ProbeEntry(const std::filesystem::path& path, const ProbeChoice& cho
     auto track = received ? received->message.record.Take<layout::LayoutTrack>() : nullptr;
     if (track && choice.exact && track->kind == layout::TrackKind::Mpeg) {
         std::int64_t exactBytes = 0;
-        if (!audio::mpeg::MeasureExact(*track, exactBytes, probed.error, choice.watchDog)) {
+        if (!audio::MeasureExact(*track, exactBytes, probed.error, choice.watchDog)) {
             return probed;
         }
         // Whole sectors, as the layout keeps a measured row.

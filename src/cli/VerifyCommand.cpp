@@ -36,7 +36,8 @@ using namespace std::chrono_literals;
 constexpr const char* kCancelledText = "The progress was canceled!";
 
 struct VerifyCommandOptions {
-    bool normalize = false;
+    // Unset: the setting decides, as it does for a burn.
+    std::optional<bool> normalize;
     std::vector<std::filesystem::path> sources;
 };
 
@@ -44,8 +45,11 @@ std::optional<VerifyCommandOptions> ParseVerifyOptions(std::span<const std::stri
 {
     VerifyCommandOptions options;
     for (const std::string_view arg : args) {
-        if (arg == "--normalize") {
-            options.normalize = true;
+        if (arg == "--normalize" || arg == "--no-normalize") {
+            if (options.normalize.has_value()) {
+                return std::nullopt;
+            }
+            options.normalize = arg == "--normalize";
         } else if (arg.starts_with("--")) {
             return std::nullopt;
         } else {
@@ -127,7 +131,7 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
         return kExitFailure;
     }
     burn::BurnChoices choices;
-    choices.normalize = options.normalize;
+    choices.normalize = options.normalize.value_or(session.settings.normalize != 0);
     session.settings.verifyAfterBurn = 1;
     burn::verify::ReadBackDriver driver(*opened.transport);
     // Before the job: it posts here until it is joined.
@@ -139,7 +143,7 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
     job.SetWindow(window);
     TerminalInterrupt interrupt;
     JobEnd end;
-    if (options.normalize) {
+    if (choices.normalize) {
         if (!job.StartPrescan() || !FollowUntil(job, window, platform::WM_PRESCAN_DONE, end, interrupt)) {
             std::fprintf(stderr, "%s\n", end.failure.c_str());
             return kExitFailure;
@@ -177,7 +181,8 @@ int RunVerify(std::span<const std::string_view> args)
     const auto options = ParseVerifyOptions(driveArguments.rest);
     if (!driveArguments.error.empty() || !options) {
         const std::string why = driveArguments.error.empty() ? "" : driveArguments.error + "\n";
-        return UsageError(why + "usage: velomar-cli verify " + kDriveOptionsUsage + " [--normalize] FILE|PLAYLIST...");
+        return UsageError(why + "usage: velomar-cli verify " + kDriveOptionsUsage +
+                          " [--normalize | --no-normalize] FILE|PLAYLIST...");
     }
     return Verify(*options, driveArguments.choice);
 }

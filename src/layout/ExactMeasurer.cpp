@@ -1,6 +1,6 @@
 #include "layout/ExactMeasurer.h"
 
-#include "audio/mpeg/MpegStreamMeasure.h"
+#include "audio/producer/MpegExactMeasure.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ TrackMeasurer MpegTrackMeasurer(std::uint32_t watchDog)
     return [watchDog](LayoutTrack& track) {
         std::int64_t exactBytes = 0;
         std::string error;
-        if (!audio::mpeg::MeasureExact(track, exactBytes, error, watchDog)) {
+        if (!audio::MeasureExact(track, exactBytes, error, watchDog)) {
             return false;
         }
         // The layout keeps the measured length itself, whole sectors, not

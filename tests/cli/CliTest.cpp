@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace velomar::test {
 namespace {
@@ -89,6 +90,42 @@ TEST(CliInfo, ErrorsComeInTheChosenLanguage)
     EXPECT_NE(result.output.find("Format von " + (home / "notes.txt").string() + " wird nicht unterstuetzt."),
               std::string::npos)
         << result.output;
+}
+
+// What cannot be burned is refused when it is added, with the reason, by
+// info, info --exact and burn alike; nothing is burned.
+TEST(CliInfo, FilesThatCannotBeBurnedAreRefusedWithTheReason)
+{
+    TempFolder home;
+    std::string noise(10 * 1024 * 1024, '\0');
+    std::uint32_t state = 12345;
+    for (char& byte : noise) {
+        state = state * 1664525U + 1013904223U;
+        byte = static_cast<char>(state >> 24);
+    }
+    WriteFile(home / "random.mp3", noise);
+    std::string wav = SilentWav(44100, 2, 16, 44100 * 4);
+    wav.replace(24, 4, std::string(4, '\xFF'));  // the sample rate: 4 294 967 295 Hz
+    WriteFile(home / "fast.wav", wav);
+    const std::string random = (home / "random.mp3").string();
+    const std::string fast = (home / "fast.wav").string();
+    const std::string image = (home / "img").string();
+    for (const std::string& command :
+         std::vector<std::string>{"info", "info --exact", "burn --image " + ShellQuoted(image)}) {
+        SCOPED_TRACE(command);
+        const auto noiseResult = RunProgram(Cli(home, command + " " + ShellQuoted(random) + " </dev/null"), true);
+        EXPECT_EQ(noiseResult.exitCode, 1) << noiseResult.output;
+        EXPECT_NE(noiseResult.output.find("The file " + random + " holds no MPEG audio: no 3 frame headers in a row agree."),
+                  std::string::npos)
+            << noiseResult.output;
+        const auto wavResult = RunProgram(Cli(home, command + " " + ShellQuoted(fast) + " </dev/null"), true);
+        EXPECT_EQ(wavResult.exitCode, 1) << wavResult.output;
+        EXPECT_NE(wavResult.output.find("The WAV file " + fast +
+                                        " has a sample rate of 4294967295 Hz: rates from 1 to 768000 Hz can be burned."),
+                  std::string::npos)
+            << wavResult.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(image + ".cue"));
 }
 
 // A FIFO or a folder named like a source is refused in the add queue's words

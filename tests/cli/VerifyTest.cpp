@@ -94,23 +94,66 @@ TEST_F(VerifyCommand, VerifyComparesABurnedDiscWithWhatTheFilesWouldSendNow)
 {
     ASSERT_EQ(Cli("burn --image " + ShellQuoted(Image().string()) + " --no-normalize" + sources_).exitCode, 0);
     const std::string cue = ShellQuoted(Image().string() + ".cue");
-    const auto equal = Cli("verify --image " + cue + sources_);
+    const auto equal = Cli("verify --image " + cue + " --no-normalize" + sources_);
     EXPECT_EQ(equal.exitCode, 0) << equal.output;
     EXPECT_TRUE(Has(equal, "Verified: all 2 tracks equal\n")) << equal.output;
 
-    const auto altered = Cli("verify --image " + cue + " --read-back-fault 100" + sources_);
+    const auto altered = Cli("verify --image " + cue + " --no-normalize --read-back-fault 100" + sources_);
     EXPECT_EQ(altered.exitCode, 1) << altered.output;
     EXPECT_TRUE(Has(altered, "Track 1: different from 00:03:25 on, 1 sectors differ")) << altered.output;
 
-    const auto otherFiles = Cli("verify --image " + cue + " " + Tone("other", 4, 300) + " " + Tone("more", 5, 700));
+    const auto otherFiles =
+        Cli("verify --image " + cue + " --no-normalize " + Tone("other", 4, 300) + " " + Tone("more", 5, 700));
     EXPECT_EQ(otherFiles.exitCode, 1) << otherFiles.output;
     EXPECT_TRUE(Has(otherFiles, "Track 1: different from 00:02:00 on")) << otherFiles.output;
 
-    const auto oneFile = Cli("verify --image " + cue + " " + Tone("alone", 4, 440));
+    const auto oneFile = Cli("verify --image " + cue + " --no-normalize " + Tone("alone", 4, 440));
     EXPECT_EQ(oneFile.exitCode, 1) << oneFile.output;
     EXPECT_TRUE(Has(oneFile, "The disc holds 2 tracks, and 1 were written.")) << oneFile.output;
 
     EXPECT_EQ(Cli("verify --read-offset 3" + sources_).exitCode, 2) << "a fault goes with --image only";
+}
+
+TEST_F(VerifyCommand, VerifyNormalizesAsBurnDoesByTheSettingOrTheSameOptions)
+{
+    // bNormalize is on by default: burn normalizes, and so must verify.
+    ASSERT_EQ(Cli("burn --image " + ShellQuoted(Image().string()) + sources_).exitCode, 0);
+    const std::string cue = ShellQuoted(Image().string() + ".cue");
+    const auto byDefault = Cli("verify --image " + cue + sources_);
+    EXPECT_EQ(byDefault.exitCode, 0) << byDefault.output;
+    EXPECT_TRUE(Has(byDefault, "Verified: all 2 tracks equal\n")) << byDefault.output;
+    const auto asBurned = Cli("verify --image " + cue + " --normalize" + sources_);
+    EXPECT_EQ(asBurned.exitCode, 0) << asBurned.output;
+    const auto notNormalized = Cli("verify --image " + cue + " --no-normalize" + sources_);
+    EXPECT_EQ(notNormalized.exitCode, 1) << notNormalized.output;
+    EXPECT_TRUE(Has(notNormalized, "Track 1: different from 00:02:00 on")) << notNormalized.output;
+    EXPECT_EQ(Cli("verify --image " + cue + " --normalize --no-normalize" + sources_).exitCode, 2);
+}
+
+TEST_F(VerifyCommand, VerifyNamesEveryDifferenceOfTheTableOfContentsBeforeComparingSectors)
+{
+    const std::string long60 = Tone("long60", 60, 440);
+    ASSERT_EQ(Cli("burn --image " + ShellQuoted(Image().string()) + " --no-normalize " + long60).exitCode, 0);
+    const std::string cue = ShellQuoted(Image().string() + ".cue");
+    const auto bin = std::filesystem::path(Image().string() + ".bin");
+    // The 60 seconds make a 61-second track: 4 575 sectors, the lead-out at
+    // 01:03:00. Cut to 100 sectors, the disc's lead-out is at 00:03:25.
+    std::filesystem::resize_file(bin, 100 * 2352);
+    const auto cut = Cli("verify --image " + cue + " --no-normalize " + long60);
+    EXPECT_EQ(cut.exitCode, 1) << cut.output;
+    EXPECT_TRUE(Has(cut, "The lead-out starts at 00:03:25 on the disc, 01:03:00 was sent.")) << cut.output;
+    EXPECT_FALSE(Has(cut, "equal")) << cut.output;
+
+    // Two files where one was burned: the count, and the lead-out.
+    const auto twoFiles = Cli("verify --image " + cue + " --no-normalize " + long60 + " " + long60);
+    EXPECT_EQ(twoFiles.exitCode, 1) << twoFiles.output;
+    EXPECT_TRUE(Has(twoFiles, "The disc holds 1 tracks, and 2 were written.")) << twoFiles.output;
+
+    // A BIN cut inside a sector does not fit its cue sheet: the image is not loaded.
+    std::filesystem::resize_file(bin, 100 * 2352 + 1000);
+    const auto partial = Cli("verify --image " + cue + " --no-normalize " + long60);
+    EXPECT_EQ(partial.exitCode, 1) << partial.output;
+    EXPECT_TRUE(Has(partial, "is 236200 bytes long, not a whole number of 2352-byte sectors")) << partial.output;
 }
 
 TEST_F(VerifyCommand, TraceWritesEveryCommandAsTheCommandLogReadsIt)

@@ -86,24 +86,32 @@ MpegDecoder::MpegDecoder() : state_(std::make_unique<State>()) {}
 
 MpegDecoder::~MpegDecoder() = default;
 
-bool MpegDecoder::Init(const mpeg::MpegHeader& header, int frameLength)
+bool MpegDecoder::Accepts(const mpeg::MpegHeader& header, int frameLength)
 {
-    State& state = *state_;
-    state.ready = false;
     const bool mpeg25 = header.sync == 2;
     if (header.layer < mpeg::kLayerIII || header.layer > mpeg::kLayerI || header.sampleRateIndex < 0 ||
         header.sampleRateIndex > 2 || header.bitrateIndex < 0 || header.bitrateIndex > 14 ||
         frameLength < 1 || (mpeg25 && (header.id != 0 || header.layer != mpeg::kLayerIII))) {
         return false;
     }
+    return header.layer != mpeg::kLayerII ||
+           SelectLayerTwoAllocation(header.id == 1, header.sampleRateIndex, mpeg::TableBitrateKbps(header),
+                                    Channels(header)) != nullptr;
+}
+
+bool MpegDecoder::Init(const mpeg::MpegHeader& header, int frameLength)
+{
+    State& state = *state_;
+    state.ready = false;
+    if (!Accepts(header, frameLength)) {
+        return false;
+    }
+    const bool mpeg25 = header.sync == 2;
     const int channels = Channels(header);
     state.layerTwoTable = nullptr;
     if (header.layer == mpeg::kLayerII) {
         state.layerTwoTable = SelectLayerTwoAllocation(header.id == 1, header.sampleRateIndex,
                                                        mpeg::TableBitrateKbps(header), channels);
-        if (state.layerTwoTable == nullptr) {
-            return false;
-        }
     }
     state.layer = header.layer;
     state.mpeg1 = header.id == 1;

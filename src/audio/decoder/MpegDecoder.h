@@ -37,6 +37,10 @@ public:
     // rate and mode for which no allocation table exists.
     bool Init(const mpeg::MpegHeader& header, int frameLength);
 
+    // Whether Init would take the stream, without preparing anything: what
+    // the probes ask before they count a stream's frames.
+    static bool Accepts(const mpeg::MpegHeader& header, int frameLength);
+
     MpegStreamInfo GetInfo() const;
 
     // Decodes the frame at `frame`, of which `available` bytes may be read,

@@ -44,8 +44,11 @@ std::optional<MpegFrameWalk> StartWalk(FileHandle file, const std::filesystem::p
                                        std::uint32_t watchDog, std::string& error)
 {
     try {
-        auto walk = MpegFrameWalk::Start(std::move(file), tags::Id3v2TagSize(path), watchDog);
-        if (!walk) {
+        StreamSearchEnd end = StreamSearchEnd::ReadFailed;
+        auto walk = MpegFrameWalk::Start(std::move(file), tags::Id3v2TagSize(path), watchDog, &end);
+        if (end == StreamSearchEnd::NoStream) {
+            error = app::LangFormat(app::kTextNoMpegStream, {path.string(), kFramesToLock});
+        } else if (!walk) {
             error = FailureText(app::kTextReadErrorWhileDecoding, path);
         }
         return walk;
@@ -108,19 +111,6 @@ void TakeMeasurement(SourceInfo& source, MpegMeasurement measured, std::int64_t 
     source.kind = SourceKind::Mpeg;
     source.formatText = std::move(measured.formatText);
     source.lengthExact = true;
-}
-
-bool MeasureExact(SourceInfo& source, std::int64_t& exactBytes, std::string& error, std::uint32_t watchDog)
-{
-    MpegMeasurement measured;
-    if (!MeasureMpegFile(source.path, watchDog, measured, error)) {
-        return false;
-    }
-    constexpr auto kSectorBytes = static_cast<std::int64_t>(disc::kAudioSectorBytes);
-    const std::int64_t sectors = (measured.exactBytes + kSectorBytes - 1) / kSectorBytes;
-    exactBytes = sectors * kSectorBytes;
-    TakeMeasurement(source, std::move(measured), exactBytes);
-    return true;
 }
 
 }  // namespace velomar::audio::mpeg

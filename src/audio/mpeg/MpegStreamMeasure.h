@@ -35,11 +35,4 @@ std::int64_t CdBytesForFrames(std::int64_t frames, const MpegHeader& first);
 // path and the pre-scan's results stay as they were.
 void TakeMeasurement(SourceInfo& source, MpegMeasurement measured, std::int64_t lengthBytes);
 
-// Measures the source's file again and updates the source (length rounded up
-// to the next whole second, exact, kind, channels, rate, info text).
-// `exactBytes` gets the measured length rounded up to whole CD sectors. On
-// failure the source is left as it was.
-bool MeasureExact(SourceInfo& source, std::int64_t& exactBytes, std::string& error,
-                  std::uint32_t watchDog);
-
 }  // namespace velomar::audio::mpeg

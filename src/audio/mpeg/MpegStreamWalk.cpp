@@ -1,6 +1,5 @@
 #include "audio/mpeg/MpegStreamWalk.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "audio/mpeg/MpegStreamStart.h"
@@ -15,37 +14,40 @@ namespace {
 // ends.
 constexpr std::size_t kLongestFrameBytes = 2881;
 
-constexpr std::size_t kHeaderBytes = 4;
+// bit/s: the table's, or for free format what the length carries.
+int FrameBitrate(const MpegHeader& header, int length)
+{
+    if (header.bitrateIndex != 0) {
+        return TableBitrateKbps(header) * 1000;
+    }
+    const std::int64_t bits = std::int64_t{length} * 8 * SampleRate(header);
+    return static_cast<int>(bits / SamplesPerFrame(header));
+}
 
 }  // namespace
 
-MpegFrameWalk::MpegFrameWalk(MpegReadBuffer buffer, std::uint32_t watchDog, const MpegHeader& firstHeader,
-                             int firstLength)
-    : buffer_(std::move(buffer)), watchDog_(watchDog), firstHeader_(firstHeader), lastLength_(firstLength)
+MpegFrameWalk::MpegFrameWalk(MpegReadBuffer buffer, std::uint32_t watchDog, const StreamStart& start)
+    : buffer_(std::move(buffer)), watchDog_(watchDog), start_(start), lastLength_(start.length)
 {
 }
 
 std::optional<MpegFrameWalk> MpegFrameWalk::Start(FileHandle file, std::uint64_t audioStart,
-                                                  std::uint32_t watchDog)
+                                                  std::uint32_t watchDog, StreamSearchEnd* end)
 {
+    StreamSearchEnd ignored = StreamSearchEnd::ReadFailed;
+    StreamSearchEnd& searchEnd = end != nullptr ? *end : ignored;
+    searchEnd = StreamSearchEnd::ReadFailed;
     if (!file || std::fseek(file.get(), static_cast<long>(audioStart), SEEK_SET) != 0 ||
         !LocateFirstFrame(file.get())) {
         return std::nullopt;
     }
     MpegReadBuffer buffer(std::move(file));
-    for (std::uint64_t tries = 0; tries <= watchDog; ++tries) {
-        if (!buffer.Refill() || buffer.Available() < kHeaderBytes) {
-            return std::nullopt;
-        }
-        MpegHeader header{};
-        int bitrate = 0;
-        const int length = ParseFrameHeaderWithBitrate(buffer.Data(), buffer.Available(), header, bitrate);
-        if (length > 0) {
-            return MpegFrameWalk(std::move(buffer), watchDog, header, length);
-        }
-        buffer.Advance(1);
+    const StreamSearch search = FindStreamStart(buffer, watchDog);
+    searchEnd = search.end;
+    if (search.end != StreamSearchEnd::Found) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return MpegFrameWalk(std::move(buffer), watchDog, search.start);
 }
 
 WalkStep MpegFrameWalk::Next(MpegFrame& frame)
@@ -57,13 +59,12 @@ WalkStep MpegFrameWalk::Next(MpegFrame& frame)
         }
         const std::size_t available = buffer_.Available();
         MpegFrame found{buffer_.Data(), 0, 0, 0, {}};
-        found.length = ParseFrameHeaderWithBitrate(found.bytes, available, found.header, found.bitrate);
-        if (found.length == 0) {
-            found.length = LastFreeFormatLength(found);
-        }
+        found.length = StreamFrameLength(found.bytes, available, start_, found.header);
         found.fullLength = found.length + PaddingBytes(found.header);
         if (found.length > 0 && static_cast<std::size_t>(found.fullLength) <= available) {
-            Take(found);
+            found.bitrate = FrameBitrate(found.header, found.length);
+            buffer_.Advance(static_cast<std::size_t>(found.fullLength));
+            lastLength_ = found.length;
             frame = found;
             return WalkStep::Frame;
         }
@@ -77,32 +78,6 @@ WalkStep MpegFrameWalk::Next(MpegFrame& frame)
             return WalkStep::Failed;
         }
     }
-}
-
-void MpegFrameWalk::Take(const MpegFrame& frame)
-{
-    buffer_.Advance(static_cast<std::size_t>(frame.fullLength));
-    lastLength_ = frame.length;
-    const bool freeFormat = frame.header.bitrateIndex == 0;
-    freeFormatLength_ = freeFormat ? frame.length : 0;
-    if (freeFormat) {
-        std::copy_n(frame.bytes, freeFormatSync_.size(), freeFormatSync_.begin());
-    }
-}
-
-// The last frame of a free-format stream has no header behind it to measure
-// its length by; once the file has no more bytes to offer, it is taken to be
-// as long as the frame before it.
-int MpegFrameWalk::LastFreeFormatLength(MpegFrame& candidate) const
-{
-    const bool sameStream = freeFormatLength_ > 0 && buffer_.Available() >= kHeaderBytes &&
-                            std::equal(freeFormatSync_.begin(), freeFormatSync_.end(), candidate.bytes);
-    if (!sameStream || !buffer_.AtEnd() || candidate.header.bitrateIndex != 0) {
-        return 0;
-    }
-    const std::int64_t bits = std::int64_t{freeFormatLength_} * 8 * SampleRate(candidate.header);
-    candidate.bitrate = static_cast<int>(bits / SamplesPerFrame(candidate.header));
-    return freeFormatLength_;
 }
 
 }  // namespace velomar::audio::mpeg

@@ -1,9 +1,9 @@
 #pragma once
-// Walking an MPEG file frame by frame, as every decode and measurement loop
-// does: skip the ID3v2 tag and a Xing frame, find the first frame within the
-// watchdog's reach, then hand out one complete frame after another, skipping
-// damaged bytes up to the watchdog's limit.
-#include <array>
+// Walking an MPEG file frame by frame, as the decode loop does: skip the
+// ID3v2 tag and a Xing frame, find the stream's confirmed first frame within
+// the watchdog's reach (MpegStreamLock.h), then hand out one complete frame
+// of that stream after another, skipping damaged bytes and frames of another
+// stream up to the watchdog's limit.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "audio/mpeg/MpegHeader.h"
 #include "audio/mpeg/MpegStreamBuffer.h"
+#include "audio/mpeg/MpegStreamLock.h"
 
 namespace velomar::audio::mpeg {
 
@@ -36,32 +37,25 @@ class MpegFrameWalk {
 public:
     // Reads from the open file at `audioStart` (behind its ID3v2 tag), past
     // a Xing frame, and finds the first frame within watchDog + 1 bytes.
-    // Empty on a read error or when no frame is found.
+    // Empty on a read error or when no stream is found; `end`, when given,
+    // says which.
     static std::optional<MpegFrameWalk> Start(FileHandle file, std::uint64_t audioStart,
-                                              std::uint32_t watchDog);
+                                              std::uint32_t watchDog, StreamSearchEnd* end = nullptr);
 
     // The header of the first frame found.
-    const MpegHeader& FirstHeader() const { return firstHeader_; }
+    const MpegHeader& FirstHeader() const { return start_.header; }
 
     // The next whole frame, starting with the first. A frame cut short by the
     // end of the file ends the walk without being handed out.
     WalkStep Next(MpegFrame& frame);
 
 private:
-    MpegFrameWalk(MpegReadBuffer buffer, std::uint32_t watchDog, const MpegHeader& firstHeader,
-                  int firstLength);
-
-    void Take(const MpegFrame& frame);
-    int LastFreeFormatLength(MpegFrame& candidate) const;
+    MpegFrameWalk(MpegReadBuffer buffer, std::uint32_t watchDog, const StreamStart& start);
 
     MpegReadBuffer buffer_;
     std::uint32_t watchDog_;
-    MpegHeader firstHeader_;
+    StreamStart start_;
     int lastLength_;
-    // The length and first two header bytes of the last frame taken, when
-    // it was a free-format frame.
-    int freeFormatLength_ = 0;
-    std::array<std::uint8_t, 2> freeFormatSync_{};
 };
 
 }  // namespace velomar::audio::mpeg

@@ -9,6 +9,7 @@
 #include "app/Texts.h"
 #include "audio/mpeg/MpegHeader.h"
 #include "audio/mpeg/MpegStreamBuffer.h"
+#include "audio/mpeg/MpegStreamLock.h"
 #include "audio/mpeg/MpegStreamStart.h"
 #include "audio/decoder/MpegDecoder.h"
 #include "audio/producer/ProducerTexts.h"
@@ -18,7 +19,6 @@ namespace velomar::audio {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 4;
 // The longest frame a header can describe (Layer II at 160 kbit/s and
 // 8 000 Hz, padding included): the buffer is topped up to this much before
 // each frame, so a whole frame is in it unless the file ends.
@@ -26,56 +26,9 @@ constexpr std::size_t kLongestFrameBytes = 2881;
 // The most samples one frame decodes to: 1 152 per channel, two channels.
 constexpr std::size_t kMostFrameSamples = 2 * 1152;
 
-struct FirstFrame {
-    mpeg::MpegHeader header{};
-    int length = 0;
-};
-
-bool SameStream(const mpeg::MpegHeader& first, const mpeg::MpegHeader& other)
-{
-    return first.sync == other.sync && first.id == other.id && first.layer == other.layer &&
-           first.sampleRateIndex == other.sampleRateIndex;
-}
-
-// The length, without padding, of the frame at `bytes` when it belongs to the
-// stream that `first` began; else 0. Frames of a free-format stream all have
-// the first frame's length, as the decoder takes them.
-int StreamFrameLength(const std::uint8_t* bytes, std::size_t available, const FirstFrame& first,
-                      mpeg::MpegHeader& header)
-{
-    if (available < kHeaderBytes || !mpeg::IsHeaderCandidate(bytes)) {
-        return 0;
-    }
-    const int length = mpeg::ParseFrameHeader(bytes, kHeaderBytes, header);
-    if (!SameStream(first.header, header) || header.layer == 0 || header.bitrateIndex == 15) {
-        return 0;
-    }
-    if (header.bitrateIndex == 0) {
-        return first.header.bitrateIndex == 0 ? first.length : 0;
-    }
-    return length;
-}
-
-// The search for the first frame, which the watchdog bounds.
-std::optional<FirstFrame> FindFirstFrame(mpeg::MpegReadBuffer& buffer, std::uint32_t watchDog)
-{
-    for (std::uint64_t tries = 0; tries <= watchDog; ++tries) {
-        if (!buffer.Refill() || buffer.Available() < kHeaderBytes) {
-            return std::nullopt;
-        }
-        FirstFrame first;
-        first.length = mpeg::ParseFrameHeader(buffer.Data(), buffer.Available(), first.header);
-        if (first.length > 0) {
-            return first;
-        }
-        buffer.Advance(1);
-    }
-    return std::nullopt;
-}
-
 class DecodeLoop {
 public:
-    DecodeLoop(mpeg::MpegReadBuffer buffer, const FirstFrame& first, std::uint32_t watchDog)
+    DecodeLoop(mpeg::MpegReadBuffer buffer, const mpeg::StreamStart& first, std::uint32_t watchDog)
         : buffer_(std::move(buffer)), first_(first), lastLength_(first.length), watchDog_(watchDog)
     {
     }
@@ -126,7 +79,7 @@ private:
     {
         const std::size_t available = buffer_.Available();
         mpeg::MpegHeader header{};
-        const int length = StreamFrameLength(buffer_.Data(), available, first_, header);
+        const int length = mpeg::StreamFrameLength(buffer_.Data(), available, first_, header);
         if (length <= 0 || static_cast<std::size_t>(length + mpeg::PaddingBytes(header)) > available) {
             return -1;
         }
@@ -140,7 +93,7 @@ private:
     }
 
     mpeg::MpegReadBuffer buffer_;
-    FirstFrame first_;
+    mpeg::StreamStart first_;
     int lastLength_;
     std::uint32_t watchDog_;
     MpegDecoder decoder_;
@@ -154,11 +107,11 @@ MpegDecodeEnd DecodeOpenFile(mpeg::FileHandle file, std::uint64_t audioStart, st
         return MpegDecodeEnd::ReadFailed;
     }
     mpeg::MpegReadBuffer buffer(std::move(file));
-    const auto first = FindFirstFrame(buffer, watchDog);
-    if (!first) {
+    const mpeg::StreamSearch search = mpeg::FindStreamStart(buffer, watchDog);
+    if (search.end != mpeg::StreamSearchEnd::Found) {
         return MpegDecodeEnd::ReadFailed;
     }
-    DecodeLoop loop(std::move(buffer), *first, watchDog);
+    DecodeLoop loop(std::move(buffer), search.start, watchDog);
     return loop.Run(stop, receiver);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The decoding loop of an MPEG file, as the burn producer, the level
 // pre-scan, the player and the convert command run it: past the ID3v2 tag
-// and a Xing frame, the first frame found within the watchdog's reach sets
-// up the decoder, then every frame of the same stream is decoded in turn.
+// and a Xing frame, the stream's confirmed first frame (MpegStreamLock.h),
+// found within the watchdog's reach, sets up the decoder, then every frame
+// of the same stream is decoded in turn: the frames the measure counts.
 // Bytes that start no frame of the stream, and frames the decoder refuses
 // (a false sync in a damaged stretch), are passed over one byte at a time;
 // more than the watchdog's bytes in a row end the file with a read error.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/TextIds.h"
+#include "app/Texts.h"
 #include "audio/producer/CdBlockBuilder.h"
 #include "audio/producer/ProducerTexts.h"
 #include "audio/producer/TrackProduction.h"
@@ -35,7 +36,10 @@ TrackResult ProduceSamples(WavSampleReader& reader, CdBlockBuilder& builder, con
         }
         const auto frames = reader.Read(samples);
         if (!frames) {
-            return {TrackOutcome::Failed, WavReadFailureText(track.path), false};
+            return {TrackOutcome::Failed,
+                    reader.CutShort() ? app::LangFormat(app::kTextSourceShortened, {track.path.string()})
+                                      : WavReadFailureText(track.path),
+                    false};
         }
         if (*frames == 0) {
             return builder.Finish() ? TrackResult{} : Stopped();

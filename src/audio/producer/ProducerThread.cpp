@@ -1,6 +1,7 @@
 #include "audio/producer/ProducerThread.h"
 
 #include <new>
+#include <utility>
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
@@ -16,18 +17,35 @@ namespace {
 // The second parameter of WM_LOG_TEXT for a failure.
 constexpr std::intptr_t kLogLineError = 1;
 
-// The burn queue as the tracks' sink.
+// The burn queue as the tracks' sink, counting the audio of each track.
 class QueueSink final : public BlockSink {
 public:
     explicit QueueSink(pcm::PcmQueue& queue) : queue_(queue) {}
-    bool Deliver(std::unique_ptr<pcm::PcmBlock> block, std::uint32_t) override
+    bool Deliver(std::unique_ptr<pcm::PcmBlock> block, std::uint32_t audioBytes) override
     {
+        trackBytes_ += audioBytes;
         return queue_.Append(std::move(block));
     }
 
+    std::int64_t TakeTrackBytes() { return std::exchange(trackBytes_, 0); }
+
 private:
     pcm::PcmQueue& queue_;
+    std::int64_t trackBytes_ = 0;
 };
+
+// A measured length is rounded up to the next whole second above the audio;
+// conversion may end a sector's worth of frames apart from the measure.
+constexpr std::int64_t kMeasureSlackBytes =
+    disc::kCdBytesPerSecond + static_cast<std::int64_t>(disc::kAudioSectorBytes);
+
+// True when the track delivered less audio than it was measured to hold: the
+// file was cut or replaced after it was added. Silence in its place would
+// pass for a good burn.
+bool ShorterThanMeasured(const ProducerTrack& track, std::int64_t delivered)
+{
+    return track.measuredCdBytes > 0 && delivered + kMeasureSlackBytes < track.measuredCdBytes;
+}
 
 enum class TrackFormat { Wav, Mpeg, Other };
 
@@ -75,7 +93,7 @@ std::vector<ProducerTrack> ProducerTracksFor(std::span<const SourceInfo> tracks,
     std::vector<ProducerTrack> produced;
     produced.reserve(tracks.size());
     for (const SourceInfo& track : tracks) {
-        produced.push_back({track.path, TrackScale(track, settings)});
+        produced.push_back({track.path, TrackScale(track, settings), track.lengthExact ? track.cdBytes : 0});
     }
     return produced;
 }
@@ -85,7 +103,11 @@ ProducerResult RunProducer(const ProducerJob& job)
     QueueSink sink(job.queue);
     const TrackWork work{job.stop, sink, job.watchDog};
     for (const ProducerTrack& track : job.tracks) {
-        const TrackResult result = ProduceTrack(track, work);
+        TrackResult result = ProduceTrack(track, work);
+        if (result.outcome == TrackOutcome::Done && ShorterThanMeasured(track, sink.TakeTrackBytes())) {
+            result = {TrackOutcome::Failed, app::LangFormat(app::kTextSourceShortened, {track.path.string()}),
+                      false};
+        }
         if (result.outcome == TrackOutcome::Failed) {
             ReportFailure(job, result);
             job.stop.Set();

@@ -27,6 +27,10 @@ struct ProducerTrack {
     std::filesystem::path path;
     // What every sample is multiplied by; none leaves the track as it is.
     std::optional<double> gain;
+    // The measured length in CD bytes, as the layout keeps it (rounded up,
+    // at most a second above the audio); 0 when only estimated. A file that
+    // delivers less has changed since it was measured, and the burn fails.
+    std::int64_t measuredCdBytes = 0;
 };
 
 // The producer's tracks for a burn of `tracks`, each with the scaling the

@@ -30,6 +30,8 @@ WavOpenResult WavSampleReader::Open(const std::filesystem::path& path)
         case wav::WavReadResult::ReadError:
             return WavOpenResult::ReadFailed;
         case wav::WavReadResult::Unsupported:
+        case wav::WavReadResult::NotPcm:
+        case wav::WavReadResult::RateOutOfRange:
             return WavOpenResult::Unsupported;
         case wav::WavReadResult::Ok:
             break;
@@ -81,6 +83,7 @@ std::optional<std::size_t> WavSampleReader::Read(std::span<std::int16_t> samples
         const auto bytes = static_cast<std::streamsize>(wanted * frameBytes);
         file_.read(raw_.data(), bytes);
         if (file_.gcount() != bytes) {
+            cutShort_ = file_.eof();
             return std::nullopt;
         }
         for (std::size_t frame = 0; frame < wanted; ++frame) {

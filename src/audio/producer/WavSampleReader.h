@@ -35,6 +35,9 @@ public:
     // Reads the next whole frames into `samples`, as many as fit; 0 at the
     // end of the data; empty on a read error.
     std::optional<std::size_t> Read(std::span<std::int16_t> samples);
+    // After a failed Read: the file ended before the data its header
+    // promised when it was opened (it was cut while being read).
+    bool CutShort() const { return cutShort_; }
 
     // Passes over up to `frames` frames; false on a read error.
     bool Skip(std::uint64_t frames);
@@ -51,6 +54,7 @@ private:
     std::size_t chunk_ = 0;
     std::uint64_t chunkOffset_ = 0;  // bytes of the current chunk already read
     std::vector<char> raw_;
+    bool cutShort_ = false;
 };
 
 // The localized text for a failed open, naming the file.

@@ -12,6 +12,15 @@ namespace {
 constexpr std::uint64_t kRiffHeaderBytes = 12;
 constexpr std::uint64_t kChunkHeaderBytes = 8;
 constexpr std::uint32_t kFormatBytes = 16;
+constexpr std::uint16_t kFormatPcm = 0x0001;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+// WAVE_FORMAT_EXTENSIBLE: cbSize, valid bits, channel mask, then the
+// sub-format GUID, whose first two bytes are the format tag it stands for
+// and whose other fourteen are the same for every such tag.
+constexpr std::uint32_t kExtensibleBytes = 40;
+constexpr std::size_t kSubFormatOffset = 24;
+constexpr std::array<std::uint8_t, 14> kSubFormatTail{0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                      0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 // Streamed files cannot know their sizes when they start and say one of these.
 constexpr std::uint32_t kStreamedSizeZero = 0;
 constexpr std::uint32_t kStreamedSizeAllOnes = 0xFFFFFFFF;
@@ -59,6 +68,24 @@ std::uint64_t ChunksEnd(std::uint32_t riffSize, std::uint64_t fileSize)
     return std::min<std::uint64_t>(kChunkHeaderBytes + riffSize, fileSize);
 }
 
+// Whether the format's samples are plain PCM, the only kind the producer reads.
+WavReadResult CheckPcm(std::istream& in, std::uint64_t offset, std::uint32_t size, const WavFormat& format)
+{
+    if (format.formatTag == kFormatPcm) {
+        return WavReadResult::Ok;
+    }
+    if (format.formatTag != kFormatExtensible || size < kExtensibleBytes) {
+        return WavReadResult::NotPcm;
+    }
+    std::array<std::uint8_t, kExtensibleBytes> bytes{};
+    if (!ReadAt(in, offset, bytes)) {
+        return WavReadResult::ReadError;
+    }
+    const bool pcm = Le16(&bytes[kSubFormatOffset]) == kFormatPcm &&
+                     std::equal(kSubFormatTail.begin(), kSubFormatTail.end(), bytes.begin() + kSubFormatOffset + 2);
+    return pcm ? WavReadResult::Ok : WavReadResult::NotPcm;
+}
+
 WavReadResult ReadFormat(std::istream& in, std::uint64_t offset, std::uint32_t size, WavFormat& format)
 {
     // The bits per sample are the last of the sixteen bytes used.
@@ -73,8 +100,14 @@ WavReadResult ReadFormat(std::istream& in, std::uint64_t offset, std::uint32_t s
     format.channels = Le16(&bytes[2]);
     format.sampleRate = Le32(&bytes[4]);
     format.bitsPerSample = Le16(&bytes[14]);
+    if (const WavReadResult pcm = CheckPcm(in, offset, size, format); pcm != WavReadResult::Ok) {
+        return pcm;
+    }
     if (format.bitsPerSample != 16 || format.channels == 0) {
         return WavReadResult::Unsupported;
+    }
+    if (format.sampleRate > kMaxWavSampleRate) {
+        return WavReadResult::RateOutOfRange;
     }
     return WavReadResult::Ok;
 }

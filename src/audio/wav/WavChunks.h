@@ -1,9 +1,12 @@
 #pragma once
 // The chunk walk of RIFF WAV files: the format and where the samples are.
-// Only 16-bit samples are accepted.
+// Only 16-bit PCM samples (format tag 1, or WAVE_FORMAT_EXTENSIBLE with the
+// PCM sub-format) at a rate the resampler takes are accepted.
 #include <cstdint>
 #include <istream>
 #include <vector>
+
+#include "audio/pcm/SampleRateConverter.h"
 
 namespace velomar::audio::wav {
 
@@ -30,9 +33,15 @@ struct WavLayout {
 
 enum class WavReadResult {
     Ok,
-    ReadError,    // the file ends inside its RIFF header or its format
-    Unsupported,  // not RIFF WAVE, no usable format, not 16-bit, no channels
+    ReadError,       // the file ends inside its RIFF header or its format
+    Unsupported,     // not RIFF WAVE, no usable format, not 16-bit, no channels
+    NotPcm,          // compressed or floating-point samples (the format tag says)
+    RateOutOfRange,  // a rate above what the resampler takes
 };
+
+// The highest sample rate accepted: what the resampler takes. 0 stands for
+// 44 100 Hz, as old writers left it.
+inline constexpr std::uint32_t kMaxWavSampleRate = pcm::SampleRateConverter::kMaxSourceRate;
 
 // Walks the chunks of the file from its start. Chunks other than "fmt " and
 // "data" are skipped, each with its pad byte when its size is odd. A "data"

@@ -60,6 +60,13 @@ bool ProbeWavFile(const std::filesystem::path& path, ProbedSource& probed, std::
         case WavReadResult::Unsupported:
             error = app::LangFormat(app::kTextUnsupportedWave, {shownPath});
             return false;
+        case WavReadResult::NotPcm:
+            error = app::LangFormat(app::kTextWavNotPcm, {shownPath, std::int64_t{wav.format.formatTag}});
+            return false;
+        case WavReadResult::RateOutOfRange:
+            error = app::LangFormat(app::kTextWavRateOutOfRange, {shownPath, std::int64_t{wav.format.sampleRate},
+                                                                  std::int64_t{kMaxWavSampleRate}});
+            return false;
         case WavReadResult::Ok:
             break;
     }

@@ -25,6 +25,7 @@ std::vector<audio::SourceInfo> SourcesOf(const std::vector<BurnTrack>& tracks)
         source.peak = track.peak;
         source.scanValue = track.scanValue;
         source.peakKnown = track.peakKnown;
+        source.lengthExact = track.lengthExact;
         sources.push_back(std::move(source));
     }
     return sources;

@@ -55,6 +55,9 @@ struct BurnTrack {
     std::int32_t peak = 0;
     std::int32_t scanValue = 0;  // 0: scale this track
     bool peakKnown = false;
+    // The length was measured, not estimated: the producer then holds the
+    // file to it.
+    bool lengthExact = false;
 };
 
 struct AlbumTexts {

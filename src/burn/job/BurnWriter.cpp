@@ -97,9 +97,9 @@ void BurnWriter::FillDriver()
                                              options.writeCdText && driver.WritesCdText(),
                                              options.burnSpeed, !options.Verifies()});
     if (options.Verifies()) {
-        written_.resize(trackSectors_.size());
+        sent_.sectors.resize(trackSectors_.size());
         for (std::size_t i = 0; i < trackSectors_.size(); ++i) {
-            written_[i].reserve(static_cast<std::size_t>(trackSectors_[i]));
+            sent_.sectors[i].reserve(static_cast<std::size_t>(trackSectors_[i]));
         }
     }
     progressDivisor_ = std::max<std::int64_t>(totalSectors / 10, 1);
@@ -185,9 +185,12 @@ bool BurnWriter::WriteChunk(std::span<const std::uint8_t> sectors)
         return false;
     }
     const auto count = static_cast<std::int32_t>(sectors.size() / kSectorBytes);
-    if (!written_.empty()) {
+    if (!sent_.sectors.empty()) {
+        if (writtenInTrack_ == 0) {
+            sent_.trackStarts.push_back(lba_);
+        }
         for (std::size_t offset = 0; offset < sectors.size(); offset += kSectorBytes) {
-            written_[track_].push_back(verify::SectorCrc(sectors.subspan(offset, kSectorBytes)));
+            sent_.sectors[track_].push_back(verify::SectorCrc(sectors.subspan(offset, kSectorBytes)));
         }
     }
     lba_ += count;
@@ -225,6 +228,7 @@ void BurnWriter::Finish()
     }
     drive::BaseDriver& driver = job_.Driver();
     driver.SetEndLba(lba_);
+    sent_.leadOut = lba_;
     Post(context_.window, platform::WM_WRITE_PROGRESS, 1000, 1);
     Post(context_.window, platform::WM_DATA_DONE);
     std::string error;
@@ -248,7 +252,7 @@ void BurnWriter::Verify()
         Post(context_.window, platform::WM_VERIFY_PROGRESS, static_cast<std::intptr_t>(done * 1000),
              static_cast<std::intptr_t>(total));
     });
-    verify::VerifyOutcome outcome = verifier.Run(written_);
+    verify::VerifyOutcome outcome = verifier.Run(sent_);
     if (outcome.stopped || !outcome.report) {
         if (outcome.stopped) {
             Stopped();

@@ -59,8 +59,9 @@ private:
     std::int64_t sectorsWritten_ = 0;
     std::int64_t progressDivisor_ = 1;
     std::uint64_t writes_ = 0;
-    // The CRC-32 of every sector sent, kept only when the burn is verified.
-    verify::WrittenTracks written_;
+    // Where each track began, the lead-out and the CRC-32 of every sector
+    // sent, kept only when the burn is verified.
+    verify::SentDisc sent_;
 };
 
 }  // namespace velomar::burn

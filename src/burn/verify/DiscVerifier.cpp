@@ -75,7 +75,30 @@ DiscVerifier::ReadyOutcome DiscVerifier::WaitUntilReady()
     }
 }
 
-VerifyOutcome DiscVerifier::Run(const WrittenTracks& written)
+std::vector<std::string> DiscVerifier::TocDifferences(const std::vector<std::int32_t>& discStarts,
+                                                      std::int32_t discLeadOut, const SentDisc& sent)
+{
+    std::vector<std::string> differences;
+    if (discStarts.size() != sent.trackStarts.size()) {
+        differences.push_back(app::LangFormat(app::kTextVerifyTrackCount,
+                                              {static_cast<std::int64_t>(discStarts.size()),
+                                               static_cast<std::int64_t>(sent.trackStarts.size())}));
+    }
+    for (std::size_t k = 0; k < std::min(discStarts.size(), sent.trackStarts.size()); ++k) {
+        if (discStarts[k] != sent.trackStarts[k]) {
+            differences.push_back(app::LangFormat(app::kTextVerifyTrackStart,
+                                                  {static_cast<std::int64_t>(k + 1), MsfText(discStarts[k]),
+                                                   MsfText(sent.trackStarts[k])}));
+        }
+    }
+    if (discLeadOut != sent.leadOut) {
+        differences.push_back(
+            app::LangFormat(app::kTextVerifyLeadOut, {MsfText(discLeadOut), MsfText(sent.leadOut)}));
+    }
+    return differences;
+}
+
+VerifyOutcome DiscVerifier::Run(const SentDisc& sent)
 {
     VerifyOutcome outcome;
     switch (WaitUntilReady()) {
@@ -109,11 +132,14 @@ VerifyOutcome DiscVerifier::Run(const WrittenTracks& written)
     for (std::size_t i = 0; i + 1 < toc->entries.size(); ++i) {
         starts.push_back(toc->entries[i].lba);
     }
-    if (starts.size() != written.size()) {
-        outcome.error = app::LangFormat(app::kTextVerifyTrackCount, {static_cast<std::int64_t>(starts.size()),
-                                                                     static_cast<std::int64_t>(written.size())});
+    if (const std::vector<std::string> differences = TocDifferences(starts, leadOutLba_, sent);
+        !differences.empty()) {
+        for (const std::string& line : differences) {
+            outcome.error += (outcome.error.empty() ? "" : "\n") + line;
+        }
         return outcome;
     }
+    const WrittenTracks& written = sent.sectors;
 
     VerifyReport report;
     report.readOffsetSamples = FindOffset(starts, written);

@@ -3,13 +3,15 @@
 // sector by sector, with the CRC-32 of every sector the writer sent:
 //   1. waits until the drive is ready (the stop event ends the wait, and so
 //      does a medium that is gone or a time limit);
-//   2. READ TOC: the disc must hold the tracks that were written;
+//   2. READ TOC: the disc must hold the tracks that were written, each
+//      starting where it was sent, and its lead-out where the last one
+//      ended; every difference is named;
 //   3. finds the drive's read offset within +-5 sectors by aligning on the
 //      first sectors that carry sound;
-//   4. reads every track with READ CD, shifted by that offset, and counts
-//      the sectors that differ.
-// Samples the drive cannot deliver, before LBA 0 and past the lead-out, are
-// the silence of the pre-gap and the lead-out.
+//   4. reads every sector sent with READ CD, shifted by that offset, and
+//      counts the sectors that differ.
+// Only the few sectors the offset pushes before LBA 0 or past the lead-out,
+// which no drive delivers, are left out of the comparison.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -32,6 +34,14 @@ inline constexpr int kOffsetSearchSamples = kOffsetSearchSectors * kSamplesPerSe
 // The CRC-32 of every sector sent, track by track.
 using WrittenTracks = std::vector<std::vector<std::uint32_t>>;
 
+// What a burn sent: where each track began, where the lead-out begins and
+// every sector's CRC-32.
+struct SentDisc {
+    std::vector<std::int32_t> trackStarts;
+    std::int32_t leadOut = 0;
+    WrittenTracks sectors;
+};
+
 struct VerifySettings {
     // How long the drive may stay not ready before verifying gives up.
     std::chrono::seconds readyLimit{120};
@@ -53,7 +63,12 @@ public:
     DiscVerifier(drive::transport::CommandChannel& channel, const platform::Event& stop, Progress progress,
                  VerifySettings settings = {});
 
-    VerifyOutcome Run(const WrittenTracks& written);
+    VerifyOutcome Run(const SentDisc& sent);
+
+    // The differences between the disc's table of contents and what was
+    // sent, one line each in the user's words; empty when they agree.
+    static std::vector<std::string> TocDifferences(const std::vector<std::int32_t>& discStarts,
+                                                   std::int32_t discLeadOut, const SentDisc& sent);
 
     // Sectors read around sectors with sound, to align the drive's reading on.
     struct Anchor {

@@ -1,5 +1,6 @@
 #include "drive/emulated/CueImage.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -14,6 +15,8 @@ constexpr std::uintmax_t kLargestCueFile = 1 << 20;
 constexpr std::uintmax_t kLargestCdTextFile = 1 << 20;
 // The last LBA whose disc time still fits 99:59:74.
 constexpr std::int64_t kLastLeadOut = 100 * disc::kFramesPerMinute - 1 - disc::kLbaZeroFrames;
+// The most sectors the files of an image may hold together.
+constexpr std::uint64_t kLongestProgram = static_cast<std::uint64_t>(kLastLeadOut);
 
 class DiscLayout {
 public:
@@ -145,6 +148,15 @@ DiscLoad LayOutCue(const CueSheetText& sheet, const std::vector<std::filesystem:
     if (sheet.tracks.empty() || files.size() != sheet.files.size() || fileSectors.size() != files.size()) {
         return DiscLoad{std::nullopt, "The cue sheet has no track."};
     }
+    // Summed in 64 bits, each file bounded first: the layout's addresses
+    // are 32-bit.
+    std::uint64_t total = 0;
+    for (const std::uint64_t sectors : fileSectors) {
+        total += std::min<std::uint64_t>(sectors, kLongestProgram + 1);
+        if (total > kLongestProgram) {
+            return DiscLoad{std::nullopt, "The image is longer than a CD can be."};
+        }
+    }
     return DiscLayout(sheet, files, fileSectors).Build();
 }
 
@@ -169,8 +181,14 @@ DiscLoad LoadCueImage(const std::filesystem::path& cueFile, MediumKind kind)
             return DiscLoad{std::nullopt,
                             "The BIN file " + Quoted(bin) + " named by the cue sheet cannot be found."};
         }
+        if (size % kSectorBytes != 0) {
+            return DiscLoad{std::nullopt, "The BIN file " + Quoted(bin) + " is " + std::to_string(size) +
+                                              " bytes long, not a whole number of " +
+                                              std::to_string(kSectorBytes) +
+                                              "-byte sectors: it does not fit its cue sheet."};
+        }
         files.push_back(bin);
-        sectors.push_back((size + kSectorBytes - 1) / kSectorBytes);
+        sectors.push_back(size / kSectorBytes);
     }
     DiscLoad load = LayOutCue(*parse.sheet, files, sectors);
     if (!load.disc || parse.sheet->cdTextFile.empty()) {

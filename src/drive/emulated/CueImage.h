@@ -15,12 +15,15 @@ struct DiscLoad {
     std::string error;
 };
 
-// Lays the tracks out on the disc given each file's length in sectors (a
-// partial last sector counts as a whole one, read as silence past the end).
+// Lays the tracks out on the disc given each file's length in whole sectors.
+// A file, or all of them together, longer than a CD can be is refused before
+// any address is worked out, so none can overflow.
 DiscLoad LayOutCue(const CueSheetText& sheet, const std::vector<std::filesystem::path>& files,
                    const std::vector<std::uint64_t>& fileSectors);
 
 // Reads the CUE file, finds its BIN files beside it and its CD-Text file.
+// A BIN file that is not a whole number of sectors does not fit the sheet
+// (it was cut or is no CD audio) and is refused.
 DiscLoad LoadCueImage(const std::filesystem::path& cueFile, MediumKind kind);
 
 }  // namespace velomar::drive::emulated

@@ -112,10 +112,8 @@ TEST_F(FrameWalkTest, AFrameCutShortByTheEndOfTheFileIsNotHandedOut)
     EXPECT_EQ(cutLast.end, WalkStep::End);
     EXPECT_EQ(cutLast.frameLengths.size(), 5U);
 
-    const WalkResult onlyFrameCut = Walk(frame_.substr(0, 300));
-    ASSERT_TRUE(onlyFrameCut.started);
-    EXPECT_EQ(onlyFrameCut.end, WalkStep::End);
-    EXPECT_TRUE(onlyFrameCut.frameLengths.empty());
+    // A file whose only frame is cut holds no audio: no stream starts.
+    EXPECT_FALSE(Walk(frame_.substr(0, 300)).started);
 }
 
 TEST_F(FrameWalkTest, StartsBehindTheTagAndPastAXingFrame)
@@ -146,13 +144,17 @@ TEST_F(FrameWalkTest, ALastFrameShorterThanTheOneBeforeIsCounted)
     EXPECT_EQ(result.frameLengths, (std::vector<int>{522, 522, 522, 522, 417}));
 }
 
-TEST_F(FrameWalkTest, FramesLongerThanTheRefillThresholdAreWhole)
+TEST_F(FrameWalkTest, TheLongestFramesAreWhole)
 {
-    // MPEG 2.5 Layer II, 160 kbit/s at 8 000 Hz: 2 880 bytes a frame.
-    const std::string longFrame = test::Frame(0xE5, 0xE8, 0x00, 2880);
+    // MPEG-1 Layer II, 384 kbit/s at 32 000 Hz: 1 728 bytes, the longest
+    // frame the decoder takes.
+    const std::string longFrame = test::Frame(0xFD, 0xE8, 0x00, 1728);
     const WalkResult result = Walk(test::Repeat(longFrame, 60));
     EXPECT_EQ(result.end, WalkStep::End);
-    EXPECT_EQ(result.frameLengths, std::vector<int>(60, 2880));
+    EXPECT_EQ(result.frameLengths, std::vector<int>(60, 1728));
+    // MPEG 2.5 Layer II (2 880 bytes at 160 kbit/s and 8 000 Hz) has no
+    // decoder: however well its frames chain, no stream starts.
+    EXPECT_FALSE(Walk(test::Repeat(test::Frame(0xE5, 0xE8, 0x00, 2880), 60)).started);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "audio/mpeg/MpegStreamMeasure.h"
+#include "audio/producer/MpegExactMeasure.h"
 
 #include <gtest/gtest.h>
 
@@ -207,13 +208,12 @@ TEST_F(MeasureTest, AChangingBitRateGivesTheVariableLineWithTheAverage)
               InfoText("Version 1\tLayer III", "VBR 143kbit\t", 101, 44100, "Joint stereo"));
 }
 
-TEST_F(MeasureTest, AnOnlyFrameCutShortCountsNoFrames)
+TEST_F(MeasureTest, AnOnlyFrameCutShortIsNoStream)
 {
-    const MpegMeasurement measured = MeasureBytes(frame_.substr(0, 200));
-    EXPECT_EQ(measured.frames, 0);
-    EXPECT_EQ(measured.exactBytes, 0);
-    // No frame: no kilobits, averaged over one frame.
-    EXPECT_EQ(measured.formatText, InfoText("Version 1\tLayer III", "0kbit\t\t", 1, 44100, "Joint stereo"));
+    // Nothing of it can be burned: refused rather than counted as 0 frames.
+    MeasureBytes(frame_.substr(0, 200), false);
+    EXPECT_EQ(lastError_, "The file " + (folder_ / "stream.mp3").string() +
+                              " holds no MPEG audio: no 3 frame headers in a row agree.");
 }
 
 TEST_F(MeasureTest, FailuresNameTheFile)
@@ -227,8 +227,8 @@ TEST_F(MeasureTest, FailuresNameTheFile)
               "File read error while decoding. (File: " + (folder_ / "stream.mp3").string() + ")\n");
 
     MeasureBytes(std::string(1000, 'x'), false);
-    EXPECT_EQ(lastError_,
-              "File read error while decoding. (File: " + (folder_ / "stream.mp3").string() + ")\n");
+    EXPECT_EQ(lastError_, "The file " + (folder_ / "stream.mp3").string() +
+                              " holds no MPEG audio: no 3 frame headers in a row agree.");
 
     Measure(folder_.Path(), false);
     EXPECT_EQ(lastError_, "File read error while decoding. (File: " + folder_.Path().string() + ")\n")

@@ -76,7 +76,7 @@ TEST_F(ProbeTest, FailureNamesTheFile)
     const auto noise = folder_ / "noise.mp3";
     test::WriteFile(noise, std::string(5000, 'x'));
     EXPECT_FALSE(Probe(noise));
-    EXPECT_EQ(error_, "File read error while decoding. (File: " + noise.string() + ")\n");
+    EXPECT_EQ(error_, "The file " + noise.string() + " holds no MPEG audio: no 3 frame headers in a row agree.");
 }
 
 TEST_F(ProbeTest, EstimateSizesTheSourceFromTheFileLength)

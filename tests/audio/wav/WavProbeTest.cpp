@@ -45,6 +45,23 @@ Chunk Fmt(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits = 16)
     return {"fmt ", FormatBody(channels, rate, bits), std::nullopt};
 }
 
+// A format chunk with another format tag.
+Chunk TaggedFmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate)
+{
+    return {"fmt ", Le16(tag) + FormatBody(channels, rate, 16).substr(2), std::nullopt};
+}
+
+// WAVE_FORMAT_EXTENSIBLE whose sub-format GUID stands for `subFormat`
+// (1 PCM, 3 IEEE float).
+Chunk ExtensibleFmt(std::uint16_t subFormat, std::uint16_t channels, std::uint32_t rate)
+{
+    const std::string guidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    return {"fmt ",
+            Le16(0xFFFE) + FormatBody(channels, rate, 16).substr(2) + Le16(22) + Le16(16) + Le32(3) +
+                Le16(subFormat) + guidTail,
+            std::nullopt};
+}
+
 Chunk Data(std::size_t bytes, std::optional<std::uint32_t> statedSize = std::nullopt)
 {
     return {"data", std::string(bytes, '\x11'), statedSize};
@@ -138,6 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A header that says 0 Hz is measured at 44 100 Hz but shown as it is.
         LengthCase{"RateZero", Wave({Fmt(2, 0), Data(kSecond / 2)}), kSecond, 0, true,
                    "0hz, 16 Bits,  Stereo"},
+        // WAVE_FORMAT_EXTENSIBLE of PCM samples is PCM.
+        LengthCase{"ExtensiblePcm", Wave({ExtensibleFmt(1, 2, 44100), Data(kSecond)}), 2 * kSecond, 44100, true,
+                   "44100hz, 16 Bits,  Stereo"},
+        // The highest rate the resampler takes.
+        LengthCase{"Rate768000", Wave({Fmt(2, 768000), Data(768000 * 4)}), 2 * kSecond, 768000, true,
+                   "768000hz, 16 Bits,  Stereo"},
         // Four channels pass; their bytes count as stereo bytes.
         LengthCase{"FourChannels", Wave({Fmt(4, 44100), Data(2 * kSecond)}), 3 * kSecond, 44100, true,
                    "44100hz, 16 Bits,  Stereo"}),
@@ -171,6 +194,7 @@ TEST_P(WavRefusedTest, GivesTheTextWithThePath)
 constexpr const char* kUnsupported =
     "Wave format of file %s is not supported. Must in 44100Hz, 16 bits, stereo format.";
 constexpr const char* kReadError = "Read file %s error.\n";
+constexpr const char* kFloat = "The WAV file %s holds no PCM samples (format tag 3): only 16-bit PCM can be burned.";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, WavRefusedTest,
@@ -184,7 +208,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"NotWave", Wave({Fmt(2, 44100), Data(4)}).replace(8, 4, "AVI "),
                                   kUnsupported},
                       RefusedCase{"ShorterThanItsRiffHeader", "RIFF\x10\x00", kReadError},
-                      RefusedCase{"FormatCutShort", Wave({Fmt(2, 44100)}).substr(0, 30), kReadError}),
+                      RefusedCase{"FormatCutShort", Wave({Fmt(2, 44100)}).substr(0, 30), kReadError},
+                      RefusedCase{"FloatSamples", Wave({TaggedFmt(3, 2, 44100), Data(100)}), kFloat},
+                      RefusedCase{"AdpcmSamples", Wave({TaggedFmt(2, 2, 44100), Data(100)}),
+                                  "The WAV file %s holds no PCM samples (format tag 2): only 16-bit PCM can be "
+                                  "burned."},
+                      RefusedCase{"ExtensibleFloat", Wave({ExtensibleFmt(3, 2, 44100), Data(100)}),
+                                  "The WAV file %s holds no PCM samples (format tag 65534): only 16-bit PCM can "
+                                  "be burned."},
+                      RefusedCase{"ExtensibleCutShort",
+                                  Wave({{"fmt ", ExtensibleFmt(1, 2, 44100).body.substr(0, 18), {}}, Data(100)}),
+                                  "The WAV file %s holds no PCM samples (format tag 65534): only 16-bit PCM can "
+                                  "be burned."},
+                      RefusedCase{"RateAboveTheResampler", Wave({Fmt(2, 768001), Data(100)}),
+                                  "The WAV file %s has a sample rate of 768001 Hz: rates from 1 to 768000 Hz can "
+                                  "be burned."},
+                      RefusedCase{"RateOfFourGigahertz", Wave({Fmt(2, 4294967295U), Data(100)}),
+                                  "The WAV file %s has a sample rate of 4294967295 Hz: rates from 1 to 768000 Hz "
+                                  "can be burned."}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(WavProbeTest, AFileThatCannotBeOpenedIsNamed)

@@ -25,6 +25,39 @@ TEST(SectorCrc, IsTheCrc32OfZipAndEthernet)
     EXPECT_EQ(verify::SilentSectorCrc(), verify::SectorCrc(std::vector<std::uint8_t>(kSectorBytes, 0)));
 }
 
+struct TocCase {
+    const char* name;
+    std::vector<std::int32_t> discStarts;
+    std::int32_t discLeadOut;
+    std::vector<std::string> differences;
+};
+
+TEST(TocDifferences, NameEveryTrackStartAndTheLeadOutThatDifferFromWhatWasSent)
+{
+    verify::SentDisc sent;
+    sent.trackStarts = {0, 14250};  // 00:02:00 and 03:12:00
+    sent.leadOut = 18000;           // 04:02:00
+    const std::vector<TocCase> cases{
+        {"the same", {0, 14250}, 18000, {}},
+        {"a later second track", {0, 14365}, 18000, {"Track 2 starts at 03:13:40 on the disc, 03:12:00 was sent."}},
+        {"a short disc", {0, 14250}, 100, {"The lead-out starts at 00:03:25 on the disc, 04:02:00 was sent."}},
+        {"one track, ending early",
+         {0},
+         100,
+         {"The disc holds 1 tracks, and 2 were written.",
+          "The lead-out starts at 00:03:25 on the disc, 04:02:00 was sent."}},
+        {"every start moved",
+         {10, 14260},
+         18000,
+         {"Track 1 starts at 00:02:10 on the disc, 00:02:00 was sent.",
+          "Track 2 starts at 03:12:10 on the disc, 03:12:00 was sent."}},
+    };
+    for (const TocCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(verify::DiscVerifier::TocDifferences(c.discStarts, c.discLeadOut, sent), c.differences);
+    }
+}
+
 // Samples that never repeat within a disc, as music does not.
 std::uint32_t NextNoise(std::uint32_t& state)
 {

@@ -141,11 +141,11 @@ TEST(CueLayout, PregapIsSilenceOnTheDiscThatTheFileDoesNotHold)
     EXPECT_EQ(sectors[15 * 2352], 0x07) << "track 2 from the file's sector 10";
 }
 
-TEST(CueLayout, TwoFilesFollowEachOtherAndAPartialSectorReadsAsSilence)
+TEST(CueLayout, TwoFilesFollowEachOther)
 {
     TempFolder temp;
     WriteFile(temp / "1.bin", std::string(10 * 2352, '\x01'));
-    WriteFile(temp / "2.bin", std::string(5 * 2352 + 4, '\x02'));
+    WriteFile(temp / "2.bin", std::string(6 * 2352, '\x02'));
     WriteFile(temp / "d.cue",
               "FILE \"1.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
               "FILE \"2.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n");
@@ -155,8 +155,41 @@ TEST(CueLayout, TwoFilesFollowEachOtherAndAPartialSectorReadsAsSilence)
     EXPECT_EQ(load.disc->recording.leadOutLba, 16);
     std::vector<std::uint8_t> sector(2352);
     ASSERT_TRUE(load.disc->recording.sectors.Read(15, 1, sector));
-    EXPECT_EQ(sector[3], 0x02);
-    EXPECT_EQ(sector[4], 0x00);
+    EXPECT_EQ(sector[2351], 0x02);
+    ASSERT_TRUE(load.disc->recording.sectors.Read(9, 1, sector));
+    EXPECT_EQ(sector[0], 0x01);
+}
+
+TEST(CueLayout, ABinThatIsNoWholeNumberOfSectorsDoesNotFitItsSheet)
+{
+    TempFolder temp;
+    WriteFile(temp / "cut.bin", std::string(5 * 2352 + 4, '\x02'));
+    WriteFile(temp / "cut.cue", "FILE \"cut.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n");
+    const DiscLoad load = LoadCueImage(temp / "cut.cue", MediumKind::CdRom);
+    EXPECT_FALSE(load.disc.has_value());
+    EXPECT_NE(load.error.find("cut.bin\" is 11764 bytes long, not a whole number of 2352-byte sectors"),
+              std::string::npos)
+        << load.error;
+}
+
+TEST(CueLayout, FilesLongerThanADiscAreRefusedBeforeAnyAddressIsWorkedOut)
+{
+    CueParse parse = ParseCueText("FILE \"a.bin\" BINARY\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n"
+                                  "FILE \"b.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n");
+    ASSERT_TRUE(parse.sheet.has_value()) << parse.error;
+    const std::vector<std::filesystem::path> files{"a.bin", "b.bin"};
+    // Sector counts whose 32-bit sum wraps round to a short, valid-looking disc.
+    const std::vector<std::vector<std::uint64_t>> sizes{
+        {10, std::uint64_t{1} << 32}, {std::uint64_t{1} << 31, std::uint64_t{1} << 31}, {300000, 300000},
+        {10, ~std::uint64_t{0}}};
+    for (const auto& fileSectors : sizes) {
+        const DiscLoad load = LayOutCue(*parse.sheet, files, fileSectors);
+        EXPECT_FALSE(load.disc.has_value()) << fileSectors[0] << " + " << fileSectors[1];
+        EXPECT_EQ(load.error, "The image is longer than a CD can be.");
+    }
+    const DiscLoad fits = LayOutCue(*parse.sheet, files, {10, 20});
+    ASSERT_TRUE(fits.disc.has_value()) << fits.error;
+    EXPECT_EQ(fits.disc->recording.leadOutLba, 30);
 }
 
 TEST(CueLayout, MissingOrShortFilesAreRefusedByName)

@@ -4,6 +4,7 @@
 // reaches the terminal without its control characters, and info --json keeps
 // a path that is not UTF-8 reopenable.
 #include "support/RunProgram.h"
+#include "support/EndedProcess.h"
 #include "support/TempFolder.h"
 #include "support/WavFile.h"
 
@@ -40,16 +41,6 @@ std::vector<std::string> PartialFiles(const std::filesystem::path& folder)
         }
     }
     return parts;
-}
-
-pid_t EndedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 class ConvertOutput : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/OutputFile.h"
 #include "platform/StaleParts.h"
+#include "support/EndedProcess.h"
 #include "support/TempFolder.h"
 
 #include <sys/socket.h>
@@ -22,20 +23,11 @@
 namespace velomar::platform {
 namespace {
 
+using velomar::test::EndedProcess;
+
 using velomar::test::ReadFile;
 using velomar::test::TempFolder;
 using velomar::test::WriteFile;
-
-// A process id that no process has: a child that has ended and been reaped.
-pid_t EndedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
 
 TEST(ExamineOutput, TellsEachKindOfTargetAndFollowsLinks)
 {

@@ -2,6 +2,7 @@
 
 #include "drive/emulated/ImageFiles.h"
 #include "support/FileSizeLimit.h"
+#include "support/EndedProcess.h"
 #include "support/TempFolder.h"
 
 #include <sys/wait.h>
@@ -13,6 +14,8 @@
 
 namespace velomar::drive::emulated {
 namespace {
+
+using velomar::test::EndedProcess;
 
 using velomar::test::ReadFile;
 using velomar::test::TempFolder;
@@ -55,17 +58,6 @@ TEST(ImageFiles, UnwritableFolderIsReportedByName)
     std::string error;
     EXPECT_FALSE(ImageFiles::Create(temp / "file" / "images", false, error));
     EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
-}
-
-// A process id no process has: a child that has ended and been reaped.
-pid_t EndedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 // What a burn killed while naming its files leaves: temporary files, some

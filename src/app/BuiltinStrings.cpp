@@ -419,11 +419,21 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {657, "The CDDB server closed the connection before its answer was complete."},
     {658, "The device list %s is read-only, so it was left as it is."},
     {659, "The disc image cannot be written to %s: %s."},
+    {660, "The recorder is not ready: %s"},
+    {661, "The recorder reported an error after the disc was written (%s). The disc is not burnt as it should be: use another disc, or erase this one if it is a CD-RW."},
+    {662, "The recorder had not finished closing the disc after %d minutes; the disc may not be usable."},
+    {663, "After the burn the disc does not read as complete with its lead-out at %s; the burn did not end as it should."},
+    {664, "The recorder stayed busy for %d seconds without taking the data."},
+    {665, "The recorder reports %d%% erased."},
+    {666, "The CD-R in the recorder already holds a closed session and can take no whole new disc. Please insert a blank CD-R."},
+    {667, "The CD-R in the recorder holds a burn that was cut short (its last session is open) and cannot be written again. Please insert a blank CD-R."},
+    {668, "The CD-RW in the recorder is not blank (it holds a burn, perhaps one cut short). Erase it first, or insert a blank disc."},
     {670, "The recorder takes the CD-Text lead-in with data block type %d."},
     {671, "The recorder refused to write raw data block type %d; the lead-in starts again with data block type %d."},
     {672, "The recorder does not offer a simulated burn (test write): nothing was written. Burn without simulation, or choose another recorder to simulate."},
     {673, "The recorder did not keep the test-write setting, so a simulation would have burned the disc: nothing was written."},
     {674, "The recorder writes at %s."},
+    {750, "Interrupted: the disc's names were neither looked up nor stored."},
 });
 
 constexpr bool NumbersAscendStrictly()

@@ -19,6 +19,7 @@ struct Settings {
     int maxRatio = 99;
     int minRatio = 90;
     int burnSpeed = 2;
+    int burnSpeedKb = 0;  // a speed of the recorder's own list, kB/s; 0: BurnSpeed
     int normalize = 1;
     int simulate = 1;
     int cdReader = 0;

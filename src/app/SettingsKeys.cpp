@@ -59,6 +59,7 @@ const std::array kKeys = {
     Number("GENERAL", "maxRatio", &Settings::maxRatio, 99, Percent),
     Number("GENERAL", "minRatio", &Settings::minRatio, 90, Percent),
     Number("GENERAL", "BurnSpeed", &Settings::burnSpeed, 2),
+    Number("GENERAL", "BurnSpeedKb", &Settings::burnSpeedKb, 0),
     Number("GENERAL", "bNormalize", &Settings::normalize, 1),
     Number("GENERAL", "bSimulate", &Settings::simulate, 0),
     Number("GENERAL", "nCDReader", &Settings::cdReader, 0),

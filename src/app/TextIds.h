@@ -222,6 +222,19 @@ enum TextId : int {
     kTextCddbDisconnected = 657,
     kTextDeviceListReadOnly = 658,
     kTextImageDiskWriteFailed = 659,
+    // Waiting on the recorder, the end of a burn, the erase's progress and
+    // discs that are not blank.
+    kTextDriveProblem = 660,
+    kTextErrorAfterWriting = 661,
+    kTextDiscNotClosed = 662,
+    kTextDiscNotComplete = 663,
+    kTextDriveStayedBusy = 664,
+    kTextEraseProgress = 665,
+    kTextDiscAppendable = 666,
+    kTextDiscSessionOpen = 667,
+    kTextRewritableNotBlank = 668,
+    // Ctrl-C on the terminal
+    kTextInterruptedNothingStored = 750,
     // Tags and the update check
     kTextTagFileReadOnly = 580,          // "The file %s is read-only, so its tag stays as it was."
     kTextUpdateHttpError = 590,          // "The web site answered with the HTTP error %d."

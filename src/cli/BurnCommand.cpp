@@ -14,6 +14,8 @@
 #include "app/Texts.h"
 #include "burn/session/BurnAssembly.h"
 #include "burn/session/CdTextInfo.h"
+#include "burn/session/SpeedList.h"
+#include "drive/mmc/DriveAbilities.h"
 #include "drive/mmc/MasteringFeature.h"
 #include "drive/discovery/ChosenDriver.h"
 #include "drive/discovery/RecorderDriver.h"
@@ -30,7 +32,9 @@ namespace {
 
 struct BurnCommandOptions {
     bool simulate = false;
-    std::optional<int> speedIndex;
+    // "max" or a whole multiple of 1x, looked up in the recorder's list once
+    // the recorder is open.
+    std::optional<std::string> speed;
     std::optional<bool> normalize;
     bool cdText = false;
     std::optional<std::string> title;
@@ -50,7 +54,6 @@ std::optional<int> IndexOf(std::string_view word, const std::array<std::string_v
     return found == words.end() ? std::nullopt : std::optional<int>(static_cast<int>(found - words.begin()));
 }
 
-constexpr std::array<std::string_view, 6> kSpeedWords{"1", "2", "4", "8", "12", "max"};
 constexpr std::array<std::string_view, 3> kDriverWords{"auto", "mmc", "raw"};
 
 // Takes an option that comes with a value; false when `option` is none of
@@ -58,8 +61,10 @@ constexpr std::array<std::string_view, 3> kDriverWords{"auto", "mmc", "raw"};
 bool TakeValueOption(std::string_view option, std::string_view value, BurnCommandOptions& options, bool& valid)
 {
     if (option == "--speed") {
-        options.speedIndex = IndexOf(value, kSpeedWords);
-        valid = options.speedIndex.has_value();
+        options.speed = std::string(value);
+        const bool multiple = !value.empty() && value.size() <= 3 &&
+                              std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        valid = value == "max" || multiple;
     } else if (option == "--driver") {
         options.driver = IndexOf(value, kDriverWords);
         valid = options.driver.has_value();
@@ -148,6 +153,7 @@ TerminalPresenter MakePresenter(const BurnCommandOptions& options)
 struct MadeDriver {
     std::shared_ptr<drive::BaseDriver> driver;
     drive::discovery::ChosenDriver chosen;
+    std::vector<std::uint16_t> writeSpeeds;  // kB/s, as the writer lists them
 };
 
 MadeDriver MakeDriver(const OpenedDrive& opened, const Session& session)
@@ -158,21 +164,33 @@ MadeDriver MakeDriver(const OpenedDrive& opened, const Session& session)
     MadeDriver made;
     made.chosen = drive::discovery::ChooseDriver(session.settings.driver, opened.Record().product, models,
                                                  drive::mmc::ReadMasteringFeature(transport));
+    made.writeSpeeds = drive::mmc::ReadWriteSpeeds(transport);
     made.driver = drive::discovery::MakeRecorderDriver(made.chosen, transport);
     return made;
 }
 
-void ChooseOptions(burn::BurnSession& burnSession, const BurnCommandOptions& options, const app::Settings& settings)
+// False when the recorder has no speed `--speed` names; the complaint lists
+// the ones it has.
+bool ChooseOptions(burn::BurnSession& burnSession, const BurnCommandOptions& options, const app::Settings& settings)
 {
     auto& page = burnSession.Options();
+    if (options.speed) {
+        const std::optional<std::size_t> entry = burn::SpeedNamed(page.Speeds(), *options.speed);
+        if (!entry) {
+            std::fprintf(stderr, "The recorder has no write speed of %sx; --speed takes %s.\n", options.speed->c_str(),
+                         burn::SpeedWords(page.Speeds()).c_str());
+            return false;
+        }
+        page.ChooseSpeed(*entry);
+    }
     page.choices.simulate = options.simulate;
     page.choices.normalize = options.normalize.value_or(settings.normalize != 0);
-    page.choices.speedIndex = options.speedIndex.value_or(page.choices.speedIndex);
     page.choices.writeCdText = options.cdText;
     if (options.cdText && !page.CdTextEnabled()) {
         std::fprintf(stderr, "%s\n", page.CdTextNote().c_str());
     }
     burnSession.LeaveOptions();
+    return true;
 }
 
 struct CheckedLayout {
@@ -226,11 +244,11 @@ int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
     platform::Event deviceIdle(true);
     burn::EjectRetry eject(programStop, deviceIdle);
     auto& settings = session.settings;
-    auto parts = burn::AssembleBurn({settings, presenter, opened.transport.get(), made.driver, made.chosen.cdText,
-                                     options.cdText, layoutToBurn->tracks, window, &window, eject, &log});
-    burn::BurnSession burnSession(std::move(parts));
-    ChooseOptions(burnSession, options, settings);
-    if (!burnSession.Burn()) {
+    burn::BurnAssembly assembly{settings, presenter, opened.transport.get(), made.driver, made.chosen.cdText,
+                                options.cdText, layoutToBurn->tracks, window, &window, eject, &log};
+    assembly.writeSpeeds = made.writeSpeeds;
+    burn::BurnSession burnSession(burn::AssembleBurn(std::move(assembly)));
+    if (!ChooseOptions(burnSession, options, settings) || !burnSession.Burn()) {
         return kExitFailure;
     }
     return RunBurnOnTerminal({burnSession, window, log, eject, programStop});
@@ -243,7 +261,7 @@ int RunBurn(std::span<const std::string_view> args)
     if (!driveArguments.error.empty() || !options) {
         const std::string why = driveArguments.error.empty() ? "" : driveArguments.error + "\n";
         return UsageError(why + "usage: velomar-cli burn " + kDriveOptionsUsage +
-                          " [--simulate] [--speed 1|2|4|8|12|max] [--normalize | --no-normalize] [--cdtext]"
+                          " [--simulate] [--speed N|max] [--normalize | --no-normalize] [--cdtext]"
                           " [--title T] [--artist A] [--driver auto|mmc|raw] [--overburn] [--remove-nonstandard] [--verify]"
                           " FILE|PLAYLIST...");
     }

@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/DriveChoice.h"
 #include "cli/Session.h"
+#include "cli/TerminalInterrupt.h"
 #include "cli/TerminalText.h"
 
 #include "app/Texts.h"
@@ -25,6 +26,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velomar::cli {
@@ -152,11 +154,16 @@ MatchPick PickMatch(const std::vector<CddbMatch>& matches, bool first)
 }
 
 // Waits for the end of the exchange: the parsed message, or empty after an
-// error (printed). Status lines go to the terminal as they come.
-std::optional<platform::Message> AwaitResult(platform::QueueTarget& messages, const CddbClient& client)
+// error (printed) or Ctrl-C (the exchange is cancelled). Status lines go to
+// the terminal as they come.
+std::optional<platform::Message> AwaitResult(platform::QueueTarget& messages, CddbClient& client)
 {
     while (auto received = messages.Next(std::chrono::hours(1))) {
         auto& message = received->message;
+        if (message.id == kInterruptMessage) {
+            client.Cancel();
+            return std::nullopt;
+        }
         if (!client.IsCurrent(message)) {
             continue;
         }
@@ -237,13 +244,29 @@ int RunCddb(std::span<const std::string_view> args)
 
     platform::QueueTarget messages;
     CddbClient client(messages);
+    // Ctrl-C ends the exchange where it stands; nothing is stored.
+    const TerminalInterrupt interrupt;
+    const StopOnInterrupt stopOnInterrupt(interrupt, [&messages] {
+        platform::Message message;
+        message.id = kInterruptMessage;
+        messages.Post(std::move(message));
+    });
+    const auto interrupted = [] {
+        return Fail(app::LangString(app::kTextInterruptedNothingStored));
+    };
     client.StartQuery(server, *disc);
     auto queried = AwaitResult(messages, client);
+    if (interrupt.Count() > 0) {
+        return interrupted();
+    }
     auto matches = queried ? client.TakeMatches(*queried) : nullptr;
     if (!matches) {
         return kExitFailure;
     }
     const MatchPick pick = PickMatch(matches->matches, options->first);
+    if (interrupt.Count() > 0) {
+        return interrupted();
+    }
     if (!pick.error.empty()) {
         return Fail(pick.error);
     }
@@ -255,6 +278,9 @@ int RunCddb(std::span<const std::string_view> args)
         return Fail(app::LangString(app::kTextNoMatch));
     }
     auto read = AwaitResult(messages, client);
+    if (interrupt.Count() > 0) {
+        return interrupted();
+    }
     auto titles = read ? client.TakeTitles(*read) : nullptr;
     if (!titles) {
         return kExitFailure;

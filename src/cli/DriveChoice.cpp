@@ -2,6 +2,8 @@
 
 #include "cli/TerminalPresenter.h"
 
+#include <utility>
+
 #include "app/MessageBox.h"
 #include "app/Settings.h"
 #include "app/TextIds.h"
@@ -38,22 +40,23 @@ std::optional<int> DeviceNumber(std::string_view text)
     return number;
 }
 
+constexpr std::pair<std::string_view, DiscPreset> kMediaKinds[] = {
+    {"cdr80", DiscPreset::BlankCdR80},
+    {"cdr74", DiscPreset::BlankCdR74},
+    {"cdr71", DiscPreset::BlankCdR71},
+    {"cdrw", DiscPreset::BlankCdRw},
+    {"cdrw-written", DiscPreset::WrittenCdRw},
+    {"cdr-appendable", DiscPreset::AppendableCdR},
+    {"cdr-aborted", DiscPreset::AbortedCdR},
+    {"cdrw-aborted", DiscPreset::AbortedCdRw},
+};
+
 std::optional<DiscPreset> MediaKind(std::string_view text)
 {
-    if (text == "cdr80") {
-        return DiscPreset::BlankCdR80;
-    }
-    if (text == "cdr74") {
-        return DiscPreset::BlankCdR74;
-    }
-    if (text == "cdr71") {
-        return DiscPreset::BlankCdR71;
-    }
-    if (text == "cdrw") {
-        return DiscPreset::BlankCdRw;
-    }
-    if (text == "cdrw-written") {
-        return DiscPreset::WrittenCdRw;
+    for (const auto& [name, preset] : kMediaKinds) {
+        if (name == text) {
+            return preset;
+        }
     }
     return std::nullopt;
 }
@@ -84,7 +87,9 @@ std::string TakeValue(std::string_view option, std::string_view value, DriveChoi
         return choice.profile ? "" : "--drive-profile takes " + drive::emulated::ProfileNames();
     }
     choice.media = MediaKind(value);
-    return choice.media ? "" : "--media takes cdr80, cdr74, cdr71, cdrw or cdrw-written";
+    return choice.media ? ""
+                        : "--media takes cdr80, cdr74, cdr71, cdrw, cdrw-written, cdr-appendable, cdr-aborted "
+                          "or cdrw-aborted";
 }
 
 struct ImageTarget {

@@ -5,11 +5,14 @@
 //                  write (PATH.bin, .cue, .cdt, .sub). Reading: PATH is an
 //                  audio BIN/CUE image loaded into the recorder.
 //   --media KIND   the disc in the image recorder: cdr80 (the default),
-//                  cdr74, cdr71, cdrw (blank CD-RW) or cdrw-written
+//                  cdr74, cdr71, cdrw (blank CD-RW), cdrw-written,
+//                  cdr-appendable (a closed session, the disc open for more),
+//                  cdr-aborted or cdrw-aborted (a burn cut short left the
+//                  session open)
 //   --drive-profile NAME  with --image: the real recorder's ways the image
 //                  recorder takes on, a single behaviour or a whole drive
-//                  (`devices --drive-profiles` lists them);
-//                  ImageRecorderProfile otherwise
+//                  (`devices --drive-profiles` lists them; an unknown NAME
+//                  is answered with the list); ImageRecorderProfile otherwise
 //   --read-back-fault LBA, --read-offset SAMPLES  with --image: the image
 //                  recorder reads sector LBA back altered, or reads every
 //                  sector SAMPLES late (early when negative), for testing
@@ -35,7 +38,7 @@ struct Settings;
 namespace velomar::cli {
 
 inline constexpr const char* kDriveOptionsUsage =
-    "[--device N | --image PATH [--drive-profile NAME]] [--media cdr80|cdr74|cdr71|cdrw|cdrw-written]";
+    "[--device N | --image PATH [--drive-profile NAME]] [--media KIND]";
 
 struct DriveChoice {
     std::optional<int> device;

@@ -40,7 +40,8 @@ std::optional<EraseCommandOptions> ParseEraseOptions(std::span<const std::string
 ProgressState ProgressOf(const burn::EraseSession& session, std::chrono::milliseconds elapsed)
 {
     const auto methods = burn::EraseMethodTexts();
-    return {methods[static_cast<std::size_t>(session.Method())], "",
+    const std::optional<int> percent = session.PercentErased();
+    return {methods[static_cast<std::size_t>(session.Method())], percent ? std::to_string(*percent) + "%" : "",
             std::chrono::duration_cast<std::chrono::seconds>(elapsed), std::nullopt};
 }
 

@@ -48,11 +48,16 @@ int TerminalInterrupt::Count() const
 }
 
 StopOnInterrupt::StopOnInterrupt(const TerminalInterrupt& interrupt, platform::Event& stop)
-    : watcher_([this, &interrupt, &stop] {
+    : StopOnInterrupt(interrupt, [&stop] { stop.Set(); })
+{
+}
+
+StopOnInterrupt::StopOnInterrupt(const TerminalInterrupt& interrupt, std::function<void()> onInterrupt)
+    : watcher_([this, &interrupt, onInterrupt = std::move(onInterrupt)] {
           constexpr std::chrono::milliseconds kInterruptCheck{200};
           while (!done_.WaitFor(kInterruptCheck)) {
               if (interrupt.Count() > 0) {
-                  stop.Set();
+                  onInterrupt();
                   return;
               }
           }

@@ -2,9 +2,11 @@
 // Ctrl-C during long work: the first interrupt asks the work to stop, as the
 // dialogs' Cancel does, and the program then ends the usual way; another one
 // gives up waiting for what the stop still waits for (an eject).
+#include <functional>
 #include <thread>
 
 #include "platform/Event.h"
+#include "platform/Messages.h"
 
 namespace velomar::cli {
 
@@ -26,6 +28,9 @@ public:
 class StopOnInterrupt {
 public:
     StopOnInterrupt(const TerminalInterrupt& interrupt, platform::Event& stop);
+    // Calls `onInterrupt` once, on the watcher's thread, at the first
+    // interrupt.
+    StopOnInterrupt(const TerminalInterrupt& interrupt, std::function<void()> onInterrupt);
     ~StopOnInterrupt();
     StopOnInterrupt(const StopOnInterrupt&) = delete;
     StopOnInterrupt& operator=(const StopOnInterrupt&) = delete;
@@ -34,5 +39,9 @@ private:
     platform::Event done_;
     std::jthread watcher_;
 };
+
+// Posted by a StopOnInterrupt to work that waits on a message queue: a
+// number beyond the program's own messages.
+inline constexpr int kInterruptMessage = platform::kUserMessageBase + 1000;
 
 }  // namespace velomar::cli

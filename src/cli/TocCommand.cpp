@@ -22,8 +22,6 @@
 namespace velomar::cli {
 namespace {
 
-constexpr std::uint8_t kNotReady = 0x02;
-constexpr std::uint8_t kMediumNotPresent = 0x3A;
 
 std::string MsfText(std::int32_t lba)
 {
@@ -47,17 +45,11 @@ std::optional<drive::mmc::Toc> ReadTableOfContents(drive::transport::ScsiTranspo
 }
 
 // Why the table of contents could not be read, as far as the drive tells.
-// A drive may first report the change of medium (UNIT ATTENTION), which
-// counts as ready: the second answer tells.
+// A drive may first report the change of medium (UNIT ATTENTION): the wait
+// asks again.
 bool TrayEmpty(drive::transport::ScsiTransport& transport)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (drive::mmc::TestReady(transport) == drive::transport::ScsiStatus::CheckCondition) {
-            const drive::transport::SenseData sense = transport.GetSense();
-            return sense.Key() == kNotReady && sense.Code() == kMediumNotPresent;
-        }
-    }
-    return false;
+    return drive::mmc::TestReady(transport).end == drive::mmc::ReadyEnd::NoMedium;
 }
 
 std::string TocFailure(drive::transport::ScsiTransport& transport, const std::string& driveName)

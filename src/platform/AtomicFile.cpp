@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/StaleParts.h"
 #include "platform/UniqueFd.h"
 
 namespace velomar::platform {
@@ -60,15 +61,18 @@ public:
     explicit TemporaryFile(const std::filesystem::path& target)
     {
         static std::atomic<unsigned> counter{0};
+        // Named as every partial file of this program is, so the next writer
+        // into the folder removes one a killed process left behind.
+        RemoveStaleParts(FolderOf(target));
         for (int attempt = 0; attempt < 16 && !fd_.IsOpen(); ++attempt) {
-            // Appended rather than written `"." + name`: GCC 12 warns
+            // Appended rather than written `".velomar-" + pid`: GCC 12 warns
             // falsely about that form at -O2 (-Wrestrict, GCC bug 105651).
-            std::string name = ".";
-            name += target.filename().string();
-            name += ".new-";
+            std::string name = ".velomar-";
             name += std::to_string(::getpid());
             name += '-';
             name += std::to_string(counter++);
+            name += ".part.";
+            name += target.filename().string();
             path_ = FolderOf(target) / name;
             fd_.Reset(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             if (!fd_.IsOpen() && errno != EEXIST) {

@@ -23,7 +23,11 @@ std::optional<pid_t> PartialFileOwner(std::string_view fileName)
     constexpr std::string_view kPrefix = ".velomar-";
     constexpr std::string_view kImage = "image-";
     constexpr std::string_view kSuffix = ".part";
-    if (!fileName.starts_with(kPrefix) || !fileName.ends_with(kSuffix)) {
+    // ".part" ends the name, or stands before the target's own name where
+    // the partial file must keep the target's extension (a tag written into
+    // a copy is read by the kind its extension says).
+    const bool partial = fileName.ends_with(kSuffix) || fileName.find(".part.") != std::string_view::npos;
+    if (!fileName.starts_with(kPrefix) || !partial) {
         return std::nullopt;
     }
     fileName.remove_prefix(kPrefix.size());

@@ -1,8 +1,9 @@
 #pragma once
 // The partial files a killed process of this program leaves behind. Every
 // writer names its partial file ".velomar-PID-..." or ".velomar-image-PID-...",
-// ending in ".part", so that the next writer in the folder can tell whose it
-// is and remove it once that process is gone.
+// ending in ".part" (or with ".part." before the target's own name), so that
+// the next writer in the folder can tell whose it is and remove it once that
+// process is gone.
 #include <filesystem>
 #include <optional>
 #include <string_view>

@@ -319,6 +319,36 @@ TEST_P(ProfileBurns, EndWithAGoodImageAndSayWhatWasWorkedAround)
     }
 }
 
+struct RefusedBurnCase {
+    const char* options;
+    const char* said;
+};
+
+class RefusedBurns : public BurnCommand, public ::testing::WithParamInterface<RefusedBurnCase> {};
+
+// A write error the recorder reports only after the flush, and discs that
+// are not blank: the burn fails with what the user can do, and nothing is
+// called burned.
+TEST_P(RefusedBurns, FailWithWhatTheRecorderOrTheDiscSays)
+{
+    const auto image = home_ / "out" / "refused";
+    const auto burn = Cli("burn --image " + ShellQuoted(image.string()) + " " + GetParam().options +
+                          " --no-normalize" + Quoted({Tone("first", 44100, 2, 2, 440)}));
+    EXPECT_EQ(burn.exitCode, 1) << burn.output;
+    EXPECT_NE(burn.output.find(GetParam().said), std::string::npos) << burn.output;
+    EXPECT_EQ(burn.output.find("burned successfully"), std::string::npos) << burn.output;
+    EXPECT_FALSE(std::filesystem::exists(image.string() + ".cue"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedBurns,
+    ::testing::Values(
+        RefusedBurnCase{"--drive-profile deferred-error",
+                        "The recorder reported an error after the disc was written (Write error (03/0C/00))."},
+        RefusedBurnCase{"--media cdr-aborted", "holds a burn that was cut short (its last session is open)"},
+        RefusedBurnCase{"--media cdr-appendable", "already holds a closed session"},
+        RefusedBurnCase{"--media cdrw-aborted", "Erase it first, or insert a blank disc."}));
+
 INSTANTIATE_TEST_SUITE_P(
     Profiles, ProfileBurns,
     ::testing::Values(
@@ -327,7 +357,10 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"slowest-8x",
                     "refused the write speed 4x (708 kB/s); the write speed is set to 8x (1416 kB/s)", true},
         ProfileCase{"early-sync", "", true},
-        ProfileCase{"no-lead-in", "so CD-Text cannot be written; this burn goes without CD-Text", false}),
+        ProfileCase{"no-lead-in", "so CD-Text cannot be written; this burn goes without CD-Text", false},
+        ProfileCase{"small-buffer", "", true},
+        ProfileCase{"slow-close", "", true},
+        ProfileCase{"spin-up", "", true}),
     [](const auto& testInfo) {
         std::string name = testInfo.param.profile;
         std::erase(name, '-');
@@ -368,7 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, BurnFailures,
     ::testing::Values(
         FailureCase{"burn", 2, "usage: velomar-cli burn"},
-        FailureCase{"burn --speed 3 a.wav", 2, "usage: velomar-cli burn"},
+        FailureCase{"burn --speed fast a.wav", 2, "usage: velomar-cli burn"},
+        FailureCase{"burn --speed 1234 a.wav", 2, "usage: velomar-cli burn"},
         FailureCase{"burn --driver fast a.wav", 2, "usage: velomar-cli burn"},
         FailureCase{"burn --normalize --no-normalize a.wav", 2, "usage: velomar-cli burn"},
         FailureCase{"burn --title", 2, "usage: velomar-cli burn"},

@@ -144,6 +144,27 @@ TEST_F(CddbCommand, NoMatchAndUnreachableServerFail)
     EXPECT_NE(unreachable.output.find("Network error (code  = "), std::string::npos) << unreachable.output;
 }
 
+// A server that takes the connection and never answers: Ctrl-C ends the
+// wait at once, says so, and stores nothing.
+TEST_F(CddbCommand, AnInterruptEndsTheWaitAndStoresNothing)
+{
+    const std::string said = (home_ / "said.txt").string();
+    const std::string script =
+        "exec 3< <(python3 -c 'import socket, time\n"
+        "s = socket.socket(); s.bind((\"127.0.0.1\", 0)); s.listen(1)\n"
+        "print(s.getsockname()[1], flush=True); time.sleep(120)')\n"
+        "server=$!; read -r port <&3\n" +
+        ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted(home_.Path().string()) + " cddb " + Image() +
+        " --server 127.0.0.1:$port </dev/null 2>" + ShellQuoted(said) + " & pid=$!\n"
+        "for i in $(seq 1000); do [ -s " + ShellQuoted(said) + " ] && break; sleep 0.01; done\n"
+        "kill -INT $pid; wait $pid; echo \"exit $?\"; kill $server";
+    const auto result = RunProgram("bash -c " + ShellQuoted(script));
+    EXPECT_EQ(result.output, "exit 1\n");
+    const std::string text = ReadFile(home_ / "said.txt");
+    EXPECT_NE(text.find(app::LangString(750) + "\n"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(home_ / "Cdplayer.ini"));
+}
+
 TEST_F(CddbCommand, CommandLineMistakesAreUsageErrors)
 {
     for (const char* args : {"cddb --server", "cddb --server host:99999", "cddb --loud", "cddb extra"}) {

@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EraseCase{"--media cdrw-written", 0, "The rewritable disc is erased."},
                       EraseCase{"--media cdrw-written --full", 0, "The rewritable disc is erased."},
                       EraseCase{"--media cdrw", 0, "The rewritable disc is erased."},
+                      // The recorder's own progress, from its NOT READY answers.
+                      EraseCase{"--media cdrw-aborted", 0, "75%"},
                       EraseCase{"--media cdr80", 1, "The recorder refused to erase the disc"},
                       EraseCase{"--fast", 2, "usage: velomar-cli erase"}));
 

@@ -151,7 +151,8 @@ TEST(PersonaList, DevicesListsEveryProfileOneALine)
     ASSERT_EQ(result.exitCode, 0) << result.output;
     for (const char* name : {"strict\t", "no-burn-proof\t", "slowest-8x\t", "early-sync\t", "no-lead-in\t",
                              "small-buffer-48x\t", "cdtext-type0\t", "cdtext-type3\t", "raw-only\t",
-                             "no-test-write\t", "atip-only\t"}) {
+                             "no-test-write\t", "atip-only\t", "small-buffer\t", "deferred-error\t",
+                             "slow-close\t", "spin-up\t"}) {
         EXPECT_TRUE(Has(result.output, std::string("\n") + name) || result.output.starts_with(name))
             << name << "\n" << result.output;
     }
@@ -181,6 +182,50 @@ INSTANTIATE_TEST_SUITE_P(
                       SpeedsShown{"strict", "\"writeSpeeds\": []"}),
     [](const auto& testInfo) {
         std::string name = testInfo.param.profile;
+        std::erase(name, '-');
+        return name;
+    });
+
+struct SpeedAsked {
+    const char* profile;
+    const char* speed;
+    int exitCode;
+    const char* said;
+};
+
+class BurnSpeedChoice : public ::testing::TestWithParam<SpeedAsked> {};
+
+// The speeds `--speed` takes are the drive's own where it lists them; a speed
+// it does not have is refused with the list before anything is written.
+TEST_P(BurnSpeedChoice, TakesTheDrivesOwnSpeedsOrRefusesWithThem)
+{
+    if (!ToolInstalled("sox")) {
+        FAIL() << "sox is not installed (scripts/install-deps.sh installs it)";
+    }
+    TempFolder home;
+    const auto wav = home.Path() / "tone.wav";
+    RunProgram("sox -q -n -r 44100 -c 2 -b 16 " + ShellQuoted(wav.string()) + " synth 2 sine 440 gain -6");
+    const auto image = home.Path() / "out" / "disc";
+    const auto result = RunProgram(ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted((home.Path() / "home").string()) +
+                                       " burn --no-normalize --image " + ShellQuoted(image.string()) + " --drive-profile " +
+                                       GetParam().profile + " --speed " + GetParam().speed + " " +
+                                       ShellQuoted(wav.string()) + " </dev/null",
+                                   true);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.output;
+    EXPECT_TRUE(Has(result.output, GetParam().said)) << result.output;
+    EXPECT_EQ(std::filesystem::exists(image.string() + ".cue"), GetParam().exitCode == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Personas, BurnSpeedChoice,
+    ::testing::Values(
+        SpeedAsked{"small-buffer-48x", "24", 0, "The recorder writes at 24x (4234 kB/s)."},
+        SpeedAsked{"small-buffer-48x", "4", 1,
+                   "The recorder has no write speed of 4x; --speed takes 48, 40, 32, 24, 16, 8 or max."},
+        SpeedAsked{"strict", "48", 1, "The recorder has no write speed of 48x; --speed takes 1, 2, 4, 8, 12 or max."},
+        SpeedAsked{"strict", "8", 0, "The recorder writes at"}),
+    [](const auto& testInfo) {
+        std::string name = std::string(testInfo.param.profile) + "_" + testInfo.param.speed;
         std::erase(name, '-');
         return name;
     });

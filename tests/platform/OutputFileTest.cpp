@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <vector>
 #include <string>
 
 namespace velomar::platform {
@@ -132,6 +133,8 @@ TEST(PartialFileOwner, ReadsTheProcessFromTheNamesWritersGive)
         {".velomar-12.part", std::nullopt},
         {".velomar-x-0.part", std::nullopt},
         {".velomar-1234-0.wav", std::nullopt},
+        {".velomar-77-2.part.song.flac", 77},
+        {".velomar-77-2.partial.flac", std::nullopt},
         {"velomar-1234-0.part", std::nullopt},
         {".velomar--5-0.part", std::nullopt},
         {".velomar-0-0.part", std::nullopt},
@@ -148,7 +151,8 @@ TEST(RemoveStaleParts, RemovesOnlyPartsOfEndedProcesses)
     const std::string ended = std::to_string(EndedProcess());
     const std::string running = std::to_string(::getppid());
     const std::string own = std::to_string(::getpid());
-    const std::string gone[] = {".velomar-" + ended + "-0.part", ".velomar-image-" + ended + "-7.bin.part"};
+    const std::string gone[] = {".velomar-" + ended + "-0.part", ".velomar-image-" + ended + "-7.bin.part",
+                                ".velomar-" + ended + "-3.part.Velomar.ini"};
     const std::string kept[] = {".velomar-" + running + "-0.part", ".velomar-" + own + "-0.part",
                                 "song.wav", ".velomar-" + ended + "-0.wav"};
     for (const auto& name : gone) {
@@ -164,6 +168,22 @@ TEST(RemoveStaleParts, RemovesOnlyPartsOfEndedProcesses)
     for (const auto& name : kept) {
         EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
     }
+}
+
+// A writer killed between creating its new file and renaming it leaves the
+// new file; the next replacement in that folder takes it away, and its own
+// leaves nothing beside the target.
+TEST(WriteFileAtomically, RemovesWhatAKilledWriterLeftAndLeavesNothingOfItsOwn)
+{
+    TempFolder folder;
+    const std::string left = ".velomar-" + std::to_string(EndedProcess()) + "-0.part.Velomar.ini";
+    WriteFile(folder / left, "half");
+    ASSERT_TRUE(WriteFileAtomically(folder / "Velomar.ini", "[GENERAL]\n").Done());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"Velomar.ini"});
 }
 
 }  // namespace

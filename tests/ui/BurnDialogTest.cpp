@@ -302,6 +302,57 @@ TEST_F(BurnFlowTest, AWriteFaultShowsTheErrorPageLogsItRedAndEjectsWhileTheDrive
     EXPECT_TRUE(WaitUntil([&] { return !Window().Eject().Busy(); }));
 }
 
+// A recorder that takes the flush and only then reports that the burn
+// failed: the error page with the recorder's words, never the success page.
+TEST_F(BurnFlowTest, AWriteErrorReportedAfterTheFlushEndsOnTheErrorPage)
+{
+    OpenWith();
+    AddByCommand({Tone("Deferred", 44100, 2, 3.0, 440)}, 1);
+    ASSERT_TRUE(WaitIdle());
+    ImageRecorder().SetProfile(drive::emulated::DriveProfile::DeferredError);
+    auto& dialog = OpenBurnDialog();
+    Burn(dialog, false, false, false);
+    ASSERT_TRUE(WaitEnded(dialog));
+    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Error);
+    EXPECT_NE(dialog.ErrorText().text().toStdString().find("Write error (03/0C/00)"), std::string::npos)
+        << dialog.ErrorText().text().toStdString();
+    EXPECT_FALSE(ImageRecorder().LastImage().has_value());
+    QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return Window().OpenBurnDialog() == nullptr; }));
+}
+
+// A recorder that lists its write speeds is offered those, and the one
+// chosen is what SET CD SPEED asks for and what the settings keep.
+TEST_F(BurnFlowTest, TheSpeedListIsTheRecordersOwn)
+{
+    OpenWith("[Misc]\nImageRecorderProfile=small-buffer-48x\n[GENERAL]\nBurnSpeed=2\n");
+    AddByCommand({Tone("Fast", 44100, 2, 2.0, 440)}, 1);
+    ASSERT_TRUE(WaitIdle());
+    auto& dialog = OpenBurnDialog();
+    QStringList offered;
+    for (int i = 0; i < dialog.Speed().count(); ++i) {
+        offered << dialog.Speed().itemText(i);
+    }
+    EXPECT_EQ(offered, (QStringList{"48x (8467 kB/s)", "40x (7056 kB/s)", "32x (5645 kB/s)", "24x (4234 kB/s)",
+                                    "16x (2822 kB/s)", "8x (1411 kB/s)", "Max. Speed"}));
+    EXPECT_EQ(dialog.Speed().currentIndex(), 5) << "4x asked for: the drive's slowest, 8x";
+    dialog.Speed().setCurrentIndex(3);
+    Burn(dialog, false, false, false);
+    ASSERT_TRUE(WaitEnded(dialog));
+    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Success);
+    std::vector<int> asked;
+    for (const auto& command : ImageRecorder().Log()) {
+        if (command.cdb[0] == 0xBB) {
+            asked.push_back(command.cdb[4] << 8 | command.cdb[5]);
+        }
+    }
+    EXPECT_EQ(asked, std::vector<int>{4234});
+    EXPECT_EQ(Window().Settings().burnSpeedKb, 4234);
+    EXPECT_EQ(Window().Settings().burnSpeed, 4) << "24x keeps 12x for a recorder without a list";
+    QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return Window().OpenBurnDialog() == nullptr; }));
+}
+
 enum class CancelBy { Button, Escape, CloseBox };
 
 struct CancelCase {

@@ -1,5 +1,5 @@
 // The erase dialog over the image recorder: a written CD-RW ends blank with
-// the elapsed time shown while it erases, no disc gives message 331, and the
+// the elapsed time and the recorder's progress shown while it erases, no disc gives message 331, and the
 // disc chooser puts the disc the user picks into the recorder.
 #include "UiFixture.h"
 #include "app/TextIds.h"
@@ -39,11 +39,19 @@ TEST_F(EraseFlowTest, AWrittenCdRwEndsBlankShowingTheElapsedTimeMeanwhile)
     dialog.Methods().setCurrentRow(1);
     EXPECT_EQ(dialog.Description().text().toStdString(), app::LangString(app::kTextFullEraseDescription));
     QTest::mouseClick(&dialog.EraseButton(), Qt::LeftButton);
-    const auto erasing = app::LangFormat(app::kTextEraseElapsed, {std::int64_t{0}, std::int64_t{0}});
-    // The recorder answers busy once after BLANK, so the first elapsed time
-    // shows for a second.
-    ASSERT_TRUE(WaitUntil([&] { return dialog.Description().text().toStdString() == erasing; }))
+    // The recorder answers busy after BLANK with its progress, a quarter
+    // more each second: the elapsed time shows with what it reports.
+    const auto progress = "\n" + app::LangFormat(app::kTextEraseProgress, {std::int64_t{25}});
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Description().text().toStdString().ends_with(progress); }))
         << dialog.Description().text().toStdString() << "|" << presenter_.shown.size();
+    // Above it the elapsed time of a few seconds.
+    std::string shown = dialog.Description().text().toStdString();
+    shown.resize(shown.size() - progress.size());
+    bool elapsedShown = false;
+    for (std::int64_t second = 0; second < 30; ++second) {
+        elapsedShown = elapsedShown || shown == app::LangFormat(app::kTextEraseElapsed, {std::int64_t{0}, second});
+    }
+    EXPECT_TRUE(elapsedShown) << shown;
     EXPECT_FALSE(dialog.CancelButton().isEnabled());
     EXPECT_FALSE(dialog.Methods().isEnabled());
     QTest::keyClick(&dialog, Qt::Key_Escape);

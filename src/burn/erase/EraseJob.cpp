@@ -7,7 +7,7 @@
 #include "drive/mmc/DriveAbilities.h"
 #include "drive/mmc/MmcCommands.h"
 #include "drive/mmc/MmcOperations.h"
-#include "drive/recorder/Readiness.h"
+#include "drive/mmc/UnitReady.h"
 #include "platform/MessageIds.h"
 
 namespace velomar::burn {
@@ -15,13 +15,21 @@ namespace velomar::burn {
 namespace {
 
 std::intptr_t SendToWindow(platform::MessageTarget& window, int id, std::intptr_t first = 0,
-                           std::string text = {})
+                           std::string text = {}, std::intptr_t second = 0)
 {
     platform::Message message;
     message.id = id;
     message.wParam = first;
+    message.lParam = second;
     message.text = std::move(text);
     return window.Send(std::move(message));
+}
+
+// What the recorder said instead of becoming ready, in its words.
+std::string DriveProblemText(const drive::mmc::ReadyOutcome& outcome)
+{
+    const std::string words = drive::mmc::FailureWords(outcome);
+    return words.empty() ? app::LangString(app::kTextBlankFailed) : app::LangFormat(app::kTextDriveProblem, {words});
 }
 
 drive::mmc::BlankType BlankTypeOf(EraseMethod method)
@@ -48,7 +56,13 @@ EraseStart EraseJob::Start()
     if (!idle_.IsSet()) {
         return EraseStart::Running;
     }
-    if (drive::mmc::TestReady(recorder_) == drive::transport::ScsiStatus::CheckCondition) {
+    const drive::mmc::ReadyOutcome ready = drive::mmc::TestReady(recorder_);
+    if (ready.end == drive::mmc::ReadyEnd::Failed) {
+        std::lock_guard lock(mutex_);
+        failureText_ = DriveProblemText(ready);
+        return EraseStart::Refused;
+    }
+    if (ready.end != drive::mmc::ReadyEnd::Ready) {
         return EraseStart::NoDisc;
     }
     Join();
@@ -108,32 +122,39 @@ bool EraseJob::SendBlank()
     return false;
 }
 
-// Once a second the window hears the elapsed time, until the recorder is
-// ready again, the time limit passes or the job is stopped.
+// Once a second the window hears the elapsed time and the drive's progress
+// when it tells one, until the recorder is ready again, the time limit
+// passes or the job is stopped.
 bool EraseJob::WaitUntilReady(std::chrono::steady_clock::time_point start)
 {
-    while (true) {
+    const auto report = [&](std::optional<std::uint16_t> progress) {
         const auto elapsed =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        SendToWindow(window_, platform::WM_ERASE_PROGRESS, static_cast<std::intptr_t>(elapsed.count()));
-        const drive::Readiness readiness = drive::UnitReadiness(recorder_);
-        if (readiness == drive::Readiness::Ready) {
+        const std::intptr_t percent = progress ? std::intptr_t{*progress} * 100 / 0x10000 : kNoProgress;
+        SendToWindow(window_, platform::WM_ERASE_PROGRESS, static_cast<std::intptr_t>(elapsed.count()), {}, percent);
+    };
+    report(std::nullopt);
+    const drive::mmc::ReadyOutcome outcome = drive::mmc::WaitUntilReady(
+        recorder_, stop_, drive::mmc::ReadyPolling{limits_.pollInterval, limits_.timeLimit, report});
+    switch (outcome.end) {
+        case drive::mmc::ReadyEnd::Ready:
             return true;
-        }
-        if (readiness == drive::Readiness::NoMedium) {
+        case drive::mmc::ReadyEnd::NoMedium:
             Fail(app::LangString(app::kTextMediumGone));
             return false;
-        }
-        if (elapsed >= limits_.timeLimit) {
+        case drive::mmc::ReadyEnd::Failed:
+            Fail(DriveProblemText(outcome));
+            return false;
+        case drive::mmc::ReadyEnd::TimedOut: {
             const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(limits_.timeLimit);
             Fail(app::LangFormat(app::kTextEraseTimeLimit, {std::int64_t{minutes.count()}}));
             return false;
         }
-        if (stop_.WaitFor(limits_.pollInterval)) {
-            SetOutcome(EraseOutcome::Stopped);
-            return false;
-        }
+        case drive::mmc::ReadyEnd::Stopped:
+            break;
     }
+    SetOutcome(EraseOutcome::Stopped);
+    return false;
 }
 
 // A recorder that becomes ready has not necessarily erased anything: the

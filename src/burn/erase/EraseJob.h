@@ -7,9 +7,14 @@
 //   1. Make the job with the recorder's channel, the chosen method and the
 //      window that receives its messages.
 //   2. Start: TestReady first. Not ready gives NoDisc (the session shows
-//      message 331) and nothing is sent; otherwise the thread starts.
+//      message 331) and nothing is sent; a recorder that answers with any
+//      other sense gives Refused, with its words in FailureText; otherwise
+//      the thread starts.
 //   3. The thread sends (and waits for the answer to) WM_ERASE_PROGRESS with
-//      the elapsed milliseconds once a second, then WM_ERASE_DONE when the
+//      the elapsed milliseconds once a second (wParam) and the percent the
+//      recorder reports erased (lParam; kNoProgress when it tells none, as
+//      in the sense-key-specific bytes of its NOT READY answer), then
+//      WM_ERASE_DONE when the
 //      disc reads blank, or WM_ERASE_FAILED with the reason in the program's
 //      words: a BLANK the recorder refused (a CD-R, a protected disc), a
 //      recorder still busy after the time limit, a disc that is not blank
@@ -51,8 +56,12 @@ struct EraseLimits {
 enum class EraseStart {
     Started,
     NoDisc,   // TEST UNIT READY answered not ready: message 331
+    Refused,  // TEST UNIT READY answered with another sense: FailureText
     Running,  // a thread of this job already runs
 };
+
+// WM_ERASE_PROGRESS's lParam when the recorder tells no progress.
+inline constexpr std::intptr_t kNoProgress = -1;
 
 enum class EraseOutcome { NotStarted, Running, Erased, Failed, Stopped };
 

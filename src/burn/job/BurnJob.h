@@ -69,6 +69,7 @@ struct AlbumTexts {
 struct BurnOptions {
     bool simulate = false;             // bSimulate
     int burnSpeed = 0;                 // BurnSpeed: index into 1x, 2x, 4x, 8x, 12x, maximum
+    int writeSpeedKb = 0;              // BurnSpeedKb: the recorder's own speed, before BurnSpeed
     bool burnProof = false;            // BurnProof: buffer underrun protection
     bool checkBufferCapacity = false;  // CheckBufferCapacity: report the recorder's buffer fill
     bool writeCdText = false;          // bWriteCDText as the dialog left it

@@ -96,7 +96,7 @@ void BurnWriter::FillDriver()
     // A disc to be verified stays in the drive until it has been read back.
     driver.SetOptions(drive::RecorderOptions{options.simulate, options.burnProof, options.checkBufferCapacity,
                                              options.writeCdText && driver.WritesCdText(),
-                                             options.burnSpeed, !options.Verifies()});
+                                             options.burnSpeed, !options.Verifies(), options.writeSpeedKb});
     if (options.Verifies()) {
         sent_.sectors.resize(trackSectors_.size());
         for (std::size_t i = 0; i < trackSectors_.size(); ++i) {

@@ -40,7 +40,8 @@ BurnSessionParts AssembleBurn(BurnAssembly assembly)
                           driver != nullptr && assembly.transport != nullptr,
                           driver ? std::string(driver->Name()) : std::string(),
                           {assembly.recorderWritesCdText, settings.forceCdText != 0 || assembly.forceCdText,
-                           driver && !driver->WritesCdText()}};
+                           driver && !driver->WritesCdText()},
+                          assembly.writeSpeeds};
     auto makeWork = [&settings, driver, tracks = assembly.tracks, window = &assembly.window,
                      logTarget = assembly.logTarget](const BurnChoices& choices, bool writeCdText) {
         auto job = std::make_unique<BurnJob>(BurnTracksFrom(tracks),

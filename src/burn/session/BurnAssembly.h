@@ -49,6 +49,8 @@ struct BurnAssembly {
     // checks' drive commands beside its thread; the command line waits.
     bool stopWithoutWaiting = false;
     DriveCall runOnDrive{};
+    // The write speeds the recorder lists, kB/s; empty for the fixed ladder.
+    std::vector<std::uint16_t> writeSpeeds{};
 };
 
 BurnSessionParts AssembleBurn(BurnAssembly assembly);

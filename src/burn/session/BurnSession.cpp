@@ -36,7 +36,7 @@ BurnSession::BurnSession(BurnSessionParts parts)
       now_(std::move(parts.now)),
       window_(parts.window),
       runOnDrive_(std::move(parts.runOnDrive)),
-      options_(parts.settings, recorder_.cdText)
+      options_(parts.settings, recorder_.cdText, recorder_.writeSpeeds)
 {
     view_.stageLabels = StageLabels(recorder_.driverName);
     view_.cancelCaption = "Cancel";

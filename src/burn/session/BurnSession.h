@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/MessageBox.h"
 #include "app/Settings.h"
@@ -43,6 +44,8 @@ struct BurnRecorder {
     // writes a table of contents.
     std::string driverName;
     CdTextAbility cdText;
+    // The write speeds the recorder lists, kB/s; empty for the fixed ladder.
+    std::vector<std::uint16_t> writeSpeeds{};
 };
 
 struct BurnLayoutSummary {

@@ -13,15 +13,37 @@ namespace {
 constexpr app::MessageBoxStyle kRetryStyle{app::MessageButtons::RetryCancel, app::MessageIcon::Warning};
 constexpr app::MessageBoxStyle kStopStyle{app::MessageButtons::Ok, app::MessageIcon::Stop};
 
+// What the user can do about a disc that is not blank: erase a CD-RW, and
+// take another disc for a CD-R, whatever is on it.
+int NotBlankText(const drive::mmc::DiscState& disc)
+{
+    if (disc.erasable) {
+        return app::kTextRewritableNotBlank;
+    }
+    if (disc.SessionOpen()) {
+        return app::kTextDiscSessionOpen;
+    }
+    if (disc.status == drive::mmc::DiscStatus::Appendable) {
+        return app::kTextDiscAppendable;
+    }
+    return app::kTextInsertBlank;
+}
+
 }  // namespace
 
 bool BurnSession::CheckDisc()
 {
     auto& transport = *recorder_.transport;
     for (;;) {
-        auto ready = drive::transport::ScsiStatus::Good;
+        drive::mmc::ReadyOutcome ready;
         OnDrive([&] { ready = drive::mmc::TestReady(transport); });
-        if (ready == drive::transport::ScsiStatus::CheckCondition) {
+        if (ready.end == drive::mmc::ReadyEnd::Failed) {
+            const std::string words = drive::mmc::FailureWords(ready);
+            presenter_.Show(app::LangFormat(app::kTextDriveProblem, {words.empty() ? std::string("?") : words}),
+                            "Velomar", kStopStyle);
+            return false;
+        }
+        if (ready.end != drive::mmc::ReadyEnd::Ready) {
             if (app::LangMessageBox(presenter_, app::kTextNotReady, kRetryStyle) !=
                 app::MessageAnswer::Retry) {
                 return false;
@@ -38,8 +60,7 @@ bool BurnSession::CheckDisc()
             return CheckCapacity(disc->capacitySectors);
         }
         OnDrive([&] { drive::mmc::EjectAndRelease(transport); });
-        if (app::LangMessageBox(presenter_, app::kTextInsertBlank, kRetryStyle) !=
-            app::MessageAnswer::Retry) {
+        if (app::LangMessageBox(presenter_, NotBlankText(*disc), kRetryStyle) != app::MessageAnswer::Retry) {
             return false;
         }
     }

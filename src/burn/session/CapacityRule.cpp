@@ -1,20 +1,31 @@
 #include "burn/session/CapacityRule.h"
 
 #include "burn/job/BurnWriter.h"
-#include "drive/recorder/BaseDriver.h"
+#include "disc/DiscModel.h"
+#include "disc/Msf.h"
 
 namespace velomar::burn {
 
 std::int64_t LayoutDiscBytes(std::span<const std::int64_t> trackBytes)
 {
+    // The cue sheet's lead-out, as the drivers build it: the tracks back to
+    // back from LBA 0, each pre-gap the tail of the track before it. Summed
+    // in 64 bits first, as hours of audio would not fit the cue sheet's own
+    // counts.
     std::int64_t sectors = 0;
     for (const std::int64_t bytes : trackBytes) {
-        if (sectors > 0) {
-            sectors += drive::kTrackPreGapSectors;
-        }
         sectors += TrackSectors(bytes);
     }
-    return sectors * kSectorBytes;
+    if (sectors >= disc::kClockFrames) {
+        return sectors * kSectorBytes;
+    }
+    disc::DiscModel model;
+    for (const std::int64_t bytes : trackBytes) {
+        disc::DiscTrack track;
+        track.lengthSectors = static_cast<std::int32_t>(TrackSectors(bytes));
+        model.tracks.push_back(track);
+    }
+    return std::int64_t{disc::LeadOutLba(model)} * kSectorBytes;
 }
 
 std::int64_t StandardCapacityBytes(std::int64_t discSectors)

@@ -9,9 +9,10 @@
 // then, and only the standard-length question is asked.
 //
 // What is judged is what the burn writes from LBA 0 on: every track padded
-// to 4 seconds as the writer pads it, and the pause before each track after
-// the first. Judging the audio alone let a layout of short tracks pass and
-// then run out of disc while burning.
+// to 4 seconds as the writer pads it, back to back, up to the lead-out the
+// cue sheet gives. The pause before a track is the end of the track before
+// it, not sectors of its own. Judging the audio alone let a layout of short
+// tracks pass and then run out of disc while burning.
 #include <cstdint>
 #include <span>
 

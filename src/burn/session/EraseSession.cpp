@@ -20,10 +20,14 @@ std::array<std::string, 2> EraseMethodTexts()
     return {app::LangString(app::kTextQuickErase), app::LangString(app::kTextFullErase)};
 }
 
-std::string EraseElapsedText(std::int64_t elapsedMilliseconds)
+std::string EraseElapsedText(std::int64_t elapsedMilliseconds, std::optional<int> percentErased)
 {
-    return app::LangFormat(app::kTextEraseElapsed,
-                           {elapsedMilliseconds / 60000, elapsedMilliseconds / 1000 % 60});
+    std::string text =
+        app::LangFormat(app::kTextEraseElapsed, {elapsedMilliseconds / 60000, elapsedMilliseconds / 1000 % 60});
+    if (percentErased) {
+        text += "\n" + app::LangFormat(app::kTextEraseProgress, {std::int64_t{*percentErased}});
+    }
+    return text;
 }
 
 EraseSession::EraseSession(drive::transport::CommandChannel& recorder, platform::MessageTarget& window,
@@ -65,10 +69,13 @@ bool EraseSession::Erase()
         if (started == EraseStart::NoDisc) {
             app::LangMessageBox(presenter_, app::kTextNoDiscToErase,
                                 {app::MessageButtons::Ok, app::MessageIcon::Information});
+        } else if (started == EraseStart::Refused) {
+            presenter_.Show(job_->FailureText(), "Velomar", {app::MessageButtons::Ok, app::MessageIcon::Stop});
         }
         return false;
     }
     failureText_.clear();
+    percentErased_.reset();
     return true;
 }
 
@@ -86,7 +93,10 @@ void EraseSession::Handle(const platform::Message& message)
     }
     switch (message.id) {
         case platform::WM_ERASE_PROGRESS:
-            description_ = EraseElapsedText(message.wParam);
+            if (message.lParam != kNoProgress) {
+                percentErased_ = static_cast<int>(message.lParam);
+            }
+            description_ = EraseElapsedText(message.wParam, percentErased_);
             break;
         case platform::WM_ERASE_DONE:
             state_ = EraseState::Erased;

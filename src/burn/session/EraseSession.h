@@ -5,6 +5,7 @@
 // receives the erase job's messages.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/MessageBox.h"
@@ -24,8 +25,9 @@ enum class EraseState { Idle, Erasing, Erased, Failed };
 
 // The method list's texts, in its order (messages 327 and 329).
 std::array<std::string, 2> EraseMethodTexts();
-// "Erasing ReWritable, Please wait...\nElapsed time: %02d:%02d min".
-std::string EraseElapsedText(std::int64_t elapsedMilliseconds);
+// "Erasing ReWritable, Please wait...\nElapsed time: %02d:%02d min", and on
+// a line of its own the percent the recorder reports erased, when it does.
+std::string EraseElapsedText(std::int64_t elapsedMilliseconds, std::optional<int> percentErased = std::nullopt);
 
 class EraseSession {
 public:
@@ -42,8 +44,10 @@ public:
     void SelectMethod(EraseMethod method);
     EraseMethod Method() const { return method_; }
     // The text under the list: the method's description, then the elapsed
-    // time while erasing.
+    // time (and the recorder's progress) while erasing.
     const std::string& Description() const { return description_; }
+    // The percent the recorder last reported erased, while erasing.
+    std::optional<int> PercentErased() const { return percentErased_; }
     // The list and both buttons are usable.
     bool ControlsEnabled() const { return state_ != EraseState::Erasing; }
     EraseState State() const { return state_; }
@@ -66,6 +70,7 @@ private:
     EraseLimits limits_;
     EraseMethod method_ = EraseMethod::Quick;
     std::string description_;
+    std::optional<int> percentErased_;
     EraseState state_ = EraseState::Idle;
     std::string failureText_;
     DriveCall runOnDrive_;

@@ -22,6 +22,7 @@ BurnOptions BurnOptionsFrom(const app::Settings& settings, const BurnChoices& ch
     BurnOptions options;
     options.simulate = choices.simulate;
     options.burnSpeed = choices.speedIndex;
+    options.writeSpeedKb = choices.speedKb;
     options.burnProof = settings.burnProof != 0;
     options.checkBufferCapacity = settings.checkBufferCapacity != 0;
     options.writeCdText = writeCdText;

@@ -10,6 +10,7 @@
 #include "disc/CdGeometry.h"
 #include "drive/mmc/MmcCommands.h"
 #include "drive/mmc/Toc.h"
+#include "drive/mmc/UnitReady.h"
 #include "drive/transport/SenseTexts.h"
 
 namespace velomar::burn::verify {
@@ -24,9 +25,6 @@ constexpr std::size_t kSampleBytes = 4;
 // Sectors with sound that must line up before an offset counts as found.
 constexpr std::size_t kAlignedSectors = 3;
 constexpr int kReadAttempts = 3;
-constexpr std::uint8_t kNotReady = 0x02;
-constexpr std::uint8_t kUnitAttention = 0x06;
-constexpr std::uint8_t kMediumNotPresent = 0x3A;
 
 std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor)
 {
@@ -52,27 +50,22 @@ DiscVerifier::DiscVerifier(drive::transport::CommandChannel& channel, const plat
 
 DiscVerifier::ReadyOutcome DiscVerifier::WaitUntilReady()
 {
-    const auto deadline = std::chrono::steady_clock::now() + settings_.readyLimit;
-    while (true) {
-        const ScsiResult result = drive::mmc::TestUnitReady(channel_);
-        if (result.Good()) {
+    const drive::mmc::ReadyOutcome outcome = drive::mmc::WaitUntilReady(
+        channel_, stop_, drive::mmc::ReadyPolling{settings_.readyPoll, settings_.readyLimit, {}});
+    switch (outcome.end) {
+        case drive::mmc::ReadyEnd::Ready:
             return ReadyOutcome::Ready;
-        }
-        if (result.status == ScsiStatus::CheckCondition) {
-            if (result.sense.Key() == kUnitAttention) {
-                continue;  // the change is reported once; ask again
-            }
-            if (result.sense.Key() == kNotReady && result.sense.Code() == kMediumNotPresent) {
-                return ReadyOutcome::NoMedium;
-            }
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return ReadyOutcome::TimedOut;
-        }
-        if (stop_.WaitFor(settings_.readyPoll)) {
+        case drive::mmc::ReadyEnd::NoMedium:
+            return ReadyOutcome::NoMedium;
+        case drive::mmc::ReadyEnd::Stopped:
             return ReadyOutcome::Stopped;
-        }
+        case drive::mmc::ReadyEnd::Failed:
+            readyFailure_ = drive::mmc::FailureWords(outcome);
+            return ReadyOutcome::Failed;
+        case drive::mmc::ReadyEnd::TimedOut:
+            break;
     }
+    return ReadyOutcome::TimedOut;
 }
 
 std::vector<std::string> DiscVerifier::TocDifferences(const std::vector<std::int32_t>& discStarts,
@@ -106,6 +99,9 @@ VerifyOutcome DiscVerifier::Run(const SentDisc& sent)
             break;
         case ReadyOutcome::NoMedium:
             outcome.error = app::LangString(app::kTextReadBackNoDisc);
+            return outcome;
+        case ReadyOutcome::Failed:
+            outcome.error = app::LangFormat(app::kTextDriveProblem, {readyFailure_});
             return outcome;
         case ReadyOutcome::TimedOut:
             outcome.error = app::LangFormat(app::kTextReadBackNotReady,

@@ -84,7 +84,7 @@ public:
     static std::optional<int> AlignOffset(const std::vector<Anchor>& anchors);
 
 private:
-    enum class ReadyOutcome { Ready, NoMedium, TimedOut, Stopped };
+    enum class ReadyOutcome { Ready, NoMedium, Failed, TimedOut, Stopped };
     ReadyOutcome WaitUntilReady();
     // The sectors from `lba` on as the disc holds them, read from the drive
     // with `offset` undone; samples outside [0, leadOut) are silence.
@@ -103,6 +103,7 @@ private:
     VerifySettings settings_;
     std::int32_t leadOutLba_ = 0;
     std::int32_t failedLba_ = 0;
+    std::string readyFailure_;  // the drive's words when it answered neither ready nor busy
     std::string failedSense_;
 };
 

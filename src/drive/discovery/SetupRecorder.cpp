@@ -7,6 +7,7 @@
 #include "app/TextIds.h"
 #include "app/Texts.h"
 #include "drive/transport/TransportFactory.h"
+#include "drive/mmc/DriveAbilities.h"
 #include "drive/mmc/MasteringFeature.h"
 #include "drive/discovery/DeviceProblems.h"
 #include "drive/discovery/DeviceReport.h"
@@ -59,6 +60,7 @@ void Recorder::Drop()
     // The driver sends its commands through the transport: it goes first.
     driver_.reset();
     chosen_.reset();
+    writeSpeeds_.clear();
     transport_.reset();
     imageRecorder_.reset();
 }
@@ -154,6 +156,7 @@ RecorderChange Recorder::Rebuild(app::Settings& settings)
     }
     const int driverSetting = ValidDriverSetting(settings.driver);
     candidate.chosen = Choose(driverSetting, *candidate.transport);
+    candidate.writeSpeeds = mmc::ReadWriteSpeeds(*candidate.transport);
     if (services_.makeDriver) {
         candidate.driver = services_.makeDriver(*candidate.chosen, *candidate.transport);
         if (!candidate.driver) {
@@ -164,6 +167,7 @@ RecorderChange Recorder::Rebuild(app::Settings& settings)
     imageRecorder_ = std::move(candidate.imageRecorder);
     transport_ = std::move(candidate.transport);
     chosen_ = candidate.chosen;
+    writeSpeeds_ = std::move(candidate.writeSpeeds);
     driver_ = std::move(candidate.driver);
     settings.recorder = transport_->SelectedIndex();
     settings.driver = driverSetting;
@@ -195,6 +199,7 @@ bool Recorder::MakeDriver(app::Settings& settings)
     driver_.reset();
     settings.driver = ValidDriverSetting(settings.driver);
     chosen_ = Choose(settings.driver, *transport_);
+    writeSpeeds_ = mmc::ReadWriteSpeeds(*transport_);
     if (!services_.makeDriver) {
         return true;
     }

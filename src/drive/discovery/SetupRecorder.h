@@ -4,6 +4,7 @@
 // writer. Set up at start-up and again when the options change the
 // transport; the options' other recorder changes reselect the writer or
 // remake the driver.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,6 +106,9 @@ public:
     const std::shared_ptr<BaseDriver>& Driver() const { return driver_; }
     // The driver the settings ask for; empty while no writer is selected.
     const std::optional<ChosenDriver>& Chosen() const { return chosen_; }
+    // The write speeds the chosen writer lists, kB/s; empty when it lists
+    // none (the burn then offers the fixed ones).
+    const std::vector<std::uint16_t>& WriteSpeeds() const { return writeSpeeds_; }
     const std::shared_ptr<EmulatedDrive>& ImageRecorder() const { return imageRecorder_; }
 
 private:
@@ -114,6 +118,7 @@ private:
         std::shared_ptr<EmulatedDrive> imageRecorder;
         std::unique_ptr<transport::ScsiTransport> transport;
         std::optional<ChosenDriver> chosen;
+        std::vector<std::uint16_t> writeSpeeds;
         std::shared_ptr<BaseDriver> driver;
     };
 
@@ -129,6 +134,7 @@ private:
     std::shared_ptr<EmulatedDrive> imageRecorder_;
     std::unique_ptr<transport::ScsiTransport> transport_;
     std::optional<ChosenDriver> chosen_;
+    std::vector<std::uint16_t> writeSpeeds_;
     std::shared_ptr<BaseDriver> driver_;
 };
 

@@ -10,12 +10,19 @@ constexpr std::int32_t kShortLeadIn = 4500;
 // The written CD-RW preset carries one minute of silence as its only track.
 constexpr std::int32_t kWrittenRwSectors = 60 * disc::kFramesPerSecond;
 
-Disc WrittenRw()
+// The ATIP of an 80-minute CD-RW as a public ATIP dump gives it.
+Disc BlankRw()
 {
     Disc disc;
     disc.kind = MediumKind::CdRw;
     disc.leadInStart = disc::Msf{97, 10, 0};
     disc.lastLeadOutStart = disc::Msf{79, 59, 74};
+    return disc;
+}
+
+Disc Written(MediumKind kind)
+{
+    Disc disc = kind == MediumKind::CdRw ? BlankRw() : Disc{};
     disc.recorded = true;
     disc.recording.tracks.push_back(TocTrack{1, 0, 0});
     disc.recording.leadOutLba = kWrittenRwSectors;
@@ -46,13 +53,21 @@ Disc MakeDisc(DiscPreset preset)
             disc.lastLeadOutStart = disc::Msf{71, 5, 0};
             break;
         case DiscPreset::BlankCdRw:
-            // The ATIP of an 80-minute CD-RW as a public ATIP dump gives it.
-            disc.kind = MediumKind::CdRw;
-            disc.leadInStart = disc::Msf{97, 10, 0};
-            disc.lastLeadOutStart = disc::Msf{79, 59, 74};
+            disc = BlankRw();
             break;
         case DiscPreset::WrittenCdRw:
-            disc = WrittenRw();
+            disc = Written(MediumKind::CdRw);
+            break;
+        case DiscPreset::AppendableCdR:
+            disc = Written(MediumKind::CdR);
+            disc.appendable = true;
+            break;
+        case DiscPreset::AbortedCdR:
+            disc.sessionOpen = true;
+            break;
+        case DiscPreset::AbortedCdRw:
+            disc = BlankRw();
+            disc.sessionOpen = true;
             break;
     }
     return disc;

@@ -10,7 +10,19 @@
 
 namespace velomar::drive::emulated {
 
-enum class DiscPreset { BlankCdR80, BlankCdR74, BlankCdRw, WrittenCdRw, BlankCdR71 };
+// Appendable: one closed session of a minute, the disc left open for more.
+// Aborted: a burn cut short (a power failure, a drive that gave up) left the
+// last session open and no table of contents.
+enum class DiscPreset {
+    BlankCdR80,
+    BlankCdR74,
+    BlankCdRw,
+    WrittenCdRw,
+    BlankCdR71,
+    AppendableCdR,
+    AbortedCdR,
+    AbortedCdRw,
+};
 
 enum class MediumKind { CdR, CdRw, CdRom };
 
@@ -34,9 +46,13 @@ struct Disc {
     disc::Msf leadInStart{97, 26, 66};
     disc::Msf lastLeadOutStart{79, 59, 71};
     bool recorded = false;
+    bool appendable = false;   // recorded, its last session closed, the disc not
+    bool sessionOpen = false;  // not blank, yet without a table of contents
     Recording recording;
 
-    bool Writable() const { return kind != MediumKind::CdRom && !recorded; }
+    bool Writable() const { return kind != MediumKind::CdRom && !recorded && !sessionOpen; }
+    // Neither recorded nor begun.
+    bool Blank() const { return !recorded && !sessionOpen; }
     // The sectors a blank disc takes: last possible lead-out start minus 150.
     std::int32_t Capacity() const { return lastLeadOutStart.TotalFrames() - disc::kLbaZeroFrames; }
     // 450000 minus the lead-in start for a lead-in above 80 minutes, else 4500.

@@ -77,8 +77,8 @@ std::vector<std::uint8_t> InvisibleTrack(const Disc& disc, std::int32_t nextWrit
     reply[2] = 1;
     reply[3] = 1;
     reply[5] = 0x04;  // track mode until a cue sheet says otherwise
-    reply[6] = 0x4F;  // blank, data mode unknown
-    reply[7] = 0x01;  // next writable address valid
+    reply[6] = disc.Blank() ? 0x4F : 0x0F;  // blank (unless a burn was cut short), data mode unknown
+    reply[7] = disc.Blank() ? 0x01 : 0x00;  // next writable address valid
     WriteBig(reply, 12, 4, static_cast<std::uint32_t>(nextWritable));
     WriteBig(reply, 16, 4, static_cast<std::uint32_t>(disc.Capacity() - std::max(nextWritable, 0)));
     WriteBig(reply, 24, 4, static_cast<std::uint32_t>(disc.Capacity()));
@@ -87,21 +87,30 @@ std::vector<std::uint8_t> InvisibleTrack(const Disc& disc, std::int32_t nextWrit
 
 }  // namespace
 
+std::uint8_t DiscStatus(const Disc& disc)
+{
+    if (disc.sessionOpen) {
+        return 0x05;  // last session incomplete, disc incomplete
+    }
+    if (disc.recorded && disc.appendable) {
+        return 0x01;  // last session closed (the next one empty), disc appendable
+    }
+    return disc.recorded ? 0x0E : 0x00;  // last session complete, disc complete; or empty, blank
+}
+
 std::vector<std::uint8_t> DiscInformation(const Disc& disc, DiscInfoTimes times)
 {
     std::vector<std::uint8_t> reply(kDiscInformationLength);
     SetDataLength(reply);
     const bool erasable = disc.kind == MediumKind::CdRw;
-    const std::uint8_t state =
-        disc.recorded ? 0x0E : 0x00;  // last session complete, disc complete; or empty, blank
-    reply[2] = static_cast<std::uint8_t>((erasable ? 0x10 : 0x00) | state);
+    reply[2] = static_cast<std::uint8_t>((erasable ? 0x10 : 0x00) | DiscStatus(disc));
     reply[3] = disc.recorded ? disc.recording.tracks.front().number : 1;
     reply[4] = 1;
     reply[5] = reply[3];
     reply[6] = disc.recorded ? disc.recording.tracks.back().number : 1;
     reply[7] = 0x20;  // unrestricted use
     reply[8] = 0x00;  // CD-DA or CD-ROM
-    if (disc.recorded || disc.kind == MediumKind::CdRom) {
+    if (!disc.Blank() || disc.kind == MediumKind::CdRom) {
         std::fill(reply.begin() + 16, reply.begin() + 24, std::uint8_t{0xFF});
     } else {
         PutMsf(reply, 16, disc.leadInStart);

@@ -10,6 +10,10 @@
 
 namespace velomar::drive::emulated {
 
+// Byte 2 bits 0-3 of READ DISC INFORMATION: the state of the last session
+// and of the disc.
+std::uint8_t DiscStatus(const Disc& disc);
+
 // `times`: what of a blank disc's ATIP times bytes 16-23 give. A lead-in
 // start not told reads FFh; both not told read 00, as drives leave them.
 std::vector<std::uint8_t> DiscInformation(const Disc& disc, DiscInfoTimes times);

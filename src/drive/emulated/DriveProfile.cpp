@@ -14,7 +14,7 @@ constexpr std::array<std::uint16_t, 4> kSpeeds16x{2822, 2117, 1411, 706};
 constexpr std::array<std::uint16_t, 5> kSpeeds32x{5645, 4234, 2822, 1411, 706};
 constexpr std::array<std::uint16_t, 4> kSpeeds24x{4234, 2822, 1411, 706};
 
-constexpr std::array<ProfileDescription, 11> kProfiles{{
+constexpr std::array<ProfileDescription, 15> kProfiles{{
     {DriveProfile::Strict, "strict", "a strict MMC drive with Burn-Proof", "the MMC standard"},
     {DriveProfile::NoBurnProof, "no-burn-proof", "reports no Burn-Proof and refuses BUFE in MODE SELECT",
      "single behaviour"},
@@ -22,7 +22,16 @@ constexpr std::array<ProfileDescription, 11> kProfiles{{
     {DriveProfile::EarlySync, "early-sync", "answers SYNCHRONIZE CACHE before it has closed the disc",
      "single behaviour"},
     {DriveProfile::NoLeadIn, "no-lead-in", "gives no lead-in start and reads no ATIP", "single behaviour"},
-    {DriveProfile::SmallBuffer48x, "small-buffer-48x", "a 512 KB buffer emptied in 60 ms at 48x; 8x to 48x",
+    {DriveProfile::SmallBuffer, "small-buffer", "a 512 KB buffer answering long write in progress when full",
+     "single behaviour: libburn spc.c waits on 02/04/08"},
+    {DriveProfile::DeferredError, "deferred-error", "reports a write error only after SYNCHRONIZE CACHE",
+     "single behaviour: deferred sense (response code 71h) as MMC allows"},
+    {DriveProfile::SlowClose, "slow-close", "says ready while the disc still reads incomplete",
+     "single behaviour: libburn mmc.c polls READ DISC INFORMATION after the close"},
+    {DriveProfile::SpinUp, "spin-up", "reports the disc change (06/28), then spins up (02/04/01)",
+     "single behaviour: libburn spc.c spc_wait_unit_attention, cdrkit scsi_cdr.c"},
+    {DriveProfile::SmallBuffer48x, "small-buffer-48x",
+     "a 512 KB buffer emptied in 60 ms at 48x, busy when full; 8x to 48x",
      "persona: 512 KB buffer and 48x as reports of fast writers give them; CAV steps of 8x in page 2Ah"},
     {DriveProfile::CdTextType0, "cdtext-type0",
      "takes a CD-Text lead-in only with data block type 0; refuses type 3 in MODE SELECT",
@@ -38,6 +47,12 @@ constexpr std::array<ProfileDescription, 11> kProfiles{{
     {DriveProfile::AtipOnly, "atip-only", "disc information leaves the lead-in and lead-out 00; ATIP has them",
      "persona: libburn mmc.c and cdrkit fall back to READ TOC/PMA/ATIP format 4 for such drives"},
 }};
+
+// 512 KB: the buffer of the fast small-buffer drives, which it empties in
+// about 60 ms at 48x.
+constexpr std::uint16_t kSmallBufferKb = 512;
+constexpr unsigned kClosingDiscReads = 3;
+constexpr unsigned kSpinUpTests = 2;
 
 }  // namespace
 
@@ -77,7 +92,8 @@ DriveTraits TraitsOf(DriveProfile profile)
             return traits;
         case DriveProfile::SmallBuffer48x:
             traits.product = "SMALL BUFFER 48X";
-            traits.bufferKb = 512;
+            traits.bufferKb = kSmallBufferKb;
+            traits.busyWhenBufferFull = true;
             traits.writeSpeeds = kSpeeds48x;
             traits.maximumWrite = kSpeeds48x.front();
             traits.maximumRead = kSpeeds48x.front();
@@ -94,6 +110,19 @@ DriveTraits TraitsOf(DriveProfile profile)
         case DriveProfile::NoLeadIn:
             traits.discInfoTimes = DiscInfoTimes::NoLeadInStart;
             traits.readsAtip = false;
+            return traits;
+        case DriveProfile::SmallBuffer:
+            traits.bufferKb = kSmallBufferKb;
+            traits.busyWhenBufferFull = true;
+            return traits;
+        case DriveProfile::DeferredError:
+            traits.deferredWriteError = true;
+            return traits;
+        case DriveProfile::SlowClose:
+            traits.closingDiscReads = kClosingDiscReads;
+            return traits;
+        case DriveProfile::SpinUp:
+            traits.spinUpTests = kSpinUpTests;
             return traits;
         case DriveProfile::CdTextType0:
             traits.product = "CDTEXT TYPE 0";

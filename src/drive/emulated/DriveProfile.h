@@ -12,10 +12,18 @@
 //                  an eject until it is done
 //   no-lead-in     READ DISC INFORMATION gives no lead-in start, and the
 //                  drive reads no ATIP
+//   small-buffer   a 512 KB buffer; a WRITE that does not fit it is answered
+//                  with long write in progress until the laser makes room
+//   deferred-error answers SYNCHRONIZE CACHE good, then reports a deferred
+//                  write error and leaves the session open
+//   slow-close     says ready at once after SYNCHRONIZE CACHE while the
+//                  disc still reads incomplete for a few polls
+//   spin-up        reports the medium change of its disc (06/28) and then
+//                  becoming ready (02/04/01) while the disc spins up
 //
 // Personas, whole drive identities (DriveProfile.cpp says where the figures
 // of each come from):
-//   small-buffer-48x  512 KB buffer, writes at 8x to 48x
+//   small-buffer-48x  512 KB buffer, writes at 8x to 48x, busy when full
 //   cdtext-type0      takes a CD-Text lead-in only with data block type 0
 //   cdtext-type3      takes a CD-Text lead-in only with data block type 3
 //   raw-only          writes no cue sheet; takes raw block type 1 in MODE
@@ -29,6 +37,8 @@
 #include <string>
 #include <string_view>
 
+#include "drive/emulated/WriteBuffer.h"
+
 namespace velomar::drive::emulated {
 
 enum class DriveProfile {
@@ -37,6 +47,10 @@ enum class DriveProfile {
     Slowest8x,
     EarlySync,
     NoLeadIn,
+    SmallBuffer,
+    DeferredError,
+    SlowClose,
+    SpinUp,
     SmallBuffer48x,
     CdTextType0,
     CdTextType3,
@@ -59,7 +73,8 @@ struct DriveTraits {
     std::string_view product = "IMAGE RECORDER";  // INQUIRY bytes 16-31
     std::string_view revision = "1.0";             // INQUIRY bytes 32-35
     bool underrunFree = true;                      // Burn-Proof
-    std::uint16_t bufferKb = 2048;                 // page 2Ah bytes 12-13
+    // Page 2Ah bytes 12-13 and READ BUFFER CAPACITY.
+    std::uint16_t bufferKb = WriteBuffer::kDefaultCapacity / 1024;
     std::uint16_t maximumRead = 7056;              // kB/s
     // The write speed descriptors of page 2Ah and GET PERFORMANCE, fastest
     // first, kB/s; none: the drive reports only its maximum.
@@ -74,6 +89,22 @@ struct DriveTraits {
     CdTextLeadIn cdTextLeadIn = CdTextLeadIn::Either;
     // A raw data block type MODE SELECT takes and the first WRITE refuses.
     std::optional<std::uint8_t> rawTypeRefusedAtWrite;
+    // The waits of a real drive. A WRITE that does not fit the free part of
+    // the buffer is answered with long write in progress (02/04/08) and not
+    // taken, as small-buffer drives do when the host is faster than the laser.
+    bool busyWhenBufferFull = false;
+    // SYNCHRONIZE CACHE is answered good, but the burn has failed: the next
+    // command reports a deferred write error (response code 71h, 03/0C/00)
+    // and the disc is left with its last session open.
+    bool deferredWriteError = false;
+    // After SYNCHRONIZE CACHE the drive says ready at once while it still
+    // writes the lead-out: READ DISC INFORMATION reads the disc incomplete
+    // for this many polls.
+    unsigned closingDiscReads = 0;
+    // After a medium change the next command gets a unit attention
+    // (06/28/00), then this many TEST UNIT READYs answer becoming ready
+    // (02/04/01) while the disc spins up; 0 reports no change at all.
+    unsigned spinUpTests = 0;
 };
 
 // One line of `velomar-cli devices --drive-profiles`.

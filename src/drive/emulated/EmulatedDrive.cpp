@@ -24,6 +24,12 @@ bool AnsweredWhileBusy(std::uint8_t opcode)
 
 constexpr std::uint8_t kTestUnitReady = 0x00;
 
+// MODE SENSE and GET PERFORMANCE tell of the drive, not of its disc.
+bool AnsweredWithoutDisc(std::uint8_t opcode)
+{
+    return opcode == 0x5A || opcode == 0xAC;
+}
+
 }  // namespace
 
 transport::CommandRecord CommandRecordOf(const LoggedCommand& command)
@@ -35,8 +41,7 @@ transport::CommandRecord CommandRecordOf(const LoggedCommand& command)
     record.length = command.dataLength;
     record.status = command.status;
     if (command.status == transport::ScsiStatus::CheckCondition) {
-        record.sense.assign(command.senseBytes.begin(),
-                            command.senseBytes.begin() + transport::SenseData::kKeptBytes);
+        record.sense.assign(command.senseBytes.begin(), command.senseBytes.end());
     }
     record.transferred = command.transferred;
     record.dataOut = command.dataOut;
@@ -74,15 +79,8 @@ transport::ScsiResult EmulatedDrive::Execute(const transport::ScsiCommand& comma
 {
     std::lock_guard lock(mutex_);
     transport::ScsiResult result;
-    if (!command.cdb.empty() && faults_.longWriteCommands > 0 && !AnsweredWhileBusy(command.cdb[0])) {
-        --faults_.longWriteCommands;
-        result = Check(kLongWriteInProgress);
-    } else if (!command.cdb.empty() && closingTests_ > 0 && !AnsweredWhileBusy(command.cdb[0])) {
-        // Closing the disc ends after so many polls of the unit's state.
-        if (command.cdb[0] == kTestUnitReady) {
-            --closingTests_;
-        }
-        result = Check(kLongWriteInProgress);
+    if (const auto interjection = command.cdb.empty() ? std::nullopt : Interjection(command.cdb[0])) {
+        result = Check(*interjection);
     } else {
         result = Dispatch(command);
     }
@@ -93,7 +91,7 @@ transport::ScsiResult EmulatedDrive::Execute(const transport::ScsiCommand& comma
     entry.status = result.status;
     if (result.status == transport::ScsiStatus::CheckCondition) {
         entry.sense = SenseCode{result.sense.Key(), result.sense.Code(), result.sense.Qualifier()};
-        entry.senseBytes = FixedFormat(entry.sense);
+        std::copy_n(result.sense.bytes.begin(), entry.senseBytes.size(), entry.senseBytes.begin());
     }
     entry.transferred = result.transferred;
     if (command.direction == transport::DataDirection::Out && command.dataOut.size() <= transport::kLoggedDataOutLimit) {
@@ -104,6 +102,48 @@ transport::ScsiResult EmulatedDrive::Execute(const transport::ScsiCommand& comma
     }
     log_.push_back(std::move(entry));
     return result;
+}
+
+std::optional<FixedSense> EmulatedDrive::Interjection(std::uint8_t opcode)
+{
+    if (AnsweredWhileBusy(opcode)) {
+        return std::nullopt;
+    }
+    if (deferredError_) {
+        const FixedSense sense = DeferredFormat(*deferredError_);
+        deferredError_.reset();
+        return sense;
+    }
+    if (mediumChanged_) {
+        mediumChanged_ = false;
+        spinUpTests_ = traits_.spinUpTests;
+        return FixedFormat(kMediumMayHaveChanged);
+    }
+    // Spinning up and closing the disc end after so many polls of the
+    // unit's state; every other command meanwhile finds the drive busy, but
+    // for those that need no disc.
+    if (spinUpTests_ > 0 && !AnsweredWithoutDisc(opcode)) {
+        spinUpTests_ -= opcode == kTestUnitReady ? 1 : 0;
+        return FixedFormat(kBecomingReady);
+    }
+    if (faults_.longWriteCommands > 0) {
+        --faults_.longWriteCommands;
+        return FixedFormat(kLongWriteInProgress);
+    }
+    if (closingTests_ > 0) {
+        closingTests_ -= opcode == kTestUnitReady ? 1 : 0;
+        return FixedFormat(kLongWriteInProgress);
+    }
+    return std::nullopt;
+}
+
+void EmulatedDrive::NoteMediumChange()
+{
+    mediumChanged_ = traits_.spinUpTests > 0;
+    spinUpTests_ = 0;
+    deferredError_.reset();
+    closingReads_ = 0;
+    blankingTests_ = 0;
 }
 
 transport::ScsiResult EmulatedDrive::Dispatch(const transport::ScsiCommand& command)
@@ -158,11 +198,15 @@ std::optional<SenseCode> EmulatedDrive::MediumProblem() const
 
 transport::ScsiResult EmulatedDrive::Check(SenseCode sense)
 {
+    return Check(FixedFormat(sense));
+}
+
+transport::ScsiResult EmulatedDrive::Check(const FixedSense& sense)
+{
     pendingSense_ = sense;
-    const FixedSense bytes = FixedFormat(sense);
     transport::ScsiResult result;
     result.status = transport::ScsiStatus::CheckCondition;
-    result.sense = transport::SenseData::FromDevice(bytes);
+    result.sense = transport::SenseData::FromDevice(sense);
     return result;
 }
 
@@ -196,6 +240,7 @@ void EmulatedDrive::InsertBlankDisc(DiscPreset preset)
     AbandonBurn();
     disc_ = MakeDisc(preset);
     lastPreset_ = preset;
+    NoteMediumChange();
 }
 
 std::string EmulatedDrive::LoadImage(const std::filesystem::path& cueFile, bool rewritable)
@@ -207,6 +252,7 @@ std::string EmulatedDrive::LoadImage(const std::filesystem::path& cueFile, bool 
     std::lock_guard lock(mutex_);
     AbandonBurn();
     disc_ = std::move(load.disc);
+    NoteMediumChange();
     return {};
 }
 
@@ -215,6 +261,7 @@ void EmulatedDrive::RemoveMedium()
     std::lock_guard lock(mutex_);
     AbandonBurn();
     disc_.reset();
+    NoteMediumChange();
 }
 
 std::optional<DiscPreset> EmulatedDrive::HeldDisc() const
@@ -224,9 +271,12 @@ std::optional<DiscPreset> EmulatedDrive::HeldDisc() const
         return std::nullopt;
     }
     if (disc_->kind == emulated::MediumKind::CdRw) {
+        if (disc_->sessionOpen) {
+            return DiscPreset::AbortedCdRw;
+        }
         return disc_->recorded ? DiscPreset::WrittenCdRw : DiscPreset::BlankCdRw;
     }
-    if (disc_->recorded) {
+    if (!disc_->Blank()) {
         return std::nullopt;
     }
     for (const DiscPreset preset : {DiscPreset::BlankCdR74, DiscPreset::BlankCdR71}) {
@@ -283,8 +333,21 @@ void EmulatedDrive::SetProfile(DriveProfile profile)
 {
     std::lock_guard lock(mutex_);
     profile_ = profile;
-    traits_ = TraitsOf(profile);
+    ApplyTraits(TraitsOf(profile));
+    NoteMediumChange();
+}
+
+void EmulatedDrive::SetTraits(const DriveTraits& traits)
+{
+    std::lock_guard lock(mutex_);
+    ApplyTraits(traits);
+}
+
+void EmulatedDrive::ApplyTraits(const DriveTraits& traits)
+{
+    traits_ = traits;
     speeds_ = SpeedsOf(traits_);
+    buffer_.Resize(std::uint32_t{traits_.bufferKb} * 1024);
 }
 
 DriveProfile EmulatedDrive::Profile() const

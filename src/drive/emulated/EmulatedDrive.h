@@ -89,9 +89,18 @@ public:
     std::vector<LoggedCommand> Log() const;
     void ClearLog();
 
-    // Which real recorder's ways it takes on; strict until told.
+    // Which real recorder's ways it takes on; strict until told. A profile
+    // that reports medium changes starts with one, as a drive does that has
+    // just been given its disc.
     void SetProfile(emulated::DriveProfile profile);
     emulated::DriveProfile Profile() const;
+    // A drive of these traits in place of the profile's, for tests that need
+    // one trait a profile does not give.
+    void SetTraits(const emulated::DriveTraits& traits);
+
+    // A BLANK with the immediate bit runs for this many TEST UNIT READYs,
+    // each telling its progress.
+    static constexpr unsigned kBlankingTests = 4;
 
     // Faults.
     void FailWrite(std::uint64_t writeNumber, emulated::SenseCode sense);
@@ -112,6 +121,12 @@ public:
 
 private:
     transport::ScsiResult Dispatch(const transport::ScsiCommand& command);
+    // What the drive answers before it runs a command: a deferred error, a
+    // unit attention, or that it is still spinning up or writing. Nullopt:
+    // the command runs.
+    std::optional<emulated::FixedSense> Interjection(std::uint8_t opcode);
+    // The disc was changed: a drive that reports it does so at the next command.
+    void NoteMediumChange();
     std::optional<emulated::SenseCode> MediumProblem() const;
 
     // Commands, one per opcode.
@@ -143,7 +158,14 @@ private:
     transport::ScsiResult SetCdSpeed(const transport::ScsiCommand& command);
     transport::ScsiResult GetPerformance(const transport::ScsiCommand& command);
 
+    void ApplyTraits(const emulated::DriveTraits& traits);
     transport::ScsiResult Check(emulated::SenseCode sense);
+    transport::ScsiResult Check(const emulated::FixedSense& sense);
+    // SYNCHRONIZE CACHE of a drive whose burn failed after all: the session
+    // stays open and the next command hears of it.
+    void DeferWriteError();
+    // Whether a WRITE of `bytes` must wait for room in the buffer.
+    bool BufferFull(std::size_t bytes);
     transport::ScsiResult Reply(const transport::ScsiCommand& command, std::span<const std::uint8_t> reply, std::size_t allocation);
     // The parameter list of an Out command, nullopt when the host sent fewer bytes.
     std::optional<std::span<const std::uint8_t>> ParameterList(const transport::ScsiCommand& command,
@@ -170,7 +192,11 @@ private:
     emulated::DriveProfile profile_ = emulated::DriveProfile::Strict;
     emulated::DriveTraits traits_;
     unsigned closingTests_ = 0;  // TEST UNIT READY answers still closing the disc after an early sync
-    std::optional<emulated::SenseCode> pendingSense_;
+    unsigned closingReads_ = 0;  // READ DISC INFORMATION answers still incomplete after a slow close
+    bool mediumChanged_ = false;  // a unit attention is due
+    unsigned spinUpTests_ = 0;    // TEST UNIT READY answers still becoming ready
+    std::optional<emulated::SenseCode> deferredError_;
+    std::optional<emulated::FixedSense> pendingSense_;
     emulated::WriteParametersPage writeParameters_;
     emulated::Speeds speeds_;
     std::unique_ptr<emulated::BurnSession> session_;

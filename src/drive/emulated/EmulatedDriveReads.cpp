@@ -158,7 +158,11 @@ transport::ScsiResult EmulatedDrive::ReadDiscInformation(const transport::ScsiCo
     if (const auto problem = MediumProblem()) {
         return Check(*problem);
     }
-    const std::vector<std::uint8_t> reply = DiscInformation(*disc_, traits_.discInfoTimes);
+    std::vector<std::uint8_t> reply = DiscInformation(*disc_, traits_.discInfoTimes);
+    if (closingReads_ > 0) {
+        --closingReads_;
+        reply[2] = static_cast<std::uint8_t>((reply[2] & 0xF0) | 0x05);  // session and disc still incomplete
+    }
     return Reply(command, reply, ReadBig(cdb, 7, 2));
 }
 

@@ -7,6 +7,24 @@ namespace velomar::drive {
 
 using namespace emulated;
 
+namespace {
+
+// A blank disc of the same size for one the user took out.
+DiscPreset FreshPreset(DiscPreset preset)
+{
+    return preset == DiscPreset::BlankCdR74 ? DiscPreset::BlankCdR74 : DiscPreset::BlankCdR80;
+}
+
+// How far a BLANK has come, in 65536ths, with `testsLeft` answers of it to
+// go after this one: 0 at the first, in equal steps below 100 %.
+std::uint16_t BlankingProgress(unsigned testsLeft)
+{
+    constexpr unsigned kTests = EmulatedDrive::kBlankingTests;
+    return static_cast<std::uint16_t>((kTests - 1 - testsLeft) * 0x10000U / kTests);
+}
+
+}  // namespace
+
 transport::ScsiResult EmulatedDrive::TestUnitReady(const transport::ScsiCommand& command)
 {
     static_cast<void>(command);
@@ -19,7 +37,7 @@ transport::ScsiResult EmulatedDrive::TestUnitReady(const transport::ScsiCommand&
     }
     if (blankingTests_ > 0) {
         --blankingTests_;
-        return Check(kOperationInProgress);
+        return Check(ProgressFormat(kOperationInProgress, BlankingProgress(blankingTests_)));
     }
     return Reply(command, {}, 0);
 }
@@ -30,9 +48,8 @@ transport::ScsiResult EmulatedDrive::RequestSense(const transport::ScsiCommand& 
     if ((cdb[1] & 0x01) != 0) {
         return Check(kInvalidFieldInCdb);  // descriptor-format sense is not offered
     }
-    const SenseCode sense = pendingSense_.value_or(MediumProblem().value_or(kNoSense));
+    const FixedSense bytes = pendingSense_.value_or(FixedFormat(MediumProblem().value_or(kNoSense)));
     pendingSense_.reset();
-    const FixedSense bytes = FixedFormat(sense);
     return Reply(command, bytes, cdb[4]);
 }
 
@@ -68,8 +85,9 @@ transport::ScsiResult EmulatedDrive::StartStopUnit(const transport::ScsiCommand&
     // fresh blank disc of its kind at once, so that the next burn finds a
     // disc to write. Images and rewritable discs stay in.
     AbandonBurn();
-    if (disc_ && disc_->recorded && disc_->kind == MediumKind::CdR) {
-        disc_ = MakeDisc(lastPreset_);
+    if (disc_ && !disc_->Blank() && disc_->kind == MediumKind::CdR) {
+        disc_ = MakeDisc(FreshPreset(lastPreset_));
+        NoteMediumChange();
     }
     return Reply(command, {}, 0);
 }

@@ -195,6 +195,9 @@ transport::ScsiResult EmulatedDrive::Write10(const transport::ScsiCommand& comma
     }
     const auto lba = static_cast<std::int32_t>(ReadBig(cdb, 2, 4));
     const std::uint32_t count = ReadBig(cdb, 7, 2);
+    if (BufferFull(session_->TransferBytes(lba, count))) {
+        return Check(kLongWriteInProgress);  // not taken: the host sends it again
+    }
     ++faults_.writesSeen;
     if (faults_.onWrite && faults_.onWrite->writeNumber == faults_.writesSeen) {
         return Check(faults_.onWrite->sense);
@@ -228,15 +231,36 @@ transport::ScsiResult EmulatedDrive::SynchronizeCache(const transport::ScsiComma
     if (!session_) {
         return Reply(command, {}, 0);
     }
+    if (traits_.deferredWriteError && !SettingsOf(writeParameters_).testWrite) {
+        DeferWriteError();
+        return Reply(command, {}, 0);
+    }
     BurnFinish finish = session_->Finish(ImageBaseName());
     session_.reset();
     buffer_.Empty();
     const std::optional<SenseCode> sense = finish.sense;
+    const bool recorded = finish.recording.has_value();
     FinishBurn(std::move(finish));
     if (!sense && traits_.earlySync) {
         closingTests_ = kClosingPolls;  // the answer comes first, the lead-out after
     }
+    if (!sense && recorded) {
+        closingReads_ = traits_.closingDiscReads;  // ready at once, the lead-out still being written
+    }
     return sense ? Check(*sense) : Reply(command, {}, 0);
+}
+
+void EmulatedDrive::DeferWriteError()
+{
+    AbandonBurn();  // the image files go with it: nothing usable was burnt
+    disc_->sessionOpen = true;
+    deferredError_ = kWriteError;
+    lastProblem_ = "The drive reported a write error after the burn; the disc's session is left open.";
+}
+
+bool EmulatedDrive::BufferFull(std::size_t bytes)
+{
+    return traits_.busyWhenBufferFull && !buffer_.Fits(bytes, clock_->Now(), BurnSpeed());
 }
 
 void EmulatedDrive::FinishBurn(BurnFinish finish)
@@ -281,9 +305,11 @@ transport::ScsiResult EmulatedDrive::Blank(const transport::ScsiCommand& command
     // the motions: the disc keeps what it holds.
     if (!SettingsOf(writeParameters_).testWrite) {
         disc_->recorded = false;
+        disc_->appendable = false;
+        disc_->sessionOpen = false;
         disc_->recording = Recording{};
     }
-    blankingTests_ = (cdb[1] & 0x10) != 0 ? 1 : 0;
+    blankingTests_ = (cdb[1] & 0x10) != 0 ? kBlankingTests : 0;
     return Reply(command, {}, 0);
 }
 
@@ -299,8 +325,8 @@ transport::ScsiResult EmulatedDrive::ReadBufferCapacity(const transport::ScsiCom
     const std::uint32_t held = buffer_.Held(clock_->Now(), BurnSpeed());
     std::vector<std::uint8_t> reply(kBufferCapacityReplyLength);
     WriteBig(reply, 0, 2, kBufferCapacityReplyLength - 2);
-    WriteBig(reply, 4, 4, WriteBuffer::kCapacity);
-    WriteBig(reply, 8, 4, WriteBuffer::kCapacity - held);
+    WriteBig(reply, 4, 4, buffer_.Capacity());
+    WriteBig(reply, 8, 4, buffer_.Capacity() - held);
     return Reply(command, reply, ReadBig(cdb, 7, 2));
 }
 

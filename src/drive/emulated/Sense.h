@@ -31,6 +31,7 @@ inline constexpr SenseCode kCommandSequenceError{0x05, 0x2C, 0x00};
 inline constexpr SenseCode kCannotWriteMedium{0x05, 0x30, 0x05};
 inline constexpr SenseCode kSavingNotSupported{0x05, 0x39, 0x00};
 inline constexpr SenseCode kRemovalPrevented{0x05, 0x53, 0x02};
+inline constexpr SenseCode kMediumMayHaveChanged{0x06, 0x28, 0x00};
 inline constexpr SenseCode kIllegalModeForTrack{0x05, 0x64, 0x00};
 
 inline constexpr std::size_t kFixedSenseLength = 18;
@@ -45,6 +46,26 @@ inline constexpr FixedSense FixedFormat(SenseCode code)
     bytes[7] = kFixedSenseLength - 8;
     bytes[12] = code.asc;
     bytes[13] = code.ascq;
+    return bytes;
+}
+
+// The same for an error of a command that was already answered good:
+// response code 71h (deferred error).
+inline constexpr FixedSense DeferredFormat(SenseCode code)
+{
+    FixedSense bytes = FixedFormat(code);
+    bytes[0] = 0x71;
+    return bytes;
+}
+
+// The same with the progress of a running operation, in 65536ths, in the
+// sense-key-specific bytes 15-17 (SKSV set).
+inline constexpr FixedSense ProgressFormat(SenseCode code, std::uint16_t progress)
+{
+    FixedSense bytes = FixedFormat(code);
+    bytes[15] = 0x80;
+    bytes[16] = static_cast<std::uint8_t>(progress >> 8);
+    bytes[17] = static_cast<std::uint8_t>(progress & 0xFF);
     return bytes;
 }
 

@@ -7,13 +7,25 @@ namespace velomar::drive::emulated {
 void WriteBuffer::Fill(std::uint64_t bytes, WriteClock::TimePoint now, unsigned kilobytesPerSecond)
 {
     Drain(now, kilobytesPerSecond);
-    held_ = std::min<std::uint64_t>(held_ + bytes, kCapacity);
+    held_ = std::min<std::uint64_t>(held_ + bytes, capacity_);
 }
 
 std::uint32_t WriteBuffer::Held(WriteClock::TimePoint now, unsigned kilobytesPerSecond)
 {
     Drain(now, kilobytesPerSecond);
     return static_cast<std::uint32_t>(held_);
+}
+
+void WriteBuffer::Resize(std::uint32_t capacity)
+{
+    capacity_ = capacity;
+    held_ = 0;
+}
+
+bool WriteBuffer::Fits(std::uint64_t bytes, WriteClock::TimePoint now, unsigned kilobytesPerSecond)
+{
+    Drain(now, kilobytesPerSecond);
+    return held_ + bytes <= capacity_;
 }
 
 void WriteBuffer::Empty()

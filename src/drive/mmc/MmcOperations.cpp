@@ -6,16 +6,16 @@
 #include "drive/mmc/DriveAbilities.h"
 #include "drive/mmc/MasteringFeature.h"
 #include "drive/mmc/MmcCommands.h"
+#include "drive/mmc/Toc.h"
 #include "drive/transport/ScsiTransport.h"
 #include "drive/transport/SenseTexts.h"
+#include "platform/Event.h"
 #include "platform/Messages.h"
 
 namespace velomar::drive::mmc {
 
 namespace {
 
-constexpr std::uint8_t kSenseUnitAttention = 6;
-constexpr std::uint8_t kSenseNotReady = 2;
 constexpr std::size_t kModeHeaderLength = 8;
 constexpr std::size_t kModeSenseSlack = 108;
 constexpr std::size_t kLogTextLimit = 1024;
@@ -45,21 +45,11 @@ disc::Msf MsfAt(std::span<const std::uint8_t> bytes, std::size_t at)
 
 }  // namespace
 
-transport::ScsiStatus TestReady(transport::CommandChannel& channel)
+ReadyOutcome TestReady(transport::CommandChannel& channel)
 {
-    const transport::ScsiResult result = TestUnitReady(channel);
-    if (result.Good()) {
-        return transport::ScsiStatus::Good;
-    }
-    if (result.status == transport::ScsiStatus::CheckCondition) {
-        if (result.sense.Key() == kSenseUnitAttention) {
-            return transport::ScsiStatus::Good;
-        }
-        if (result.sense.Key() == kSenseNotReady) {
-            return transport::ScsiStatus::CheckCondition;
-        }
-    }
-    return transport::ScsiStatus::Failed;
+    constexpr std::chrono::milliseconds kSpinUpPoll{250};
+    const platform::Event never;
+    return WaitUntilReady(channel, never, ReadyPolling{kSpinUpPoll, kSpinUpLimit, {}});
 }
 
 std::optional<DiscState> ReadDiscState(transport::CommandChannel& channel)
@@ -70,7 +60,13 @@ std::optional<DiscState> ReadDiscState(transport::CommandChannel& channel)
         return std::nullopt;
     }
     DiscState state;
-    state.blank = (reply[2] & 0x03) == 0;  // disc status: 0 = empty
+    constexpr std::array kStatus{DiscStatus::Blank, DiscStatus::Appendable, DiscStatus::Complete, DiscStatus::Other};
+    constexpr std::array kSession{SessionState::Empty, SessionState::Incomplete, SessionState::Other,
+                                  SessionState::Complete};
+    state.status = kStatus[reply[2] & 0x03];
+    state.lastSession = kSession[(reply[2] >> 2) & 0x03];
+    state.blank = state.status == DiscStatus::Blank;
+    state.erasable = (reply[2] & 0x10) != 0;
     disc::Msf leadOutStart = MsfAt(reply, 21);
     // A drive that leaves the time 00 or FF may still read it from the ATIP.
     if (TimeUntold(leadOutStart)) {
@@ -82,6 +78,20 @@ std::optional<DiscState> ReadDiscState(transport::CommandChannel& channel)
     }
     state.capacitySectors = static_cast<std::uint32_t>(std::max(0, leadOutStart.TotalFrames() - 150));
     return state;
+}
+
+std::optional<std::int32_t> ReadLeadOutLba(transport::CommandChannel& channel)
+{
+    std::array<std::uint8_t, kReadTocLength> reply{};
+    const transport::ScsiResult result = ReadTocCommand(channel, false, reply);
+    if (!result.Good()) {
+        return std::nullopt;
+    }
+    const std::optional<Toc> toc = ParseToc(std::span(reply).first(result.transferred), false);
+    if (!toc || toc->entries.empty()) {
+        return std::nullopt;
+    }
+    return toc->entries.back().lba;
 }
 
 std::optional<LeadIn> ReadLeadIn(transport::CommandChannel& channel)

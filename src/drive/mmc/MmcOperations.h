@@ -4,12 +4,14 @@
 // reads the answer defensively (a reply shorter than asked for, or length
 // fields that claim more than arrived, make the operation fail).
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "disc/Msf.h"
+#include "drive/mmc/UnitReady.h"
 #include "drive/transport/ScsiDevice.h"
 
 namespace velomar::platform {
@@ -22,15 +24,31 @@ class ScsiTransport;
 
 namespace velomar::drive::mmc {
 
-// TEST UNIT READY: Good when ready (a pending UNIT ATTENTION counts as
-// ready), CheckCondition when the drive is NOT READY, Failed otherwise.
-transport::ScsiStatus TestReady(transport::CommandChannel& channel);
+// Whether the drive is ready for a burn, an erase or a read: the wait of
+// drive/mmc/UnitReady.h, for at most kSpinUpLimit while the drive is
+// becoming ready or busy.
+inline constexpr std::chrono::seconds kSpinUpLimit{30};
+ReadyOutcome TestReady(transport::CommandChannel& channel);
+
+// Byte 2 bits 0-1 and 2-3 of READ DISC INFORMATION.
+enum class DiscStatus { Blank, Appendable, Complete, Other };
+enum class SessionState { Empty, Incomplete, Complete, Other };
 
 struct DiscState {
     bool blank = false;
+    bool erasable = false;
+    DiscStatus status = DiscStatus::Other;
+    SessionState lastSession = SessionState::Other;
     std::uint32_t capacitySectors = 0;  // 0 when the drive does not know
+
+    // A burn was cut short on it: its last session is open.
+    bool SessionOpen() const { return lastSession == SessionState::Incomplete; }
 };
 std::optional<DiscState> ReadDiscState(transport::CommandChannel& channel);
+
+// Where the lead-out of the disc's table of contents starts; nullopt when
+// the disc has no table of contents the drive gives.
+std::optional<std::int32_t> ReadLeadOutLba(transport::CommandChannel& channel);
 
 struct LeadIn {
     disc::Msf start;

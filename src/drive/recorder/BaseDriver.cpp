@@ -7,12 +7,12 @@
 
 #include "app/Texts.h"
 #include "drive/mmc/DriveAbilities.h"
+#include "disc/MsfText.h"
 #include "drive/mmc/MmcCommands.h"
 #include "drive/mmc/MmcOperations.h"
 #include "drive/transport/ScsiTransport.h"
 #include "drive/recorder/BufferCapacity.h"
 #include "drive/recorder/DriverTexts.h"
-#include "drive/recorder/Readiness.h"
 #include "drive/recorder/RecorderLog.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
@@ -21,8 +21,6 @@ namespace velomar::drive {
 
 namespace {
 
-constexpr std::chrono::milliseconds kLongWriteWait{100};
-constexpr std::chrono::milliseconds kNotReadyWait{1000};
 constexpr std::array<int, 6> kSpeedMultiples{1, 2, 4, 8, 12, 0};
 constexpr std::uint8_t kIllegalRequest = 0x05;
 constexpr std::uint8_t kInvalidFieldInCdb = 0x24;
@@ -240,6 +238,8 @@ std::optional<BufferFill> BaseDriver::CheckBufferCapacity()
 std::optional<transport::ScsiResult> BaseDriver::SendWhileBusy(const DriverContext& context,
                                                     const std::function<transport::ScsiResult()>& send)
 {
+    const auto deadline = std::chrono::steady_clock::now() + timings_.busyLimit;
+    std::chrono::milliseconds pause{0};
     while (!context.stop.IsSet()) {
         transport::ScsiResult result = send();
         if (result.status != transport::ScsiStatus::CheckCondition || !result.sense.IsLongWriteInProgress()) {
@@ -248,9 +248,19 @@ std::optional<transport::ScsiResult> BaseDriver::SendWhileBusy(const DriverConte
             }
             return result;
         }
-        if (context.stop.WaitFor(kLongWriteWait)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timings_.busyLimit);
+            LogLine(context.log, app::LangFormat(texts::kDriveStayedBusy, {std::int64_t{seconds.count()}}),
+                    LogKind::Error);
+            mmc::LogSense(context.log, result.sense);
+            return result;
+        }
+        // A small buffer empties in tens of milliseconds: the pause grows
+        // only as long as the recorder stays busy.
+        if (context.stop.WaitFor(pause)) {
             break;
         }
+        pause = std::min(pause + timings_.busyPauseStep, timings_.busyPauseLongest);
     }
     return std::nullopt;
 }
@@ -269,30 +279,101 @@ bool BaseDriver::SynchronizeWrittenCache(const DriverContext& context)
     return result && result->Good();
 }
 
-BaseDriver::ReadyWait BaseDriver::WaitWhileNotReady(const DriverContext& context,
-                                                    const std::function<void()>& onWait)
+mmc::ReadyOutcome BaseDriver::WaitWhileNotReady(const DriverContext& context, const std::function<void()>& onWait)
 {
-    while (!context.stop.IsSet()) {
-        const Readiness readiness = UnitReadiness(transport_);
-        if (readiness == Readiness::Ready) {
-            return ReadyWait::Ready;
+    mmc::ReadyPolling polling{timings_.readyPoll, timings_.readyLimit, {}};
+    if (onWait) {
+        polling.onBusy = [&](std::optional<std::uint16_t>) { onWait(); };
+    }
+    const mmc::ReadyOutcome outcome = mmc::WaitUntilReady(transport_, context.stop, polling);
+    if (outcome.end == mmc::ReadyEnd::Failed && outcome.answer.status == transport::ScsiStatus::CheckCondition) {
+        mmc::LogSense(context.log, outcome.answer.sense);
+    }
+    return outcome;
+}
+
+std::string BaseDriver::NotReadyText(const mmc::ReadyOutcome& wait) const
+{
+    switch (wait.end) {
+        case mmc::ReadyEnd::NoMedium:
+            return app::LangString(texts::kMediumGone);
+        case mmc::ReadyEnd::Failed:
+            return app::LangFormat(texts::kErrorAfterWriting, {mmc::FailureWords(wait)});
+        case mmc::ReadyEnd::TimedOut: {
+            const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(timings_.readyLimit);
+            return app::LangFormat(texts::kDiscNotClosed, {std::int64_t{minutes.count()}});
         }
-        if (readiness == Readiness::NoMedium) {
-            return ReadyWait::NoMedium;
-        }
-        if (context.stop.WaitFor(kNotReadyWait)) {
+        case mmc::ReadyEnd::Ready:
+        case mmc::ReadyEnd::Stopped:
             break;
+    }
+    return {};
+}
+
+bool BaseDriver::ConfirmDiscClosed(const DriverContext& context, std::string& errorText,
+                                   const std::function<void()>& onWait)
+{
+    const mmc::ReadyOutcome closed = WaitWhileNotReady(context, onWait);
+    if (closed.end != mmc::ReadyEnd::Ready) {
+        errorText = NotReadyText(closed);
+        return false;
+    }
+    if (options_.simulate) {
+        return true;  // a simulation leaves the disc blank
+    }
+    if (!WaitForCompleteDisc(context, errorText, onWait)) {
+        return false;
+    }
+    const std::optional<std::int32_t> leadOut = mmc::ReadLeadOutLba(transport_);
+    if (leadOut != ExpectedLeadOutLba()) {
+        errorText = DiscNotCompleteText();
+        return false;
+    }
+    return true;
+}
+
+bool BaseDriver::WaitForCompleteDisc(const DriverContext& context, std::string& errorText,
+                                     const std::function<void()>& onWait)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timings_.closingLimit;
+    while (!context.stop.IsSet()) {
+        const std::optional<mmc::DiscState> state = mmc::ReadDiscState(transport_);
+        if (state && state->status == mmc::DiscStatus::Complete) {
+            return true;
+        }
+        // Blank or appendable with its last session closed is no disc this
+        // burn leaves: only an open session is still being closed.
+        if (!state || !state->SessionOpen()) {
+            errorText = DiscNotCompleteText();
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(timings_.closingLimit);
+            errorText = app::LangFormat(texts::kDiscNotClosed, {std::int64_t{minutes.count()}});
+            return false;
         }
         if (onWait) {
             onWait();
         }
+        if (context.stop.WaitFor(timings_.readyPoll)) {
+            break;
+        }
     }
-    return ReadyWait::Stopped;
+    return false;
 }
 
-std::string BaseDriver::NotReadyText(ReadyWait wait)
+std::string BaseDriver::DiscNotCompleteText() const
 {
-    return wait == ReadyWait::NoMedium ? app::LangString(texts::kMediumGone) : std::string();
+    return app::LangFormat(texts::kDiscNotComplete, {disc::MsfText(disc::DiscTimeOfLba(ExpectedLeadOutLba()))});
+}
+
+std::int32_t BaseDriver::ExpectedLeadOutLba() const
+{
+    std::int32_t sectors = 0;
+    for (const RecorderTrack& track : tracks_) {
+        sectors += track.lengthSectors;
+    }
+    return sectors;
 }
 
 void PostToWindow(const DriverContext& context, int messageId, std::intptr_t first, std::intptr_t second)

@@ -8,6 +8,7 @@
 // MmcDriver (drive/recorder/MmcDriver.h) writes with a cue sheet and lets the
 // recorder make the subchannel; RawDriver (drive/recorder/RawDriver.h)
 // writes raw sectors with the subchannel the program encodes.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -61,6 +62,21 @@ struct DriverContext {
     const platform::Event& stop;
 };
 
+// How long the driver waits on the recorder. A recorder that answers long
+// write in progress gets the same WRITE again after a pause growing from 0 by
+// 2 ms a try up to 25 ms, for at most `busyLimit` (the 200 s a WRITE may
+// take). After the flush, TEST UNIT READY is asked every `readyPoll` for at
+// most `readyLimit`, and READ DISC INFORMATION until the disc reads complete
+// for at most `closingLimit`.
+struct DriverTimings {
+    std::chrono::milliseconds busyLimit{std::chrono::seconds(200)};
+    std::chrono::milliseconds busyPauseStep{2};
+    std::chrono::milliseconds busyPauseLongest{25};
+    std::chrono::milliseconds readyPoll{1000};
+    std::chrono::milliseconds readyLimit{std::chrono::minutes(60)};
+    std::chrono::milliseconds closingLimit{std::chrono::minutes(10)};
+};
+
 // The recorder's buffer as READ BUFFER CAPACITY reports it.
 struct BufferFill {
     std::uint32_t bufferBytes = 0;
@@ -102,6 +118,7 @@ public:
     void SetOptions(const RecorderOptions& options);
     // The LBA after the last data sector, recorded when the data is done.
     void SetEndLba(std::int32_t lba) { endLba_ = lba; }
+    void SetTimings(const DriverTimings& timings) { timings_ = timings; }
 
     const std::vector<RecorderTrack>& Tracks() const { return tracks_; }
     int TrackCount() const { return static_cast<int>(tracks_.size()); }
@@ -140,30 +157,37 @@ protected:
     // Start's text for write parameters not taken.
     static std::string ParametersText(ParametersTaken taken);
 
-    // Sends a command again every 100 ms while the recorder answers that a
-    // long write is in progress (it has not taken the command), until the
-    // stop event is set (nullopt then). Any other CHECK CONDITION leaves its
-    // sense line in the log.
+    // Sends a command again while the recorder answers that a long write is
+    // in progress (it has not taken the command), pausing as DriverTimings
+    // says, until the stop event is set (nullopt then) or the busy limit
+    // passes (the last busy answer then, with a log line). Any other CHECK
+    // CONDITION leaves its sense line in the log.
     std::optional<transport::ScsiResult> SendWhileBusy(const DriverContext& context,
                                             const std::function<transport::ScsiResult()>& send);
-    // WRITE(10) of whole sectors of `sectorBytes` each, repeated every
-    // 100 ms while the recorder reports a long write in progress, until the
-    // stop event is set. Any other refusal logs its sense line.
+    // WRITE(10) of whole sectors of `sectorBytes` each, sent again while the
+    // recorder is busy (SendWhileBusy). Any other refusal logs its sense line.
     bool WriteSectors(const DriverContext& context, std::int32_t lba, std::span<const std::uint8_t> data,
                       std::size_t sectorBytes);
-    enum class ReadyWait { Ready, Stopped, NoMedium };
-    // Waits while TEST UNIT READY answers not ready, once a second, calling
-    // `onWait` after each second, until the stop event is set. A recorder
-    // that has no medium any more will not become ready: that ends the wait
-    // at once.
-    ReadyWait WaitWhileNotReady(const DriverContext& context, const std::function<void()>& onWait);
+    // Waits while TEST UNIT READY answers not ready (drive/mmc/UnitReady.h),
+    // once every readyPoll, calling `onWait` after each busy answer, until
+    // the stop event is set. A failure's sense line goes to the log.
+    mmc::ReadyOutcome WaitWhileNotReady(const DriverContext& context, const std::function<void()>& onWait);
     // Finish's text for a wait that did not end ready: none for a stop.
-    static std::string NotReadyText(ReadyWait wait);
-    // SYNCHRONIZE CACHE, sent again every 100 ms while the recorder reports a
-    // long write in progress. False when the recorder refuses it (its sense
-    // line goes to the log) or the stop event ends the wait: the disc is
-    // then not closed.
+    std::string NotReadyText(const mmc::ReadyOutcome& wait) const;
+    // SYNCHRONIZE CACHE, sent again while the recorder reports a long write
+    // in progress. False when the recorder refuses it (its sense line goes
+    // to the log) or the stop event ends the wait: the disc is then not
+    // closed.
     bool SynchronizeWrittenCache(const DriverContext& context);
+    // The end of a burn: ready after the flush, and (unless it was a
+    // simulation, which leaves the disc blank) READ DISC INFORMATION asked
+    // until the disc reads complete, and its table of contents ending where
+    // the tracks end. Only then is the burn done and may the tray move: a
+    // recorder may say ready while it still writes the lead-out.
+    bool ConfirmDiscClosed(const DriverContext& context, std::string& errorText,
+                           const std::function<void()>& onWait);
+    // The lead-out the tracks give: they are written back to back.
+    std::int32_t ExpectedLeadOutLba() const;
 
     transport::ScsiTransport& transport_;
     RecorderOptions options_;
@@ -176,11 +200,16 @@ protected:
     std::int32_t firstDataLba_ = 0;
     std::int32_t endLba_ = 0;
     bool cdTextListed_ = false;
+    DriverTimings timings_;
 
 private:
     // SET CD SPEED alone, without the read-back.
     bool SetChosenWriteSpeed(const DriverContext& context);
 
+    // Polls READ DISC INFORMATION until the disc reads complete.
+    bool WaitForCompleteDisc(const DriverContext& context, std::string& errorText,
+                             const std::function<void()>& onWait);
+    std::string DiscNotCompleteText() const;
     bool bufferCapacityRefused_ = false;
     // Whether this burn sends BUFE, once the recorder has been asked.
     std::optional<bool> underrunUsable_;

@@ -26,6 +26,13 @@ inline constexpr int kCdTextWithoutLeadIn = 456;
 inline constexpr int kMaximumSpeedName = 457;
 // The raw writing mode cannot begin without the disc's lead-in start.
 inline constexpr int kRawWithoutLeadIn = 458;
+// The end of a burn: an error the recorder reported after SYNCHRONIZE CACHE,
+// a disc that does not finish closing or does not read complete, and a
+// recorder that stayed busy and never took a WRITE (a log line).
+inline constexpr int kErrorAfterWriting = 661;
+inline constexpr int kDiscNotClosed = 662;
+inline constexpr int kDiscNotComplete = 663;
+inline constexpr int kDriveStayedBusy = 664;
 
 // Log lines of the write parameters a recorder took: the CD-Text lead-in's
 // data block type, and a raw data block type refused at the first WRITE.

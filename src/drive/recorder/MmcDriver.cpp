@@ -189,16 +189,16 @@ MmcDriver::FormOutcome MmcDriver::SendCueSheet(const DriverContext& context, std
     }
     const std::vector<std::uint8_t> bytes = disc::CueSheetBytes(*build.sheet);
     // A recorder busy with a long write has not taken the sheet: it is sent
-    // again once the recorder is free. A refusal without sense goes on, as
-    // the recorder then says at the first WRITE what it makes of the disc;
-    // a sheet lost in the transport never reached it, and the step fails.
+    // again once the recorder is free. Any other refusal ends the burn, one
+    // without sense too: nothing says the recorder took the sheet.
     const auto result = SendWhileBusy(context, [&] { return drive::mmc::SendCueSheet(transport_, bytes); });
     if (!result) {
         return FormOutcome::Failed;
     }
-    if (result->Good() || (result->status == transport::ScsiStatus::CheckCondition && result->sense.length == 0)) {
+    if (result->Good()) {
         return FormOutcome::Taken;
     }
+    errorText = app::LangString(texts::kCueSheetError);
     return RefusedAsIllegal(*result) ? FormOutcome::Refused : FormOutcome::Failed;
 }
 
@@ -250,9 +250,9 @@ bool MmcDriver::WriteBlocks(const DriverContext& context, std::int32_t lba,
 bool MmcDriver::Finish(const DriverContext& context, std::string& errorText)
 {
     PostToWindow(context, platform::WM_PLEASE_WAIT);
-    const ReadyWait wait = WaitWhileNotReady(context, {});
-    if (wait != ReadyWait::Ready) {
-        errorText = NotReadyText(wait);
+    const mmc::ReadyOutcome ready = WaitWhileNotReady(context, {});
+    if (ready.end != mmc::ReadyEnd::Ready) {
+        errorText = NotReadyText(ready);
         return false;
     }
     PostToWindow(context, platform::WM_FLUSHING);
@@ -260,12 +260,7 @@ bool MmcDriver::Finish(const DriverContext& context, std::string& errorText)
         errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kCloseError);
         return false;
     }
-    // A recorder may answer SYNCHRONIZE CACHE while it still writes the
-    // lead-out: it is done when it is ready again, and not before may the
-    // tray move or the burn be called done.
-    const ReadyWait closed = WaitWhileNotReady(context, {});
-    if (closed != ReadyWait::Ready) {
-        errorText = NotReadyText(closed);
+    if (!ConfirmDiscClosed(context, errorText, {})) {
         return false;
     }
     PostToWindow(context, platform::WM_FINISH_PROGRESS, 1000, 1);

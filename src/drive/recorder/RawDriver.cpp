@@ -233,11 +233,10 @@ bool RawDriver::Finish(const DriverContext& context, std::string& errorText)
         return false;
     }
     PostToWindow(context, platform::WM_FINISH_PROGRESS, leadOutSectors_, leadOutSectors_);
-    const ReadyWait wait = WaitWhileNotReady(context, [&] {
+    const bool closed = ConfirmDiscClosed(context, errorText, [&] {
         PostToWindow(context, platform::WM_FINISH_PROGRESS, leadOutSectors_, leadOutSectors_);
     });
-    if (wait != ReadyWait::Ready) {
-        errorText = NotReadyText(wait);
+    if (!closed) {
         return false;
     }
     writeBuffer_.clear();

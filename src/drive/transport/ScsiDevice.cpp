@@ -47,6 +47,15 @@ bool SenseData::IsLongWriteInProgress() const
            (Qualifier() == 0x07 || Qualifier() == 0x08);
 }
 
+std::optional<std::uint16_t> SenseData::Progress() const
+{
+    constexpr std::uint8_t kSksv = 0x80;
+    if (length < 18 || (bytes[15] & kSksv) == 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>((bytes[16] << 8) | bytes[17]);
+}
+
 HoldOutcome ScsiDevice::HoldExclusively()
 {
     return {};

@@ -24,10 +24,11 @@ enum class ScsiStatus : int { Good = 0, Failed = 1, CheckCondition = 2 };
 // Sense data as the device returned it, at most kStoredBytes of it. The
 // decoded fields read 0 where the device sent fewer bytes than they need.
 struct SenseData {
-    // The sense store holds 16 bytes; a command keeps at most the first 14
-    // that the device returns.
-    static constexpr std::size_t kStoredBytes = 16;
-    static constexpr std::size_t kKeptBytes = 14;
+    // All that SG_IO returns into its 32-byte buffer is kept: fixed-format
+    // sense is 18 bytes, and a running BLANK or FORMAT tells its progress in
+    // bytes 15-17.
+    static constexpr std::size_t kStoredBytes = 32;
+    static constexpr std::size_t kKeptBytes = kStoredBytes;
 
     std::array<std::uint8_t, kStoredBytes> bytes{};
     std::size_t length = 0;
@@ -41,6 +42,9 @@ struct SenseData {
     std::uint8_t Qualifier() const;         // byte 13
     // Key 2, additional length at least 6, code 04h, qualifier 07h or 08h.
     bool IsLongWriteInProgress() const;
+    // The progress of a running operation in 65536ths, from the
+    // sense-key-specific bytes 15-17 when their SKSV bit is set.
+    std::optional<std::uint16_t> Progress() const;
 };
 
 struct ScsiResult {

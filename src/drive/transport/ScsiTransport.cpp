@@ -5,6 +5,7 @@
 #include "drive/mmc/MmcCommands.h"
 #include "drive/transport/CommandTrace.h"
 #include "drive/mmc/MmcOperations.h"
+#include "drive/mmc/UnitReady.h"
 
 namespace velomar::drive::transport {
 
@@ -119,6 +120,9 @@ ScsiTransport::Entry ScsiTransport::Probe(const std::shared_ptr<ScsiDevice>& dev
             entry.record.target = address->target;
             entry.record.lun = address->lun;
         }
+        // A drive that has seen a disc change or a reset says so to the first
+        // command past INQUIRY: that is not the answer to the writer check.
+        mmc::ClearUnitAttentions(channel);
         entry.record.writer = mmc::IsWriter(channel);
     }
     device->Close();

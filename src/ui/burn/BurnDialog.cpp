@@ -1,5 +1,7 @@
 #include "ui/burn/BurnDialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -107,8 +109,13 @@ BurnDialog::BurnDialog(BurnDialogParts parts, QWidget* parent)
     session_ = std::make_unique<burn::BurnSession>(
         burn::AssembleBurn({parts_.settings, parts_.presenter, recorder.Transport(), recorder.Driver(),
                             chosen && chosen->cdText, false, parts_.tracks, target_, &parts_.log.Target(),
-                            parts_.eject, &parts_.log.Log(), true, DriveCallBeside(*this)}));
+                            parts_.eject, &parts_.log.Log(), true, DriveCallBeside(*this),
+                            recorder.WriteSpeeds()}));
     session_->SetOnChanged([this] { ShowView(); });
+    // The recorder's own speeds where it lists them, else the fixed ladder.
+    for (const burn::SpeedChoice& speed : session_->Options().Speeds()) {
+        speed_->addItem(ToQString(speed.text));
+    }
 
     connect(ok_, &QPushButton::clicked, this, [this] { OnOk(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
@@ -138,9 +145,6 @@ QWidget* BurnDialog::BuildOptionsPage()
     writeCd_ = new QRadioButton(QStringLiteral("Write CD"), page);
     auto* speedLabel = new QLabel(QStringLiteral("Writting Speed:"), page);
     speed_ = new QComboBox(page);
-    for (const auto text : burn::kSpeedTexts) {
-        speed_->addItem(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    }
     speedLabel->setBuddy(speed_);
     speed_->setAccessibleName(QStringLiteral("Writing speed"));
     normalize_ = new QCheckBox(QStringLiteral("Normalize"), page);
@@ -255,7 +259,7 @@ void BurnDialog::ShowOptions()
     const QSignalBlocker verifyBlock(verify_);
     simulate_->setChecked(page.choices.simulate);
     writeCd_->setChecked(!page.choices.simulate);
-    speed_->setCurrentIndex(page.choices.speedIndex);
+    speed_->setCurrentIndex(static_cast<int>(page.SpeedEntry()));
     normalize_->setChecked(page.choices.normalize);
     writeCdText_->setChecked(page.choices.writeCdText);
     writeCdText_->setEnabled(page.CdTextEnabled());
@@ -268,7 +272,7 @@ void BurnDialog::TakeOptions()
 {
     auto& choices = session_->Options().choices;
     choices.simulate = simulate_->isChecked();
-    choices.speedIndex = speed_->currentIndex();
+    session_->Options().ChooseSpeed(static_cast<std::size_t>(std::max(0, speed_->currentIndex())));
     choices.normalize = normalize_->isChecked();
     choices.writeCdText = writeCdText_->isChecked();
     choices.verify = verify_->isChecked();

@@ -2,8 +2,10 @@
 // the refusals a real recorder gives, and the check that the disc is blank.
 #include <gtest/gtest.h>
 
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "burn/erase/EraseJob.h"
+#include "drive/emulated/Sense.h"
 #include "drive/mmc/MmcOperations.h"
 #include "drive/recorder/RecorderBench.h"
 #include "platform/MessageIds.h"
@@ -61,8 +63,62 @@ TEST_P(EraseMethods, BlanksWithTheImmediateBitAndReportsUntilTheDiscIsBlank)
     EXPECT_EQ(ids.back(), platform::WM_ERASE_DONE);
     EXPECT_TRUE(
         std::all_of(ids.begin(), ids.end() - 1, [](int id) { return id == platform::WM_ERASE_PROGRESS; }));
-    EXPECT_EQ(ids.size(), 3u) << "busy once after the immediate BLANK, then ready";
+    EXPECT_EQ(ids.size(), 2u + drive::EmulatedDrive::kBlankingTests)
+        << "once at the start, once after each busy answer, then done";
     EXPECT_TRUE(drive::mmc::ReadDiscState(*bench_.transport)->blank);
+}
+
+TEST_F(Erasing, TheRecordersProgressGoesWithTheElapsedTime)
+{
+    EraseAndJoin(EraseMethod::Quick);
+    std::vector<std::intptr_t> percents;
+    for (const platform::Message& message : window_.Take()) {
+        if (message.id == platform::WM_ERASE_PROGRESS) {
+            percents.push_back(message.lParam);
+        }
+    }
+    // None before the first answer, then 0, 25, 50 and 75 percent from the
+    // sense-key-specific bytes of the recorder's NOT READY answers.
+    EXPECT_EQ(percents, (std::vector<std::intptr_t>{kNoProgress, 0, 25, 50, 75}));
+}
+
+TEST_F(Erasing, AnAnswerThatIsNeitherReadyNorBusyEndsTheEraseWithItsWords)
+{
+    bool blanked = false;
+    bench_.device->AnswerWith([&](const drive::transport::ScsiCommand& command) -> std::optional<drive::transport::ScsiResult> {
+        blanked = blanked || command.cdb[0] == 0xA1;
+        if (!blanked || command.cdb[0] != 0x00) {
+            return std::nullopt;
+        }
+        drive::transport::ScsiResult failed;
+        failed.status = drive::transport::ScsiStatus::CheckCondition;
+        failed.sense = drive::transport::SenseData::FromDevice(drive::emulated::FixedFormat({0x04, 0x44, 0x00}));
+        return failed;
+    });
+    EraseAndJoin(EraseMethod::Quick);
+    EXPECT_EQ(job_->Outcome(), EraseOutcome::Failed);
+    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED),
+              std::vector<std::string>{app::LangFormat(app::kTextDriveProblem,
+                                                       {std::string("Internal target failure (04/44/00)")})});
+}
+
+TEST_F(Erasing, ARecorderThatRefusesTheFirstQuestionIsNotSentABlank)
+{
+    bench_.device->AnswerWith([](const drive::transport::ScsiCommand& command) -> std::optional<drive::transport::ScsiResult> {
+        if (command.cdb[0] != 0x00) {
+            return std::nullopt;
+        }
+        drive::transport::ScsiResult failed;
+        failed.status = drive::transport::ScsiStatus::CheckCondition;
+        failed.sense = drive::transport::SenseData::FromDevice(drive::emulated::FixedFormat({0x04, 0x44, 0x00}));
+        return failed;
+    });
+    bench_.drive->ClearLog();
+    EraseJob job(*bench_.transport, EraseMethod::Quick, window_, kQuickPolls);
+    EXPECT_EQ(job.Start(), EraseStart::Refused);
+    EXPECT_EQ(job.FailureText(),
+              app::LangFormat(app::kTextDriveProblem, {std::string("Internal target failure (04/44/00)")}));
+    EXPECT_TRUE(bench_.drive->Log().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, EraseMethods,
@@ -147,11 +203,12 @@ TEST_F(Erasing, ARecorderThatStaysBusyMeetsTheTimeLimit)
                                    EraseLimits{std::chrono::milliseconds(0), std::chrono::milliseconds(1)});
     ASSERT_EQ(job_->Start(), EraseStart::Started);
     job_->Join();
-    // The recorder answers busy once after the BLANK; a limit of 0 ends the wait there.
+    // The recorder answers busy after the BLANK; a limit of 0 ends the wait
+    // at its first busy answer.
     EXPECT_EQ(job_->Outcome(), EraseOutcome::Failed);
     EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED),
               std::vector<std::string>{app::LangFormat(447, {std::int64_t{0}})});
-    EXPECT_EQ(window_.Count(platform::WM_ERASE_PROGRESS), 1u);
+    EXPECT_EQ(window_.Count(platform::WM_ERASE_PROGRESS), 2u);
 }
 
 TEST_F(Erasing, AMediumTakenOutWhileErasingEndsTheWait)

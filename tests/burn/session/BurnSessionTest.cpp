@@ -119,15 +119,28 @@ TEST_F(BurnSessionTest, WithoutADriverSaysSoAndTouchesNoDrive)
     EXPECT_EQ(DriveCommands(kTestUnitReady), 0u);
 }
 
-TEST_F(BurnSessionTest, NotReadyAsksToRetryUntilTheDriveIsReady)
+TEST_F(BurnSessionTest, NoDiscAsksToRetryUntilADiscIsIn)
 {
-    drive_->ReportNotReady(2);
-    presenter_.Script(160, {{MessageAnswer::Retry, {}}, {MessageAnswer::Retry, {}}});
+    drive_->RemoveMedium();
+    presenter_.Script(160, {{MessageAnswer::Retry, {}},
+                            {MessageAnswer::Retry,
+                             [this] { drive_->InsertBlankDisc(drive::emulated::DiscPreset::BlankCdR80); }}});
     auto& session = Open();
     EXPECT_TRUE(session.Burn());
     EXPECT_EQ(presenter_.shown, (std::vector<int>{160, 160}));
     EXPECT_EQ(DriveCommands(kTestUnitReady), 3u);
     EXPECT_EQ(session.State(), BurnState::Burning);
+}
+
+// A drive that reports its new disc (06/28) and then spins it up (02/04/01)
+// is waited for: neither answer is a missing disc.
+TEST_F(BurnSessionTest, ADiscSpinningUpIsWaitedForWithoutAQuestion)
+{
+    drive_->SetProfile(drive::emulated::DriveProfile::SpinUp);
+    auto& session = Open();
+    EXPECT_TRUE(session.Burn());
+    EXPECT_TRUE(presenter_.shown.empty());
+    EXPECT_EQ(DriveCommands(kTestUnitReady), 4u) << "the unit attention, two spin-up answers, ready";
 }
 
 TEST_F(BurnSessionTest, CancelAtNotReadyStaysOnTheOptions)
@@ -142,12 +155,12 @@ TEST_F(BurnSessionTest, CancelAtNotReadyStaysOnTheOptions)
 TEST_F(BurnSessionTest, AWrittenDiscIsEjectedUntilABlankOneIsInserted)
 {
     Attach(drive::emulated::DiscPreset::WrittenCdRw);
-    presenter_.Script(158, {{MessageAnswer::Retry, {}},
+    presenter_.Script(668, {{MessageAnswer::Retry, {}},
                             {MessageAnswer::Retry,
                              [this] { drive_->InsertBlankDisc(drive::emulated::DiscPreset::BlankCdR80); }}});
     auto& session = Open();
     EXPECT_TRUE(session.Burn());
-    EXPECT_EQ(presenter_.shown, (std::vector<int>{158, 158}));
+    EXPECT_EQ(presenter_.shown, (std::vector<int>{668, 668}));
     EXPECT_EQ(DriveCommands(kStartStopUnit), 2u);
 }
 
@@ -156,10 +169,35 @@ TEST_F(BurnSessionTest, AWrittenDiscAndCancelStops)
     Attach(drive::emulated::DiscPreset::WrittenCdRw);
     auto& session = Open();
     EXPECT_FALSE(session.Burn());
-    EXPECT_EQ(presenter_.shown, std::vector<int>{158});
+    EXPECT_EQ(presenter_.shown, std::vector<int>{668});
     EXPECT_EQ(DriveCommands(kStartStopUnit), 1u);
     EXPECT_TRUE(calls_.empty());
 }
+
+struct NotBlankCase {
+    const char* name;
+    drive::emulated::DiscPreset disc;
+    int shown;
+};
+
+class NotBlank : public BurnSessionTest, public ::testing::WithParamInterface<NotBlankCase> {};
+
+// Each says what the user can do: erase a CD-RW, take another CD-R.
+TEST_P(NotBlank, SaysWhatCanBeDoneAboutTheDisc)
+{
+    Attach(GetParam().disc);
+    auto& session = Open();
+    EXPECT_FALSE(session.Burn());
+    EXPECT_EQ(presenter_.shown, std::vector<int>{GetParam().shown});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Discs, NotBlank,
+    ::testing::Values(NotBlankCase{"Appendable", drive::emulated::DiscPreset::AppendableCdR, 666},
+                      NotBlankCase{"AbortedCdR", drive::emulated::DiscPreset::AbortedCdR, 667},
+                      NotBlankCase{"AbortedCdRw", drive::emulated::DiscPreset::AbortedCdRw, 668},
+                      NotBlankCase{"WrittenCdRw", drive::emulated::DiscPreset::WrittenCdRw, 668}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct DiscFitCase {
     const char* name;
@@ -187,6 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
     Discs, DiscFit,
     ::testing::Values(
         DiscFitCase{"80-minute disc, 77 minutes", drive::emulated::DiscPreset::BlankCdR80, 346500, {}, {}, true},
+        DiscFitCase{"80-minute disc, twenty tracks of 3:59", drive::emulated::DiscPreset::BlankCdR80, 358500, {}, {},
+                    true},
+        DiscFitCase{"80-minute disc, twenty-one tracks of 3:59", drive::emulated::DiscPreset::BlankCdR80, 376425, {},
+                    {213}, false},
         DiscFitCase{"80-minute disc, more than it holds", drive::emulated::DiscPreset::BlankCdR80, 359900, {},
                     {213}, false},
         DiscFitCase{"74-minute disc, within it", drive::emulated::DiscPreset::BlankCdR74, 332000, {}, {}, true},

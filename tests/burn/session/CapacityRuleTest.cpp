@@ -52,8 +52,9 @@ TEST(CapacityRule, StandardIs74MinutesUpTo333000SectorsAnd80Above)
 }
 
 // What the burn writes from LBA 0 on: tracks under 4 seconds padded to 300
-// sectors, and a 150-sector pause before each track after the first.
-TEST(CapacityRule, LayoutOnTheDiscCountsPaddingAndPauses)
+// sectors, back to back, as the cue sheet lays them out (a track's pause is
+// the end of the track before it).
+TEST(CapacityRule, LayoutOnTheDiscCountsPaddingButNoSectorsBetweenTracks)
 {
     struct DiscBytesCase {
         const char* name;
@@ -65,8 +66,8 @@ TEST(CapacityRule, LayoutOnTheDiscCountsPaddingAndPauses)
         {"one track of a second", {Sectors(75)}, Sectors(300)},
         {"one track of exactly 4 seconds", {Sectors(300)}, Sectors(300)},
         {"one long track", {Sectors(4500)}, Sectors(4500)},
-        {"a long and a short track", {Sectors(4500), Sectors(75)}, Sectors(4500 + 150 + 300)},
-        {"three tracks of 2 seconds", {Sectors(150), Sectors(150), Sectors(150)}, Sectors(3 * 300 + 2 * 150)},
+        {"a long and a short track", {Sectors(4500), Sectors(75)}, Sectors(4500 + 300)},
+        {"three tracks of 2 seconds", {Sectors(150), Sectors(150), Sectors(150)}, Sectors(3 * 300)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LayoutDiscBytes(c.trackBytes), c.discBytes) << c.name;
@@ -75,11 +76,23 @@ TEST(CapacityRule, LayoutOnTheDiscCountsPaddingAndPauses)
 
 TEST(CapacityRule, ShortTracksThatFitAsAudioAreRefusedWhenTheirPaddingDoesNot)
 {
-    // 99 one-second tracks: 7 425 sectors of audio, 44 400 on the disc.
+    // 99 one-second tracks: 7 425 sectors of audio, 29 700 on the disc.
     const std::vector<std::int64_t> oneSecondTracks(99, Sectors(75));
-    constexpr std::int64_t kNineMinuteDisc = 40500;
-    EXPECT_EQ(JudgeCapacity(Sectors(7425), kNineMinuteDisc), CapacityVerdict::Go);
-    EXPECT_EQ(JudgeCapacity(LayoutDiscBytes(oneSecondTracks), kNineMinuteDisc), CapacityVerdict::Refuse);
+    constexpr std::int64_t kSixMinuteDisc = 27000;
+    EXPECT_EQ(JudgeCapacity(Sectors(7425), kSixMinuteDisc), CapacityVerdict::Go);
+    EXPECT_EQ(JudgeCapacity(LayoutDiscBytes(oneSecondTracks), kSixMinuteDisc), CapacityVerdict::Refuse);
+}
+
+// Twenty tracks of 3:59 (79:40, 358 500 sectors) fit an 80-minute disc of
+// 359 846 sectors without the over-burn question; a twenty-first does not.
+TEST(CapacityRule, TwentyTracksOfThreeFiftyNineFitAnEightyMinuteDisc)
+{
+    constexpr std::int64_t kEightyMinuteDisc = 359846;
+    const std::vector<std::int64_t> twenty(20, Sectors(239 * 75));
+    const std::vector<std::int64_t> twentyOne(21, Sectors(239 * 75));
+    EXPECT_EQ(LayoutDiscBytes(twenty), Sectors(358500));
+    EXPECT_EQ(JudgeCapacity(LayoutDiscBytes(twenty), kEightyMinuteDisc), CapacityVerdict::Go);
+    EXPECT_EQ(JudgeCapacity(LayoutDiscBytes(twentyOne), kEightyMinuteDisc), CapacityVerdict::Refuse);
 }
 
 TEST(CapacityRule, HoursOfAudioDoNotWrapRoundToAFittingTotal)

@@ -53,7 +53,7 @@ public:
 private:
     static int NumberOf(const std::string& text)
     {
-        for (int number : {157, 158, 159, 160, 213, 214, 331, 332}) {
+        for (int number : {157, 158, 159, 160, 213, 214, 331, 332, 660, 666, 667, 668}) {
             if (app::LangString(number) == text) {
                 return number;
             }

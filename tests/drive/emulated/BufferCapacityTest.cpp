@@ -84,17 +84,17 @@ TEST_F(BufferCapacity, AnIdleDriveReportsAnEmptyBufferOfFourMebibytes)
 TEST_F(BufferCapacity, WrittenBytesFillTheBufferAndDrainAtTheWriteSpeed)
 {
     WriteSectors(10);
-    EXPECT_EQ(Read().blankBytes, WriteBuffer::kCapacity - 10 * kRawSector);
+    EXPECT_EQ(Read().blankBytes, WriteBuffer::kDefaultCapacity - 10 * kRawSector);
     // 7056 kB/s, the drive's write speed, burns 7056 bytes a millisecond.
     Wait(std::chrono::milliseconds(2));
-    EXPECT_EQ(Read().blankBytes, WriteBuffer::kCapacity - (10 * kRawSector - 2 * 7056));
+    EXPECT_EQ(Read().blankBytes, WriteBuffer::kDefaultCapacity - (10 * kRawSector - 2 * 7056));
     Wait(std::chrono::seconds(1));
-    EXPECT_EQ(Read().blankBytes, WriteBuffer::kCapacity);
+    EXPECT_EQ(Read().blankBytes, WriteBuffer::kDefaultCapacity);
 }
 
 TEST_F(BufferCapacity, AHostFasterThanTheLaserFindsTheBufferFull)
 {
-    const std::size_t writesToFill = WriteBuffer::kCapacity / (20 * kRawSector) + 1;
+    const std::size_t writesToFill = WriteBuffer::kDefaultCapacity / (20 * kRawSector) + 1;
     for (std::size_t i = 0; i < writesToFill; ++i) {
         WriteSectors(20);
     }
@@ -105,14 +105,14 @@ TEST_F(BufferCapacity, AThrottledWriteReturnsOnceItsBytesAreBurnt)
 {
     drive_.SetThrottle(2352);
     WriteSectors(10);
-    EXPECT_EQ(Read().blankBytes, WriteBuffer::kCapacity);
+    EXPECT_EQ(Read().blankBytes, WriteBuffer::kDefaultCapacity);
 }
 
 TEST_F(BufferCapacity, TheEndOfTheBurnEmptiesTheBuffer)
 {
     WriteSectors(10);
     drive_.RemoveMedium();
-    EXPECT_EQ(Read().blankBytes, WriteBuffer::kCapacity);
+    EXPECT_EQ(Read().blankBytes, WriteBuffer::kDefaultCapacity);
 }
 
 TEST_F(BufferCapacity, AShortAllocationGetsTheHeadOfTheReply)

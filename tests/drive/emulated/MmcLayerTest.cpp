@@ -51,7 +51,7 @@ class BlankDiscs : public RecorderBehindTransport, public ::testing::WithParamIn
 TEST_P(BlankDiscs, ReportBlankWithTheirCapacityAndLeadIn)
 {
     Attach(GetParam().preset);
-    EXPECT_EQ(mmc::TestReady(*transport_), transport::ScsiStatus::Good);
+    EXPECT_EQ(mmc::TestReady(*transport_).end, mmc::ReadyEnd::Ready);
     const auto state = mmc::ReadDiscState(*transport_);
     ASSERT_TRUE(state.has_value());
     EXPECT_TRUE(state->blank);
@@ -107,9 +107,9 @@ TEST_F(RecorderBehindTransport, QuickEraseBlanksAWrittenCdRw)
     ASSERT_FALSE(mmc::ReadDiscState(*transport_)->blank);
     ASSERT_TRUE(
         transport_->Execute(transport::ScsiCommand::NoData(Cdb({0xA1, 0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))).Good());
-    // The immediate BLANK keeps the drive busy for one TEST UNIT READY, as the erase loop expects.
-    EXPECT_EQ(mmc::TestReady(*transport_), transport::ScsiStatus::CheckCondition);
-    EXPECT_EQ(mmc::TestReady(*transport_), transport::ScsiStatus::Good);
+    // The immediate BLANK keeps the drive busy for a few TEST UNIT READYs,
+    // which the wait sees through.
+    EXPECT_EQ(mmc::TestReady(*transport_).end, mmc::ReadyEnd::Ready);
     EXPECT_TRUE(mmc::ReadDiscState(*transport_)->blank);
 }
 

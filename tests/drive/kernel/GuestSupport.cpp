@@ -21,8 +21,7 @@ constexpr std::size_t kTrailerLength = 16;  // payload length, then the magic
 
 std::filesystem::path RunInGuestScript()
 {
-    return std::filesystem::path(VELOMAR_SOURCE_ROOT) / ".." / "shared" / "tools" / "qemu-sgio" /
-           "run-in-guest";
+    return std::filesystem::path(VELOMAR_SOURCE_ROOT) / "scripts" / "run-in-guest";
 }
 
 std::string ReadAll(const std::filesystem::path& file)

@@ -41,7 +41,7 @@ TEST_F(GuestWithDisc, ReadsTheTableOfContents)
 {
     transport::PassThroughTransport transport(transport::TransportOptions{});
     ASSERT_TRUE(transport.Init(0, false));
-    EXPECT_EQ(mmc::TestReady(transport), transport::ScsiStatus::Good);
+    EXPECT_EQ(mmc::TestReady(transport).end, mmc::ReadyEnd::Ready);
     for (const bool msf : {false, true}) {
         std::array<std::uint8_t, transport::kTocBufferLength> reply{};
         ASSERT_TRUE(transport.ReadToc(reply, msf)) << msf;
@@ -74,9 +74,8 @@ TEST_F(GuestEmptyTray, OpensAndReportsNotReady)
 {
     transport::PassThroughTransport transport(transport::TransportOptions{2, transport::ReaderType::Generic});
     ASSERT_TRUE(transport.Init(0, false)) << transport.LastProblem();
-    // A first command may collect the media-change attention.
-    mmc::TestReady(transport);
-    EXPECT_EQ(mmc::TestReady(transport), transport::ScsiStatus::CheckCondition);
+    // A media-change attention first is asked past.
+    EXPECT_EQ(mmc::TestReady(transport).end, mmc::ReadyEnd::NoMedium);
     const transport::SenseData sense = transport.GetSense();
     EXPECT_EQ(sense.Key(), 2);
     EXPECT_EQ(sense.Code(), 0x3A);
@@ -90,7 +89,7 @@ class QemuGuest : public ::testing::TestWithParam<const char*> {};
 TEST_P(QemuGuest, DriveWithDisc)
 {
     if (!QemuAvailable()) {
-        GTEST_SKIP() << "QEMU or run-in-guest is not installed";
+        GTEST_SKIP() << "QEMU is not installed (scripts/install-deps.sh installs it)";
     }
     EXPECT_EQ(RunSelfInGuest(std::string("--drive ") + GetParam(), "GuestWithDisc.*"), 0);
 }
@@ -98,7 +97,7 @@ TEST_P(QemuGuest, DriveWithDisc)
 TEST_P(QemuGuest, EmptyTray)
 {
     if (!QemuAvailable()) {
-        GTEST_SKIP() << "QEMU or run-in-guest is not installed";
+        GTEST_SKIP() << "QEMU is not installed (scripts/install-deps.sh installs it)";
     }
     EXPECT_EQ(RunSelfInGuest(std::string("--drive ") + GetParam() + " --empty", "GuestEmptyTray.*"), 0);
 }

@@ -19,27 +19,6 @@ ScriptedAnswer Check(std::uint8_t key, std::uint8_t code = 0, std::uint8_t quali
     return ScriptedAnswer{transport::ScsiStatus::CheckCondition, {}, SenseBytes(key, code, qualifier)};
 }
 
-struct ReadyCase {
-    ScriptedAnswer answer;
-    transport::ScsiStatus expected;
-};
-
-class TestReadyMapping : public ::testing::TestWithParam<ReadyCase> {};
-
-TEST_P(TestReadyMapping, FollowsTheSenseKey)
-{
-    ScriptedChannel channel;
-    channel.Answer(GetParam().answer);
-    EXPECT_EQ(TestReady(channel), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, TestReadyMapping,
-                         ::testing::Values(ReadyCase{{}, transport::ScsiStatus::Good},
-                                           ReadyCase{Check(6, 0x28), transport::ScsiStatus::Good},
-                                           ReadyCase{Check(2, 0x3A), transport::ScsiStatus::CheckCondition},
-                                           ReadyCase{Check(3, 0x11), transport::ScsiStatus::Failed},
-                                           ReadyCase{{transport::ScsiStatus::Failed, {}, {}}, transport::ScsiStatus::Failed}));
-
 Bytes DiscInformation(std::uint8_t status, Bytes leadInStart, Bytes lastLeadOut)
 {
     Bytes reply(34, 0);
@@ -68,6 +47,33 @@ TEST(ReadDiscState, WrittenDiscAndUnknownCapacity)
     ASSERT_TRUE(state);
     EXPECT_FALSE(state->blank);
     EXPECT_EQ(state->capacitySectors, 0u);
+}
+
+TEST(ReadDiscState, TellsAnAppendableDiscAndAnOpenSessionApart)
+{
+    struct StateCase {
+        std::uint8_t status;
+        DiscStatus disc;
+        SessionState session;
+        bool erasable;
+    };
+    const StateCase cases[] = {
+        {0x01, DiscStatus::Appendable, SessionState::Empty, false},
+        {0x05, DiscStatus::Appendable, SessionState::Incomplete, false},
+        {0x15, DiscStatus::Appendable, SessionState::Incomplete, true},
+        {0x0E, DiscStatus::Complete, SessionState::Complete, false},
+        {0x10, DiscStatus::Blank, SessionState::Empty, true},
+    };
+    for (const StateCase& c : cases) {
+        ScriptedChannel channel;
+        channel.Answer({transport::ScsiStatus::Good, DiscInformation(c.status, {0, 0, 0}, {0xFF, 0xFF, 0xFF}), {}});
+        const auto state = ReadDiscState(channel);
+        ASSERT_TRUE(state) << int{c.status};
+        EXPECT_EQ(state->status, c.disc) << int{c.status};
+        EXPECT_EQ(state->lastSession, c.session) << int{c.status};
+        EXPECT_EQ(state->SessionOpen(), c.session == SessionState::Incomplete) << int{c.status};
+        EXPECT_EQ(state->erasable, c.erasable) << int{c.status};
+    }
 }
 
 TEST(ReadDiscState, ShortReplyOrFailureIsRefused)

@@ -117,35 +117,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProfileCase{"Strict",
                     DriveProfile::Strict,
-                    "BB 5A 51 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
+                    "BB 5A 51 46 5A 55 54 52 5D 2A* 00 35 00 51 43 1E 1B",
                     {WritesAt("4x (708 kB/s)"), CdTextTakenWithType0()},
                     true,
                     true},
         // The feature and page 2Ah both say no: BUFE is not asked for.
         ProfileCase{"NoBurnProof",
                     DriveProfile::NoBurnProof,
-                    "BB 5A 51 46 5A 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
+                    "BB 5A 51 46 5A 5A 55 54 52 5D 2A* 00 35 00 51 43 1E 1B",
                     {WritesAt("4x (708 kB/s)"), app::LangString(texts::kBurnProofNotReported), CdTextTakenWithType0()},
                     false,
                     true},
         // 4x is refused, 8x taken.
         ProfileCase{"Slowest8x",
                     DriveProfile::Slowest8x,
-                    "BB! BB 5A 51 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
+                    "BB! BB 5A 51 46 5A 55 54 52 5D 2A* 00 35 00 51 43 1E 1B",
                     {SpeedRaised(), WritesAt("8x (1416 kB/s)"), CdTextTakenWithType0()},
                     true,
                     true},
-        // Ready only after two polls past the flush; the eject then goes through.
+        // Ready only after two polls past the flush; the disc reads complete
+        // with its lead-out, and the eject then goes through.
         ProfileCase{"EarlySync",
                     DriveProfile::EarlySync,
-                    "BB 5A 51 46 5A 55 54 52 5D 2A* 00 35 00! 00! 00 1E 1B",
+                    "BB 5A 51 46 5A 55 54 52 5D 2A* 00 35 00! 00! 00 51 43 1E 1B",
                     {WritesAt("4x (708 kB/s)"), CdTextTakenWithType0()},
                     true,
                     true},
         // No lead-in start in the disc information, and no ATIP to read it from.
         ProfileCase{"NoLeadIn",
                     DriveProfile::NoLeadIn,
-                    "BB 5A 51 43! 46 5A 55 54 52 5D 2A* 00 35 00 1E 1B",
+                    "BB 5A 51 43! 46 5A 55 54 52 5D 2A* 00 35 00 51 43 1E 1B",
                     {WritesAt("4x (708 kB/s)"), app::LangString(texts::kCdTextWithoutLeadIn)},
                     true,
                     false}),
@@ -259,12 +260,13 @@ INSTANTIATE_TEST_SUITE_P(
 struct CueSheetAnswer {
     const char* name;
     transport::ScsiResult answer;
-    bool writesFollow;  // the step goes on to the lead-in and pre-gap
 };
 
 class CueSheetAnswers : public DriverFixture<MmcDriver>, public ::testing::WithParamInterface<CueSheetAnswer> {};
 
-TEST_P(CueSheetAnswers, OnlyARefusalWithoutSenseGoesOn)
+// Nothing says the recorder took a sheet it answered with anything but GOOD,
+// a CHECK CONDITION without sense included: no WRITE follows.
+TEST_P(CueSheetAnswers, EveryRefusalEndsTheStepBeforeAWrite)
 {
     bench_.device->AnswerWith([&](const transport::ScsiCommand& command) -> std::optional<transport::ScsiResult> {
         return command.cdb[0] == 0x5D ? std::optional(GetParam().answer) : std::nullopt;
@@ -274,24 +276,19 @@ TEST_P(CueSheetAnswers, OnlyARefusalWithoutSenseGoesOn)
     ASSERT_TRUE(driver_.Prepare(Context(), error)) << error;
     bench_.drive->ClearLog();
     log_.Take();
-    // The recorder never saw the sheet here, so the first WRITE is refused
-    // too: what counts is whether the step went on to it.
     EXPECT_FALSE(driver_.Start(Context(), error));
     const std::vector<std::uint8_t> opcodes = velomar::test::Opcodes(bench_.drive->Log());
-    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), kWrite10) > 0, GetParam().writesFollow);
-    if (!GetParam().writesFollow) {
-        EXPECT_EQ(error, "");
-        EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), GetParam().answer.sense.length > 0 ? 2u : 0u)
-            << "the sense line and its words";
-    }
+    EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), kWrite10), 0);
+    EXPECT_EQ(error, app::LangString(texts::kCueSheetError));
+    EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), GetParam().answer.sense.length > 0 ? 2u : 0u)
+        << "the sense line and its words";
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CueSheetAnswers,
-                         ::testing::Values(CueSheetAnswer{"LostInTheTransport", transport::ScsiResult{}, false},
+                         ::testing::Values(CueSheetAnswer{"LostInTheTransport", transport::ScsiResult{}},
                                            CueSheetAnswer{"RefusedWithoutSense",
-                                                          transport::ScsiResult{transport::ScsiStatus::CheckCondition, {}, 0}, true},
-                                           CueSheetAnswer{"RefusedWithSense", CheckCondition(0x05, 0x26, 0x00),
-                                                          false}),
+                                                          transport::ScsiResult{transport::ScsiStatus::CheckCondition, {}, 0}},
+                                           CueSheetAnswer{"RefusedWithSense", CheckCondition(0x05, 0x26, 0x00)}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

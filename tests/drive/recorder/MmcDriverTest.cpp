@@ -57,7 +57,11 @@ TEST_P(MmcSequence, EveryStepSendsItsCommandsInOrder)
     expected.insert(expected.end(), {0x52, 0x5D});
     const std::size_t leadInWrites = c.cdText ? (kLeadInSectors + 265) / 266 : 0;
     expected.insert(expected.end(), leadInWrites + 15 + 750 / 25, 0x2A);
-    expected.insert(expected.end(), {0x00, 0x35, 0x00, 0x1E, 0x1B});
+    expected.insert(expected.end(), {0x00, 0x35, 0x00});
+    if (!c.simulate) {
+        expected.insert(expected.end(), {0x51, 0x43});  // the disc reads complete, with its lead-out
+    }
+    expected.insert(expected.end(), {0x1E, 0x1B});
     if (c.simulate) {
         expected.push_back(0x1B);
     }
@@ -170,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, MmcRefusal,
                          ::testing::Values(RefusalCase{0xBB, 109, false},  // SET CD SPEED
                                            RefusalCase{0x51, 0, false},    // READ DISC INFORMATION
                                            RefusalCase{0x55, 116, true},   // MODE SELECT
-                                           RefusalCase{0x5D, 0, true}));   // SEND CUE SHEET
+                                           RefusalCase{0x5D, 112, true}));  // SEND CUE SHEET
 
 TEST_F(MmcSteps, ARefusedCueSheetLeavesItsSenseLineInTheLog)
 {
@@ -295,8 +299,10 @@ TEST_F(MmcSteps, FinishWaitsWhileTheRecorderIsNotReady)
     bench_.drive->ClearLog();
     bench_.drive->ReportNotReady(2);
     EXPECT_TRUE(driver_.Finish(Context(), error)) << error;
-    // Ready before the flush, and again after it before the tray moves.
-    EXPECT_EQ(Opcodes(bench_.drive->Log()), (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0x35, 0x00, 0x1E, 0x1B}));
+    // Ready before the flush, and again after it, and the disc read
+    // complete, before the tray moves.
+    EXPECT_EQ(Opcodes(bench_.drive->Log()),
+              (std::vector<std::uint8_t>{0x00, 0x00, 0x00, 0x35, 0x00, 0x51, 0x43, 0x1E, 0x1B}));
 }
 
 TEST_F(MmcSteps, AStopEndsTheWaitForReadiness)

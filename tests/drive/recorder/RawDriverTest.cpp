@@ -134,7 +134,7 @@ TEST_F(RawSteps, FinishWritesTheLeadOutAfterTheLastDataSector)
     EXPECT_EQ(next, 300 + kLeadOutSectors);
     const std::vector<std::uint8_t> opcodes = Opcodes(log);
     EXPECT_EQ(std::vector<std::uint8_t>(opcodes.begin() + static_cast<std::ptrdiff_t>(i), opcodes.end()),
-              (std::vector<std::uint8_t>{0x35, 0x00, 0x1E, 0x1B}));
+              (std::vector<std::uint8_t>{0x35, 0x00, 0x51, 0x43, 0x1E, 0x1B}));
     EXPECT_TRUE(bench_.drive->LastImage().has_value());
 }
 

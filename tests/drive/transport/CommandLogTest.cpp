@@ -28,7 +28,7 @@ CommandRecord WriteRecord()
     record.length = 23520;
     record.status = ScsiStatus::CheckCondition;
     record.sense = test::SenseBytes(0x03, 0x0C, 0x00);
-    record.sense.resize(SenseData::kKeptBytes);
+    record.sense.resize(18);  // fixed-format sense
     record.transferred = 0;
     record.milliseconds = 17;
     return record;
@@ -58,7 +58,7 @@ TEST(CommandLog, ALineReadsBackAsTheRecordItWasMadeFrom)
         EXPECT_EQ(*parsed.record, record) << line;
     }
     EXPECT_EQ(FormatCommandRecord(WriteRecord()),
-              "/dev/sr0\t2A00FFFFFF6A00000A00\tout\t23520\t2\t700003000000000A000000000C00\t0\t17\t-");
+              "/dev/sr0\t2A00FFFFFF6A00000A00\tout\t23520\t2\t700003000000000A000000000C0000000000\t0\t17\t-");
 }
 
 TEST(CommandLog, CommentsAndEmptyLinesAreNoRecords)

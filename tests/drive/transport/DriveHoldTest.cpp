@@ -117,7 +117,7 @@ TEST_F(Hold, TheTransportHoldsItsSelectedDriveAndTheImageRecorderNeedsNone)
         const HoldOutcome held = transport.HoldSelectedDevice();
         ASSERT_TRUE(held.Held()) << held.refusal;
         EXPECT_EQ(kernel.ExclusiveNodes(), std::vector<std::string>{"/dev/sr0"});
-        EXPECT_TRUE(mmc::TestReady(transport) == ScsiStatus::Good) << "the program's own commands go on";
+        EXPECT_TRUE(mmc::TestReady(transport).end == mmc::ReadyEnd::Ready) << "the program's own commands go on";
     }
     kernel.Node("/dev/sr0").openedExclusivelyElsewhere = true;
     EXPECT_EQ(transport.HoldSelectedDevice().refusal, kInUse);

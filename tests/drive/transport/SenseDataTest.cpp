@@ -19,16 +19,21 @@ std::vector<std::uint8_t> Sense(std::uint8_t key, std::uint8_t additionalLength,
     return bytes;
 }
 
-TEST(SenseData, KeepsOnlyTheFirstFourteenBytes)
+// Bytes 15-17 carry the progress of a running BLANK: they are kept.
+TEST(SenseData, KeepsTheSenseKeySpecificBytesAndReadsTheProgress)
 {
-    auto bytes = Sense(0x05, 10, 0x24, 0x00);
-    bytes[14] = 0xAA;
-    bytes[15] = 0xBB;
+    auto bytes = Sense(0x02, 10, 0x04, 0x07);
+    bytes.resize(18);
+    bytes[15] = 0x80;
+    bytes[16] = 0x40;
+    bytes[17] = 0x00;
     const SenseData sense = SenseData::FromDevice(bytes);
-    EXPECT_EQ(sense.length, 14u);
-    EXPECT_EQ(sense.bytes[13], 0x00);
-    EXPECT_EQ(sense.bytes[14], 0x00);
-    EXPECT_EQ(sense.bytes[15], 0x00);
+    EXPECT_EQ(sense.length, 18u);
+    EXPECT_EQ(sense.Progress(), std::optional<std::uint16_t>(0x4000));
+    bytes[15] = 0x00;  // SKSV clear: the bytes mean nothing
+    EXPECT_EQ(SenseData::FromDevice(bytes).Progress(), std::nullopt);
+    bytes.resize(16);
+    EXPECT_EQ(SenseData::FromDevice(bytes).Progress(), std::nullopt) << "cut short";
 }
 
 TEST(SenseData, DecodesKeyCodeAndQualifier)

@@ -35,7 +35,7 @@ TEST(SgIoExchange, ResidueBeyondTheLengthMeansNothingArrived)
     EXPECT_EQ(SgIoResult(exchange).transferred, 36u);
 }
 
-TEST(SgIoExchange, SenseLengthIsWhatTheKernelWroteCutToFourteen)
+TEST(SgIoExchange, SenseLengthIsWhatTheKernelWroteCutToTheBuffer)
 {
     const std::array<std::uint8_t, 6> cdb{};
     SgIoExchange exchange;
@@ -46,7 +46,7 @@ TEST(SgIoExchange, SenseLengthIsWhatTheKernelWroteCutToFourteen)
     exchange.header.sb_len_wr = 8;
     EXPECT_EQ(SgIoResult(exchange).sense.length, 8u);
     exchange.header.sb_len_wr = 200;  // more than the buffer holds
-    EXPECT_EQ(SgIoResult(exchange).sense.length, 14u);
+    EXPECT_EQ(SgIoResult(exchange).sense.length, SgIoExchange::kSenseBufferLength);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST(TransportComposition, ExtraBackEndIsListedAfterTheKernelDrives)
     EXPECT_EQ(transport.Writers()[1].hostAdapter, 9);
     kernel.ForgetCalls();
     const int before = device->commands.load();
-    EXPECT_EQ(mmc::TestReady(transport), ScsiStatus::Good);
+    EXPECT_EQ(mmc::TestReady(transport).end, mmc::ReadyEnd::Ready);
     EXPECT_EQ(device->commands.load(), before + 1);
     EXPECT_TRUE(kernel.calls.empty());
 }

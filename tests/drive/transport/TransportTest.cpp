@@ -192,11 +192,11 @@ TEST_F(PassThrough, EjectAndReleaseClosesTheDevice)
     EXPECT_TRUE(mmc::EjectAndRelease(transport));
     EXPECT_EQ(kernel.OpenHandles(), 0);
     // The next command opens it again.
-    EXPECT_EQ(mmc::TestReady(transport), ScsiStatus::Good);
+    EXPECT_EQ(mmc::TestReady(transport).end, mmc::ReadyEnd::Ready);
     EXPECT_EQ(kernel.OpenHandles(), 1);
 }
 
-TEST_F(PassThrough, CheckConditionOfEighteenSenseBytesStoresFourteen)
+TEST_F(PassThrough, CheckConditionOfEighteenSenseBytesStoresThemAll)
 {
     kernel.Add("/dev/sr0");
     PassThroughTransport transport = Make();
@@ -207,11 +207,11 @@ TEST_F(PassThrough, CheckConditionOfEighteenSenseBytesStoresFourteen)
     const ScsiResult result = transport.Execute(ScsiCommand::NoData(mmc::TestUnitReadyCdb().View()));
     ASSERT_EQ(result.status, ScsiStatus::CheckCondition);
     const SenseData sense = transport.GetSense();
-    EXPECT_EQ(sense.length, 14u);
+    EXPECT_EQ(sense.length, 18u);
     EXPECT_EQ(sense.Key(), 5);
     EXPECT_EQ(sense.Code(), 0x24);
-    EXPECT_EQ(sense.bytes[14], 0);
-    EXPECT_EQ(sense.bytes[15], 0);
+    EXPECT_EQ(sense.bytes[14], 0xEE);
+    EXPECT_EQ(sense.bytes[17], 0xEE);
 }
 
 // Reads of CD-DA and the table of contents.

@@ -19,6 +19,11 @@
 namespace velomar::drive::test {
 namespace {
 
+// The image recorder empties its buffer as fast as the speed set: at 1x a
+// small buffer would make the test last as long as a real burn at 1x, and
+// the host outruns the drive's maximum just as well.
+const RecorderOptions kAtTheMaximum{false, false, false, false, 5};
+
 using emulated::DriveProfile;
 using namespace std::chrono_literals;
 
@@ -62,7 +67,7 @@ using RawWaits = Waits<RawDriver>;
 TEST_F(MmcWaits, ASmallBufferThatFillsUpIsWaitedForAndTheDiscComesOutWhole)
 {
     bench_.drive->SetProfile(DriveProfile::SmallBuffer);
-    Fill({3000, 1500});
+    Fill({3000, 1500}, kAtTheMaximum);
     std::string error;
     ASSERT_TRUE(BurnAll(error)) << error << bench_.drive->LastProblem();
     EXPECT_GT(BusyWrites(bench_.drive->Log()), 0u) << "the buffer never filled";
@@ -74,7 +79,7 @@ TEST_F(MmcWaits, ASmallBufferThatFillsUpIsWaitedForAndTheDiscComesOutWhole)
 TEST_F(RawWaits, ASmallBufferThatFillsUpIsWaitedForInRawModeToo)
 {
     bench_.drive->SetProfile(DriveProfile::SmallBuffer);
-    Fill({3000});
+    Fill({3000}, kAtTheMaximum);
     std::string error;
     ASSERT_TRUE(BurnAll(error)) << error << bench_.drive->LastProblem();
     EXPECT_GT(BusyWrites(bench_.drive->Log()), 0u);

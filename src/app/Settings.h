@@ -38,6 +38,7 @@ struct Settings {
     int cdRomType = 0;
     int cdPlayerIni = 1;
     std::filesystem::path tempDir;
+    int extractFormat = 0;  // what extraction writes: 0 WAV, 1 FLAC
     // Window
     int maximized = 1;
     int windowX = 0;

@@ -1,5 +1,5 @@
 // velomar-cli rip: the tracks of an audio CD, or of an audio BIN/CUE image,
-// read into WAV files the way the import dialog extracts them, with a
+// read into WAV or FLAC files the way the import dialog extracts them, with a
 // progress line.
 #include "app/TextIds.h"
 #include "cli/CommandTable.h"
@@ -32,7 +32,8 @@ constexpr std::chrono::milliseconds kInterruptCheck{200};
 constexpr std::chrono::hours kNoMediaPolling{24};
 
 constexpr const char* kUsage =
-    "usage: velomar-cli rip [--device N | --image CUE] [--tracks LIST] [--cddb [--first]] [-o DIR]";
+    "usage: velomar-cli rip [--device N | --image CUE] [--tracks LIST] [--cddb [--first]] [--format wav|flac] "
+    "[-o DIR]";
 
 struct RipOptions {
     DriveChoice drive;
@@ -40,6 +41,8 @@ struct RipOptions {
     bool cddb = false;
     bool firstMatch = false;
     std::optional<std::filesystem::path> outputFolder;
+    // The setting ExtractFormat's value for this rip; the setting when absent.
+    std::optional<int> format;
 };
 
 std::optional<RipOptions> ParseRipOptions(std::span<const std::string_view> args, std::string& error)
@@ -58,6 +61,8 @@ std::optional<RipOptions> ParseRipOptions(std::span<const std::string_view> args
             options.tracks = std::string(drive.rest[++i]);
         } else if (arg == "-o" && hasValue) {
             options.outputFolder = std::filesystem::path(drive.rest[++i]);
+        } else if (arg == "--format" && hasValue && (drive.rest[i + 1] == "wav" || drive.rest[i + 1] == "flac")) {
+            options.format = drive.rest[++i] == "flac" ? 1 : 0;
         } else if (arg == "--cddb") {
             options.cddb = true;
         } else if (arg == "--first") {
@@ -257,6 +262,9 @@ int RunRip(std::span<const std::string_view> args)
     if (options->outputFolder) {
         settings.tempDir = *options->outputFolder;
     }
+    if (options->format) {
+        settings.extractFormat = *options->format;
+    }
 
     TerminalInterrupt interrupt;
     TerminalPresenter presenter(TerminalPresenter::InputIsTerminal());
@@ -290,7 +298,7 @@ int RunRip(std::span<const std::string_view> args)
     return FollowExtraction(*job, progressWindow, mainWindow, interrupt) ? kExitSuccess : kExitFailure;
 }
 
-const CommandRegistration kRip{"rip", "read the tracks of an audio CD or BIN/CUE image into WAV files",
+const CommandRegistration kRip{"rip", "read the tracks of an audio CD or BIN/CUE image into WAV or FLAC files",
                                RunRip};
 
 }  // namespace

@@ -35,6 +35,19 @@ QStringList QtFilters(std::string_view classicFilter)
     return filters;
 }
 
+QStringList QtFilters(const std::vector<layout::add::FileTypeFilter>& typeFilters)
+{
+    std::string classic;
+    for (const auto& filter : typeFilters) {
+        std::string patterns;
+        for (const auto& pattern : filter.patterns) {
+            patterns += (patterns.empty() ? "" : ";") + pattern;
+        }
+        classic += filter.description + "|" + patterns + "|";
+    }
+    return QtFilters(classic + "|");
+}
+
 std::vector<std::filesystem::path> QtFileDialogs::ChooseFilesToAdd(QWidget* parent,
                                                                    const std::filesystem::path& folder,
                                                                    const QStringList& filters)

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/add/AddQueueSources.h"
 #include "layout/playlist/PlaylistKind.h"
 
 namespace velomar::ui {
@@ -49,6 +50,8 @@ public:
 
 // A classic filter text ("Label|*.a;*.b|Label|*.c||") as Qt's filters.
 QStringList QtFilters(std::string_view classicFilter);
+// The Add Files dialog's type box, one Qt filter for each choice.
+QStringList QtFilters(const std::vector<layout::add::FileTypeFilter>& typeFilters);
 
 // Paths are bytes: a name that is not valid UTF-8 survives the way through Qt.
 std::filesystem::path ToPath(const QString& name);

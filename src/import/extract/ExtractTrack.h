@@ -7,7 +7,7 @@
 
 namespace velomar::import {
 
-// One track to read into a WAV file: the sectors from `startSector` up to,
+// One track to read into a WAV or FLAC file: the sectors from `startSector` up to,
 // not including, `endSector`.
 struct ExtractTrack {
     int index = 0;  // row of the import list, 0-based
@@ -16,6 +16,11 @@ struct ExtractTrack {
     std::string name;    // the title column
     std::string artist;  // disc artist, possibly empty
     std::string album;   // disc title, possibly empty
+    // What a FLAC file keeps besides: the disc's track count, and the CDDB
+    // entry's year and genre (possibly empty).
+    int trackTotal = 0;
+    std::string year;
+    std::string genre;
 
     std::int64_t Sectors() const { return std::int64_t{endSector} - startSector; }
 };

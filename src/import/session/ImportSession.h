@@ -174,6 +174,8 @@ private:
     localdb::LocalDiscKey discKey_ = 0;
     std::string artist_;
     std::string album_;
+    std::string year_;   // from a CDDB entry only
+    std::string genre_;
     std::string caption_;
     std::string status_;
     std::vector<ImportRow> rows_;

@@ -2,10 +2,14 @@
 
 #include <utility>
 
+#include "audio/SourceFormats.h"
+#include "audio/codec/CodecProbe.h"
 #include "audio/mpeg/MpegStreamProbe.h"
 #include "audio/wav/WavProbe.h"
 #include "layout/LayoutTrack.h"
 #include "platform/TextUtil.h"
+#include "tags/CommentFiles.h"
+#include "tags/CommentTrackTexts.h"
 #include "tags/Id3TrackTexts.h"
 
 namespace velomar::layout::add {
@@ -41,15 +45,39 @@ bool AudioSourceProbes::ProbeMpeg(const AddRequest& request, platform::MessageTa
     return true;
 }
 
-void AudioSourceProbes::EstimateMpeg(const std::filesystem::path& file, std::uintmax_t fileLength,
+bool AudioSourceProbes::ProbeCoded(const AddRequest& request, platform::MessageTarget& mainWindow,
+                                   int& delivered, std::string& error)
+{
+    audio::ProbedSource probed;
+    if (!audio::codec::ProbeCodedFile(request.path, probed, error)) {
+        return false;
+    }
+    auto track = NewLayoutTrack(std::move(probed));
+    track->checked = request.checked;
+    mainWindow.Post(EntryReadyMessage(std::move(track)));
+    ++delivered;
+    return true;
+}
+
+void AudioSourceProbes::EstimateSource(const std::filesystem::path& file, std::uintmax_t fileLength,
                                      platform::MessageTarget& mainWindow)
 {
+    if (audio::SourceFormatOf(file) != audio::SourceFormat::Mpeg) {
+        audio::ProbedSource probed;
+        std::string error;
+        if (audio::codec::ProbeCodedFile(file, probed, error)) {
+            auto track = NewLayoutTrack(std::move(probed));
+            track->foundBySearch = true;
+            mainWindow.Send(EntryReadyMessage(std::move(track)));
+        }
+        return;
+    }
     mainWindow.Send(EntryReadyMessage(NewLayoutTrack(audio::mpeg::EstimateMpegFile(file, fileLength))));
 }
 
 TrackTags AudioSourceProbes::ReadTags(const std::filesystem::path& file)
 {
-    auto texts = tags::ReadId3TrackTexts(file);
+    auto texts = tags::HasCommentTags(file) ? tags::ReadCommentTrackTexts(file) : tags::ReadId3TrackTexts(file);
     return TrackTags{std::move(texts.title), std::move(texts.artist), std::move(texts.album)};
 }
 

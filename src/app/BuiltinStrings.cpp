@@ -436,6 +436,20 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {697, "Stream Info:"},
     {698, "Tag"},
     {699, "Save tracks as:"},
+    {703, "accurately ripped, confidence %d"},
+    {704, "accurately ripped, confidence %d (at another pressing's offset, %s samples)"},
+    {705, "not accurate (others' confidence %d)"},
+    {706, "not in the database"},
+    {707, "not checked"},
+    {708, "%d suspicious positions, the first at %s"},
+    {709, "AccurateRip could not be asked: %s"},
+    {710, "the AccurateRip reply is damaged"},
+    {711, "Rip log: %s"},
+    {712, "Secure reading: every range read until two reads agree"},
+    {713, "Plain reading: every range read once"},
+    {715, "Track %02d: %s"},
+    {716, "Not every track was read accurately."},
+    {718, "Every track was read accurately."},
 });
 
 constexpr bool NumbersAscendStrictly()

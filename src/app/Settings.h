@@ -39,6 +39,13 @@ struct Settings {
     int cdPlayerIni = 1;
     std::filesystem::path tempDir;
     int extractFormat = 0;  // what extraction writes: 0 WAV, 1 FLAC
+    // Read every range until two reads agree, the drive's cache defeated
+    // between them.
+    int secureRead = 1;
+    // AccurateRip: whether a rip is checked against the database, and the
+    // database's address (a folder holding the dBAR files).
+    int accurateRipLookup = 1;
+    std::string accurateRipUrl = "http://www.accuraterip.com/accuraterip/";
     // Window
     int maximized = 1;
     int windowX = 0;

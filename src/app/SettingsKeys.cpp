@@ -33,6 +33,7 @@ std::string AlbumTitle(const platform::AppPaths&) { return "Made with Velomar"; 
 std::string AlbumArtist(const platform::AppPaths&) { return "Velomar"; }
 std::string ImageFolder(const platform::AppPaths&) { return platform::DefaultImageFolder().string(); }
 std::string StrictProfile(const platform::AppPaths&) { return "strict"; }
+std::string AccurateRipSite(const platform::AppPaths&) { return "http://www.accuraterip.com/accuraterip/"; }
 
 SettingKey Number(std::string_view section, std::string_view key, int Settings::*field, int defaultNumber,
                   int (*clamp)(int) = nullptr, bool saved = true)
@@ -77,6 +78,9 @@ const std::array kKeys = {
     Number("Reader", "CDPlayerINI", &Settings::cdPlayerIni, 1),
     Path("Reader", "TempDir", &Settings::tempDir, TempFolder),
     Number("Reader", "ExtractFormat", &Settings::extractFormat, 0, WavOrFlac),
+    Number("Reader", "SecureRead", &Settings::secureRead, 1),
+    Number("AccurateRip", "Lookup", &Settings::accurateRipLookup, 1),
+    Text("AccurateRip", "Url", &Settings::accurateRipUrl, AccurateRipSite, TextLimit::Path),
     Number("Window", "bMaximized", &Settings::maximized, 1),
     Number("Window", "x", &Settings::windowX, 0, NotBelowZero),
     Number("Window", "y", &Settings::windowY, 0, NotBelowZero),

@@ -246,6 +246,21 @@ enum TextId : int {
     kTextChooseImage = 540,              // "Load an Audio CD Image"
     kTextCueImages = 541,                // "CD images (cue sheets)"
     kTextImageNotLoaded = 542,           // "The image %s cannot be loaded: %s"
+    // Trusted rips: read offset, secure reading, AccurateRip, the rip log
+    kTextRipAccurate = 703,
+    kTextRipAccuratePressing = 704,
+    kTextRipNotAccurate = 705,
+    kTextRipNotInDatabase = 706,
+    kTextRipNotChecked = 707,
+    kTextRipSuspicious = 708,
+    kTextDatabaseProblem = 709,
+    kTextDatabaseDamaged = 710,
+    kTextRipLogPath = 711,
+    kTextSecureReading = 712,
+    kTextPlainReading = 713,
+    kTextTrackVerdict = 715,
+    kTextRipInaccurate = 716,
+    kTextRipAccurateAll = 718,
 };
 
 }  // namespace velomar::app

@@ -58,6 +58,34 @@ std::optional<DiscPreset> MediaKind(std::string_view text)
     return std::nullopt;
 }
 
+std::optional<std::int32_t> SectorNumber(std::string_view text)
+{
+    std::int32_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || number < 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// "FIRST-LAST:always" or "FIRST-LAST:flaky".
+std::optional<drive::emulated::ReadFault> ReadFaultOf(std::string_view value)
+{
+    const std::size_t colon = value.find(':');
+    const std::size_t dash = value.find('-');
+    if (colon == std::string_view::npos || dash == std::string_view::npos || dash > colon) {
+        return std::nullopt;
+    }
+    const auto first = SectorNumber(value.substr(0, dash));
+    const auto last = SectorNumber(value.substr(dash + 1, colon - dash - 1));
+    const std::string_view kind = value.substr(colon + 1);
+    if (!first || !last || *first > *last || (kind != "always" && kind != "flaky")) {
+        return std::nullopt;
+    }
+    return drive::emulated::ReadFault{
+        *first, *last, kind == "always" ? drive::emulated::ReadFaultKind::Always : drive::emulated::ReadFaultKind::Flaky};
+}
+
 // Reads the value of one drive option into the choice; the complaint when
 // the value is not one.
 std::string TakeValue(std::string_view option, std::string_view value, DriveChoice& choice)
@@ -78,6 +106,13 @@ std::string TakeValue(std::string_view option, std::string_view value, DriveChoi
         }
         (option == "--read-offset" ? choice.readOffset : choice.readBackFault) = number;
         return "";
+    }
+    if (option == "--read-fault") {
+        const auto fault = ReadFaultOf(value);
+        if (fault) {
+            choice.readFaults.push_back(*fault);
+        }
+        return fault ? "" : "--read-fault takes FIRST-LAST:always or FIRST-LAST:flaky (sector numbers)";
     }
     if (option == "--drive-profile") {
         choice.profile = drive::emulated::ProfileNamed(value);
@@ -128,6 +163,9 @@ OpenedDrive OpenImage(const DriveChoice& choice, DriveUse use, const app::Settin
     }
     if (choice.readOffset) {
         recorder->SetReadOffset(*choice.readOffset);
+    }
+    for (const drive::emulated::ReadFault& fault : choice.readFaults) {
+        recorder->AddReadFault(fault);
     }
     if (use == DriveUse::Burn) {
         const ImageTarget target = ImageTargetOf(*choice.image);
@@ -221,7 +259,7 @@ DriveArguments TakeDriveArguments(std::span<const std::string_view> args)
     for (std::size_t i = 0; i < args.size() && taken.error.empty(); ++i) {
         const std::string_view arg = args[i];
         if (arg != "--device" && arg != "--image" && arg != "--media" && arg != "--drive-profile" &&
-            arg != "--read-back-fault" && arg != "--read-offset") {
+            arg != "--read-back-fault" && arg != "--read-offset" && arg != "--read-fault") {
             taken.rest.push_back(arg);
         } else if (i + 1 >= args.size()) {
             taken.error = std::string(arg) + " needs a value";
@@ -235,8 +273,10 @@ DriveArguments TakeDriveArguments(std::span<const std::string_view> args)
     if (taken.error.empty() && taken.choice.profile && !taken.choice.image) {
         taken.error = "--drive-profile goes with --image";
     }
-    if (taken.error.empty() && (taken.choice.readBackFault || taken.choice.readOffset) && !taken.choice.image) {
-        taken.error = "--read-back-fault and --read-offset go with --image";
+    if (taken.error.empty() &&
+        (taken.choice.readBackFault || taken.choice.readOffset || !taken.choice.readFaults.empty()) &&
+        !taken.choice.image) {
+        taken.error = "--read-back-fault, --read-offset and --read-fault go with --image";
     }
     return taken;
 }

@@ -14,6 +14,10 @@
 //                  recorder reads sector LBA back altered, or reads every
 //                  sector SAMPLES late (early when negative), for testing
 //                  what verifying finds
+//   --read-fault FIRST-LAST:always|flaky  with --image, repeatable: the
+//                  sectors FIRST to LAST read back damaged, differently on
+//                  every read (always) or on every other read (flaky), for
+//                  testing what secure reading finds
 // Without --device or --image the settings choose: `recorder` among the
 // writers for burning, `nCDReader` among all drives for reading.
 #include <filesystem>
@@ -44,6 +48,7 @@ struct DriveChoice {
     std::optional<drive::emulated::DriveProfile> profile;
     std::optional<std::int32_t> readBackFault;
     std::optional<int> readOffset;
+    std::vector<drive::emulated::ReadFault> readFaults;
 };
 
 struct DriveArguments {

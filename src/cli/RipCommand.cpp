@@ -1,6 +1,8 @@
 // velomar-cli rip: the tracks of an audio CD, or of an audio BIN/CUE image,
+// velomar-cli rip: the tracks of an audio CD, or of an audio BIN/CUE image,
 // read into WAV or FLAC files the way the import dialog extracts them, with a
-// progress line.
+// progress line; securely unless told otherwise, then checked with
+// AccurateRip. It exits 1 when a track was not read accurately.
 #include "app/TextIds.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
@@ -13,8 +15,10 @@
 
 #include "app/Texts.h"
 #include "import/extract/ExtractProgressWindow.h"
+#include "import/extract/RipLog.h"
 #include "import/session/ImportSession.h"
 #include "platform/MessageIds.h"
+#include "update/AccurateRipDownload.h"
 
 #include <charconv>
 #include <cstdio>
@@ -32,14 +36,16 @@ constexpr std::chrono::milliseconds kInterruptCheck{200};
 constexpr std::chrono::hours kNoMediaPolling{24};
 
 constexpr const char* kUsage =
-    "usage: velomar-cli rip [--device N | --image CUE] [--tracks LIST] [--cddb [--first]] [--format wav|flac] "
-    "[-o DIR]";
+    "usage: velomar-cli rip [--device N | --image CUE [--read-offset N] [--read-fault FIRST-LAST:always|flaky]]\n"
+    "                       [--tracks LIST] [--cddb [--first]] [--secure | --no-secure] [--format wav|flac]\n"
+    "                       [-o DIR]";
 
 struct RipOptions {
     DriveChoice drive;
     std::optional<std::string> tracks;  // "1,3-5", 1-based
     bool cddb = false;
     bool firstMatch = false;
+    bool secure = true;
     std::optional<std::filesystem::path> outputFolder;
     // The setting ExtractFormat's value for this rip; the setting when absent.
     std::optional<int> format;
@@ -67,6 +73,8 @@ std::optional<RipOptions> ParseRipOptions(std::span<const std::string_view> args
             options.cddb = true;
         } else if (arg == "--first") {
             options.firstMatch = true;
+        } else if (arg == "--secure" || arg == "--no-secure") {
+            options.secure = arg == "--secure";
         } else {
             error = "not understood: " + std::string(arg);
             return std::nullopt;
@@ -237,6 +245,37 @@ bool FollowExtraction(import::ExtractJob& job, platform::QueueTarget& progressQu
     return window.Result() == import::ExtractWindowResult::Ok;
 }
 
+void PrintReading(const import::ExtractReading& reading)
+{
+    const int offset = reading.offsetSamples;
+    std::printf("%s\n%s\n",
+                app::LangFormat(app::kTextReadOffset, {(offset > 0 ? "+" : "") + std::to_string(offset)}).c_str(),
+                app::LangString(reading.secure ? app::kTextSecureReading : app::kTextPlainReading).c_str());
+}
+
+// The verdict of every track read and where the log lies; true when every
+// track was read accurately.
+bool PrintVerdicts(const import::RipResult& result)
+{
+    if (!result.databaseProblem.empty()) {
+        std::printf("%s\n", app::LangFormat(app::kTextDatabaseProblem, {result.databaseProblem}).c_str());
+    }
+    bool accurate = true;
+    for (const import::ExtractedTrack& track : result.tracks) {
+        std::string verdict = import::VerdictText(track);
+        if (const std::string suspicious = import::SuspiciousText(track); !suspicious.empty()) {
+            verdict += "; " + suspicious;
+        }
+        std::printf("%s\n", app::LangFormat(app::kTextTrackVerdict, {std::int64_t{track.index} + 1, verdict}).c_str());
+        accurate = accurate && !track.Inaccurate();
+    }
+    if (!result.log.empty()) {
+        std::printf("%s\n", app::LangFormat(app::kTextRipLogPath, {result.log.string()}).c_str());
+    }
+    std::printf("%s\n", app::LangString(accurate ? app::kTextRipAccurateAll : app::kTextRipInaccurate).c_str());
+    return accurate;
+}
+
 int RunRip(std::span<const std::string_view> args)
 {
     std::string error;
@@ -265,6 +304,7 @@ int RunRip(std::span<const std::string_view> args)
     if (options->format) {
         settings.extractFormat = *options->format;
     }
+    settings.secureRead = options->secure ? 1 : 0;
 
     TerminalInterrupt interrupt;
     TerminalPresenter presenter(TerminalPresenter::InputIsTerminal());
@@ -274,6 +314,7 @@ int RunRip(std::span<const std::string_view> args)
         settings, presenter, dialog, mainWindow, std::move(opened.transport),
         import::localdb::LocalDiscDatabase::ForSettings(cliSession.settings, cliSession.paths),
         TerminalMatchChooser(options->firstMatch), kNoMediaPolling});
+    session.SetRipContext(import::RipContext{std::string("Velomar ") + VELOMAR_VERSION, update::AccurateRipFetch(settings)});
     session.Open();
     if (session.Rows().empty()) {
         std::fprintf(stderr, "%s\n", session.StatusText().c_str());
@@ -290,12 +331,16 @@ int RunRip(std::span<const std::string_view> args)
     if (!tracks) {
         return kExitFailure;
     }
+    PrintReading(session.Reading());
     platform::QueueTarget progressWindow;
     auto job = session.StartExtract(std::move(*tracks), progressWindow);
     if (!job) {
         return kExitFailure;
     }
-    return FollowExtraction(*job, progressWindow, mainWindow, interrupt) ? kExitSuccess : kExitFailure;
+    if (!FollowExtraction(*job, progressWindow, mainWindow, interrupt)) {
+        return kExitFailure;
+    }
+    return PrintVerdicts(job->Extracted()) ? kExitSuccess : kExitFailure;
 }
 
 const CommandRegistration kRip{"rip", "read the tracks of an audio CD or BIN/CUE image into WAV or FLAC files",

@@ -18,7 +18,7 @@ namespace velomar::update {
 struct UpdateCheckSettings {
     std::string site;                 // SiteAddress of the setting
     std::filesystem::path localCopy;  // "version.ini" in the program folder
-    DownloadLimits limits{std::chrono::seconds(15), std::chrono::seconds(30), kLargestVersionFile};
+    DownloadLimits limits{std::chrono::seconds(15), std::chrono::seconds(30), kLargestVersionFile, {}};
 };
 
 class UpdateCheck {

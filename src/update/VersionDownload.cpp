@@ -105,6 +105,9 @@ DownloadResult Download(const std::string& address, const DownloadLimits& limits
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    if (!limits.proxy.empty()) {
+        curl_easy_setopt(handle, CURLOPT_PROXY, limits.proxy.c_str());
+    }
     curl_multi_add_handle(multi.get(), handle);
 
     // A stop wakes the wait below at once.
@@ -133,6 +136,7 @@ DownloadResult Download(const std::string& address, const DownloadLimits& limits
     if (code == CURLE_FILESIZE_EXCEEDED) {
         transfer.tooLarge = true;
     }
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &result.status);
     result.failure = FailureOf(code, handle, transfer, limits, errorText);
     if (result.failure.empty()) {
         result.body = std::move(transfer.body);

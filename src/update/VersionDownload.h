@@ -14,6 +14,8 @@ struct DownloadLimits {
     // The whole exchange, connection included.
     std::chrono::milliseconds total{std::chrono::seconds(30)};
     std::size_t largestBody = 0;
+    // "host:port" of an HTTP proxy; empty: none, or what the environment names.
+    std::string proxy;
 };
 
 struct DownloadResult {
@@ -22,6 +24,7 @@ struct DownloadResult {
     // in the program's words (or the library's, for network failures).
     std::string failure;
     bool stopped = false;
+    long status = 0;  // the HTTP status of the last answer; 0 when none came
 };
 
 // Asks for a fresh copy (no cache), follows redirects, and fails on an HTTP

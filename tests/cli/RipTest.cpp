@@ -1,5 +1,7 @@
 // velomar-cli rip on a two-track image made with sox and a hand-written CUE.
 #include "import/cddb/CddbTestServer.h"
+#include "import/accuraterip/IndependentAccurateRip.h"
+#include "support/LocalHttpServer.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
@@ -9,6 +11,9 @@
 
 namespace velomar::test {
 namespace {
+
+using velomar::test::HttpReply;
+using velomar::test::LocalHttpServer;
 
 class RipCommand : public ::testing::Test {
 protected:
@@ -28,7 +33,12 @@ protected:
                   "    INDEX 01 00:00:00\n"
                   "  TRACK 02 AUDIO\n"
                   "    INDEX 01 00:02:00\n");
+        // No rip of a test asks the real AccurateRip site: a port nobody
+        // listens on refuses at once.
+        WriteFile(home / "Velomar.ini", kNoDatabase);
     }
+
+    static constexpr const char* kNoDatabase = "[AccurateRip]\nUrl=http://127.0.0.1:1/\n";
 
     ProgramResult Rip(const std::string& args, bool withErrors = true) const
     {
@@ -131,7 +141,7 @@ TEST_F(RipCommand, OnlyTheNamedTracksAreRead)
 
 TEST_F(RipCommand, ACddbServerThatCannotBeReachedLeavesTheTracksUnnamedButRipped)
 {
-    WriteFile(home / "Velomar.ini", "[CDDB]\nServer=127.0.0.1:1\n");
+    WriteFile(home / "Velomar.ini", std::string(kNoDatabase) + "[CDDB]\nServer=127.0.0.1:1\n");
     const auto result = Rip("--cddb --tracks 1");
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(std::filesystem::exists(DiscFolder() / "Track 01.wav")) << result.output;
@@ -158,6 +168,72 @@ TEST_F(RipCommand, TrackListsThatNameNoAudioTrackAreRefusedBeforeAnythingIsRead)
         EXPECT_NE(result.output.find(c.printed), std::string::npos) << c.args << "\n" << result.output;
         EXPECT_FALSE(std::filesystem::exists(DiscFolder())) << c.args;
     }
+}
+
+TEST_F(RipCommand, SecureReadingRereadsAFlakyRangeAndNamesOneAlwaysReadWrong)
+{
+    const auto flaky = Rip("--read-fault 100-103:flaky");
+    ASSERT_EQ(flaky.exitCode, 0) << flaky.output;
+    EXPECT_NE(flaky.output.find("Read offset of the drive: 0 samples\n"), std::string::npos) << flaky.output;
+    EXPECT_NE(flaky.output.find("Secure reading: every range read until two reads agree\n"), std::string::npos);
+    EXPECT_NE(flaky.output.find("Every track was read accurately.\n"), std::string::npos) << flaky.output;
+    EXPECT_TRUE(ReadFile(DiscFolder() / "Track 01.wav") == ReadFile(folder / "t1.wav"));
+
+    // Plain reading takes what the drive gives once.
+    const auto plain = Rip("--read-fault 100-103:flaky --no-secure --tracks 1");
+    EXPECT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_NE(plain.output.find("Plain reading: every range read once\n"), std::string::npos) << plain.output;
+    EXPECT_FALSE(ReadFile(DiscFolder() / "Track 01 (2).wav") == ReadFile(folder / "t1.wav"));
+
+    const auto always = Rip("--read-fault 200-201:always --tracks 2");
+    EXPECT_EQ(always.exitCode, 1) << always.output;
+    EXPECT_NE(always.output.find("Track 02: not checked; 2 suspicious positions, the first at 00:04:50\n"),
+              std::string::npos)
+        << always.output;
+    EXPECT_NE(always.output.find("Not every track was read accurately.\n"), std::string::npos) << always.output;
+    EXPECT_NE(always.output.find("AccurateRip could not be asked: "), std::string::npos) << always.output;
+    const std::string log = ReadFile(DiscFolder() / "rip.log");
+    EXPECT_NE(log.find("2 suspicious positions, the first at 00:04:50: 00:04:50 00:04:51\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("CDDB disc id: 06000302\n"), std::string::npos) << log;
+
+    for (const char* wrong : {"--read-fault 5", "--read-fault 5-4:always", "--read-fault 1-2:sometimes"}) {
+        const auto refused = Rip(wrong);
+        EXPECT_EQ(refused.exitCode, 2) << wrong << "\n" << refused.output;
+        EXPECT_NE(refused.output.find("--read-fault takes FIRST-LAST:always or FIRST-LAST:flaky"), std::string::npos)
+            << refused.output;
+    }
+}
+
+TEST_F(RipCommand, WithTheDiscsEntryOnTheServerEveryTrackIsAccuratelyRipped)
+{
+    // Two tracks at sectors 0 and 150, lead-out 240: 186h, 3FDh; CDDB id 06000302.
+    const std::string file = "/ar/6/8/1/dBAR-002-00000186-000003fd-06000302.bin";
+    const auto one = import::test::IndependentChecksumsOf(ReadFile(folder / "t1.raw"), true, false);
+    const auto two = import::test::IndependentChecksumsOf(ReadFile(folder / "t2.raw"), false, true);
+    LocalHttpServer server({{file, HttpReply{200, import::test::DbarRecord(0x186, 0x3fd, 0x06000302,
+                                                                            {{12, one.v2, 0}, {9, two.v1, 0}})}}});
+    WriteFile(home / "Velomar.ini", "[AccurateRip]\nUrl=" + server.Address() + "ar\n");
+    const auto result = Rip("");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("Track 01: accurately ripped, confidence 12\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Track 02: accurately ripped, confidence 9\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Rip log: " + (DiscFolder() / "rip.log").string()), std::string::npos);
+
+    // Entries of others that this rip does not match: exit status 1.
+    LocalHttpServer other({{file, HttpReply{200, import::test::DbarRecord(0x186, 0x3fd, 0x06000302,
+                                                                           {{12, 1, 0}, {9, two.v1, 0}})}}});
+    WriteFile(home / "Velomar.ini", "[AccurateRip]\nUrl=" + other.Address() + "ar\n");
+    const auto differing = Rip("");
+    EXPECT_EQ(differing.exitCode, 1) << differing.output;
+    EXPECT_NE(differing.output.find("Track 01: not accurate (others' confidence 12)\n"), std::string::npos)
+        << differing.output;
+
+    // No entry for the disc: not in the database, and no failure.
+    WriteFile(home / "Velomar.ini", "[AccurateRip]\nUrl=" + other.Address() + "elsewhere\n");
+    const auto missing = Rip("--tracks 1");
+    EXPECT_EQ(missing.exitCode, 0) << missing.output;
+    EXPECT_NE(missing.output.find("Track 01: not in the database\n"), std::string::npos) << missing.output;
 }
 
 TEST_F(RipCommand, AnImageThatCannotBeReadIsReported)

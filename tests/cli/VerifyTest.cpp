@@ -90,6 +90,30 @@ TEST_F(VerifyCommand, BurnVerifyReportsTheReadOffsetAndStillFindsTheTracksEqual)
     EXPECT_NE(device.find("=30"), std::string::npos) << device;
 }
 
+TEST_F(VerifyCommand, ARipThroughTheSameDriveUndoesTheOffsetTheVerifyFoundAndGivesTheImagesTracks)
+{
+    const auto burned = Burn("--read-offset 102");
+    ASSERT_EQ(burned.exitCode, 0) << burned.output;
+    // The rip asks no real database.
+    WriteFile(home_ / "home" / "Velomar.ini", "[AccurateRip]\nLookup=0\n");
+    const auto ripped = Cli("rip --image " + ShellQuoted(Image().string() + ".cue") + " --read-offset 102 -o " +
+                            ShellQuoted((home_ / "rip").string()));
+    ASSERT_EQ(ripped.exitCode, 0) << ripped.output;
+    EXPECT_TRUE(Has(ripped, "Read offset of the drive: +102 samples\n")) << ripped.output;
+    std::vector<std::filesystem::path> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(home_ / "rip")) {
+        folders.push_back(entry.path());
+    }
+    ASSERT_EQ(folders.size(), 1u);
+    // The image holds 375 and 450 sectors.
+    const std::string image = ReadFile(Image().string() + ".bin");
+    ASSERT_EQ(image.size(), std::size_t{825} * 2352);
+    EXPECT_TRUE(ReadFile(folders[0] / "Track 01.wav").substr(44) == image.substr(0, 375 * 2352));
+    EXPECT_TRUE(ReadFile(folders[0] / "Track 02.wav").substr(44) == image.substr(375 * 2352));
+    const std::string log = ReadFile(folders[0] / "rip.log");
+    EXPECT_NE(log.find("Read offset of the drive: +102 samples\n"), std::string::npos) << log;
+}
+
 TEST_F(VerifyCommand, VerifyComparesABurnedDiscWithWhatTheFilesWouldSendNow)
 {
     ASSERT_EQ(Cli("burn --image " + ShellQuoted(Image().string()) + " --no-normalize" + sources_).exitCode, 0);

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
 #include "burn/verify/SectorCrc.h"
 #include "disc/CdGeometry.h"
+#include "disc/DiscTimeText.h"
 #include "drive/mmc/MmcCommands.h"
 #include "drive/mmc/Toc.h"
 #include "drive/transport/SenseTexts.h"
@@ -31,15 +31,6 @@ constexpr std::uint8_t kMediumNotPresent = 0x3A;
 std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor)
 {
     return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
-}
-
-std::string MsfText(std::int32_t lba)
-{
-    const disc::Msf msf = disc::DiscTimeOfLba(lba);
-    std::array<char, 16> text{};
-    std::snprintf(text.data(), text.size(), "%02u:%02u:%02u", unsigned{msf.minute}, unsigned{msf.second},
-                  unsigned{msf.frame});
-    return text.data();
 }
 
 }  // namespace
@@ -87,13 +78,13 @@ std::vector<std::string> DiscVerifier::TocDifferences(const std::vector<std::int
     for (std::size_t k = 0; k < std::min(discStarts.size(), sent.trackStarts.size()); ++k) {
         if (discStarts[k] != sent.trackStarts[k]) {
             differences.push_back(app::LangFormat(app::kTextVerifyTrackStart,
-                                                  {static_cast<std::int64_t>(k + 1), MsfText(discStarts[k]),
-                                                   MsfText(sent.trackStarts[k])}));
+                                                  {static_cast<std::int64_t>(k + 1), disc::DiscTimeText(discStarts[k]),
+                                                   disc::DiscTimeText(sent.trackStarts[k])}));
         }
     }
     if (discLeadOut != sent.leadOut) {
         differences.push_back(
-            app::LangFormat(app::kTextVerifyLeadOut, {MsfText(discLeadOut), MsfText(sent.leadOut)}));
+            app::LangFormat(app::kTextVerifyLeadOut, {disc::DiscTimeText(discLeadOut), disc::DiscTimeText(sent.leadOut)}));
     }
     return differences;
 }
@@ -166,7 +157,7 @@ VerifyOutcome DiscVerifier::Run(const SentDisc& sent)
             const std::int32_t count = std::min<std::int32_t>(settings_.sectorsPerRead, track.sectors - index);
             const std::int32_t lba = starts[k] + index;
             if (!ReadAligned(lba, count, offset, sectors)) {
-                outcome.error = app::LangFormat(app::kTextReadBackFailed, {MsfText(failedLba_)});
+                outcome.error = app::LangFormat(app::kTextReadBackFailed, {disc::DiscTimeText(failedLba_)});
                 if (!failedSense_.empty()) {
                     outcome.error += " " + failedSense_;
                 }
@@ -256,10 +247,12 @@ std::optional<int> DiscVerifier::AlignOffset(const std::vector<Anchor>& anchors)
         const auto readSamples = static_cast<std::int64_t>(anchor.read.size() / kSampleBytes);
         const std::span<const std::uint8_t> read(anchor.read);
         for (std::size_t j = 0; j < anchor.expected.size(); ++j) {
-            // Disc sample S comes from the drive at S - offset.
+            // Disc sample S comes from the drive at S + offset: a drive that reads
+            // late (a positive offset, as the AccurateRip list counts it) is
+            // read that much further on.
             const std::int64_t position =
                 (std::int64_t{anchor.expectedLba} + static_cast<std::int64_t>(j) - anchor.firstLba) *
-                    kSamplesPerSector - offset;
+                    kSamplesPerSector + offset;
             if (position < 0 || position + kSamplesPerSector > readSamples) {
                 return false;
             }
@@ -291,13 +284,13 @@ std::optional<int> DiscVerifier::AlignOffset(const std::vector<Anchor>& anchors)
 // reported as different.
 bool DiscVerifier::Readable(std::int32_t lba, int offset) const
 {
-    const std::int64_t first = std::int64_t{lba} * kSamplesPerSector - offset;
+    const std::int64_t first = std::int64_t{lba} * kSamplesPerSector + offset;
     return first >= 0 && first + kSamplesPerSector <= std::int64_t{leadOutLba_} * kSamplesPerSector;
 }
 
 bool DiscVerifier::ReadAligned(std::int32_t lba, std::int32_t count, int offset, std::vector<std::uint8_t>& out)
 {
-    const std::int64_t firstSample = std::int64_t{lba} * kSamplesPerSector - offset;
+    const std::int64_t firstSample = std::int64_t{lba} * kSamplesPerSector + offset;
     const std::int64_t firstSector = FloorDiv(firstSample, kSamplesPerSector);
     const auto skip = static_cast<std::size_t>(firstSample - firstSector * kSamplesPerSector) * kSampleBytes;
     const auto sectors = static_cast<std::int32_t>(count + (skip != 0 ? 1 : 0));

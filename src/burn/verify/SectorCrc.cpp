@@ -30,7 +30,12 @@ constexpr std::array<std::uint32_t, 256> kTable = MakeTable();
 
 std::uint32_t SectorCrc(std::span<const std::uint8_t> bytes)
 {
-    std::uint32_t crc = 0xFFFFFFFFu;
+    return ContinueCrc(0, bytes);
+}
+
+std::uint32_t ContinueCrc(std::uint32_t crc, std::span<const std::uint8_t> bytes)
+{
+    crc ^= 0xFFFFFFFFu;
     for (const std::uint8_t byte : bytes) {
         crc = kTable[(crc ^ byte) & 0xFFu] ^ (crc >> 8);
     }

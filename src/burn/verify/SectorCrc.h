@@ -8,6 +8,9 @@
 namespace velomar::burn::verify {
 
 std::uint32_t SectorCrc(std::span<const std::uint8_t> bytes);
+// The CRC of bytes that follow those whose CRC is `crc`: a file's CRC-32
+// taken piece by piece (start with 0).
+std::uint32_t ContinueCrc(std::uint32_t crc, std::span<const std::uint8_t> bytes);
 
 // The CRC of a silent 2352-byte sector.
 std::uint32_t SilentSectorCrc();

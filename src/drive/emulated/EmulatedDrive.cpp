@@ -336,6 +336,12 @@ void EmulatedDrive::SetReadOffset(int samples)
     faults_.readOffsetSamples = samples;
 }
 
+void EmulatedDrive::AddReadFault(emulated::ReadFault fault)
+{
+    std::lock_guard lock(mutex_);
+    faults_.readFaults.push_back(fault);
+}
+
 void EmulatedDrive::SetThrottle(std::optional<unsigned> kilobytesPerSecond)
 {
     std::lock_guard lock(mutex_);

@@ -105,6 +105,8 @@ public:
     // Reads deliver the disc's audio `samples` late (early when negative);
     // what lies outside the recorded area reads as silence.
     void SetReadOffset(int samples);
+    // Reads of the sectors `first` to `last` come back damaged (FaultPlan.h).
+    void AddReadFault(emulated::ReadFault fault);
     // Writes take as long as they would at this speed (kB/s); nullopt: at once.
     void SetThrottle(std::optional<unsigned> kilobytesPerSecond);
     // Ends every throttled wait now and from now on, until SetThrottle.
@@ -123,7 +125,9 @@ private:
     transport::ScsiResult ReadSectors(const transport::ScsiCommand& command, std::int32_t lba, std::uint32_t count,
                            std::size_t sectorBytes);
     // The recorded sectors from `lba` on as a read delivers them, faults included.
-    bool ReadRecorded(std::int32_t lba, std::uint32_t count, std::span<std::uint8_t> out) const;
+    bool ReadRecorded(std::int32_t lba, std::uint32_t count, std::span<std::uint8_t> out);
+    // Damages the sectors of `raw` (the disc's from `firstLba` on) that a read fault covers.
+    void DamageFaultySectors(std::int64_t firstLba, std::span<std::uint8_t> raw);
     transport::ScsiResult Read10(const transport::ScsiCommand& command);
     transport::ScsiResult ReadCd(const transport::ScsiCommand& command);
     transport::ScsiResult ReadCdda(const transport::ScsiCommand& command);

@@ -52,32 +52,28 @@ transport::ScsiResult EmulatedDrive::ReadSectors(const transport::ScsiCommand& c
     return Reply(command, data, std::size_t{count} * kSectorBytes);
 }
 
-bool EmulatedDrive::ReadRecorded(std::int32_t lba, std::uint32_t count, std::span<std::uint8_t> out) const
+bool EmulatedDrive::ReadRecorded(std::int32_t lba, std::uint32_t count, std::span<std::uint8_t> out)
 {
     const Recording& recording = disc_->recording;
-    const int offset = faults_.readOffsetSamples;
-    if (offset == 0) {
-        if (!recording.sectors.Read(lba, count, out)) {
+    // Late by the offset: what is asked for at sample P holds the disc's
+    // sample P - offset.
+    const std::int64_t firstSample = std::int64_t{lba} * kSamplesPerSector - faults_.readOffsetSamples;
+    const std::int64_t firstSector = firstSample >= 0 ? firstSample / kSamplesPerSector
+                                                      : -((-firstSample + kSamplesPerSector - 1) / kSamplesPerSector);
+    const auto skip = static_cast<std::size_t>(firstSample - firstSector * kSamplesPerSector) * kSampleBytes;
+    const std::int64_t sectors = std::int64_t{count} + (skip != 0 ? 1 : 0);
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(sectors) * kSectorBytes, 0);
+    const std::int64_t from = std::max<std::int64_t>(firstSector, 0);
+    const std::int64_t to = std::min<std::int64_t>(firstSector + sectors, recording.leadOutLba);
+    if (from < to) {
+        const auto part = std::span(raw).subspan(static_cast<std::size_t>(from - firstSector) * kSectorBytes,
+                                                 static_cast<std::size_t>(to - from) * kSectorBytes);
+        if (!recording.sectors.Read(static_cast<std::int32_t>(from), static_cast<std::uint32_t>(to - from), part)) {
             return false;
         }
-    } else {
-        const std::int64_t firstSample = std::int64_t{lba} * kSamplesPerSector + offset;
-        const std::int64_t firstSector = firstSample >= 0 ? firstSample / kSamplesPerSector
-                                                          : -((-firstSample + kSamplesPerSector - 1) / kSamplesPerSector);
-        const auto skip = static_cast<std::size_t>(firstSample - firstSector * kSamplesPerSector) * kSampleBytes;
-        const std::int64_t sectors = std::int64_t{count} + (skip != 0 ? 1 : 0);
-        std::vector<std::uint8_t> raw(static_cast<std::size_t>(sectors) * kSectorBytes, 0);
-        const std::int64_t from = std::max<std::int64_t>(firstSector, 0);
-        const std::int64_t to = std::min<std::int64_t>(firstSector + sectors, recording.leadOutLba);
-        if (from < to) {
-            const auto part = std::span(raw).subspan(static_cast<std::size_t>(from - firstSector) * kSectorBytes,
-                                                     static_cast<std::size_t>(to - from) * kSectorBytes);
-            if (!recording.sectors.Read(static_cast<std::int32_t>(from), static_cast<std::uint32_t>(to - from), part)) {
-                return false;
-            }
-        }
-        std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(skip), std::size_t{count} * kSectorBytes, out.begin());
+        DamageFaultySectors(from, part);
     }
+    std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(skip), std::size_t{count} * kSectorBytes, out.begin());
     if (const auto altered = faults_.alteredOnReadBack; altered && *altered >= lba && *altered - lba < std::int64_t{count}) {
         const auto sector = out.subspan(static_cast<std::size_t>(*altered - lba) * kSectorBytes, kSectorBytes);
         for (std::size_t i = 0; i < sector.size(); i += kAlteredByteStep) {
@@ -85,6 +81,28 @@ bool EmulatedDrive::ReadRecorded(std::int32_t lba, std::uint32_t count, std::spa
         }
     }
     return true;
+}
+
+void EmulatedDrive::DamageFaultySectors(std::int64_t firstLba, std::span<std::uint8_t> raw)
+{
+    const auto sectors = static_cast<std::int64_t>(raw.size() / kSectorBytes);
+    for (const ReadFault& fault : faults_.readFaults) {
+        const std::int64_t first = std::max<std::int64_t>(fault.first, firstLba);
+        const std::int64_t last = std::min<std::int64_t>(fault.last, firstLba + sectors - 1);
+        for (std::int64_t lba = first; lba <= last; ++lba) {
+            const std::uint64_t read = ++faults_.readsOfFaultySectors[static_cast<std::int32_t>(lba)];
+            if (fault.kind == ReadFaultKind::Flaky && read % 2 == 0) {
+                continue;
+            }
+            // Never the same damage twice in a row, so two reads of a damaged
+            // sector do not agree.
+            const auto damage = static_cast<std::uint8_t>(read % 255 + 1);
+            const auto sector = raw.subspan(static_cast<std::size_t>(lba - firstLba) * kSectorBytes, kSectorBytes);
+            for (std::size_t i = 0; i < sector.size(); i += kAlteredByteStep) {
+                sector[i] = static_cast<std::uint8_t>(sector[i] ^ damage);
+            }
+        }
+    }
 }
 
 // READ(10) and the NEC-style D4h read CD-DA alike: the audio disc is read in

@@ -1,7 +1,9 @@
 #pragma once
 // Faults a test asks the image recorder to show.
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "drive/emulated/Sense.h"
 
@@ -17,6 +19,17 @@ struct LbaFault {
     SenseCode sense;
 };
 
+// Damaged sectors of the disc: `Always` reads differently wrong every time,
+// `Flaky` is wrong on the first, third, fifth... read of a sector and right
+// on the others, as a scratch the laser sometimes tracks.
+enum class ReadFaultKind { Always, Flaky };
+
+struct ReadFault {
+    std::int32_t first = 0;
+    std::int32_t last = 0;  // included
+    ReadFaultKind kind = ReadFaultKind::Always;
+};
+
 struct FaultPlan {
     std::optional<WriteFault> onWrite;
     std::optional<LbaFault> atLba;
@@ -29,6 +42,8 @@ struct FaultPlan {
     // negative), as real drives read with a constant offset.
     std::optional<std::int32_t> alteredOnReadBack;
     int readOffsetSamples = 0;
+    std::vector<ReadFault> readFaults;
+    std::map<std::int32_t, std::uint64_t> readsOfFaultySectors;  // reads so far, per damaged sector
 };
 
 }  // namespace velomar::drive::emulated

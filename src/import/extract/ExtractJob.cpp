@@ -32,9 +32,10 @@ void ExtractJob::Start()
         return;
     }
     finished_.Reset();
+    extracted_ = {};
     worker_ = std::jthread([this] {
-        ExtractWorker worker(ExtractWorker::Inputs{transport_, progressWindow_, ownerWindow_, tracks_,
-                                                   Folder(), place_, cancel_, finished_});
+        ExtractWorker worker(ExtractWorker::Inputs{transport_, progressWindow_, ownerWindow_, tracks_, Folder(),
+                                                   place_, reading_, extracted_, cancel_, finished_});
         worker.Run();
     });
 }

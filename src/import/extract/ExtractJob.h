@@ -51,6 +51,11 @@ public:
     ExtractJob(const ExtractJob&) = delete;
     ExtractJob& operator=(const ExtractJob&) = delete;
 
+    // Before Start: how the disc is read (plain reads without the offset
+    // until told).
+    void SetReading(ExtractReading reading) { reading_ = reading; }
+    const ExtractReading& Reading() const { return reading_; }
+
     void Start();
     // Asks the worker to stop; it stops within one read.
     void Cancel() { cancel_.Set(); }
@@ -61,6 +66,8 @@ public:
     void Join();
 
     const std::vector<ExtractTrack>& Tracks() const { return tracks_; }
+    // The tracks read so far; read it once Finished is set.
+    const RipResult& Extracted() const { return extracted_; }
     std::filesystem::path Folder() const;
 
 private:
@@ -70,6 +77,8 @@ private:
     std::vector<ExtractTrack> tracks_;
     std::uint32_t discKey_;
     ExtractPlace place_;
+    ExtractReading reading_;
+    RipResult extracted_;
     platform::Event cancel_;
     platform::Event finished_;
     std::jthread worker_;  // last: joined before anything it uses goes

@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <optional>
+#include <vector>
+
+#include "import/accuraterip/AccurateRipDisc.h"
+#include "import/accuraterip/AccurateRipLookup.h"
+#include "import/accuraterip/AccurateRipVerdict.h"
 
 namespace velomar::import {
 
@@ -31,6 +37,57 @@ struct ExtractedFileNotice {
     std::filesystem::path path;
     std::string artist;
     std::string album;
+};
+
+}  // namespace velomar::import
+
+namespace velomar::import {
+
+// How the disc is read.
+struct ExtractReading {
+    // The drive's read offset in samples (AccurateRip's sign), undone.
+    int offsetSamples = 0;
+    // Every range read until two reads agree (DiscReader.h).
+    bool secure = false;
+    int maxReads = 16;
+    // Where the disc's audio ends (the lead-out, or where the session gap
+    // before a data track begins); 0: the end of the last track given.
+    std::int32_t audioEnd = 0;
+    // The rows of the disc's first and last audio track, whose checksums
+    // leave out the disc's ends.
+    int firstAudioIndex = 0;
+    int lastAudioIndex = -1;
+    // The database check after the rip: the disc as the database knows it
+    // and the way to ask it; either missing: no check.
+    std::optional<accuraterip::DiscIdent> ident;
+    accuraterip::DatabaseFetch fetch;
+    // The first lines of rip.log (program, drive, disc); empty: no log.
+    std::string logHead;
+};
+
+// What reading one track found, kept for the verdicts and the log.
+struct ExtractedTrack {
+    int index = 0;
+    std::filesystem::path path;
+    std::int64_t sectors = 0;
+    std::uint32_t crc = 0;  // CRC-32 of the audio bytes as written
+    // Sectors no two reads agreed on, as LBAs.
+    std::vector<std::int32_t> suspicious;
+    accuraterip::TrackChecksums checksums;
+    accuraterip::TrackVerdict verdict;
+    // The track's sectors 445 to 455, where other pressings' offsets are found.
+    std::vector<std::uint8_t> aroundSector450;
+
+    // Read with doubt left, or contradicted by the database.
+    bool Inaccurate() const { return !suspicious.empty() || verdict.Disagrees(); }
+};
+
+// What the whole extraction found.
+struct RipResult {
+    std::vector<ExtractedTrack> tracks;
+    // Why the database could not be asked; empty when it answered or was not asked.
+    std::string databaseProblem;
+    std::filesystem::path log;  // empty: none written
 };
 
 }  // namespace velomar::import

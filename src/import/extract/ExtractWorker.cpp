@@ -7,10 +7,11 @@
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
-#include "audio/WavFileWriter.h"
-#include "import/extract/TrackFileWriter.h"
+#include "burn/verify/SectorCrc.h"
 #include "drive/transport/ScsiTransport.h"
+#include "import/accuraterip/AccurateRipChecksum.h"
 #include "import/extract/ExtractProgress.h"
+#include "import/extract/TrackFileWriter.h"
 #include "platform/MessageIds.h"
 #include "platform/SetOnExit.h"
 
@@ -18,6 +19,9 @@ namespace velomar::import {
 namespace {
 
 constexpr std::uint32_t kSectorsPerRead = 10;
+// The sectors kept around a track's sector 450: five either way.
+constexpr std::int64_t kAroundFirst = accuraterip::kOffsetFindingSector - 5;
+constexpr std::int64_t kAroundEnd = accuraterip::kOffsetFindingSector + 6;
 constexpr std::size_t kSectorBytes = drive::transport::kCdDaSectorBytes;
 
 std::int64_t SectorsOf(const ExtractTrack& track)
@@ -25,9 +29,30 @@ std::int64_t SectorsOf(const ExtractTrack& track)
     return std::max<std::int64_t>(track.Sectors(), 0);
 }
 
+std::int32_t AudioEnd(const ExtractReading& reading, const std::vector<ExtractTrack>& tracks)
+{
+    std::int32_t end = reading.audioEnd;
+    for (const ExtractTrack& track : tracks) {
+        end = std::max(end, track.endSector);
+    }
+    return end;
+}
+
 }  // namespace
 
-ExtractWorker::ExtractWorker(Inputs inputs) : in_(std::move(inputs)) {}
+ExtractWorker::ExtractWorker(Inputs inputs)
+    : in_(std::move(inputs)),
+      reader_(TransportRead(), AudioEnd(in_.reading, in_.tracks), in_.reading.offsetSamples),
+      secureReader_(reader_, in_.reading.maxReads)
+{
+}
+
+DriveRead ExtractWorker::TransportRead()
+{
+    return [this](std::int32_t lba, std::uint32_t count, std::span<std::uint8_t> out) {
+        return in_.transport.ReadAudio(drive::transport::ReadRequest{lba, count, out});
+    };
+}
 
 void ExtractWorker::Run()
 {
@@ -52,6 +77,8 @@ void ExtractWorker::Run()
             return;
         }
     }
+    CheckWithDatabase();
+    WriteLog();
     in_.progressWindow.Post(platform::Message{platform::WM_EXTRACT_DONE, 0, 0, {}, {}});
 }
 
@@ -99,17 +126,28 @@ ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, Trac
         ReportError(app::kTextRipError);
         return Outcome::Failed;
     }
+    ExtractedTrack result;
+    result.index = track.index;
+    result.path = path;
+    result.sectors = track.Sectors();
+    accuraterip::ChecksumAccumulator checksums(result.sectors * kSamplesPerSector,
+                                               track.index == in_.reading.firstAudioIndex,
+                                               track.index == in_.reading.lastAudioIndex);
     for (std::int32_t current = track.startSector; current < track.endSector;) {
         if (in_.cancel.IsSet()) {
             return Outcome::Cancelled;
         }
         const auto count = static_cast<std::uint32_t>(
             std::min<std::int64_t>(kSectorsPerRead, std::int64_t{track.endSector} - current));
-        if (!ReadSectors(current, count)) {
+        if (!ReadAudio(current, count, result)) {
             ReportError(app::kTextRipError);
             return Outcome::Failed;
         }
-        if (!file.Write(std::span(buffer_).first(count * kSectorBytes))) {
+        const auto audio = std::span(buffer_).first(count * kSectorBytes);
+        result.crc = burn::verify::ContinueCrc(result.crc, audio);
+        checksums.Add(audio);
+        KeepAroundSector450(current - track.startSector, audio, result);
+        if (!file.Write(audio)) {
             ReportText(file.FailureText(path));
             return Outcome::Failed;
         }
@@ -120,6 +158,8 @@ ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, Trac
         ReportText(file.FailureText(path));
         return Outcome::Failed;
     }
+    result.checksums = checksums.Result();
+    in_.extracted.tracks.push_back(std::move(result));
     auto notice = std::make_unique<ExtractedFileNotice>(ExtractedFileNotice{path, track.artist, track.album});
     in_.ownerWindow.Post(
         platform::Message{platform::WM_EXTRACTED_FILE, 0, 0, {}, platform::Payload::Of(std::move(notice))});
@@ -147,6 +187,32 @@ bool ExtractWorker::ReadSectors(std::int32_t lba, std::uint32_t count)
     std::fill(buffer_.begin(), buffer_.end(), std::uint8_t{0});
     const drive::transport::ReadRequest request{lba, count, std::span(buffer_).first(count * kSectorBytes)};
     return in_.transport.ReadAudio(request);
+}
+
+void ExtractWorker::KeepAroundSector450(std::int64_t firstSector, std::span<const std::uint8_t> audio,
+                                       ExtractedTrack& result)
+{
+    if (result.sectors < kAroundEnd) {
+        return;
+    }
+    const auto sectors = static_cast<std::int64_t>(audio.size() / kSectorBytes);
+    const std::int64_t from = std::max(firstSector, kAroundFirst);
+    const std::int64_t to = std::min(firstSector + sectors, kAroundEnd);
+    if (from >= to) {
+        return;
+    }
+    const auto bytes = audio.subspan(static_cast<std::size_t>(from - firstSector) * kSectorBytes,
+                                     static_cast<std::size_t>(to - from) * kSectorBytes);
+    result.aroundSector450.insert(result.aroundSector450.end(), bytes.begin(), bytes.end());
+}
+
+bool ExtractWorker::ReadAudio(std::int32_t lba, std::uint32_t count, ExtractedTrack& result)
+{
+    const auto out = std::span(buffer_).first(count * kSectorBytes);
+    if (in_.reading.secure) {
+        return secureReader_.Read(lba, count, out, result.suspicious);
+    }
+    return reader_.Read(lba, count, out);
 }
 
 void ExtractWorker::ReportProgress(std::uint32_t sectors)

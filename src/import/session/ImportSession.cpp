@@ -1,7 +1,13 @@
 #include "import/session/ImportSession.h"
 
+#include <algorithm>
+
 #include "app/TextIds.h"
 #include "app/Texts.h"
+#include "burn/verify/ReadOffsetStore.h"
+#include "import/cddb/CddbDiscId.h"
+#include "import/session/RipDescription.h"
+#include "platform/AppPaths.h"
 
 namespace velomar::import {
 namespace {
@@ -266,8 +272,52 @@ std::unique_ptr<ExtractJob> ImportSession::StartExtract(std::vector<ExtractTrack
     auto job = std::make_unique<ExtractJob>(*transport_, progressWindow, owner_, std::move(tracks), discKey_,
                                             ExtractPlace{settings_.tempDir, settings_.replaceStr1, {},
                                                          ExtractFormatOf(settings_.extractFormat)});
+    job->SetReading(Reading());
     job->Start();
     return job;
+}
+
+void ImportSession::SetRipContext(RipContext context)
+{
+    ripContext_ = std::move(context);
+}
+
+ExtractReading ImportSession::Reading() const
+{
+    ExtractReading reading;
+    reading.secure = settings_.secureRead != 0;
+    bool firstFound = false;
+    for (const ImportRow& row : rows_) {
+        if (!row.audio) {
+            continue;
+        }
+        reading.audioEnd = std::max(reading.audioEnd, row.endSector);
+        reading.firstAudioIndex = firstFound ? reading.firstAudioIndex : row.index;
+        reading.lastAudioIndex = row.index;
+        firstFound = true;
+    }
+    const drive::transport::DeviceRecord* record = transport_->SelectedRecord();
+    if (record != nullptr) {
+        reading.offsetSamples =
+            burn::verify::StoredReadOffset(platform::CurrentAppPaths().DeviceFile(), burn::verify::DriveModel(*record))
+                .value_or(0);
+    }
+    if (!lbaToc_ || !msfToc_ || record == nullptr) {
+        return reading;
+    }
+    const auto cddbId = cddb::ComputeCddbDiscId(*msfToc_);
+    DiscDescription description{ripContext_.program, *record, *lbaToc_, cddbId ? cddbId->id : 0, std::nullopt};
+    if (cddbId) {
+        description.ident = accuraterip::IdentOf(*lbaToc_, cddbId->id);
+    }
+    if (settings_.accurateRipLookup != 0 && ripContext_.fetch) {
+        reading.ident = description.ident;
+        reading.fetch = ripContext_.fetch;
+    }
+    if (!ripContext_.program.empty()) {
+        reading.logHead = RipLogHead(description);
+    }
+    return reading;
 }
 
 void ImportSession::ShowError(int message, app::MessageIcon icon)

@@ -52,6 +52,14 @@ struct PendingMatchChoice {
     std::uint64_t ticket = 0;  // the disc they were found for
 };
 
+// What an extraction needs from the front end beyond the drive: the
+// program's name and version for rip.log (empty: no log) and the way to ask
+// the AccurateRip database (empty: no check).
+struct RipContext {
+    std::string program;
+    accuraterip::DatabaseFetch fetch;
+};
+
 struct ImportSessionParts {
     app::Settings& settings;  // nCDReader changes with the reader choice
     app::MessageBoxPresenter& presenter;
@@ -119,6 +127,11 @@ public:
     // Starts the job for the prepared tracks; the progress window gets its
     // messages and the main window the finished files. Null without a drive.
     // The job borrows the session's transport: end it before the session.
+    void SetRipContext(RipContext context);
+    // How an extraction reads this disc: the reader's offset kept in
+    // device.txt, secure as the settings say, the audio's end, the database
+    // check and the log's head.
+    ExtractReading Reading() const;
     std::unique_ptr<ExtractJob> StartExtract(std::vector<ExtractTrack> tracks,
                                              platform::MessageTarget& progressWindow);
 
@@ -172,6 +185,7 @@ private:
     std::optional<drive::mmc::Toc> lbaToc_;
     std::optional<drive::mmc::Toc> msfToc_;
     localdb::LocalDiscKey discKey_ = 0;
+    RipContext ripContext_;
     std::string artist_;
     std::string album_;
     std::string year_;   // from a CDDB entry only

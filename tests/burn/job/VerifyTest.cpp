@@ -92,7 +92,7 @@ std::vector<std::uint8_t> ReadWithOffset(const std::vector<std::uint8_t>& disc, 
 {
     std::vector<std::uint8_t> read(static_cast<std::size_t>(count) * kSectorBytes, 0);
     for (std::size_t i = 0; i < read.size(); ++i) {
-        const std::int64_t at = std::int64_t{firstLba} * kSectorBytes + static_cast<std::int64_t>(i) + offset * 4;
+        const std::int64_t at = std::int64_t{firstLba} * kSectorBytes + static_cast<std::int64_t>(i) - offset * 4;
         if (at >= 0 && at < static_cast<std::int64_t>(disc.size())) {
             read[i] = disc[static_cast<std::size_t>(at)];
         }

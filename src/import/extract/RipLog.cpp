@@ -1,0 +1,91 @@
+#include "import/extract/RipLog.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/BuiltinStrings.h"
+#include "app/TextIds.h"
+#include "app/Texts.h"
+#include "disc/DiscTimeText.h"
+
+namespace velomar::import {
+namespace {
+
+std::string Text(int number, std::initializer_list<app::FormatArg> args, bool english)
+{
+    return english ? app::FormatText(app::BuiltinText(number), args) : app::LangFormat(number, args);
+}
+
+std::string Signed(int value)
+{
+    return (value > 0 ? "+" : "") + std::to_string(value);
+}
+
+std::string Hex8(std::uint32_t value)
+{
+    char text[12];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+}  // namespace
+
+std::string VerdictText(const ExtractedTrack& track, bool english)
+{
+    const accuraterip::TrackVerdict& verdict = track.verdict;
+    switch (verdict.verdict) {
+    case accuraterip::Verdict::Accurate:
+        if (verdict.pressingOffset) {
+            return Text(app::kTextRipAccuratePressing,
+                        {std::int64_t{verdict.confidence}, Signed(*verdict.pressingOffset)}, english);
+        }
+        return Text(app::kTextRipAccurate, {std::int64_t{verdict.confidence}}, english);
+    case accuraterip::Verdict::NotAccurate:
+        return Text(app::kTextRipNotAccurate, {std::int64_t{verdict.confidence}}, english);
+    case accuraterip::Verdict::NotInDatabase:
+        return Text(app::kTextRipNotInDatabase, {}, english);
+    case accuraterip::Verdict::NotChecked:
+        break;
+    }
+    return Text(app::kTextRipNotChecked, {}, english);
+}
+
+std::string SuspiciousText(const ExtractedTrack& track, bool english)
+{
+    if (track.suspicious.empty()) {
+        return {};
+    }
+    return Text(app::kTextRipSuspicious,
+                {static_cast<std::int64_t>(track.suspicious.size()), disc::DiscTimeText(track.suspicious.front())},
+                english);
+}
+
+std::string RipLogText(const ExtractReading& reading, const RipResult& result)
+{
+    std::string log = reading.logHead;
+    log += "\n" + Text(app::kTextReadOffset, {Signed(reading.offsetSamples)}, true) + "\n";
+    log += Text(reading.secure ? app::kTextSecureReading : app::kTextPlainReading, {}, true) + "\n";
+    if (!result.databaseProblem.empty()) {
+        log += Text(app::kTextDatabaseProblem, {result.databaseProblem}, true) + "\n";
+    }
+    for (const ExtractedTrack& track : result.tracks) {
+        log += "\nTrack " + std::to_string(track.index + 1) + "\n";
+        log += "  File: " + track.path.filename().string() + "\n";
+        log += "  CRC-32: " + Hex8(track.crc) + "\n";
+        log += "  AccurateRip checksums: v1 " + Hex8(track.checksums.v1) + ", v2 " + Hex8(track.checksums.v2) + "\n";
+        log += "  AccurateRip: " + VerdictText(track, true) + "\n";
+        if (!track.suspicious.empty()) {
+            log += "  " + SuspiciousText(track, true) + ":";
+            for (const std::int32_t lba : track.suspicious) {
+                log += " " + disc::DiscTimeText(lba);
+            }
+            log += "\n";
+        }
+    }
+    const bool accurate = std::none_of(result.tracks.begin(), result.tracks.end(),
+                                       [](const ExtractedTrack& track) { return track.Inaccurate(); });
+    log += "\n" + Text(accurate ? app::kTextRipAccurateAll : app::kTextRipInaccurate, {}, true) + "\n";
+    return log;
+}
+
+}  // namespace velomar::import

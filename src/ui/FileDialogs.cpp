@@ -48,15 +48,20 @@ QStringList QtFilters(const std::vector<layout::add::FileTypeFilter>& typeFilter
     return QtFilters(classic + "|");
 }
 
+void PrepareAddFilesDialog(QFileDialog& dialog, const std::filesystem::path& folder, const QStringList& filters)
+{
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setNameFilters(filters);
+    dialog.setDirectory(ToDisplayName(folder));
+}
+
 std::vector<std::filesystem::path> QtFileDialogs::ChooseFilesToAdd(QWidget* parent,
                                                                    const std::filesystem::path& folder,
                                                                    const QStringList& filters)
 {
     QFileDialog dialog(parent);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setNameFilters(filters);
-    dialog.setDirectory(ToDisplayName(folder));
+    PrepareAddFilesDialog(dialog, folder, filters);
     std::vector<std::filesystem::path> chosen;
     if (dialog.exec() == QDialog::Accepted) {
         for (const auto& file : dialog.selectedFiles()) {

@@ -1,6 +1,6 @@
 #pragma once
 // What extraction works on and what it hands back: the tracks the import
-// dialog ticked, and one notice per finished WAV file for the main window.
+// dialog ticked, and one notice per finished file for the main window.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,8 +13,8 @@
 
 namespace velomar::import {
 
-// One track to read into a WAV or FLAC file: the sectors from `startSector` up to,
-// not including, `endSector`.
+// One track to read into a WAV or FLAC file: the sectors from `startSector`
+// up to, not including, `endSector`.
 struct ExtractTrack {
     int index = 0;  // row of the import list, 0-based
     std::int32_t startSector = 0;

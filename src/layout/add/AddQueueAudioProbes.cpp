@@ -14,6 +14,20 @@
 
 namespace velomar::layout::add {
 
+namespace {
+
+// The probed track goes to the main window, checked as the request says.
+void Deliver(audio::ProbedSource probed, const AddRequest& request, platform::MessageTarget& mainWindow,
+             int& delivered)
+{
+    auto track = NewLayoutTrack(std::move(probed));
+    track->checked = request.checked;
+    mainWindow.Post(EntryReadyMessage(std::move(track)));
+    ++delivered;
+}
+
+}  // namespace
+
 bool AudioSourceProbes::ProbeWav(const AddRequest& request, platform::MessageTarget& mainWindow,
                                  int& delivered, std::string& error)
 {
@@ -24,10 +38,7 @@ bool AudioSourceProbes::ProbeWav(const AddRequest& request, platform::MessageTar
     // A WAV file carries no tag: the artist and album come with the request.
     probed.texts.artist = platform::CutUtf8(request.artist, platform::kTextFieldLimit);
     probed.texts.album = platform::CutUtf8(request.album, platform::kTextFieldLimit);
-    auto track = NewLayoutTrack(std::move(probed));
-    track->checked = request.checked;
-    mainWindow.Post(EntryReadyMessage(std::move(track)));
-    ++delivered;
+    Deliver(std::move(probed), request, mainWindow, delivered);
     return true;
 }
 
@@ -38,10 +49,7 @@ bool AudioSourceProbes::ProbeMpeg(const AddRequest& request, platform::MessageTa
     if (!audio::mpeg::ProbeMpegFile(request.path, watchDog_, probed, error)) {
         return false;
     }
-    auto track = NewLayoutTrack(std::move(probed));
-    track->checked = request.checked;
-    mainWindow.Post(EntryReadyMessage(std::move(track)));
-    ++delivered;
+    Deliver(std::move(probed), request, mainWindow, delivered);
     return true;
 }
 
@@ -52,10 +60,7 @@ bool AudioSourceProbes::ProbeCoded(const AddRequest& request, platform::MessageT
     if (!audio::codec::ProbeCodedFile(request.path, probed, error)) {
         return false;
     }
-    auto track = NewLayoutTrack(std::move(probed));
-    track->checked = request.checked;
-    mainWindow.Post(EntryReadyMessage(std::move(track)));
-    ++delivered;
+    Deliver(std::move(probed), request, mainWindow, delivered);
     return true;
 }
 

@@ -20,7 +20,8 @@ bool MayWrite(const std::filesystem::path& file)
 
 }  // namespace
 
-std::optional<TagWriteFailure> ChangeTagThroughCopy(const std::filesystem::path& file, const TagChange& change)
+std::optional<TagWriteFailure> ChangeTagThroughCopy(const std::filesystem::path& file,
+                                                    const TagChange& change)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
@@ -30,17 +31,16 @@ std::optional<TagWriteFailure> ChangeTagThroughCopy(const std::filesystem::path&
         return TagWriteFailure{TagWriteProblem::ReadOnly, file};
     }
     std::optional<TagWriteProblem> problem;
-    const auto written =
-        platform::ReplaceFileAtomically(file, [&](int, const std::filesystem::path& copy) {
-            std::error_code copyError;
-            std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, copyError);
-            if (copyError) {
-                errno = copyError.value();
-                return false;
-            }
-            problem = change(copy);
-            return !problem;
-        });
+    const auto written = platform::ReplaceFileAtomically(file, [&](int, const std::filesystem::path& copy) {
+        std::error_code copyError;
+        std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, copyError);
+        if (copyError) {
+            errno = copyError.value();
+            return false;
+        }
+        problem = change(copy);
+        return !problem;
+    });
     if (problem) {
         return TagWriteFailure{*problem, file};
     }

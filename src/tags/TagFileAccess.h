@@ -16,6 +16,7 @@ using TagChange = std::function<std::optional<TagWriteProblem>(const std::filesy
 
 // Refuses a file that is not a regular file, and one nobody may write (made
 // so on purpose, so root leaves it too) or this process may not write.
-std::optional<TagWriteFailure> ChangeTagThroughCopy(const std::filesystem::path& file, const TagChange& change);
+std::optional<TagWriteFailure> ChangeTagThroughCopy(const std::filesystem::path& file,
+                                                    const TagChange& change);
 
 }  // namespace velomar::tags

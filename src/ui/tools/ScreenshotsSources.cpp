@@ -1,7 +1,7 @@
 #include "ui/tools/ScreenshotsSources.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QTemporaryDir>

@@ -112,6 +112,14 @@ std::int16_t StereoMix::Quantize(float value)
 void StereoMix::Convert(std::span<const float> in, std::size_t frames, std::span<std::int16_t> out)
 {
     const auto channels = static_cast<std::size_t>(sourceChannels_);
+    if (exact_) {
+        // Samples of 16 bits or fewer are whole numbers within range: they
+        // need no rounding (nearbyint is a library call per sample).
+        for (std::size_t sample = 0; sample < frames * channels; ++sample) {
+            out[sample] = static_cast<std::int16_t>(in[sample]);
+        }
+        return;
+    }
     if (channels <= 2) {
         for (std::size_t sample = 0; sample < frames * channels; ++sample) {
             out[sample] = Quantize(in[sample]);

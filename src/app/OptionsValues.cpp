@@ -208,6 +208,7 @@ void CopyPageValues(const Settings& edited, Settings& live)
     live.cdRomType = edited.cdRomType;
     live.cdPlayerIni = edited.cdPlayerIni;
     live.tempDir = edited.tempDir;
+    live.extractFormat = edited.extractFormat;
     live.cddbServer = edited.cddbServer;
     live.cddbQueryScript = edited.cddbQueryScript;
     live.cddbEmail = edited.cddbEmail;

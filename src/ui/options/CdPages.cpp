@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/OptionsValues.h"
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "drive/discovery/ReaderTypes.h"
 #include "ui/FileDialogs.h"
@@ -124,6 +125,14 @@ CdReaderPage::CdReaderPage(QWidget* parent) : OptionsPage(app::kCdReaderPageSect
     browse->setObjectName(QStringLiteral("control%1").arg(app::kTempDirBrowse));
     SetControlId(*browse, app::kTempDirBrowse);
 
+    // The kinds' own names, the same in every language.
+    format_ = new QComboBox(this);
+    format_->setObjectName(QStringLiteral("extractFormat"));
+    format_->addItems({QStringLiteral("WAV"), QStringLiteral("FLAC")});
+    auto* formatLabel = new QLabel(ToQString(app::LangString(app::kTextExtractFormat)), this);
+    formatLabel->setBuddy(format_);
+    format_->setAccessibleName(formatLabel->text().remove(QLatin1Char(':')));
+
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(Label(app::kReaderTypeLabel, type_));
     typeRow->addWidget(type_, 1);
@@ -135,6 +144,10 @@ CdReaderPage::CdReaderPage(QWidget* parent) : OptionsPage(app::kCdReaderPageSect
     layout->addWidget(cdPlayerIni_);
     layout->addWidget(Label(app::kTempDirLabel, tempDir_));
     layout->addLayout(folderRow);
+    auto* formatRow = new QHBoxLayout;
+    formatRow->addWidget(formatLabel);
+    formatRow->addWidget(format_, 1);
+    layout->addLayout(formatRow);
     layout->addStretch();
 
     connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
@@ -146,6 +159,7 @@ void CdReaderPage::Load(const app::Settings& settings)
                                                                                           : 0);
     cdPlayerIni_->setChecked(settings.cdPlayerIni != 0);
     tempDir_->setText(ToDisplayName(settings.tempDir));
+    format_->setCurrentIndex(settings.extractFormat == 1 ? 1 : 0);
 }
 
 void CdReaderPage::Store(app::Settings& settings) const
@@ -153,6 +167,7 @@ void CdReaderPage::Store(app::Settings& settings) const
     settings.cdRomType = type_->currentIndex();
     settings.cdPlayerIni = cdPlayerIni_->isChecked() ? 1 : 0;
     settings.tempDir = ToPath(tempDir_->text().trimmed());
+    settings.extractFormat = format_->currentIndex();
 }
 
 void CdReaderPage::Browse()

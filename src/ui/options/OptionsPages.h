@@ -71,6 +71,7 @@ private:
     QComboBox* type_;
     QCheckBox* cdPlayerIni_;
     QLineEdit* tempDir_;
+    QComboBox* format_;  // ExtractFormat: WAV or FLAC
 };
 
 class CddbPage final : public OptionsPage {

@@ -112,9 +112,13 @@ BurnDialog::BurnDialog(BurnDialogParts parts, QWidget* parent)
                             parts_.eject, &parts_.log.Log(), true, DriveCallBeside(*this),
                             recorder.WriteSpeeds()}));
     session_->SetOnChanged([this] { ShowView(); });
-    // The recorder's own speeds where it lists them, else the fixed ladder.
-    for (const burn::SpeedChoice& speed : session_->Options().Speeds()) {
-        speed_->addItem(ToQString(speed.text));
+    // The recorder's own speeds where it lists them, else the fixed ladder;
+    // filling the list is no choice of the user's.
+    {
+        const QSignalBlocker fillBlock(speed_);
+        for (const burn::SpeedChoice& speed : session_->Options().Speeds()) {
+            speed_->addItem(ToQString(speed.text));
+        }
     }
 
     connect(ok_, &QPushButton::clicked, this, [this] { OnOk(); });

@@ -31,7 +31,9 @@ TEST_F(JobBench, AnMmcBurnSendsTheCommandSequenceAndReportsEachStage)
     // The speed set is read back from page 2Ah before the disc is looked at.
     std::vector<std::uint8_t> expected{0xBB, 0x5A, 0x51, 0x5A, 0x55, 0x54, 0x52, 0x5D};
     expected.insert(expected.end(), (11484 + 265) / 266 + 15 + 750 / 25, 0x2A);
-    expected.insert(expected.end(), {0x00, 0x35, 0x00, 0x1E, 0x1B});
+    // After the flush the disc is read until it says complete, and its lead-out
+    // is checked in the table of contents, before the tray moves.
+    expected.insert(expected.end(), {0x00, 0x35, 0x00, 0x51, 0x43, 0x1E, 0x1B});
     EXPECT_EQ(Opcodes(log), expected);
     std::int32_t next = 0;
     for (const drive::LoggedCommand& command : log) {

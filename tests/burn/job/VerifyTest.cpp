@@ -311,8 +311,11 @@ TEST_F(VerifiedBurn, CancelEndsTheReadingBack)
 
 TEST_F(VerifiedBurn, AnUnreadableTableOfContentsFailsWithTheSenseInWords)
 {
-    bench_.device->AnswerWith([](const drive::transport::ScsiCommand& command) -> std::optional<drive::transport::ScsiResult> {
-        if (command.cdb[0] != 0x43) {
+    // The end of the burn reads the table of contents first, to check the
+    // lead-out; the verifier's read after it is the one refused.
+    int tocReads = 0;
+    bench_.device->AnswerWith([&tocReads](const drive::transport::ScsiCommand& command) -> std::optional<drive::transport::ScsiResult> {
+        if (command.cdb[0] != 0x43 || ++tocReads == 1) {
             return std::nullopt;
         }
         drive::transport::ScsiResult result;

@@ -23,6 +23,8 @@
 //   no-test-write     ignores the test-write bit: it always burns
 //   atip-only         READ DISC INFORMATION leaves the lead-in start and the
 //                     last lead-out start 00; the ATIP has them
+//   c2-pointers       reports C2 error pointers in page 2Ah and sends them
+//                     with READ CD, set on the bytes a read fault damaged
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -43,6 +45,7 @@ enum class DriveProfile {
     RawOnly,
     NoTestWrite,
     AtipOnly,
+    C2Pointers,
 };
 
 // What READ DISC INFORMATION tells of the ATIP times in bytes 16-23.
@@ -74,6 +77,8 @@ struct DriveTraits {
     CdTextLeadIn cdTextLeadIn = CdTextLeadIn::Either;
     // A raw data block type MODE SELECT takes and the first WRITE refuses.
     std::optional<std::uint8_t> rawTypeRefusedAtWrite;
+    // Page 2Ah byte 5 bit 4, and READ CD's error field 01b answered.
+    bool errorPointers = false;
 };
 
 // One line of `velomar-cli devices --drive-profiles`.

@@ -7,7 +7,9 @@
 #   2. a 48 kHz VBR MP3 made CD audio: `velomar-cli convert` against
 #      `ffmpeg -ar 44100 -f s16le`;
 #   3. the peak memory of the burn producer with its queue full (100 blocks),
-#      from /usr/bin/time -v, against the same program doing no producing.
+#      from /usr/bin/time -v, against the same program doing no producing;
+#   4. a 16-bit FLAC of the same music: `convert --native` against `flac -d`;
+#   5. an Opus file at 48 kHz: `convert --native` against `opusdec`.
 # Ours and the peer run alternately, RUNS times each; prints the best
 # wall-clock and CPU (user + system) times of each and the ratios, the CPU
 # ratio being the fair one on a shared machine. A missing peer skips its
@@ -97,6 +99,38 @@ else
   echo "ffmpeg is not installed: comparison skipped (apt-get install ffmpeg)"
 fi
 
+flac_ratio="skipped (flac missing)"
+opus_ratio="skipped (opusenc/opusdec missing)"
+
+echo
+echo "== 4. FLAC native decode, 44.1 kHz stereo (best of $runs, alternately)"
+if command -v flac >/dev/null; then
+  synth 44100 "$work/c.raw"
+  flac -s -f --force-raw-format --endian=little --sign=signed --channels=2 --bps=16 --sample-rate=44100 \
+    -o "$work/a.flac" "$work/c.raw"
+  rm -f "$work/c.raw"
+  times=$(best_alternately "'$cli' --home '$home' convert '$work/a.flac' -o '$work/flac-native.wav' --native" \
+    "flac -s -d -f -o '$work/flac-d.wav' '$work/a.flac'")
+  report "velomar-cli convert --native" "flac -d" "$times"
+  flac_ratio=$cpu_ratio
+else
+  echo "flac is not installed: comparison skipped (apt-get install flac)"
+fi
+
+echo
+echo "== 5. Opus decode at 48 kHz (best of $runs, alternately)"
+if command -v opusenc >/dev/null && command -v opusdec >/dev/null; then
+  synth 48000 "$work/d.raw"
+  opusenc --quiet --raw --raw-rate 48000 "$work/d.raw" "$work/a.opus"
+  rm -f "$work/d.raw"
+  times=$(best_alternately "'$cli' --home '$home' convert '$work/a.opus' -o '$work/opus-native.wav' --native" \
+    "opusdec --quiet --rate 48000 '$work/a.opus' '$work/opusdec.wav'")
+  report "velomar-cli convert --native" "opusdec --rate 48000" "$times"
+  opus_ratio=$cpu_ratio
+else
+  echo "opus-tools are not installed: comparison skipped (apt-get install opus-tools)"
+fi
+
 echo
 echo "== 3. peak memory of a full producer queue"
 if [ -x "$queue_bench" ]; then
@@ -114,3 +148,5 @@ fi
 echo
 echo "CPU ratio, convert --native / mpg123 -s:         $mpg123_ratio"
 echo "CPU ratio, convert (48 kHz) / ffmpeg -ar 44100:  $ffmpeg_ratio"
+echo "CPU ratio, FLAC convert --native / flac -d:      $flac_ratio"
+echo "CPU ratio, Opus convert --native / opusdec:      $opus_ratio"

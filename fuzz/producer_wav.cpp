@@ -5,6 +5,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const velomar::fuzz::ScratchFile scratch("producer", ".wav");
-    velomar::fuzz::CheckTrack(scratch.Write(data, size), velomar::audio::ProduceWavTrack);
+    velomar::fuzz::CheckTrack(scratch.Write(data, size), velomar::audio::ProduceSampleTrack);
     return 0;
 }

@@ -13,6 +13,8 @@ packages=(
   # the validators of the desktop entry and the AppStream metainfo
   desktop-file-utils appstream
   libtag1-dev libasound2-dev libcurl4-openssl-dev
+  # FLAC, Ogg Vorbis and Opus sources; their tools are the tests' oracles
+  libflac-dev libvorbis-dev libopusfile-dev flac vorbis-tools opus-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-mutagen
   mpg123 lame sox libcdio-utils cdrskin libdiscid-dev

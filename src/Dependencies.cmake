@@ -14,3 +14,14 @@ if(TARGET velomar_update)
   pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
   target_link_libraries(velomar_update PUBLIC PkgConfig::CURL)
 endif()
+
+# The decoders of FLAC, Ogg Vorbis and Opus sources (and the FLAC encoder of
+# rips kept as FLAC); libogg for the look at an Ogg file's last page.
+if(TARGET velomar_audio)
+  pkg_check_modules(FLAC REQUIRED IMPORTED_TARGET flac)
+  pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+  pkg_check_modules(OPUSFILE REQUIRED IMPORTED_TARGET opusfile)
+  pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
+  target_link_libraries(velomar_audio PUBLIC PkgConfig::FLAC PkgConfig::VORBISFILE PkgConfig::OPUSFILE
+                                             PkgConfig::OGG)
+endif()

@@ -424,6 +424,18 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {672, "The recorder does not offer a simulated burn (test write): nothing was written. Burn without simulation, or choose another recorder to simulate."},
     {673, "The recorder did not keep the test-write setting, so a simulation would have burned the disc: nothing was written."},
     {674, "The recorder writes at %s."},
+
+    // FLAC, Ogg Vorbis and Opus sources, and rips kept as FLAC
+    {690, "%s is damaged at %s: it cannot be decoded further."},
+    {691, "%s ends at %s, before the end of its stream."},
+    {692, "The audio stream of %s cannot be read: the file is damaged or not of the kind its name says."},
+    {693, "The MD5 signature of %s does not match its decoded audio."},
+    {694, "%s, %dhz, %s"},
+    {695, "%d channels, down-mixed to stereo"},
+    {696, "FLAC, Ogg Vorbis and Opus files(*.flac;*.ogg;*.oga;*.opus)"},
+    {697, "Stream Info:"},
+    {698, "Tag"},
+    {699, "Save tracks as:"},
     {703, "accurately ripped, confidence %d"},
     {704, "accurately ripped, confidence %d (at another pressing's offset, %s samples)"},
     {705, "not accurate (others' confidence %d)"},

@@ -217,6 +217,7 @@ void CopyPageValues(const Settings& edited, Settings& live)
     live.readOffset = edited.readOffset;
     live.accurateRipLookup = edited.accurateRipLookup;
     live.accurateRipUrl = edited.accurateRipUrl;
+    live.extractFormat = edited.extractFormat;
     live.cddbServer = edited.cddbServer;
     live.cddbQueryScript = edited.cddbQueryScript;
     live.cddbEmail = edited.cddbEmail;

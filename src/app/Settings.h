@@ -41,6 +41,7 @@ struct Settings {
     int cdRomType = 0;
     int cdPlayerIni = 1;
     std::filesystem::path tempDir;
+    int extractFormat = 0;  // what extraction writes: 0 WAV, 1 FLAC
     // Read every range until two reads agree, the drive's cache defeated
     // between them.
     int secureRead = 1;

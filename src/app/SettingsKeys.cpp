@@ -21,6 +21,7 @@ int AtLeastMinimumWatchDog(int value) { return value < kMinimumWatchDog ? kMinim
 // the file is held to the same, so an edited file cannot make a gain clip.
 int Percent(int value) { return std::clamp(value, 1, 100); }
 int Port(int value) { return std::clamp(value, 1, 65535); }
+int WavOrFlac(int value) { return value == 1 ? 1 : 0; }
 
 std::string Empty(const platform::AppPaths&) { return {}; }
 std::string Underscore(const platform::AppPaths&) { return "_"; }
@@ -79,6 +80,7 @@ const std::array kKeys = {
     Number("Reader", "CDRomType", &Settings::cdRomType, 0),
     Number("Reader", "CDPlayerINI", &Settings::cdPlayerIni, 1),
     Path("Reader", "TempDir", &Settings::tempDir, TempFolder),
+    Number("Reader", "ExtractFormat", &Settings::extractFormat, 0, WavOrFlac),
     Number("Reader", "SecureRead", &Settings::secureRead, 1),
     Number("Reader", "OwnReadOffset", &Settings::ownReadOffset, 0),
     Number("Reader", "ReadOffset", &Settings::readOffset, 0, ReadOffsetRange),

@@ -222,6 +222,17 @@ enum TextId : int {
     kTextCddbDisconnected = 657,
     kTextDeviceListReadOnly = 658,
     kTextImageDiskWriteFailed = 659,
+    // FLAC, Ogg Vorbis and Opus sources, and rips kept as FLAC
+    kTextStreamDamagedAt = 690,          // "%s is damaged at %s: it cannot be decoded further."
+    kTextStreamEndsEarly = 691,          // "%s ends at %s, before the end of its stream."
+    kTextStreamHeaderUnreadable = 692,   // "The audio stream of %s cannot be read: the file is dama..."
+    kTextStreamSignatureMismatch = 693,  // "The MD5 signature of %s does not match its decoded audio."
+    kTextCodecFormat = 694,              // "%s, %dhz, %s"
+    kTextDownMixedChannels = 695,        // "%d channels, down-mixed to stereo"
+    kTextCodedFiles = 696,               // "FLAC, Ogg Vorbis and Opus files(*.flac;*.ogg;*.oga;*.opus)"
+    kTextStreamInfo = 697,               // "Stream Info:"
+    kTextTagPage = 698,                  // "Tag"
+    kTextExtractFormat = 699,            // "Save tracks as:"
     // Tags and the update check
     kTextTagFileReadOnly = 580,          // "The file %s is read-only, so its tag stays as it was."
     kTextUpdateHttpError = 590,          // "The web site answered with the HTTP error %d."

@@ -15,6 +15,9 @@ enum class SourceKind : std::uint8_t {
     UnprobedMpeg = 0,  // found by a folder search: length estimated
     Mpeg = 1,
     Wav = 2,
+    Flac = 3,
+    Vorbis = 4,
+    Opus = 5,
 };
 
 // A probed length in CD bytes as the layout keeps it: rounded up to the next
@@ -31,7 +34,13 @@ struct SourceInfo {
     // bits so that no long file wraps round.
     std::int64_t cdBytes = 0;
     bool lengthExact = false;
+    // Two channels as the file holds them. A file of more channels is burned
+    // down-mixed, and is no more CD audio's own format than a mono file.
     bool stereo = false;
+    std::uint16_t channels = 0;  // as the file holds them; 0 when not probed
+    // The samples of each channel at the file's own rate, where the probe
+    // counts them exactly (WAV, FLAC, Ogg Vorbis, Opus); else 0.
+    std::uint64_t sourceFrames = 0;
     std::uint32_t sampleRate = 0;
     std::string formatText;  // at most 255 bytes
     // Level pre-scan results, kept for later burns.

@@ -1,17 +1,10 @@
 #include "audio/WavFileWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <string>
-#include <system_error>
 
 #include "app/FileWriteText.h"
 #include "app/TextIds.h"
 #include "app/Texts.h"
-#include "platform/StaleParts.h"
 
 namespace velomar::audio {
 
@@ -41,38 +34,6 @@ private:
     std::size_t size_ = 0;
 };
 
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// A name no other writer beside the same target uses at the same time. It
-// leaves the target's own name out: a target named to the file system's
-// limit must still get a new file beside it.
-std::filesystem::path PartialName(const std::filesystem::path& target)
-{
-    static std::atomic<unsigned> counter{0};
-    // Appended rather than written `".velomar-" + ...`: GCC 12 warns falsely
-    // about that form at -O2 and above (-Wrestrict, GCC bug 105651).
-    std::string name = ".velomar-";
-    name += std::to_string(::getpid());
-    name += '-';
-    name += std::to_string(counter++);
-    name += ".part";
-    return platform::FolderOf(target) / name;
-}
-
 }  // namespace
 
 wav::WavFormat PcmFormat(std::uint32_t sampleRate, int channels, int bitsPerSample)
@@ -98,37 +59,12 @@ std::array<std::uint8_t, kWavHeaderBytes> WavHeader(const wav::WavFormat& format
     return header.Bytes();
 }
 
-WavFileWriter::~WavFileWriter()
-{
-    Discard();
-}
-
 bool WavFileWriter::Open(const std::filesystem::path& target)
 {
-    Discard();
     tooLong_ = false;
-    const platform::OutputTarget examined = platform::ExamineOutput(target);
-    kind_ = examined.kind;
-    error_ = examined.error;
-    if (!examined.Writable()) {
-        return false;
-    }
-    target_ = examined.file;
-    platform::RemoveStaleParts(platform::FolderOf(target_));
-    partial_ = PartialName(target_);
-    fd_.Reset(::open(partial_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!fd_.IsOpen()) {
-        partial_.clear();
-        return Failed();
-    }
+    dataBytes_ = 0;
     const std::array<std::uint8_t, kWavHeaderBytes> room{};
-    return WriteAll(fd_.Get(), room.data(), room.size()) || Failed();
-}
-
-bool WavFileWriter::Failed()
-{
-    error_ = errno;
-    return false;
+    return file_.Open(target) && file_.WriteAt(0, room);
 }
 
 std::string WavFileWriter::FailureText(const std::filesystem::path& shown) const
@@ -136,60 +72,32 @@ std::string WavFileWriter::FailureText(const std::filesystem::path& shown) const
     if (tooLong_) {
         return app::LangFormat(app::kTextTooLongForWav, {shown.string()});
     }
-    return app::FileWriteFailureText(shown, kind_, error_);
+    return app::FileWriteFailureText(shown, file_.Kind(), file_.Error());
 }
 
 bool WavFileWriter::Write(std::span<const std::uint8_t> bytes)
 {
-    if (!fd_.IsOpen()) {
+    if (!file_.IsOpen()) {
         return false;
     }
     if (dataBytes_ + bytes.size() > kLargestWavData) {
         tooLong_ = true;
         return false;
     }
+    const bool written = file_.WriteAt(kWavHeaderBytes + dataBytes_, bytes);
     dataBytes_ += bytes.size();
-    return WriteAll(fd_.Get(), bytes.data(), bytes.size()) || Failed();
+    return written;
 }
 
 bool WavFileWriter::Commit(const wav::WavFormat& format)
 {
-    if (!fd_.IsOpen()) {
-        return false;
-    }
     const auto header = WavHeader(format, static_cast<std::uint32_t>(dataBytes_));
-    const bool written =
-        (::pwrite(fd_.Get(), header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) &&
-         ::fsync(fd_.Get()) == 0) ||
-        Failed();
-    const bool closed = fd_.Close() || Failed();
-    // The target is looked at again: something else may have taken its name
-    // since Open, and a rename would replace a device as readily as a file.
-    const platform::OutputTarget now = platform::ExamineOutput(target_);
-    if (written && closed && !now.Writable()) {
-        kind_ = now.kind;
-        error_ = now.error;
-    }
-    const bool renamed = written && closed && now.Writable() &&
-                         (::rename(partial_.c_str(), target_.c_str()) == 0 || Failed());
-    if (!renamed) {
-        Discard();
-        return false;
-    }
-    partial_.clear();
-    dataBytes_ = 0;
-    return true;
-}
-
-void WavFileWriter::Discard()
-{
-    fd_.Close();
-    if (!partial_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(partial_, ignored);
-        partial_.clear();
+    const bool committed = file_.WriteAt(0, header) && file_.Commit();
+    if (!committed) {
+        file_.Discard();
     }
     dataBytes_ = 0;
+    return committed;
 }
 
 }  // namespace velomar::audio

@@ -11,8 +11,7 @@
 #include <string>
 
 #include "audio/wav/WavChunks.h"
-#include "platform/OutputFile.h"
-#include "platform/UniqueFd.h"
+#include "platform/PartialFile.h"
 
 namespace velomar::audio {
 
@@ -28,12 +27,6 @@ std::array<std::uint8_t, kWavHeaderBytes> WavHeader(const wav::WavFormat& format
 
 class WavFileWriter {
 public:
-    WavFileWriter() = default;
-    // Removes the new file unless Commit succeeded.
-    ~WavFileWriter();
-    WavFileWriter(const WavFileWriter&) = delete;
-    WavFileWriter& operator=(const WavFileWriter&) = delete;
-
     // Creates the new file beside `target`, with room for the header. The
     // target must be a regular file or a new name; a symbolic link is
     // followed. Partial files that dead processes left in the folder go.
@@ -56,16 +49,9 @@ public:
     bool Commit(const wav::WavFormat& format);
 
 private:
-    void Discard();
-    bool Failed();  // notes errno as the reason and gives false
-
-    std::filesystem::path target_;
-    std::filesystem::path partial_;
-    platform::UniqueFd fd_;
+    platform::PartialFile file_;
     std::uint64_t dataBytes_ = 0;
     bool tooLong_ = false;
-    platform::OutputKind kind_ = platform::OutputKind::NewName;
-    int error_ = 0;
 };
 
 }  // namespace velomar::audio

@@ -16,7 +16,8 @@
 #include "audio/producer/MpegDecodeLoop.h"
 #include "audio/producer/ProducerTexts.h"
 #include "audio/producer/TrackProduction.h"
-#include "audio/producer/WavSampleReader.h"
+#include "audio/producer/SampleSources.h"
+#include "audio/SourceFormats.h"
 #include "layout/add/AddQueueProbeRequest.h"
 #include "audio/SourceInfo.h"
 #include "platform/Event.h"
@@ -131,10 +132,9 @@ int ConvertToCdAudio(const ConvertRun& run)
         return OutputFailure(options, output);
     }
     FileSink sink(output);
-    const audio::TrackWork work{run.stop, sink, static_cast<std::uint32_t>(run.settings.mp3DecoderWatchDog)};
-    const audio::TrackResult result = layout::add::FormatOfFile(options.input) == layout::add::SourceFormat::Wav
-                                          ? audio::ProduceWavTrack(track, work)
-                                          : audio::ProduceMpegTrack(track, work);
+    audio::TrackWork work{run.stop, sink, static_cast<std::uint32_t>(run.settings.mp3DecoderWatchDog)};
+    work.checkSignature = true;
+    const audio::TrackResult result = audio::ProduceSourceTrack(track, work);
     if (run.stop.IsSet()) {
         return Interrupted(options);
     }
@@ -192,14 +192,16 @@ int ConvertMpegNative(const ConvertRun& run, audio::WavFileWriter& output)
     return kExitSuccess;
 }
 
-int ConvertWavNative(const ConvertRun& run, audio::WavFileWriter& output)
+// The samples as read or decoded, at the file's own rate; more than two
+// channels down-mixed, as a burn sends them.
+int ConvertSamplesNative(const ConvertRun& run, audio::WavFileWriter& output)
 {
     const ConvertOptions& options = run.options;
-    audio::WavSampleReader reader;
-    const audio::WavOpenResult opened = reader.Open(options.input);
-    if (opened != audio::WavOpenResult::Ok) {
-        return Fail(audio::WavOpenFailureText(opened, options.input));
+    const audio::OpenedSampleSource opened = audio::OpenSampleSource(options.input, true);
+    if (!opened.source) {
+        return Fail(opened.error);
     }
+    audio::codec::SampleSource& reader = *opened.source;
     const auto channels = static_cast<std::size_t>(reader.Channels());
     std::vector<std::int16_t> samples(kFramesPerRead * channels);
     while (true) {
@@ -208,7 +210,7 @@ int ConvertWavNative(const ConvertRun& run, audio::WavFileWriter& output)
         }
         const auto frames = reader.Read(samples);
         if (!frames) {
-            return Fail(audio::WavReadFailureText(options.input));
+            return Fail(reader.FailureText());
         }
         if (*frames == 0) {
             break;
@@ -229,8 +231,8 @@ int ConvertNative(const ConvertRun& run)
     if (!output.Open(run.options.output)) {
         return OutputFailure(run.options, output);
     }
-    if (layout::add::FormatOfFile(run.options.input) == layout::add::SourceFormat::Wav) {
-        return ConvertWavNative(run, output);
+    if (audio::IsSampleFormat(audio::SourceFormatOf(run.options.input))) {
+        return ConvertSamplesNative(run, output);
     }
     return ConvertMpegNative(run, output);
 }
@@ -278,7 +280,7 @@ int RunConvert(std::span<const std::string_view> args)
 }
 
 const CommandRegistration kConvert{
-    "convert", "write the CD audio a burn of one MP3 or WAV file would send, as WAV", RunConvert};
+    "convert", "write the CD audio a burn of one sound file would send, as WAV", RunConvert};
 
 }  // namespace
 }  // namespace velomar::cli

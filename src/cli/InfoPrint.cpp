@@ -15,6 +15,12 @@ std::string KindName(layout::TrackKind kind)
         return "mp3";
     case layout::TrackKind::Wav:
         return "wav";
+    case layout::TrackKind::Flac:
+        return "flac";
+    case layout::TrackKind::Vorbis:
+        return "vorbis";
+    case layout::TrackKind::Opus:
+        return "opus";
     case layout::TrackKind::UnprobedMpeg:
     default:
         return "mp3-estimated";
@@ -28,6 +34,15 @@ std::string LengthText(const layout::LayoutTrack& track)
     std::snprintf(text, sizeof text, "%s%02lld:%02lld", track.lengthExact ? "" : "~",
                   static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
     return text;
+}
+
+// MPEG probes tell stereo or mono only; the other kinds their count.
+std::string ChannelsText(const layout::LayoutTrack& track)
+{
+    if (track.channels > 2) {
+        return std::to_string(track.channels) + " (down-mixed to stereo)";
+    }
+    return track.stereo || track.channels == 2 ? "stereo" : "mono";
 }
 
 std::string TrimmedLineEnd(std::string text)
@@ -90,7 +105,10 @@ public:
         std::printf("%sLength:      %s (%s)\n", m, LengthText(t).c_str(), t.lengthExact ? "measured" : "estimated");
         std::printf("%sCD bytes:    %lld\n", m, static_cast<long long>(t.cdBytes));
         std::printf("%sKind:        %s\n", m, KindName(t.kind).c_str());
-        std::printf("%sChannels:    %s\n", m, t.stereo ? "stereo" : "mono");
+        std::printf("%sChannels:    %s\n", m, ChannelsText(t).c_str());
+        if (t.sourceFrames > 0) {
+            std::printf("%sSamples:     %llu\n", m, static_cast<unsigned long long>(t.sourceFrames));
+        }
         std::printf("%sSample rate: %u Hz\n", m, t.sampleRate);
         std::printf("%sFormat:      %s\n", m, Printable(Indented(t.formatText, margin + "             ")).c_str());
     }
@@ -132,6 +150,8 @@ public:
                 .Field("lengthExact", t.lengthExact)
                 .Field("kind", static_cast<std::int64_t>(t.kind))
                 .Field("stereo", t.stereo)
+                .Field("channels", static_cast<std::int64_t>(t.channels))
+                .Field("samples", static_cast<std::int64_t>(t.sourceFrames))
                 .Field("sampleRate", static_cast<std::int64_t>(t.sampleRate))
                 .Field("formatText", t.formatText);
         }

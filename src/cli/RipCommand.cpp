@@ -1,5 +1,6 @@
 // velomar-cli rip: the tracks of an audio CD, or of an audio BIN/CUE image,
-// read into WAV files the way the import dialog extracts them, with a
+// velomar-cli rip: the tracks of an audio CD, or of an audio BIN/CUE image,
+// read into WAV or FLAC files the way the import dialog extracts them, with a
 // progress line; securely unless told otherwise, then checked with
 // AccurateRip. It exits 1 when a track was not read accurately.
 #include "app/TextIds.h"
@@ -36,7 +37,8 @@ constexpr std::chrono::hours kNoMediaPolling{24};
 
 constexpr const char* kUsage =
     "usage: velomar-cli rip [--device N | --image CUE [--read-offset N] [--read-fault FIRST-LAST:always|flaky]]\n"
-    "                       [--tracks LIST] [--cddb [--first]] [--secure | --no-secure] [-o DIR]";
+    "                       [--tracks LIST] [--cddb [--first]] [--secure | --no-secure] [--format wav|flac]\n"
+    "                       [-o DIR]";
 
 struct RipOptions {
     DriveChoice drive;
@@ -45,6 +47,8 @@ struct RipOptions {
     bool firstMatch = false;
     bool secure = true;
     std::optional<std::filesystem::path> outputFolder;
+    // The setting ExtractFormat's value for this rip; the setting when absent.
+    std::optional<int> format;
 };
 
 std::optional<RipOptions> ParseRipOptions(std::span<const std::string_view> args, std::string& error)
@@ -63,6 +67,8 @@ std::optional<RipOptions> ParseRipOptions(std::span<const std::string_view> args
             options.tracks = std::string(drive.rest[++i]);
         } else if (arg == "-o" && hasValue) {
             options.outputFolder = std::filesystem::path(drive.rest[++i]);
+        } else if (arg == "--format" && hasValue && (drive.rest[i + 1] == "wav" || drive.rest[i + 1] == "flac")) {
+            options.format = drive.rest[++i] == "flac" ? 1 : 0;
         } else if (arg == "--cddb") {
             options.cddb = true;
         } else if (arg == "--first") {
@@ -286,6 +292,9 @@ int RunRip(std::span<const std::string_view> args)
     if (options->outputFolder) {
         settings.tempDir = *options->outputFolder;
     }
+    if (options->format) {
+        settings.extractFormat = *options->format;
+    }
     settings.secureRead = options->secure ? 1 : 0;
 
     TerminalInterrupt interrupt;
@@ -325,7 +334,7 @@ int RunRip(std::span<const std::string_view> args)
     return PrintVerdicts(job->Extracted()) ? kExitSuccess : kExitFailure;
 }
 
-const CommandRegistration kRip{"rip", "read the tracks of an audio CD or BIN/CUE image into WAV files",
+const CommandRegistration kRip{"rip", "read the tracks of an audio CD or BIN/CUE image into WAV or FLAC files",
                                RunRip};
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/Texts.h"
 #include "layout/add/AddQueueProbeRequest.h"
 #include "tags/Id3TagFields.h"
+#include "tags/TagFields.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -122,8 +123,8 @@ int RunTag(std::span<const std::string_view> args)
     const auto options = ParseTagOptions(args);
     if (!options) {
         return UsageError(
-            "usage: velomar-cli tag FILE.mp3 [--title T] [--artist A] [--album A] [--year Y] [--genre G] "
-            "[--comment C]");
+            "usage: velomar-cli tag FILE.mp3|FILE.flac|FILE.ogg|FILE.opus [--title T] [--artist A] [--album A] "
+            "[--year Y] [--genre G] [--comment C]");
     }
     StartSession();
     if (const auto refusal = layout::add::SourceRefusal(options->file)) {
@@ -133,23 +134,24 @@ int RunTag(std::span<const std::string_view> args)
     if (!std::filesystem::is_regular_file(options->file, error)) {
         return Fail(app::LangFormat(app::kTextCantOpenFile, {options->file.string()}));
     }
-    if (layout::add::FormatOfFile(options->file) != layout::add::SourceFormat::Mpeg) {
+    if (tags::TagKindOf(options->file) == tags::TagKind::None) {
         return Fail(app::LangFormat(app::kTextUnsupportedFormat, {options->file.string()}));
     }
-    const auto before = tags::ReadId3TagFields(options->file);
+    const auto before = tags::ReadTagFields(options->file);
     if (options->wanted.Empty()) {
         PrintFields(before);
         return kExitSuccess;
     }
     const auto after = WithWanted(before, options->wanted);
-    if (const auto failure = tags::WriteId3TagFields(options->file, tags::ChangedFields(before, after))) {
+    if (const auto failure = tags::WriteTagFields(options->file, tags::ChangedFields(before, after))) {
         return Fail(tags::TagWriteFailureText(*failure));
     }
-    PrintFields(tags::ReadId3TagFields(options->file));
+    PrintFields(tags::ReadTagFields(options->file));
     return kExitSuccess;
 }
 
-const CommandRegistration kTag{"tag", "print the ID3 tag of an MP3 file, or write the fields given", RunTag};
+const CommandRegistration kTag{
+    "tag", "print the tag of an MP3 (ID3), FLAC, Ogg Vorbis or Opus file, or write the fields given", RunTag};
 
 }  // namespace
 }  // namespace velomar::cli

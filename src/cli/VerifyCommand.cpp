@@ -14,6 +14,7 @@
 #include "app/MessageBox.h"
 #include "app/TextIds.h"
 #include "app/Texts.h"
+#include "audio/producer/SampleSources.h"
 #include "burn/job/BurnJob.h"
 #include "burn/session/BurnOptions.h"
 #include "burn/session/JobWork.h"
@@ -126,6 +127,15 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
     if (!gathered.failures.empty() || tracks.empty()) {
         return kExitFailure;
     }
+    // A FLAC file that no longer matches its own signature makes "equal" say
+    // little of the music: it is named, and the verdict fails.
+    bool signaturesHold = true;
+    for (const layout::LayoutTrack* track : tracks) {
+        if (const auto mismatch = audio::CheckSourceSignature(track->path)) {
+            std::fprintf(stderr, "%s\n", mismatch->c_str());
+            signaturesHold = false;
+        }
+    }
     const auto opened = OpenDrive(choice, DriveUse::Read, session.settings);
     if (!opened) {
         std::fprintf(stderr, "%s\n", Printable(opened.error).c_str());
@@ -168,7 +178,7 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
     for (const burn::verify::TrackOutcome& track : end.report->tracks) {
         std::printf("%s\n", burn::verify::TrackLine(track).c_str());
     }
-    if (succeeded && end.report->AllEqual()) {
+    if (succeeded && end.report->AllEqual() && signaturesHold) {
         std::printf("%s\n", burn::verify::VerifiedText(*end.report).c_str());
         return kExitSuccess;
     }

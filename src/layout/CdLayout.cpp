@@ -77,7 +77,8 @@ void CdLayout::InsertTracks(std::vector<std::unique_ptr<LayoutTrack>> tracks)
         CutTextFields(*track);
         const bool checked = track->checked;
         auto numberText = checked ? NumberText(++checkedRows) : std::string(kUncheckedNumberText);
-        const bool searchResult = !checked && track->kind == TrackKind::UnprobedMpeg && !track->lengthExact;
+        const bool searchResult = !checked && (track->foundBySearch ||
+                                               (track->kind == TrackKind::UnprobedMpeg && !track->lengthExact));
         rows_.push_back(Row{std::move(track), std::move(numberText), false, nextRowKey_++, false, searchResult});
         if (checked) {
             lastChecked = rows_.size() - 1;

@@ -18,6 +18,9 @@ struct LayoutTrack : audio::SourceInfo {
     std::string artist;
     std::string album;
     bool checked = false;
+    // Brought in by a folder search or listing: such rows, while unchecked,
+    // go again with the next search or Clear Search Result.
+    bool foundBySearch = false;
 };
 
 // The track of a probed source, with the probe's texts.

@@ -18,9 +18,22 @@ GeneralPageTexts GeneralPage(const LayoutTrack& track)
     }
     const auto seconds = SecondsOf(track);
     texts.length = app::FormatText("%02d:%02d", {seconds / 60, seconds % 60});
-    texts.infoLabel = app::LangString(HasTagPage(track) ? app::kTextMpegInfo : app::kTextPcmInfo);
+    texts.infoLabel = app::LangString(InfoLabelText(track));
     texts.infoText = track.formatText;
     return texts;
+}
+
+int InfoLabelText(const LayoutTrack& track)
+{
+    switch (track.kind) {
+        case TrackKind::Wav:
+            return app::kTextPcmInfo;
+        case TrackKind::Mpeg:
+        case TrackKind::UnprobedMpeg:
+            return app::kTextMpegInfo;
+        default:
+            return app::kTextStreamInfo;
+    }
 }
 
 bool HasTagPage(const LayoutTrack& track)

@@ -18,7 +18,12 @@ struct GeneralPageTexts {
 
 GeneralPageTexts GeneralPage(const LayoutTrack& track);
 
-// MP3 tracks have an ID3 Tag page; WAV tracks do not.
+// MP3 tracks have an ID3 Tag page, FLAC, Ogg Vorbis and Opus tracks a Tag
+// page of the same fields; WAV tracks have none.
 bool HasTagPage(const LayoutTrack& track);
+
+// The label of the General page's format text: "MPEG Info:", "PCM Info:" or
+// "Stream Info:".
+int InfoLabelText(const LayoutTrack& track);
 
 }  // namespace velomar::layout

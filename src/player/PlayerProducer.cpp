@@ -3,7 +3,6 @@
 #include "audio/producer/TrackProduction.h"
 #include "platform/MessageIds.h"
 #include "platform/SetOnExit.h"
-#include "platform/TextUtil.h"
 
 namespace velomar::player {
 
@@ -21,19 +20,6 @@ private:
     PlayerBlockList& blocks_;
 };
 
-audio::TrackResult PlayTrack(const std::filesystem::path& path, const audio::TrackWork& work)
-{
-    const audio::ProducerTrack track{path, std::nullopt};
-    const std::string name = platform::ToLowerAscii(path.filename().string());
-    if (name.ends_with(".mp3")) {
-        return audio::ProduceMpegTrack(track, work);
-    }
-    if (name.ends_with(".wav")) {
-        return audio::ProduceWavTrack(track, work);
-    }
-    return {};
-}
-
 }  // namespace
 
 PlayerProducerResult RunPlayerProducer(const PlayerProducerJob& job)
@@ -41,7 +27,7 @@ PlayerProducerResult RunPlayerProducer(const PlayerProducerJob& job)
     const platform::SetOnExit finished(job.finished);
     BlockListSink sink(job.blocks);
     const audio::TrackWork work{job.stop, sink, job.watchDog, job.startOffset};
-    const audio::TrackResult result = PlayTrack(job.path, work);
+    const audio::TrackResult result = audio::ProduceSourceTrack(audio::ProducerTrack{job.path, std::nullopt}, work);
     switch (result.outcome) {
         case audio::TrackOutcome::Done:
             return PlayerProducerResult::Finished;

@@ -1,8 +1,5 @@
 #include "tags/Id3TagFields.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <taglib/commentsframe.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2framefactory.h>
@@ -14,15 +11,12 @@
 
 #include <charconv>
 #include <cstdint>
-#include <cerrno>
-#include <system_error>
 #include <memory>
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
-#include "platform/AtomicFile.h"
-#include "platform/OutputFile.h"
 #include "tags/GenreNames.h"
+#include "tags/TagFileAccess.h"
 
 namespace velomar::tags {
 namespace {
@@ -283,12 +277,6 @@ Id3TagChanges Everything(const Id3TagFields& fields)
                          fields.year,  fields.comment, fields.genre};
 }
 
-bool MayWrite(const std::filesystem::path& file)
-{
-    struct stat status {};
-    return ::stat(file.c_str(), &status) == 0 && !platform::IsReadOnlyFile(file);
-}
-
 // Edits the tag of `copy`, a copy of the file, in place: TagLib moves the
 // audio behind a grown tag in blocks, so no more than a block of the file is
 // held at a time.
@@ -311,38 +299,6 @@ std::optional<TagWriteProblem> ChangeTagOf(const std::filesystem::path& copy, co
     if (!mpeg.save(tagTypes, TagLib::File::StripNone, version4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3,
                    TagLib::File::DoNotDuplicate)) {
         return TagWriteProblem::WriteFailed;
-    }
-    return std::nullopt;
-}
-
-// The file is copied beside itself, the copy's tag changed and the copy
-// renamed over the file: a failure at any step leaves the file as it was.
-std::optional<TagWriteFailure> WriteThroughCopy(const std::filesystem::path& file, const Id3TagChanges& changes)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        return TagWriteFailure{TagWriteProblem::Unreadable, file};
-    }
-    if (!MayWrite(file)) {
-        return TagWriteFailure{TagWriteProblem::ReadOnly, file};
-    }
-    std::optional<TagWriteProblem> problem;
-    const auto written =
-        platform::ReplaceFileAtomically(file, [&](int, const std::filesystem::path& copy) {
-            std::error_code copyError;
-            std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, copyError);
-            if (copyError) {
-                errno = copyError.value();
-                return false;
-            }
-            problem = ChangeTagOf(copy, changes);
-            return !problem;
-        });
-    if (problem) {
-        return TagWriteFailure{*problem, file};
-    }
-    if (!written.Done()) {
-        return TagWriteFailure{TagWriteProblem::WriteFailed, file};
     }
     return std::nullopt;
 }
@@ -404,7 +360,7 @@ std::optional<TagWriteFailure> WriteId3TagFields(const std::filesystem::path& fi
         return std::nullopt;
     }
     try {
-        return WriteThroughCopy(file, changes);
+        return ChangeTagThroughCopy(file, [&](const std::filesystem::path& copy) { return ChangeTagOf(copy, changes); });
     } catch (...) {
         return TagWriteFailure{TagWriteProblem::WriteFailed, file};
     }

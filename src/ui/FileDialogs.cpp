@@ -35,15 +35,33 @@ QStringList QtFilters(std::string_view classicFilter)
     return filters;
 }
 
+QStringList QtFilters(const std::vector<layout::add::FileTypeFilter>& typeFilters)
+{
+    std::string classic;
+    for (const auto& filter : typeFilters) {
+        std::string patterns;
+        for (const auto& pattern : filter.patterns) {
+            patterns += (patterns.empty() ? "" : ";") + pattern;
+        }
+        classic += filter.description + "|" + patterns + "|";
+    }
+    return QtFilters(classic + "|");
+}
+
+void PrepareAddFilesDialog(QFileDialog& dialog, const std::filesystem::path& folder, const QStringList& filters)
+{
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setNameFilters(filters);
+    dialog.setDirectory(ToDisplayName(folder));
+}
+
 std::vector<std::filesystem::path> QtFileDialogs::ChooseFilesToAdd(QWidget* parent,
                                                                    const std::filesystem::path& folder,
                                                                    const QStringList& filters)
 {
     QFileDialog dialog(parent);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    dialog.setNameFilters(filters);
-    dialog.setDirectory(ToDisplayName(folder));
+    PrepareAddFilesDialog(dialog, folder, filters);
     std::vector<std::filesystem::path> chosen;
     if (dialog.exec() == QDialog::Accepted) {
         for (const auto& file : dialog.selectedFiles()) {

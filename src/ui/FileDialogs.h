@@ -1,6 +1,7 @@
 #pragma once
 // The file dialogs of the main window, behind an interface so that the GUI
 // tests answer them as a user would without a modal dialog in the way.
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "layout/add/AddQueueSources.h"
 #include "layout/playlist/PlaylistKind.h"
 
 namespace velomar::ui {
@@ -49,6 +51,11 @@ public:
 
 // A classic filter text ("Label|*.a;*.b|Label|*.c||") as Qt's filters.
 QStringList QtFilters(std::string_view classicFilter);
+// The Add Files dialog's type box, one Qt filter for each choice.
+QStringList QtFilters(const std::vector<layout::add::FileTypeFilter>& typeFilters);
+// The Add Files dialog as ChooseFilesToAdd shows it: many existing files,
+// `filters` in its type box, opened on `folder`.
+void PrepareAddFilesDialog(QFileDialog& dialog, const std::filesystem::path& folder, const QStringList& filters);
 
 // Paths are bytes: a name that is not valid UTF-8 survives the way through Qt.
 std::filesystem::path ToPath(const QString& name);

@@ -15,6 +15,7 @@
 #include "app/Texts.h"
 #include "drive/mmc/MmcOperations.h"
 #include "layout/SaveAsName.h"
+#include "layout/add/AddQueueSources.h"
 #include "ui/CommandTable.h"
 #include "ui/Localize.h"
 #include "ui/ToolbarPictures.h"
@@ -304,9 +305,8 @@ void MainWindow::OnCommand(int id)
 
 void MainWindow::AddFilesCommand()
 {
-    const auto filter = app::LangString(315) + "|*.wav;*.mp3|" + app::LangString(316) + "|*.mp3|" +
-                        app::LangString(317) + "|*.wav||";
-    const auto files = services_.dialogs.ChooseFilesToAdd(this, settings_.sourcePath, QtFilters(filter));
+    const auto files =
+        services_.dialogs.ChooseFilesToAdd(this, settings_.sourcePath, QtFilters(layout::add::AddFilesFilters()));
     if (files.empty()) {
         return;
     }

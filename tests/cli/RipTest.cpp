@@ -1,4 +1,5 @@
 // velomar-cli rip on a two-track image made with sox and a hand-written CUE.
+#include "import/cddb/CddbTestServer.h"
 #include "import/accuraterip/IndependentAccurateRip.h"
 #include "support/LocalHttpServer.h"
 #include "support/RunProgram.h"
@@ -84,6 +85,50 @@ TEST_F(RipCommand, EveryAudioTrackBecomesAWavFileEqualToSoxsOwn)
         << printed.output;
     EXPECT_TRUE(ReadFile(DiscFolder() / "Track 02.wav") == ReadFile(folder / "t2.wav"));
     EXPECT_NE(result.output.find("02 Track 02  100.0%"), std::string::npos) << result.output;
+}
+
+// Kept as FLAC, each track decodes (flac -d) to exactly the disc's bytes and
+// carries the CDDB entry's names as Vorbis comments that metaflac reads.
+TEST_F(RipCommand, FlacRipsDecodeToTheDiscsBytesAndCarryTheCddbNames)
+{
+    for (const char* tool : {"flac", "metaflac"}) {
+        if (RunProgram(std::string("command -v ") + tool + " >/dev/null 2>&1").exitCode != 0) {
+            FAIL() << tool << " is not installed (scripts/install-deps.sh installs it)";
+        }
+    }
+    CddbTestServer server("exact");
+    if (server.Port() == 0) {
+        FAIL() << "python3 could not start the CDDB server";
+    }
+    WriteFile(home / "Velomar.ini", "[CDDB]\nServer=127.0.0.1:" + std::to_string(server.Port()) + "\n");
+    const auto result = Rip("--format flac --cddb --first");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    struct Track {
+        const char* file;
+        const char* raw;
+        const char* tags;
+    };
+    for (const Track& track :
+         {Track{"Hells Bells.flac", "t1.raw",
+                "TITLE=Hells Bells\nARTIST=AC/DC\nALBUM=Back in Black\nTRACKNUMBER=1\nTRACKTOTAL=2\nDATE=1980\n"
+                "GENRE=Hard Rock\n"},
+          Track{"Shoot to Thrill.flac", "t2.raw",
+                "TITLE=Shoot to Thrill\nARTIST=AC/DC\nALBUM=Back in Black\nTRACKNUMBER=2\nTRACKTOTAL=2\n"
+                "DATE=1980\nGENRE=Hard Rock\n"}}) {
+        SCOPED_TRACE(track.file);
+        const auto flac = DiscFolder() / track.file;
+        const auto decoded = folder / (std::string(track.file) + ".raw");
+        const auto decode = RunProgram("flac -s -d -f --force-raw-format --endian=little --sign=signed -o " +
+                                           ShellQuoted(decoded.string()) + " " + ShellQuoted(flac.string()),
+                                       true);
+        ASSERT_EQ(decode.exitCode, 0) << decode.output;
+        EXPECT_TRUE(ReadFile(decoded) == ReadFile(folder / track.raw));
+        const auto tags = RunProgram("metaflac --export-tags-to=- " + ShellQuoted(flac.string()));
+        EXPECT_EQ(tags.output, track.tags);
+        // The encoder's signature is of the disc's audio: flac -t checks it.
+        EXPECT_EQ(RunProgram("flac -s -t " + ShellQuoted(flac.string())).exitCode, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(DiscFolder() / "Hells Bells.wav"));
 }
 
 TEST_F(RipCommand, OnlyTheNamedTracksAreRead)

@@ -32,7 +32,8 @@ TEST_F(MainWindowTest, AddFilesQueuesTheChosenFilesInOrderAndRemembersTheirFolde
     EXPECT_EQ(Checks(), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(Window().Settings().sourcePath, music_.Path());
     EXPECT_EQ(dialogs_.lastFilters,
-              (QStringList{"Sound files (*.wav *.mp3)", "MP3 files (*.mp3)", "Wave files (*.wav)"}));
+              (QStringList{"Sound files (*.wav *.mp3 *.flac *.ogg *.oga *.opus)", "MP3 files (*.mp3)",
+                           "Wave files (*.wav)", "FLAC, Ogg Vorbis and Opus files (*.flac *.ogg *.oga *.opus)"}));
     EXPECT_EQ(Window().StatusPane(1).text().toStdString(), "Total Tracks:3  Total Length: 00:38");
     EXPECT_EQ(Window().windowTitle().toStdString(), "Velomar - [New CD Layout]");
     EXPECT_TRUE(Window().IsCommandEnabled(kSaveLayout));

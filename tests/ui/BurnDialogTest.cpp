@@ -1,7 +1,8 @@
 // The burn flow from the main window onto the image recorder: Burn Now!, the
 // burn dialog's pages, the CD-Text information, cancelling without holding
 // the window, a write fault with its eject retry, and the image compared with
-// cd-info, `velomar-cli convert` and `velomar-cli burn`.
+// cd-info, `velomar-cli convert` and `velomar-cli burn`, for every kind of
+// source.
 #include <QTimer>
 
 #include <cmath>
@@ -196,6 +197,64 @@ TEST_F(BurnFlowTest, TheWindowsImageIsTheCommandLinesImage)
         const auto ours = ReadFile(image.string() + extension);
         ASSERT_FALSE(ours.empty()) << extension;
         EXPECT_TRUE(ours == ReadFile(cliImage.string() + extension)) << extension;
+    }
+}
+
+// FLAC, Ogg Vorbis, Opus, MP3 and WAV in one layout, made by the field's
+// encoders: the window burns the image the command line burns, byte for
+// byte, and the tags' titles are its CD-Text.
+TEST_F(BurnFlowTest, TheWindowsImageOfEveryKindIsTheCommandLinesImage)
+{
+    const auto encode = [](const std::string& commandLine) {
+        const auto result = RunProgram(commandLine, true);
+        EXPECT_EQ(result.exitCode, 0) << commandLine << "\n" << result.output;
+    };
+    const auto quoted = [](const std::filesystem::path& file) { return ShellQuoted(file.string()); };
+    const std::vector<std::filesystem::path> sources{music_ / "a.flac", music_ / "b.ogg", music_ / "c.opus",
+                                                     music_ / "d.mp3", Tone("Wave Title", 44100, 2, 1.5, 440)};
+    encode("flac -s -f -T TITLE='Flac Title' -o " + quoted(sources[0]) + " " +
+           quoted(Tone("flac-source", 44100, 2, 2.2, 550)));
+    encode("oggenc -Q -t 'Vorbis Title' -o " + quoted(sources[1]) + " " +
+           quoted(Tone("ogg-source", 44100, 2, 2.6, 660)));
+    encode("opusenc --quiet --title 'Opus Title' " + quoted(Tone("opus-source", 48000, 2, 1.9, 330)) + " " +
+           quoted(sources[2]));
+    encode("lame --quiet -b 128 --tt 'Mpeg Title' " + quoted(Tone("mp3-source", 44100, 2, 2.1, 220)) + " " +
+           quoted(sources[3]));
+
+    OpenWith();
+    SetAlbum(QStringLiteral("Every Kind"), QStringLiteral("The Sources"));
+    AddByCommand(sources, 5);
+    ASSERT_TRUE(WaitIdle());
+    presenter_.answers = {app::MessageAnswer::No};
+    auto& dialog = OpenBurnDialog();
+    ASSERT_EQ(presenter_.shown.size(), 1u) << "the 48 kHz Opus track is named";
+    EXPECT_NE(presenter_.shown.at(0).find("Track #3 "), std::string::npos) << presenter_.shown.at(0);
+    Burn(dialog, false, false, true);
+    ASSERT_TRUE(WaitEnded(dialog));
+    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Success);
+    QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return Window().OpenBurnDialog() == nullptr; }));
+    const auto image = images_.Path() / "disc";
+
+    std::string files;
+    for (const auto& source : sources) {
+        files += " " + quoted(source);
+    }
+    const auto cliImage = cliHome_ / "cli" / "disc";
+    const auto burn = Cli("burn --image " + quoted(cliImage) +
+                          " --no-normalize --cdtext --title 'Every Kind' --artist 'The Sources'" + files);
+    ASSERT_EQ(burn.exitCode, 0) << burn.output;
+    for (const char* extension : {".bin", ".cue", ".cdt"}) {
+        const auto ours = ReadFile(image.string() + extension);
+        ASSERT_FALSE(ours.empty()) << extension;
+        EXPECT_TRUE(ours == ReadFile(cliImage.string() + extension)) << extension;
+    }
+    const auto report = RunProgram(
+        "cd-info --no-header --no-device-info --no-cddb --cue-file " + quoted(image.string() + ".cue"), true);
+    for (const char* title : {"CD-TEXT for Track  1:\n\tTITLE: Flac Title", "CD-TEXT for Track  2:\n\tTITLE: Vorbis Title",
+                              "CD-TEXT for Track  3:\n\tTITLE: Opus Title", "CD-TEXT for Track  4:\n\tTITLE: Mpeg Title",
+                              "CD-TEXT for Track  5:\n\tTITLE: Wave Title"}) {
+        EXPECT_NE(report.output.find(title), std::string::npos) << title << "\n" << report.output;
     }
 }
 

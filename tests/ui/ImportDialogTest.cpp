@@ -258,6 +258,46 @@ TEST_F(ImportDialogTest, ExtractedFilesHoldTheImagesTracksByteForByteAndJoinTheL
     EXPECT_NE(Window().cursor().shape(), Qt::WaitCursor);
 }
 
+// With the CD Reader page's choice set to FLAC, the same extraction writes
+// FLAC files that `flac -d` turns back into the disc's bytes, each carrying
+// its title and number, and they join the layout as FLAC tracks.
+TEST_F(ImportDialogTest, ExtractionKeptAsFlacDecodesToTheImagesTracks)
+{
+    BurnImage();
+    platform::WriteProfileString(home_ / "Velomar.ini", "Reader", "ExtractFormat", "1");
+    auto& dialog = OpenDialogWithImage();
+    for (int row = 0; row < 3; ++row) {
+        dialog.TrackList().topLevelItem(row)->setCheckState(0, Qt::Checked);
+    }
+    QTest::mouseClick(&dialog.Button(import::kExtractButtonId), Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction() != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction() == nullptr && !dialog.DriveWorking(); }));
+    ASSERT_TRUE(WaitForRows(3));
+    ASSERT_TRUE(WaitIdle());
+
+    const std::string bin = ReadFile(image_.string() + ".bin");
+    const auto starts = CueStarts(ReadFile(Cue()));
+    ASSERT_EQ(starts.size(), 3u);
+    for (std::size_t track = 0; track < 3; ++track) {
+        const auto& row = Window().Layout().Track(track);
+        EXPECT_EQ(row.path.extension(), ".flac");
+        EXPECT_EQ(row.kind, layout::TrackKind::Flac);
+        const auto raw = home_ / ("decoded" + std::to_string(track) + ".raw");
+        const auto decoded = velomar::test::RunProgram(
+            "flac -s -d -f --force-raw-format --endian=little --sign=signed -o " + ShellQuoted(raw.string()) + " " +
+                ShellQuoted(row.path.string()),
+            true);
+        ASSERT_EQ(decoded.exitCode, 0) << decoded.output;
+        EXPECT_TRUE(ReadFile(raw) == TrackBytes(bin, starts, track)) << row.path;
+        const auto tags = velomar::test::RunProgram("metaflac --show-tag=TITLE --show-tag=TRACKNUMBER " +
+                                                    ShellQuoted(row.path.string()));
+        EXPECT_EQ(tags.output, "TITLE=Track 0" + std::to_string(track + 1) + "\nTRACKNUMBER=" +
+                                   std::to_string(track + 1) + "\n");
+    }
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([&] { return Window().ImportWindow() == nullptr; }));
+}
+
 TEST_F(ImportDialogTest, TheChosenInexactMatchNamesTheTracksAndIsKeptInCdplayerIni)
 {
     BurnImage();

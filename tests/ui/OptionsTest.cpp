@@ -1,7 +1,8 @@
 // The options dialog on the real main window: Cancel writes nothing, each
 // refused value keeps the dialog open on its field, a drive change while the
-// drive is busy gives 165, OK selects the new recorder, and the device
-// pane's double click opens the recorder's page.
+// drive is busy gives 165, OK selects the new recorder, the CD Reader page's
+// format choice reaches the setting, and the device pane's double click opens
+// the recorder's page.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -329,6 +330,31 @@ TEST_F(OptionsTest, TheReaderPagesRipControlsReachTheSettingsAndTheFile)
         EXPECT_EQ(qobject_cast<QSpinBox*>(dialog.Control(app::kReadOffsetEdit))->value(), -667);
         EXPECT_FALSE(CheckOf(dialog, app::kAccurateRipCheck).isChecked());
     });
+}
+
+TEST_F(OptionsTest, TheCdReaderPagesFormatChoiceReachesTheSettingAndIsShownAgain)
+{
+    OpenOverKernel();
+    const auto formatOf = [](OptionsDialog& dialog) -> QComboBox& {
+        auto* format = dialog.findChild<QComboBox*>(QStringLiteral("extractFormat"));
+        EXPECT_NE(format, nullptr);
+        return *format;
+    };
+    WithOptions([&](OptionsDialog& dialog) {
+        EXPECT_EQ(formatOf(dialog).currentText(), QStringLiteral("WAV")) << "WAV unless chosen";
+        formatOf(dialog).setCurrentIndex(formatOf(dialog).findText(QStringLiteral("FLAC")));
+        dialog.accept();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(window_->Settings().extractFormat, 1);
+    EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "Reader", "ExtractFormat", -1), 1);
+    WithOptions([&](OptionsDialog& dialog) {
+        EXPECT_EQ(formatOf(dialog).currentText(), QStringLiteral("FLAC"));
+        formatOf(dialog).setCurrentIndex(formatOf(dialog).findText(QStringLiteral("WAV")));
+        dialog.accept();
+    });
+    EXPECT_EQ(window_->Settings().extractFormat, 0);
+    EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "Reader", "ExtractFormat", -1), 0);
 }
 
 TEST_F(OptionsTest, NewListColoursRepaintTheList)

@@ -35,10 +35,15 @@ public:
     {
         return real.ProbeMpeg(request, window, delivered, error);
     }
-    void EstimateMpeg(const std::filesystem::path& file, std::uintmax_t length,
+    bool ProbeCoded(const layout::add::AddRequest& request, platform::MessageTarget& window, int& delivered,
+                    std::string& error) override
+    {
+        return real.ProbeCoded(request, window, delivered, error);
+    }
+    void EstimateSource(const std::filesystem::path& file, std::uintmax_t length,
                       platform::MessageTarget& window) override
     {
-        real.EstimateMpeg(file, length, window);
+        real.EstimateSource(file, length, window);
     }
     layout::add::TrackTags ReadTags(const std::filesystem::path& file) override { return real.ReadTags(file); }
 

@@ -124,6 +124,36 @@ TEST_F(PropertySheetTest, FailedWriteSaysWhyKeepsTheSheetAndTheRows)
     EXPECT_EQ(velomar::test::ReadFile(file), before);
 }
 
+// Vorbis comments are edited on the same page, named "Tag"; only the field
+// typed changes, a comment of no field of ours stays, and the audio too.
+TEST_F(PropertySheetTest, AFlacFilesTagPageWritesItsVorbisComments)
+{
+    const auto wav = MakeWav("tone.wav", 2);
+    const auto file = music_ / "song.flac";
+    const auto made = velomar::test::RunProgram("flac -s -T TITLE='Old Title' -T ARTIST='Old Artist' -T MOOD=calm -o " +
+                                                    velomar::test::ShellQuoted(file.string()) + " " +
+                                                    velomar::test::ShellQuoted(wav.string()),
+                                                true);
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    OpenSheetOf(file, [](PropertySheet& sheet) {
+        ASSERT_EQ(sheet.Pages().count(), 2);
+        EXPECT_EQ(sheet.Pages().tabText(1), QStringLiteral("Tag"));
+        EXPECT_EQ(sheet.General().InfoLabel().text(), QStringLiteral("Stream Info:"));
+        EXPECT_EQ(sheet.TagPage()->Title().text(), QStringLiteral("Old Title"));
+        EXPECT_EQ(sheet.TagPage()->Artist().text(), QStringLiteral("Old Artist"));
+        TypeTitle(sheet, QStringLiteral("New Title"));
+        QTest::mouseClick(&sheet.OkButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(presenter_.shown.empty());
+    EXPECT_EQ(Column(layout::kTitleColumn), std::vector<std::string>{"New Title"});
+    EXPECT_EQ(Window().Layout().Track(0).artist, "Old Artist");
+    const auto comments = velomar::test::RunProgram(
+        "metaflac --show-tag=TITLE --show-tag=ARTIST --show-tag=MOOD " + velomar::test::ShellQuoted(file.string()));
+    EXPECT_EQ(comments.output, "TITLE=New Title\nARTIST=Old Artist\nMOOD=calm\n");
+    const auto audio = velomar::test::RunProgram("flac -s -t " + velomar::test::ShellQuoted(file.string()), true);
+    EXPECT_EQ(audio.exitCode, 0) << audio.output;
+}
+
 TEST_F(PropertySheetTest, WavTrackHasOnlyTheGeneralPage)
 {
     const auto file = MakeWav("tone.wav", 3);

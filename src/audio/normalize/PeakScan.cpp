@@ -9,7 +9,7 @@
 #include "audio/normalize/Normalization.h"
 #include "audio/producer/MpegDecodeLoop.h"
 #include "audio/producer/ProducerTexts.h"
-#include "audio/producer/WavSampleReader.h"
+#include "audio/producer/SampleSources.h"
 
 namespace velomar::audio {
 
@@ -65,7 +65,7 @@ PeakResult Stopped()
     return {ScanOutcome::Stopped, 0, {}};
 }
 
-PeakResult ScanWavSamples(WavSampleReader& reader, const std::filesystem::path& path, const ScanWork& work)
+PeakResult ScanSamples(codec::SampleSource& reader, const ScanWork& work)
 {
     const auto channels = static_cast<std::size_t>(reader.Channels());
     std::vector<std::int16_t> samples(kFramesPerRead * channels);
@@ -77,7 +77,7 @@ PeakResult ScanWavSamples(WavSampleReader& reader, const std::filesystem::path& 
         }
         const auto frames = reader.Read(samples);
         if (!frames) {
-            return {ScanOutcome::Failed, 0, WavReadFailureText(path)};
+            return {ScanOutcome::Failed, 0, reader.FailureText()};
         }
         if (*frames == 0) {
             work.progress.EndTrack();
@@ -105,15 +105,14 @@ PeakResult ScanMpegPeak(const std::filesystem::path& path, const ScanWork& work)
     }
 }
 
-PeakResult ScanWavPeak(const std::filesystem::path& path, const ScanWork& work)
+PeakResult ScanSamplePeak(const std::filesystem::path& path, const ScanWork& work)
 {
     try {
-        WavSampleReader reader;
-        const WavOpenResult opened = reader.Open(path);
-        if (opened != WavOpenResult::Ok) {
-            return {ScanOutcome::Failed, 0, WavOpenFailureText(opened, path)};
+        OpenedSampleSource opened = OpenSampleSource(path);
+        if (!opened.source) {
+            return {ScanOutcome::Failed, 0, std::move(opened.error)};
         }
-        return ScanWavSamples(reader, path, work);
+        return ScanSamples(*opened.source, work);
     } catch (const std::bad_alloc&) {
         return {ScanOutcome::Failed, 0, TextNamingFile(app::kTextCantAllocMemory, path)};
     }

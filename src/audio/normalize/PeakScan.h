@@ -25,7 +25,8 @@ struct PeakResult {
 };
 
 PeakResult ScanMpegPeak(const std::filesystem::path& path, const ScanWork& work);
-// Over the channels a burn uses: the first two.
-PeakResult ScanWavPeak(const std::filesystem::path& path, const ScanWork& work);
+// A WAV, FLAC, Ogg Vorbis or Opus file, over the one or two channels a burn
+// sends (more are down-mixed first).
+PeakResult ScanSamplePeak(const std::filesystem::path& path, const ScanWork& work);
 
 }  // namespace velomar::audio

@@ -2,35 +2,21 @@
 
 #include "audio/normalize/PeakScan.h"
 #include "platform/MessageIds.h"
-#include "platform/TextUtil.h"
+#include "audio/SourceFormats.h"
 
 namespace velomar::audio {
 
 namespace {
 
-enum class ScanKind { Wav, Mpeg, None };
-
-ScanKind KindOf(const std::filesystem::path& path)
-{
-    const std::string name = platform::ToLowerAscii(path.filename().string());
-    if (name.ends_with(".wav")) {
-        return ScanKind::Wav;
-    }
-    if (name.ends_with(".mp3")) {
-        return ScanKind::Mpeg;
-    }
-    return ScanKind::None;
-}
-
 bool NeedsScan(const SourceInfo& track)
 {
-    return !track.peakKnown && KindOf(track.path) != ScanKind::None;
+    return !track.peakKnown && IsSourceName(track.path);
 }
 
 PeakResult ScanTrack(const SourceInfo& track, const ScanWork& work)
 {
-    return KindOf(track.path) == ScanKind::Wav ? ScanWavPeak(track.path, work)
-                                               : ScanMpegPeak(track.path, work);
+    return SourceFormatOf(track.path) == SourceFormat::Mpeg ? ScanMpegPeak(track.path, work)
+                                                            : ScanSamplePeak(track.path, work);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ enum class PrescanResult {
     Stopped,  // the stop event ended the scan; nothing was posted
 };
 
-// The thread procedure. Tracks other than ".mp3" and ".wav" files (by the
-// name's ending, any case) are passed over.
+// The thread procedure. Tracks of no kind in SourceExtensions (by the name's
+// ending, any case) are passed over.
 PrescanResult PrescanLevels(const PrescanJob& job);
 
 // The CD bytes the pre-scan will go through: the lengths of the tracks

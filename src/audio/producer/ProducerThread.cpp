@@ -8,7 +8,6 @@
 #include "audio/producer/ProducerTexts.h"
 #include "audio/producer/TrackProduction.h"
 #include "platform/MessageIds.h"
-#include "platform/TextUtil.h"
 
 namespace velomar::audio {
 
@@ -47,34 +46,6 @@ bool ShorterThanMeasured(const ProducerTrack& track, std::int64_t delivered)
     return track.measuredCdBytes > 0 && delivered + kMeasureSlackBytes < track.measuredCdBytes;
 }
 
-enum class TrackFormat { Wav, Mpeg, Other };
-
-// By the last four characters of the name, in any case.
-TrackFormat FormatOf(const std::filesystem::path& path)
-{
-    const std::string name = platform::ToLowerAscii(path.filename().string());
-    if (name.ends_with(".wav")) {
-        return TrackFormat::Wav;
-    }
-    if (name.ends_with(".mp3")) {
-        return TrackFormat::Mpeg;
-    }
-    return TrackFormat::Other;
-}
-
-TrackResult ProduceTrack(const ProducerTrack& track, const TrackWork& work)
-{
-    switch (FormatOf(track.path)) {
-        case TrackFormat::Wav:
-            return ProduceWavTrack(track, work);
-        case TrackFormat::Mpeg:
-            return ProduceMpegTrack(track, work);
-        case TrackFormat::Other:
-            break;
-    }
-    return {};
-}
-
 // A WAV file's header failure goes to the log window too, but the burn dialog
 // must always hear of a failure: the writer it waits for is stopped.
 void ReportFailure(const ProducerJob& job, const TrackResult& result)
@@ -103,7 +74,7 @@ ProducerResult RunProducer(const ProducerJob& job)
     QueueSink sink(job.queue);
     const TrackWork work{job.stop, sink, job.watchDog};
     for (const ProducerTrack& track : job.tracks) {
-        TrackResult result = ProduceTrack(track, work);
+        TrackResult result = ProduceSourceTrack(track, work);
         if (result.outcome == TrackOutcome::Done && ShorterThanMeasured(track, sink.TakeTrackBytes())) {
             result = {TrackOutcome::Failed, app::LangFormat(app::kTextSourceShortened, {track.path.string()}),
                       false};

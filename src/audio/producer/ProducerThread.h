@@ -4,7 +4,7 @@
 // of type LastOfTrack; after the last track one EndOfJob block follows.
 //
 // Messages: a failure's text goes to the burn dialog as WM_PRODUCER_ERROR
-// (1227, lParam 0); a WAV file that cannot be opened or whose header is
+// (1227, lParam 0); a file that cannot be opened or whose header is
 // unreadable or unsupported goes to the log window as well, as WM_LOG_TEXT
 // (1629, lParam 1). After a failure the producer sets the job's stop event,
 // so the writer stops too, and delivers nothing more.
@@ -58,9 +58,9 @@ enum class ProducerResult {
     Stopped,   // the stop event ended the work; nothing was said
 };
 
-// The thread procedure: run it on the job's producer thread. Tracks other
-// than ".wav" and ".mp3" files (by the name's ending, any case) produce
-// nothing. The job must outlive the call.
+// The thread procedure: run it on the job's producer thread. Tracks of no
+// kind in SourceExtensions (by the name's ending, any case) produce nothing.
+// The job must outlive the call.
 ProducerResult RunProducer(const ProducerJob& job);
 
 }  // namespace velomar::audio

@@ -18,6 +18,8 @@ struct TrackWork {
     std::uint32_t watchDog = mpeg::kDefaultWatchDog;
     // Where to start, in CD bytes from the track's start: the player's seek.
     std::int64_t startOffset = 0;
+    // Compare a FLAC stream's MD5 signature once read to its end (`convert`).
+    bool checkSignature = false;
 };
 
 // The source frames before `startOffset` CD bytes of a track at `sourceRate`
@@ -35,12 +37,16 @@ struct TrackResult {
     TrackOutcome outcome = TrackOutcome::Done;
     // The localized text of a failure, naming the file.
     std::string error;
-    // A WAV file that could not be opened or whose header is unreadable or
+    // A file that could not be opened or whose header is unreadable or
     // unsupported: the log window hears of it too.
     bool headerError = false;
 };
 
 TrackResult ProduceMpegTrack(const ProducerTrack& track, const TrackWork& work);
-TrackResult ProduceWavTrack(const ProducerTrack& track, const TrackWork& work);
+// A WAV, FLAC, Ogg Vorbis or Opus file.
+TrackResult ProduceSampleTrack(const ProducerTrack& track, const TrackWork& work);
+// The producing of the file's kind, by its name; a file of no kind Velomar
+// takes produces nothing.
+TrackResult ProduceSourceTrack(const ProducerTrack& track, const TrackWork& work);
 
 }  // namespace velomar::audio

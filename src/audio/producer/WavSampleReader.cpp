@@ -21,6 +21,7 @@ constexpr std::size_t kSampleBytes = sizeof(std::int16_t);
 
 WavOpenResult WavSampleReader::Open(const std::filesystem::path& path)
 {
+    path_ = path;
     file_ = std::ifstream(path, std::ios::binary);
     if (!file_) {
         return WavOpenResult::OpenFailed;
@@ -38,12 +39,20 @@ WavOpenResult WavSampleReader::Open(const std::filesystem::path& path)
     }
     const std::uint32_t headerRate = layout_.format.sampleRate;
     sampleRate_ = headerRate == 0 ? pcm::kCdSampleRate : headerRate;
-    deliveredChannels_ = std::min<std::size_t>(FileChannels(), 2);
+    // WAV files order their channels as FLAC does (L R C LFE, then surrounds).
+    if (!mix_.Start(codec::ChannelOrder::FlacWav, FileChannels(), true)) {
+        return WavOpenResult::Unsupported;
+    }
     chunk_ = 0;
     chunkOffset_ = 0;
-    const std::size_t frameBytes = FileChannels() * kSampleBytes;
+    const std::size_t frameBytes = FrameBytes();
     raw_.assign(std::max(kReadBytes / frameBytes, std::size_t{1}) * frameBytes, 0);
     return SeekToData() ? WavOpenResult::Ok : WavOpenResult::ReadFailed;
+}
+
+std::size_t WavSampleReader::FrameBytes() const
+{
+    return static_cast<std::size_t>(FileChannels()) * kSampleBytes;
 }
 
 std::uint64_t WavSampleReader::FramesLeftInChunk() const
@@ -51,7 +60,7 @@ std::uint64_t WavSampleReader::FramesLeftInChunk() const
     if (chunk_ >= layout_.data.size()) {
         return 0;
     }
-    return (layout_.data[chunk_].size - chunkOffset_) / (FileChannels() * kSampleBytes);
+    return (layout_.data[chunk_].size - chunkOffset_) / FrameBytes();
 }
 
 // Moves to the next chunk that holds a frame, and the file to where its
@@ -72,11 +81,12 @@ bool WavSampleReader::SeekToData()
 
 std::optional<std::size_t> WavSampleReader::Read(std::span<std::int16_t> samples)
 {
-    const std::size_t frameBytes = FileChannels() * kSampleBytes;
+    const std::size_t frameBytes = FrameBytes();
+    const auto channels = static_cast<std::size_t>(Channels());
     std::size_t delivered = 0;
-    while (delivered < samples.size() / deliveredChannels_) {
+    while (delivered < samples.size() / channels) {
         const std::uint64_t wanted = std::min<std::uint64_t>(
-            {FramesLeftInChunk(), raw_.size() / frameBytes, samples.size() / deliveredChannels_ - delivered});
+            {FramesLeftInChunk(), raw_.size() / frameBytes, samples.size() / channels - delivered});
         if (wanted == 0) {
             break;
         }
@@ -86,10 +96,7 @@ std::optional<std::size_t> WavSampleReader::Read(std::span<std::int16_t> samples
             cutShort_ = file_.eof();
             return std::nullopt;
         }
-        for (std::size_t frame = 0; frame < wanted; ++frame) {
-            std::memcpy(&samples[(delivered + frame) * deliveredChannels_], &raw_[frame * frameBytes],
-                        deliveredChannels_ * kSampleBytes);
-        }
+        Deliver(static_cast<std::size_t>(wanted), samples.subspan(delivered * channels));
         delivered += static_cast<std::size_t>(wanted);
         chunkOffset_ += static_cast<std::uint64_t>(bytes);
         if (FramesLeftInChunk() == 0 && !SeekToData()) {
@@ -101,7 +108,7 @@ std::optional<std::size_t> WavSampleReader::Read(std::span<std::int16_t> samples
 
 bool WavSampleReader::Skip(std::uint64_t frames)
 {
-    const std::uint64_t frameBytes = FileChannels() * kSampleBytes;
+    const std::uint64_t frameBytes = FrameBytes();
     while (frames > 0 && FramesLeftInChunk() > 0) {
         const std::uint64_t passed = std::min(frames, FramesLeftInChunk());
         chunkOffset_ += passed * frameBytes;
@@ -111,6 +118,29 @@ bool WavSampleReader::Skip(std::uint64_t frames)
         }
     }
     return true;
+}
+
+// Mono and stereo samples are copied as they stand; more channels are
+// down-mixed.
+void WavSampleReader::Deliver(std::size_t frames, std::span<std::int16_t> out)
+{
+    const auto fileChannels = static_cast<std::size_t>(FileChannels());
+    if (fileChannels <= 2) {
+        std::memcpy(out.data(), raw_.data(), frames * FrameBytes());
+        return;
+    }
+    mixed_.resize(frames * fileChannels);
+    for (std::size_t sample = 0; sample < mixed_.size(); ++sample) {
+        std::int16_t value = 0;
+        std::memcpy(&value, &raw_[sample * kSampleBytes], kSampleBytes);
+        mixed_[sample] = value;
+    }
+    mix_.Convert(mixed_, frames, out);
+}
+
+std::string WavSampleReader::FailureText() const
+{
+    return WavReadFailureText(path_);
 }
 
 std::string WavOpenFailureText(WavOpenResult result, const std::filesystem::path& path)

@@ -19,14 +19,27 @@ std::string FieldText(std::string_view text)
     return std::string(platform::CutUtf8(text, platform::kTextFieldLimit));
 }
 
-// The samples as CD audio: one channel counts twice, and a header that says
-// 0 Hz is taken for 44 100 Hz.
+// The samples as CD audio: every frame becomes one stereo frame of 4 bytes
+// (mono widened, more channels down-mixed), and a header that says 0 Hz is
+// taken for 44 100 Hz.
 std::int64_t CdBytesOf(const WavLayout& layout)
 {
-    const bool mono = layout.format.channels == 1;
-    const std::uint64_t bytes = layout.DataBytes() * (mono ? 2U : 1U);
+    constexpr std::uint64_t kSampleBytes = 2;
+    constexpr std::uint64_t kCdFrameBytes = 4;
+    const std::uint64_t frames = layout.DataBytes() / (kSampleBytes * layout.format.channels);
     const double rate = layout.format.sampleRate == 0 ? kCdSampleRate : layout.format.sampleRate;
-    return static_cast<std::int64_t>(static_cast<double>(bytes) * (kCdSampleRate / rate));
+    return static_cast<std::int64_t>(static_cast<double>(frames * kCdFrameBytes) * (kCdSampleRate / rate));
+}
+
+std::string FormatTextOf(const WavFormat& format)
+{
+    const std::int64_t rate = format.sampleRate;
+    if (format.channels > 2) {
+        return app::LangFormat(app::kTextCodecFormat,
+                               {std::string("PCM 16 Bits"), rate,
+                                app::LangFormat(app::kTextDownMixedChannels, {std::int64_t{format.channels}})});
+    }
+    return app::LangFormat(format.channels == 2 ? app::kTextStereoFormat : app::kTextMonoFormat, {rate});
 }
 
 SourceInfo WavSource(const std::filesystem::path& path, const WavLayout& wav)
@@ -35,11 +48,12 @@ SourceInfo WavSource(const std::filesystem::path& path, const WavLayout& wav)
     source.path = path;
     source.cdBytes = NextWholeSecondAbove(CdBytesOf(wav));
     source.lengthExact = true;
-    source.stereo = wav.format.channels != 1;
+    source.stereo = wav.format.channels == 2;
+    source.channels = wav.format.channels;
+    source.sourceFrames = wav.DataBytes() / (2U * wav.format.channels);
     source.sampleRate = wav.format.sampleRate;
     source.kind = SourceKind::Wav;
-    source.formatText = app::LangFormat(source.stereo ? app::kTextStereoFormat : app::kTextMonoFormat,
-                                        {std::int64_t{wav.format.sampleRate}});
+    source.formatText = FormatTextOf(wav.format);
     return source;
 }
 

@@ -36,6 +36,9 @@ struct CddbTrackTitle {
 struct CddbDiscTitles {
     std::optional<std::string> discTitle;  // "Artist / Album", as the server wrote it
     std::vector<CddbTrackTitle> tracks;
+    // DYEAR and DGENRE, where the entry gives them (kept as tags of rips).
+    std::string year;
+    std::string genre;
 };
 
 // A disc title (or a match's description) split into artist and album: at

@@ -1,6 +1,7 @@
 #include "import/cddb/CddbReply.h"
 #include "import/cddb/CddbText.h"
 #include "import/cddb/ReplyParsers.h"
+#include "platform/TextUtil.h"
 
 #include <charconv>
 #include <map>
@@ -101,6 +102,8 @@ ParsedRead ParseReadReply(std::string_view reply, int trackCount)
         return parsed;
     }
     TitleCollector collector(trackCount);
+    std::string year;
+    std::string genre;
     LineReader lines(body->text);
     lines.Next();  // the status line
     parsed.cutShort = true;
@@ -115,6 +118,10 @@ ParsedRead ParseReadReply(std::string_view reply, int trackCount)
         }
         if (line->starts_with("DTITLE")) {
             collector.DiscTitle(*value);
+        } else if (line->starts_with("DYEAR=")) {
+            year = std::string(platform::CutUtf8(*value, kNameLimit));
+        } else if (line->starts_with("DGENRE=")) {
+            genre = std::string(platform::CutUtf8(*value, kNameLimit));
         } else if (line->starts_with("TTITLE")) {
             if (const auto number = TrackNumberOf(line->substr(6))) {
                 collector.TrackTitle(*number, *value);
@@ -122,6 +129,8 @@ ParsedRead ParseReadReply(std::string_view reply, int trackCount)
         }
     }
     parsed.titles = collector.Titles();
+    parsed.titles.year = std::move(year);
+    parsed.titles.genre = std::move(genre);
     return parsed;
 }
 

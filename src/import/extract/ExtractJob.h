@@ -1,5 +1,5 @@
 #pragma once
-// One extraction: the ticked tracks of a disc read into WAV files in the
+// One extraction: the ticked tracks of a disc read into WAV or FLAC files in the
 // disc's folder under the temporary folder, on a worker thread of its own.
 //
 // The worker reports to the progress window (WM_EXTRACT_TRACK with the name,
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "import/extract/ExtractTrack.h"
+#include "import/extract/TrackFileWriter.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
 
@@ -35,6 +36,7 @@ struct ExtractPlace {
     std::filesystem::path tempFolder;  // the setting TempDir
     std::string replacement = "_";     // the setting replaceStr1
     FreeSpaceProbe freeSpace;          // statvfs when empty
+    ExtractFormat format = ExtractFormat::Wav;  // the setting ExtractFormat
 };
 
 class ExtractJob {

@@ -7,12 +7,12 @@
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
-#include "audio/WavFileWriter.h"
 #include "burn/verify/SectorCrc.h"
 #include "drive/mmc/ErrorPointers.h"
 #include "drive/transport/ScsiTransport.h"
 #include "import/accuraterip/AccurateRipChecksum.h"
 #include "import/extract/ExtractProgress.h"
+#include "import/extract/TrackFileWriter.h"
 #include "platform/MessageIds.h"
 #include "platform/SetOnExit.h"
 
@@ -72,7 +72,8 @@ void ExtractWorker::Run()
     UseErrorPointersWhereReported();
     std::error_code ignored;
     std::filesystem::create_directories(in_.folder, ignored);
-    TrackFileNames names(in_.place.replacement, FileNameLimit(in_.folder.string()), in_.folder);
+    TrackFileNames names(in_.place.replacement, FileNameLimit(in_.folder.string()), in_.folder,
+                         std::string(ExtensionOf(in_.place.format)));
     for (const ExtractTrack& track : in_.tracks) {
         if (ExtractOne(track, names) != Outcome::Done) {
             return;
@@ -118,8 +119,8 @@ ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, Trac
 {
     in_.progressWindow.Post(platform::Message{platform::WM_EXTRACT_TRACK, 0, track.index, track.name, {}});
     const std::filesystem::path path = in_.folder / names.Next(track.name, track.index);
-    audio::WavFileWriter file;
-    if (!file.Open(path)) {
+    TrackFileWriter file(in_.place.format);
+    if (!file.Open(path, track)) {
         ReportText(file.FailureText(path));
         return Outcome::Failed;
     }
@@ -155,7 +156,7 @@ ExtractWorker::Outcome ExtractWorker::ExtractOne(const ExtractTrack& track, Trac
         current += static_cast<std::int32_t>(count);
         ReportProgress(count);
     }
-    if (!file.Commit(audio::PcmFormat(44100, 2))) {
+    if (!file.Commit()) {
         ReportText(file.FailureText(path));
         return Outcome::Failed;
     }

@@ -12,7 +12,6 @@
 namespace velomar::import {
 namespace {
 
-constexpr std::string_view kExtension = ".wav";
 constexpr std::string_view kReplacedCharacters = "*:?\"|/\\<>";
 constexpr std::size_t kDefaultNameLimit = 255;
 
@@ -49,8 +48,12 @@ std::string ReplaceUnsafeCharacters(std::string_view title, std::string_view rep
     return name;
 }
 
-TrackFileNames::TrackFileNames(std::string replacement, std::size_t nameLimit, std::filesystem::path folder)
-    : replacement_(std::move(replacement)), nameLimit_(nameLimit), folder_(std::move(folder))
+TrackFileNames::TrackFileNames(std::string replacement, std::size_t nameLimit, std::filesystem::path folder,
+                               std::string extension)
+    : replacement_(std::move(replacement)),
+      nameLimit_(nameLimit),
+      folder_(std::move(folder)),
+      extension_(std::move(extension))
 {
 }
 
@@ -70,11 +73,11 @@ std::string TrackFileNames::Next(std::string_view title, int index)
 
 std::string TrackFileNames::Fitted(std::string_view base, std::string_view suffix) const
 {
-    const std::size_t tail = suffix.size() + kExtension.size();
+    const std::size_t tail = suffix.size() + extension_.size();
     const std::size_t room = nameLimit_ > tail ? nameLimit_ - tail : 0;
     std::string name(platform::CutUtf8(base, room));
     name += suffix;
-    name += kExtension;
+    name += extension_;
     return name;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The file names extraction gives its WAV files. A track title can hold
+// The file names extraction gives its WAV or FLAC files. A track title can hold
 // anything a CDDB server sends; the file name must be one name in the disc's
 // folder, fit the file system, and never take the place of another track's
 // file of the same job.
@@ -28,9 +28,11 @@ std::string ReplaceUnsafeCharacters(std::string_view title, std::string_view rep
 // extraction, which may be a track of the layout, is never replaced.
 class TrackFileNames {
 public:
-    TrackFileNames(std::string replacement, std::size_t nameLimit, std::filesystem::path folder = {});
+    // `extension`: ".wav", or ".flac" for rips kept as FLAC.
+    TrackFileNames(std::string replacement, std::size_t nameLimit, std::filesystem::path folder = {},
+                   std::string extension = ".wav");
 
-    // The file name with ".wav" for the track of row `index` (0-based).
+    // The file name with its extension for the track of row `index` (0-based).
     std::string Next(std::string_view title, int index);
 
 private:
@@ -40,6 +42,7 @@ private:
     std::string replacement_;
     std::size_t nameLimit_;
     std::filesystem::path folder_;
+    std::string extension_;
     std::set<std::string> given_;
 };
 

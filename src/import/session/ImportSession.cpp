@@ -133,6 +133,8 @@ void ImportSession::ClearDisc()
     rows_.clear();
     artist_.clear();
     album_.clear();
+    year_.clear();
+    genre_.clear();
     lbaToc_.reset();
     msfToc_.reset();
     discKey_ = 0;
@@ -250,8 +252,8 @@ std::optional<std::vector<ExtractTrack>> ImportSession::PrepareExtract()
     std::vector<ExtractTrack> tracks;
     for (const ImportRow& row : rows_) {
         if (row.checked && row.audio && row.Sectors() > 0) {
-            tracks.push_back(
-                ExtractTrack{row.index, row.startSector, row.endSector, row.title, artist_, album_});
+            tracks.push_back(ExtractTrack{row.index, row.startSector, row.endSector, row.title, artist_, album_,
+                                          static_cast<int>(rows_.size()), year_, genre_});
         }
     }
     if (tracks.empty()) {
@@ -268,7 +270,8 @@ std::unique_ptr<ExtractJob> ImportSession::StartExtract(std::vector<ExtractTrack
         return nullptr;
     }
     auto job = std::make_unique<ExtractJob>(*transport_, progressWindow, owner_, std::move(tracks), discKey_,
-                                            ExtractPlace{settings_.tempDir, settings_.replaceStr1, {}});
+                                            ExtractPlace{settings_.tempDir, settings_.replaceStr1, {},
+                                                         ExtractFormatOf(settings_.extractFormat)});
     job->SetReading(Reading());
     job->Start();
     return job;

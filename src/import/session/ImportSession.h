@@ -189,6 +189,8 @@ private:
     RipContext ripContext_;
     std::string artist_;
     std::string album_;
+    std::string year_;   // from a CDDB entry only
+    std::string genre_;
     std::string caption_;
     std::string status_;
     std::vector<ImportRow> rows_;

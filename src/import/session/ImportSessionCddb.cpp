@@ -28,6 +28,8 @@ void ImportSession::ApplyCddbRead(const cddb::CddbDiscTitles& titles)
 {
     artist_.clear();
     album_.clear();
+    year_ = titles.year;
+    genre_ = titles.genre;
     if (!titles.discTitle && titles.tracks.empty()) {
         ShowError(app::kTextNoMatch, app::MessageIcon::Information);
         EnableControls(true);

@@ -1,6 +1,6 @@
 #pragma once
-// The probes the program adds files with: the MP3 and WAV probes, the quick
-// MP3 estimate and the ID3 tag texts.
+// The probes the program adds files with: the MP3, WAV, FLAC, Ogg Vorbis and
+// Opus probes, the quick MP3 estimate and the tag texts.
 #include <cstdint>
 
 #include "layout/add/AddQueueProbes.h"
@@ -17,7 +17,9 @@ public:
                   std::string& error) override;
     bool ProbeMpeg(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
                    std::string& error) override;
-    void EstimateMpeg(const std::filesystem::path& file, std::uintmax_t fileLength,
+    bool ProbeCoded(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
+                    std::string& error) override;
+    void EstimateSource(const std::filesystem::path& file, std::uintmax_t fileLength,
                       platform::MessageTarget& mainWindow) override;
     TrackTags ReadTags(const std::filesystem::path& file) override;
 

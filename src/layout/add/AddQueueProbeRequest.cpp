@@ -1,28 +1,14 @@
 #include "layout/add/AddQueueProbeRequest.h"
 
-#include <algorithm>
-#include <cctype>
 #include <system_error>
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
+#include "audio/SourceFormats.h"
 
 namespace velomar::layout::add {
 
 namespace {
-
-std::string UpperCased(std::string text)
-{
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-std::string TextAfterLastDot(const std::string& name)
-{
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
 
 bool ExistsAsSomethingOtherThanAFile(const std::filesystem::path& file)
 {
@@ -38,21 +24,9 @@ std::string UnsupportedFormatText(const std::filesystem::path& file)
 
 }  // namespace
 
-SourceFormat FormatOfFile(const std::filesystem::path& file)
-{
-    const auto extension = UpperCased(TextAfterLastDot(file.filename().string()));
-    if (extension == "WAV") {
-        return SourceFormat::Wav;
-    }
-    if (extension == "MP3") {
-        return SourceFormat::Mpeg;
-    }
-    return SourceFormat::Unsupported;
-}
-
 std::optional<std::string> SourceRefusal(const std::filesystem::path& file)
 {
-    if (FormatOfFile(file) == SourceFormat::Unsupported || ExistsAsSomethingOtherThanAFile(file)) {
+    if (!audio::IsSourceName(file) || ExistsAsSomethingOtherThanAFile(file)) {
         return UnsupportedFormatText(file);
     }
     return std::nullopt;
@@ -65,10 +39,14 @@ bool ProbeRequest(const AddRequest& request, SourceProbes& probes, platform::Mes
         error = std::move(*refusal);
         return false;
     }
-    if (FormatOfFile(request.path) == SourceFormat::Wav) {
-        return probes.ProbeWav(request, mainWindow, delivered, error);
+    switch (audio::SourceFormatOf(request.path)) {
+        case audio::SourceFormat::Wav:
+            return probes.ProbeWav(request, mainWindow, delivered, error);
+        case audio::SourceFormat::Mpeg:
+            return probes.ProbeMpeg(request, mainWindow, delivered, error);
+        default:
+            return probes.ProbeCoded(request, mainWindow, delivered, error);
     }
-    return probes.ProbeMpeg(request, mainWindow, delivered, error);
 }
 
 }  // namespace velomar::layout::add

@@ -11,14 +11,8 @@
 
 namespace velomar::layout::add {
 
-enum class SourceFormat { Wav, Mpeg, Unsupported };
-
-// By the text after the last dot of the file name, in any case: "WAV" or
-// "MP3"; anything else (a name without a dot included) is unsupported.
-SourceFormat FormatOfFile(const std::filesystem::path& file);
-
 // The localized text refusing `file` as a source, or nullopt when it may be
-// opened: a name other than ".wav" or ".mp3", a folder, a FIFO or a device is
+// opened: a name of no kind in audio::SourceExtensions, a folder, a FIFO or a device is
 // refused before anything opens it (opening a FIFO would block until a writer
 // came); a name that does not exist is left to the probe, which reports that
 // it cannot open it. Every command that takes a source asks this first.

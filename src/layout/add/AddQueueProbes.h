@@ -29,10 +29,15 @@ public:
                           std::string& error) = 0;
     virtual bool ProbeMpeg(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
                            std::string& error) = 0;
+    // A FLAC, Ogg Vorbis or Opus file.
+    virtual bool ProbeCoded(const AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
+                            std::string& error) = 0;
 
-    // Sends the main window an unchecked track with an estimated length and
-    // waits until it is taken.
-    virtual void EstimateMpeg(const std::filesystem::path& file, std::uintmax_t fileLength,
+    // Sends the main window an unchecked track found by a search and waits
+    // until it is taken: an MP3 file with a length estimated from its size, a
+    // FLAC, Ogg Vorbis or Opus file probed (its header tells its length at
+    // once). A file that cannot be probed is passed over.
+    virtual void EstimateSource(const std::filesystem::path& file, std::uintmax_t fileLength,
                               platform::MessageTarget& mainWindow) = 0;
 
     // The file's title, lead artist and album; empty texts when it has none.

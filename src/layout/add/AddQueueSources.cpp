@@ -2,6 +2,7 @@
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
+#include "audio/SourceFormats.h"
 
 namespace velomar::layout::add {
 
@@ -21,10 +22,16 @@ std::vector<AddRequest> CheckedRequests(const std::vector<std::filesystem::path>
 
 std::vector<FileTypeFilter> AddFilesFilters()
 {
+    using audio::SourceFormat;
+    const auto patterns = [](std::initializer_list<SourceFormat> formats) {
+        return audio::SourcePatterns(std::span<const SourceFormat>(formats.begin(), formats.size()));
+    };
     return {
-        {app::LangString(app::kTextSoundFiles), {"*.wav", "*.mp3"}},
-        {app::LangString(app::kTextMpegFiles), {"*.mp3"}},
-        {app::LangString(app::kTextWaveFiles), {"*.wav"}},
+        {app::LangString(app::kTextSoundFiles), audio::SourcePatterns()},
+        {app::LangString(app::kTextMpegFiles), patterns({SourceFormat::Mpeg})},
+        {app::LangString(app::kTextWaveFiles), patterns({SourceFormat::Wav})},
+        {app::LangString(app::kTextCodedFiles),
+         patterns({SourceFormat::Flac, SourceFormat::Vorbis, SourceFormat::Opus})},
     };
 }
 

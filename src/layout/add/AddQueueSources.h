@@ -16,7 +16,8 @@ struct FileTypeFilter {
     std::vector<std::string> patterns;
 };
 
-// Sound files (WAV and MP3), MP3 files, Wave files: messages 315 to 317.
+// Sound files (every kind Velomar takes), MP3 files, Wave files (messages
+// 315 to 317), FLAC, Ogg Vorbis and Opus files (696).
 std::vector<FileTypeFilter> AddFilesFilters();
 
 // Queues the files chosen in the dialog, checked, in the dialog's order, and

@@ -15,8 +15,8 @@ int ListFolderFiles(const std::filesystem::path& folder, std::stop_token stop, a
         if (stop.stop_requested()) {
             break;
         }
-        if (entry.kind == EntryKind::RegularFile && HasMpegExtension(entry.path)) {
-            probes.EstimateMpeg(entry.path, entry.size, mainWindow);
+        if (entry.kind == EntryKind::RegularFile && IsSearchedSource(entry.path)) {
+            probes.EstimateSource(entry.path, entry.size, mainWindow);
             ++sent;
         }
     }

@@ -48,11 +48,11 @@ private:
 
     void ConsiderFile(const FolderEntry& file)
     {
-        if (file.size <= kSearchMinimumFileBytes || !HasMpegExtension(file.path)) {
+        if (file.size <= kSearchMinimumFileBytes || !IsSearchedSource(file.path)) {
             return;
         }
         if (MatchesSearch(query_, file.path, [&] { return probes_.ReadTags(file.path); })) {
-            probes_.EstimateMpeg(file.path, file.size, mainWindow_);
+            probes_.EstimateSource(file.path, file.size, mainWindow_);
             ++found_;
         }
     }

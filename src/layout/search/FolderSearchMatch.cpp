@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "audio/SourceFormats.h"
+
 namespace velomar::layout::search {
 
 namespace {
@@ -22,9 +24,10 @@ std::string LowerCased(std::string_view text)
     return lower;
 }
 
-bool HasMpegExtension(const std::filesystem::path& file)
+bool IsSearchedSource(const std::filesystem::path& file)
 {
-    return LowerCased(file.string()).ends_with(".mp3");
+    const audio::SourceFormat format = audio::SourceFormatOf(file);
+    return format != audio::SourceFormat::Wav && format != audio::SourceFormat::Unsupported;
 }
 
 bool MatchesSearch(const SearchQuery& query, const std::filesystem::path& file,

@@ -1,5 +1,5 @@
 #pragma once
-// Which MP3 files a folder search lists: the text is looked for, without
+// Which sound files a folder search lists: the text is looked for, without
 // regard to case, in the file's path and tag texts.
 #include <filesystem>
 #include <functional>
@@ -18,14 +18,15 @@ struct SearchQuery {
     SearchField field = SearchField::All;
 };
 
-// A search lists only MP3 files larger than this.
+// A search lists only files larger than this.
 inline constexpr std::uintmax_t kSearchMinimumFileBytes = 64000;
 
 // ASCII letters lower-cased; other bytes (UTF-8 sequences among them) kept.
 std::string LowerCased(std::string_view text);
 
-// True when the path, lower-cased, ends in ".mp3".
-bool HasMpegExtension(const std::filesystem::path& file);
+// True for an MP3, FLAC, Ogg Vorbis or Opus file: the compressed kinds a
+// search lists (WAV files are seldom a collection's, and were never listed).
+bool IsSearchedSource(const std::filesystem::path& file);
 
 // Whether the file matches: an empty text matches every file; otherwise the
 // text must occur in the path or any tag text (All), the title (Title) or the

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/OptionsValues.h"
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "drive/discovery/ReaderTypes.h"
 #include "ui/FileDialogs.h"
@@ -132,6 +133,13 @@ CdReaderPage::CdReaderPage(QWidget* parent) : OptionsPage(app::kCdReaderPageSect
     readOffset_->setAccessibleName(ownReadOffset_->text().remove(QLatin1Char('&')));
     accurateRip_ = Check(app::kAccurateRipCheck);
     accurateRipUrl_ = Edit(app::kAccurateRipUrlEdit, {});
+    // The kinds' own names, the same in every language.
+    format_ = new QComboBox(this);
+    format_->setObjectName(QStringLiteral("extractFormat"));
+    format_->addItems({QStringLiteral("WAV"), QStringLiteral("FLAC")});
+    auto* formatLabel = new QLabel(ToQString(app::LangString(app::kTextExtractFormat)), this);
+    formatLabel->setBuddy(format_);
+    format_->setAccessibleName(formatLabel->text().remove(QLatin1Char(':')));
 
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(Label(app::kReaderTypeLabel, type_));
@@ -151,6 +159,10 @@ CdReaderPage::CdReaderPage(QWidget* parent) : OptionsPage(app::kCdReaderPageSect
     layout->addWidget(cdPlayerIni_);
     layout->addWidget(Label(app::kTempDirLabel, tempDir_));
     layout->addLayout(folderRow);
+    auto* formatRow = new QHBoxLayout;
+    formatRow->addWidget(formatLabel);
+    formatRow->addWidget(format_, 1);
+    layout->addLayout(formatRow);
     layout->addWidget(secureRead_);
     layout->addLayout(offsetRow);
     layout->addWidget(accurateRip_);
@@ -174,6 +186,7 @@ void CdReaderPage::Load(const app::Settings& settings)
     accurateRip_->setChecked(settings.accurateRipLookup != 0);
     accurateRipUrl_->setText(ToQString(settings.accurateRipUrl));
     UpdateRipControls();
+    format_->setCurrentIndex(settings.extractFormat == 1 ? 1 : 0);
 }
 
 void CdReaderPage::Store(app::Settings& settings) const
@@ -186,6 +199,7 @@ void CdReaderPage::Store(app::Settings& settings) const
     settings.readOffset = readOffset_->value();
     settings.accurateRipLookup = accurateRip_->isChecked() ? 1 : 0;
     settings.accurateRipUrl = accurateRipUrl_->text().trimmed().toStdString();
+    settings.extractFormat = format_->currentIndex();
 }
 
 // The offset is used only when the user's own replaces the drive's, and the

@@ -78,6 +78,7 @@ private:
     QSpinBox* readOffset_;
     QCheckBox* accurateRip_;
     QLineEdit* accurateRipUrl_;
+    QComboBox* format_;  // ExtractFormat: WAV or FLAC
 };
 
 class CddbPage final : public OptionsPage {

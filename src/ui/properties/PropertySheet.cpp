@@ -13,6 +13,7 @@
 #include "app/Texts.h"
 #include "layout/TrackProperties.h"
 #include "tags/GenreNames.h"
+#include "tags/TagFields.h"
 #include "ui/FileDialogs.h"
 #include "ui/Localize.h"
 
@@ -89,7 +90,7 @@ GeneralPage::GeneralPage(const layout::LayoutTrack& track, QWidget* parent)
       length_(ValueLabel({})),
       infoLabel_(new QLabel),
       info_(ValueLabel({})),
-      mpeg_(layout::HasTagPage(track))
+      infoLabelText_(layout::InfoLabelText(track))
 {
     const QFileInfo file(ToDisplayName(track.path));
     icon_->setPixmap(QFileIconProvider().icon(file).pixmap(kIconSize, kIconSize));
@@ -124,7 +125,7 @@ GeneralPage::GeneralPage(const layout::LayoutTrack& track, QWidget* parent)
 void GeneralPage::Localize()
 {
     LocalizeWindow(*this, kGeneralSection);
-    infoLabel_->setText(FromUtf8(app::LangString(mpeg_ ? app::kTextMpegInfo : app::kTextPcmInfo)));
+    infoLabel_->setText(FromUtf8(app::LangString(infoLabelText_)));
     info_->setAccessibleName(NameWithoutAmpersand(infoLabel_->text()));
     NameAfterBuddies(*this);
 }
@@ -206,7 +207,7 @@ PropertySheet::PropertySheet(const layout::LayoutTrack& track, app::MessageBoxPr
     setObjectName(QStringLiteral("PROPERTY_SHEET"));
     pages_->addTab(general_, QStringLiteral("General"));
     if (layout::HasTagPage(track)) {
-        tagPage_ = new Id3TagPage(tags::ReadId3TagFields(track.path));
+        tagPage_ = new Id3TagPage(tags::ReadTagFields(track.path));
         pages_->addTab(tagPage_, QStringLiteral("ID3 Tag"));
     }
     SetControlId(*ok_, kOkId);
@@ -234,6 +235,10 @@ void PropertySheet::Localize()
     if (tagPage_ != nullptr) {
         tagPage_->Localize();
         LocalizeTab(*pages_, *tagPage_, kId3TagSection, QStringLiteral("ID3 Tag"));
+        // Vorbis comments are no ID3 tag: the page keeps the fields, not the name.
+        if (tags::TagKindOf(path_) == tags::TagKind::Comments) {
+            pages_->setTabText(pages_->indexOf(tagPage_), FromUtf8(app::LangString(app::kTextTagPage)));
+        }
     }
 }
 
@@ -249,7 +254,7 @@ void PropertySheet::accept()
 {
     if (tagPage_ != nullptr) {
         const auto after = tagPage_->Fields();
-        if (const auto failure = tags::WriteId3TagFields(path_, tagPage_->Changes())) {
+        if (const auto failure = tags::WriteTagFields(path_, tagPage_->Changes())) {
             presenter_.Show(tags::TagWriteFailureText(*failure), "Velomar",
                             {app::MessageButtons::Ok, app::MessageIcon::Stop});
             return;

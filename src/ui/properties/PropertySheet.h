@@ -72,7 +72,7 @@ private:
     QLabel* length_;
     QLabel* infoLabel_;
     QLabel* info_;
-    bool mpeg_;
+    int infoLabelText_;  // the text number of the info's label
 };
 
 class Id3TagPage final : public QWidget {

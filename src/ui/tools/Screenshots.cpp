@@ -29,6 +29,7 @@ namespace velomar::ui::tools {
 void SaveOptionsAndSkins(MainWindow& window, const QString& folder);
 }  // namespace velomar::ui::tools
 #include "ui/tools/ScreenshotsImport.h"
+#include "ui/tools/ScreenshotsSources.h"
 #include "ui/tools/ScreenshotsTags.h"
 
 namespace {
@@ -161,6 +162,11 @@ int main(int argc, char** argv)
                             [&window](int command) { SelectLanguage(window, command); });
     velomar::ui::tools::SaveOptionsAndSkins(window, folder);
     velomar::ui::tools::SaveTagWindows(
+        [&folder](QWidget& shown, const QString& name) {
+            velomar::ui::tools::SaveScreenshot(shown, folder, name);
+        },
+        [&window](int commandId) { SelectLanguage(window, commandId); });
+    velomar::ui::tools::SaveAddFilesDialogs(
         [&folder](QWidget& shown, const QString& name) {
             velomar::ui::tools::SaveScreenshot(shown, folder, name);
         },

@@ -8,6 +8,8 @@
 
 #include "app/Languages.h"
 #include "app/TextIds.h"
+#include "audio/FlacFileWriter.h"
+#include "audio/codec/CodecProbe.h"
 #include "app/Texts.h"
 #include "disc/CdGeometry.h"
 #include "layout/LayoutTrack.h"
@@ -66,6 +68,24 @@ std::string SilentWav()
            LittleEndian(16, 2) + "data" + LittleEndian(data, 4) + std::string(data, '\0');
 }
 
+// Silence with its names as Vorbis comments, measured by the probe the add
+// queue uses, so the sheet shows what it shows for a FLAC file added.
+layout::LayoutTrack FlacTrack(const std::filesystem::path& path)
+{
+    audio::FlacFileWriter writer;
+    const std::vector<std::uint8_t> silence(static_cast<std::size_t>(kSeconds * disc::kCdBytesPerSecond));
+    const audio::VorbisComments comments{{"TITLE", "Low Tide"},   {"ARTIST", "The Lanterns"},
+                                         {"ALBUM", "Night Ferry"}, {"DATE", "2002"},
+                                         {"GENRE", "Folk"},        {"COMMENT", "Recorded at the pier."}};
+    audio::ProbedSource probed;
+    std::string error;
+    if (!writer.Open(path, comments) || !writer.Write(silence) || !writer.Commit() ||
+        !audio::codec::ProbeCodedFile(path, probed, error)) {
+        return {};
+    }
+    return *layout::NewLayoutTrack(std::move(probed));
+}
+
 layout::LayoutTrack Track(const std::filesystem::path& path, layout::TrackKind kind, std::string formatText)
 {
     layout::LayoutTrack track;
@@ -79,8 +99,8 @@ layout::LayoutTrack Track(const std::filesystem::path& path, layout::TrackKind k
     return track;
 }
 
-void SaveSheets(const layout::LayoutTrack& mp3, const layout::LayoutTrack& wav, const SaveWindow& save,
-                const QString& language)
+void SaveSheets(const layout::LayoutTrack& mp3, const layout::LayoutTrack& wav, const layout::LayoutTrack& flac,
+                const SaveWindow& save, const QString& language)
 {
     QtMessageBoxPresenter presenter;
     properties::PropertySheet mp3Sheet(mp3, presenter);
@@ -91,6 +111,11 @@ void SaveSheets(const layout::LayoutTrack& mp3, const layout::LayoutTrack& wav, 
     properties::PropertySheet wavSheet(wav, presenter);
     wavSheet.show();
     save(wavSheet, QStringLiteral("PROPERTY_SHEET-wav-") + language);
+    properties::PropertySheet flacSheet(flac, presenter);
+    flacSheet.show();
+    save(flacSheet, QStringLiteral("PROPERTY_SHEET-flac-general-") + language);
+    flacSheet.Pages().setCurrentIndex(1);
+    save(flacSheet, QStringLiteral("PROPERTY_SHEET-flac-tag-") + language);
 }
 
 void SaveUpdateDialogs(const SaveWindow& save, const QString& language)
@@ -132,11 +157,12 @@ void SaveTagWindows(const SaveWindow& save, const ChooseLanguage& chooseLanguage
     const auto mp3 = Track(mp3Path, layout::TrackKind::Mpeg,
                            "MPEG Version 1 Layer III\n128kbit\t\t114frames\n44100Hz\t\tstereo");
     const auto wav = Track(wavPath, layout::TrackKind::Wav, app::LangFormat(app::kTextStereoFormat, {44100}));
+    const auto flac = FlacTrack(music / "Low Tide.flac");
 
     for (const auto& [command, language] : {std::pair{app::kEnglishLanguageCommand, QStringLiteral("eng")},
                                             std::pair{app::kFirstLanguageCommand, QStringLiteral("deu")}}) {
         chooseLanguage(command);
-        SaveSheets(mp3, wav, save, language);
+        SaveSheets(mp3, wav, flac, save, language);
         SaveUpdateDialogs(save, language);
     }
     chooseLanguage(app::kEnglishLanguageCommand);

@@ -1,5 +1,5 @@
 #pragma once
-// The screenshots of the property sheet (an MP3 and a WAV track) and of the
+// The screenshots of the property sheet (an MP3, a WAV and a FLAC track) and of the
 // update dialog in each of its results, in English and German.
 #include <QString>
 #include <QWidget>

@@ -26,7 +26,7 @@ std::unique_ptr<Produced> ProduceWav(const std::filesystem::path& file,
     auto produced = std::make_unique<Produced>();
     const platform::Event stop;
     const audio::TrackWork work{stop, produced->sink, audio::mpeg::kDefaultWatchDog};
-    produced->result = audio::ProduceWavTrack({file, gain}, work);
+    produced->result = audio::ProduceSampleTrack({file, gain}, work);
     return produced;
 }
 
@@ -99,16 +99,21 @@ TEST(WavProduction, MonoPlaysOnBothChannels)
     }
 }
 
-TEST(WavProduction, MoreThanTwoChannelsGiveTheirFirstTwo)
+// Four channels (L R Ls Rs) are down-mixed, the surrounds at -3 dB, within
+// the step of dither.
+TEST(WavProduction, MoreThanTwoChannelsAreDownMixed)
 {
     TempFolder folder;
     const auto samples = NumberedSamples(30000, 4);
     WriteFile(folder / "quad.wav", WavBytes(44100, 4, samples));
     const auto audio = ProduceWav(folder / "quad.wav")->sink.Audio();
     ASSERT_EQ(audio.size(), 2 * 30000U);
+    constexpr double kSide = 0.70710678;
     for (std::size_t frame = 0; frame < 30000; ++frame) {
-        ASSERT_EQ(audio[2 * frame], samples[4 * frame]) << frame;
-        ASSERT_EQ(audio[2 * frame + 1], samples[4 * frame + 1]) << frame;
+        const double left = std::clamp(samples[4 * frame] + kSide * samples[4 * frame + 2], -32768.0, 32767.0);
+        const double right = std::clamp(samples[4 * frame + 1] + kSide * samples[4 * frame + 3], -32768.0, 32767.0);
+        ASSERT_NEAR(audio[2 * frame], left, 1.5) << frame;
+        ASSERT_NEAR(audio[2 * frame + 1], right, 1.5) << frame;
     }
 }
 

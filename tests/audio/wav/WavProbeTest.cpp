@@ -152,6 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "44100hz, 16 Bits,  Stereo"},
         LengthCase{"CutShort", Wave({Fmt(2, 44100), Data(kSecond + 1000, 10 * kSecond)}), 2 * kSecond, 44100,
                    true, "44100hz, 16 Bits,  Stereo"},
+        // Six channels (5.1) are measured by their frames, 3 s of them, and are
+        // not stereo: they burn down-mixed, and the source check lists them.
+        LengthCase{"SixChannels", Wave({Fmt(6, 44100), Data(3 * 44100 * 12)}), 4 * kSecond, 44100, false,
+                   "PCM 16 Bits, 44100hz, 6 channels, down-mixed to stereo"},
+        LengthCase{"FourChannels48000", Wave({Fmt(4, 48000), Data(2 * 48000 * 8)}), 3 * kSecond, 48000, false,
+                   "PCM 16 Bits, 48000hz, 4 channels, down-mixed to stereo"},
         // A header that says 0 Hz is measured at 44 100 Hz but shown as it is.
         LengthCase{"RateZero", Wave({Fmt(2, 0), Data(kSecond / 2)}), kSecond, 0, true,
                    "0hz, 16 Bits,  Stereo"},
@@ -162,8 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"Rate768000", Wave({Fmt(2, 768000), Data(768000 * 4)}), 2 * kSecond, 768000, true,
                    "768000hz, 16 Bits,  Stereo"},
         // Four channels pass; their bytes count as stereo bytes.
-        LengthCase{"FourChannels", Wave({Fmt(4, 44100), Data(2 * kSecond)}), 3 * kSecond, 44100, true,
-                   "44100hz, 16 Bits,  Stereo"}),
+        // Four channels: a second of frames, down-mixed, listed as not stereo.
+        LengthCase{"FourChannels", Wave({Fmt(4, 44100), Data(2 * kSecond)}), 2 * kSecond, 44100, false,
+                   "PCM 16 Bits, 44100hz, 4 channels, down-mixed to stereo"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(WavProbeTest, SourceIsTitledByTheFileName)

@@ -61,6 +61,7 @@ def entry(category, disc_id):
         "DISCID=%s" % disc_id,
         "DTITLE=AC/DC / Back in Black",
         "DYEAR=1980",
+        "DGENRE=Hard Rock",
         "TTITLE0=Hells Bells",
         "TTITLE1=Shoot to Thrill",
         "EXTD=",

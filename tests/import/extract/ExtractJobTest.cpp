@@ -81,7 +81,7 @@ protected:
 
     ExtractTrack Track(int index, std::string name, std::int32_t start, std::int32_t end) const
     {
-        return ExtractTrack{index, start, end, std::move(name), "The Artist", "The Album"};
+        return ExtractTrack{index, start, end, std::move(name), "The Artist", "The Album", 0, "", ""};
     }
 
     std::vector<ExtractTrack> BothTracks(std::string first = "First", std::string second = "Second") const

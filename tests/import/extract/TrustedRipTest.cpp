@@ -31,8 +31,8 @@ protected:
 
     std::vector<ExtractTrack> BothTracks() const
     {
-        return {ExtractTrack{0, 0, NoiseDisc::kTrack2Start, "One", "", ""},
-                ExtractTrack{1, NoiseDisc::kTrack2Start, NoiseDisc::kLeadOut, "Two", "", ""}};
+        return {ExtractTrack{0, 0, NoiseDisc::kTrack2Start, "One", "", "", 0, "", ""},
+                ExtractTrack{1, NoiseDisc::kTrack2Start, NoiseDisc::kLeadOut, "Two", "", "", 0, "", ""}};
     }
 
     ExtractReading Reading(int offset, bool secure) const

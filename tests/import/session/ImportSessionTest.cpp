@@ -393,7 +393,7 @@ TEST_F(SessionFixture, WithoutATransportTheDialogStaysEmptyAndEveryCommandDoesNo
     session->ChooseReader(0);
     EXPECT_FALSE(session->PrepareExtract().has_value());
     platform::QueueTarget progress;
-    EXPECT_EQ(session->StartExtract({ExtractTrack{0, 0, 10, "x", "", ""}}, progress), nullptr);
+    EXPECT_EQ(session->StartExtract({ExtractTrack{0, 0, 10, "x", "", "", 0, "", ""}}, progress), nullptr);
     EXPECT_EQ(session->StatusText(), "No Audio CD Found.");
 }
 

@@ -29,6 +29,12 @@ bool FakeProbes::ProbeMpeg(const add::AddRequest& request, platform::MessageTarg
     return Probe("mp3", request, mainWindow, delivered, error);
 }
 
+bool FakeProbes::ProbeCoded(const add::AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
+                            std::string& error)
+{
+    return Probe("coded", request, mainWindow, delivered, error);
+}
+
 bool FakeProbes::Probe(const std::string& kind, const add::AddRequest& request,
                        platform::MessageTarget& mainWindow, int& delivered, std::string& error)
 {
@@ -52,7 +58,7 @@ bool FakeProbes::Probe(const std::string& kind, const add::AddRequest& request,
     return true;
 }
 
-void FakeProbes::EstimateMpeg(const std::filesystem::path& file, std::uintmax_t fileLength,
+void FakeProbes::EstimateSource(const std::filesystem::path& file, std::uintmax_t fileLength,
                               platform::MessageTarget& mainWindow)
 {
     Record("estimate", file);

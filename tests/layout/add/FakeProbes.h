@@ -23,7 +23,9 @@ public:
                   std::string& error) override;
     bool ProbeMpeg(const add::AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
                    std::string& error) override;
-    void EstimateMpeg(const std::filesystem::path& file, std::uintmax_t fileLength,
+    bool ProbeCoded(const add::AddRequest& request, platform::MessageTarget& mainWindow, int& delivered,
+                    std::string& error) override;
+    void EstimateSource(const std::filesystem::path& file, std::uintmax_t fileLength,
                       platform::MessageTarget& mainWindow) override;
     add::TrackTags ReadTags(const std::filesystem::path& file) override;
 
@@ -37,7 +39,7 @@ public:
 
     void SetTags(const std::filesystem::path& file, add::TrackTags tags);
 
-    // "wav:<name>", "mp3:<name>" or "estimate:<name>", in call order.
+    // "wav:<name>", "mp3:<name>", "coded:<name>" or "estimate:<name>", in call order.
     std::vector<std::string> Calls() const;
     std::vector<std::filesystem::path> TagReads() const;
 

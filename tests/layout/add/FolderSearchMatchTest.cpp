@@ -50,12 +50,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, MatchesSearchTest, ::testing::ValuesIn(kCases),
 
 TEST(MpegExtension, IsMatchedWithoutRegardToCaseAtTheEndOnly)
 {
-    EXPECT_TRUE(search::HasMpegExtension("/a/b.mp3"));
-    EXPECT_TRUE(search::HasMpegExtension("/a/B.MP3"));
-    EXPECT_TRUE(search::HasMpegExtension("/a/b.mP3"));
-    EXPECT_FALSE(search::HasMpegExtension("/a/b.mp3.txt"));
-    EXPECT_FALSE(search::HasMpegExtension("/a/bmp3"));
-    EXPECT_FALSE(search::HasMpegExtension("/a.mp3/b"));
+    EXPECT_TRUE(search::IsSearchedSource("/a/b.mp3"));
+    EXPECT_TRUE(search::IsSearchedSource("/a/B.MP3"));
+    EXPECT_TRUE(search::IsSearchedSource("/a/b.mP3"));
+    EXPECT_FALSE(search::IsSearchedSource("/a/b.mp3.txt"));
+    EXPECT_FALSE(search::IsSearchedSource("/a/bmp3"));
+    EXPECT_FALSE(search::IsSearchedSource("/a.mp3/b"));
 }
 
 TEST(LowerCased, LowersAsciiAndKeepsOtherBytes)

@@ -6,6 +6,8 @@
 #include "audio/producer/CdBlockBuilder.h"
 #include "audio/producer/ProducerTexts.h"
 #include "audio/producer/TrackProduction.h"
+#include "audio/SourceFormats.h"
+#include "audio/producer/SampleSources.h"
 #include "audio/producer/WavSampleReader.h"
 
 namespace velomar::audio {
@@ -26,7 +28,7 @@ TrackResult Stopped()
     return {TrackOutcome::Stopped, {}, false};
 }
 
-TrackResult ProduceSamples(WavSampleReader& reader, CdBlockBuilder& builder, const ProducerTrack& track,
+TrackResult ProduceSamples(codec::SampleSource& reader, CdBlockBuilder& builder, const ProducerTrack& track,
                            const TrackWork& work)
 {
     std::vector<std::int16_t> samples(kFramesPerRead * static_cast<std::size_t>(reader.Channels()));
@@ -38,7 +40,7 @@ TrackResult ProduceSamples(WavSampleReader& reader, CdBlockBuilder& builder, con
         if (!frames) {
             return {TrackOutcome::Failed,
                     reader.CutShort() ? app::LangFormat(app::kTextSourceShortened, {track.path.string()})
-                                      : WavReadFailureText(track.path),
+                                      : reader.FailureText(),
                     false};
         }
         if (*frames == 0) {
@@ -54,29 +56,43 @@ TrackResult ProduceSamples(WavSampleReader& reader, CdBlockBuilder& builder, con
 
 }  // namespace
 
-TrackResult ProduceWavTrack(const ProducerTrack& track, const TrackWork& work)
+TrackResult ProduceSampleTrack(const ProducerTrack& track, const TrackWork& work)
 {
     try {
-        WavSampleReader reader;
-        const WavOpenResult opened = reader.Open(track.path);
-        if (opened != WavOpenResult::Ok) {
-            return HeaderFailure(WavOpenFailureText(opened, track.path));
+        OpenedSampleSource opened = OpenSampleSource(track.path, work.checkSignature);
+        if (!opened.source) {
+            return HeaderFailure(std::move(opened.error));
         }
+        codec::SampleSource& reader = *opened.source;
         CdBlockBuilder builder(work.sink);
         if (!builder.Start(reader.SampleRate(), reader.Channels(), track.gain)) {
-            return HeaderFailure(WavOpenFailureText(WavOpenResult::Unsupported, track.path));
+            return HeaderFailure(SourceFormatOf(track.path) == SourceFormat::Wav
+                                     ? WavOpenFailureText(WavOpenResult::Unsupported, track.path)
+                                     : app::LangFormat(app::kTextUnsupportedFormat, {track.path.string()}));
         }
         // The frame before the start is read and left out, so that a converted
         // start blends from it as the whole track's conversion does.
         const std::uint64_t before = SourceFramesBefore(work.startOffset, reader.SampleRate());
         if (!reader.Skip(before > 0 ? before - 1 : 0)) {
-            return {TrackOutcome::Failed, WavReadFailureText(track.path), false};
+            return {TrackOutcome::Failed, reader.FailureText(), false};
         }
         builder.Discard(before > 0 ? 1 : 0);
         return ProduceSamples(reader, builder, track, work);
     } catch (const std::bad_alloc&) {
         return {TrackOutcome::Failed, TextNamingFile(app::kTextCantAllocMemory, track.path), false};
     }
+}
+
+TrackResult ProduceSourceTrack(const ProducerTrack& track, const TrackWork& work)
+{
+    const SourceFormat format = SourceFormatOf(track.path);
+    if (format == SourceFormat::Mpeg) {
+        return ProduceMpegTrack(track, work);
+    }
+    if (IsSampleFormat(format)) {
+        return ProduceSampleTrack(track, work);
+    }
+    return {};
 }
 
 }  // namespace velomar::audio

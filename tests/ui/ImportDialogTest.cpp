@@ -271,6 +271,9 @@ TEST_F(ImportDialogTest, ExtractionKeptAsFlacDecodesToTheImagesTracks)
     }
     QTest::mouseClick(&dialog.Button(import::kExtractButtonId), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction() != nullptr; }));
+    // The window waits with the verdicts until it is closed.
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction()->Verdicts().topLevelItemCount() == 3; }));
+    QTest::mouseClick(&dialog.Extraction()->CancelButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction() == nullptr && !dialog.DriveWorking(); }));
     ASSERT_TRUE(WaitForRows(3));
     ASSERT_TRUE(WaitIdle());

@@ -66,7 +66,10 @@ std::vector<velomar::import::ExtractTrack> DemoTracks()
 {
     std::vector<velomar::import::ExtractTrack> tracks;
     for (int track = 0; track < static_cast<int>(std::size(kDemoDisc)); ++track) {
-        tracks.push_back({track, 0, 0, kDemoDisc[track].title, {}, {}});
+        velomar::import::ExtractTrack named;
+        named.index = track;
+        named.name = kDemoDisc[track].title;
+        tracks.push_back(named);
     }
     return tracks;
 }

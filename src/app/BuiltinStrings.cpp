@@ -459,6 +459,8 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {715, "Track %02d: %s"},
     {716, "Not every track was read accurately."},
     {718, "Every track was read accurately."},
+    {720, "Verdict"},
+    {721, "C2 error pointers: a sector the drive marks is read again"},
     {750, "Interrupted: the disc's names were neither looked up nor stored."},
 });
 

@@ -30,6 +30,10 @@ constexpr std::array kLabels = std::to_array<Label>({
     {kCdPlayerIniCheck, kCdReaderPageSection, "Enable CDPlayer.ini"},
     {kTempDirLabel, kCdReaderPageSection, "Temporary Output Folder:"},
     {kTempDirBrowse, kCdReaderPageSection, "Browser..."},
+    {kSecureReadCheck, kCdReaderPageSection, "&Secure reading: every range read until two reads agree"},
+    {kOwnReadOffsetCheck, kCdReaderPageSection, "Use this read &offset instead of the drive's (samples):"},
+    {kAccurateRipCheck, kCdReaderPageSection, "Check rips with &AccurateRip"},
+    {kAccurateRipUrlLabel, kCdReaderPageSection, "AccurateRip address:"},
     {kServerLabel, kCddbPageSection, "CDDB Server:"},
     {kQueryScriptLabel, kCddbPageSection, "Query Script:"},
     {kEmailLabel, kCddbPageSection, "Email:"},
@@ -208,6 +212,11 @@ void CopyPageValues(const Settings& edited, Settings& live)
     live.cdRomType = edited.cdRomType;
     live.cdPlayerIni = edited.cdPlayerIni;
     live.tempDir = edited.tempDir;
+    live.secureRead = edited.secureRead;
+    live.ownReadOffset = edited.ownReadOffset;
+    live.readOffset = edited.readOffset;
+    live.accurateRipLookup = edited.accurateRipLookup;
+    live.accurateRipUrl = edited.accurateRipUrl;
     live.extractFormat = edited.extractFormat;
     live.cddbServer = edited.cddbServer;
     live.cddbQueryScript = edited.cddbQueryScript;

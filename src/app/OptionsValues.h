@@ -41,6 +41,12 @@ enum OptionsControl : int {
     kTempDirBrowse = 1091,
     kReaderTypeLabel = 1305,
     kTempDirLabel = 1306,
+    kSecureReadCheck = 1092,
+    kOwnReadOffsetCheck = 1093,
+    kReadOffsetEdit = 1094,
+    kAccurateRipCheck = 1095,
+    kAccurateRipUrlEdit = 1096,
+    kAccurateRipUrlLabel = 1316,
     // CDDB
     kServerCombo = 1082,
     kQueryScriptEdit = 1083,

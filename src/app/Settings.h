@@ -9,6 +9,9 @@
 
 namespace velomar::app {
 
+// The largest read offset a user may enter, either way: ten sectors.
+inline constexpr int kMaxReadOffsetSamples = 5880;
+
 // Colours are stored as 0x00BBGGRR integers.
 struct Settings {
     // GENERAL
@@ -43,6 +46,10 @@ struct Settings {
     // Read every range until two reads agree, the drive's cache defeated
     // between them.
     int secureRead = 1;
+    // A read offset (samples, the AccurateRip drive list's sign) entered by
+    // the user, used instead of the one kept for the drive when set.
+    int ownReadOffset = 0;
+    int readOffset = 0;
     // AccurateRip: whether a rip is checked against the database, and the
     // database's address (a folder holding the dBAR files).
     int accurateRipLookup = 1;

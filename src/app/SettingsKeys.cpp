@@ -10,6 +10,9 @@ namespace velomar::app {
 namespace {
 
 int NotBelowZero(int value) { return value < 0 ? 0 : value; }
+// Real drives' offsets lie within a few thousand samples; ten sectors is far
+// beyond any, and keeps a mistyped value from reading half the disc aside.
+int ReadOffsetRange(int value) { return std::clamp(value, -kMaxReadOffsetSamples, kMaxReadOffsetSamples); }
 int WidthOrDefault(int value) { return value < 1 ? 800 : value; }
 int HeightOrDefault(int value) { return value < 1 ? 520 : value; }
 int RetriesOrDefault(int value) { return value < 1 ? 5 : value; }
@@ -80,6 +83,8 @@ const std::array kKeys = {
     Path("Reader", "TempDir", &Settings::tempDir, TempFolder),
     Number("Reader", "ExtractFormat", &Settings::extractFormat, 0, WavOrFlac),
     Number("Reader", "SecureRead", &Settings::secureRead, 1),
+    Number("Reader", "OwnReadOffset", &Settings::ownReadOffset, 0),
+    Number("Reader", "ReadOffset", &Settings::readOffset, 0, ReadOffsetRange),
     Number("AccurateRip", "Lookup", &Settings::accurateRipLookup, 1),
     Text("AccurateRip", "Url", &Settings::accurateRipUrl, AccurateRipSite, TextLimit::Path),
     Number("Window", "bMaximized", &Settings::maximized, 1),

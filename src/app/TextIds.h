@@ -274,6 +274,8 @@ enum TextId : int {
     kTextTrackVerdict = 715,
     kTextRipInaccurate = 716,
     kTextRipAccurateAll = 718,
+    kTextColumnVerdict = 720,            // "Verdict"
+    kTextC2Pointers = 721,               // "C2 error pointers: a sector the drive marks is read again"
 };
 
 }  // namespace velomar::app

@@ -245,35 +245,26 @@ bool FollowExtraction(import::ExtractJob& job, platform::QueueTarget& progressQu
     return window.Result() == import::ExtractWindowResult::Ok;
 }
 
-void PrintReading(const import::ExtractReading& reading)
-{
-    const int offset = reading.offsetSamples;
-    std::printf("%s\n%s\n",
-                app::LangFormat(app::kTextReadOffset, {(offset > 0 ? "+" : "") + std::to_string(offset)}).c_str(),
-                app::LangString(reading.secure ? app::kTextSecureReading : app::kTextPlainReading).c_str());
-}
-
 // The verdict of every track read and where the log lies; true when every
 // track was read accurately.
 bool PrintVerdicts(const import::RipResult& result)
 {
+    if (result.errorPointers) {
+        std::printf("%s\n", app::LangString(app::kTextC2Pointers).c_str());
+    }
     if (!result.databaseProblem.empty()) {
         std::printf("%s\n", app::LangFormat(app::kTextDatabaseProblem, {result.databaseProblem}).c_str());
     }
-    bool accurate = true;
     for (const import::ExtractedTrack& track : result.tracks) {
-        std::string verdict = import::VerdictText(track);
-        if (const std::string suspicious = import::SuspiciousText(track); !suspicious.empty()) {
-            verdict += "; " + suspicious;
-        }
-        std::printf("%s\n", app::LangFormat(app::kTextTrackVerdict, {std::int64_t{track.index} + 1, verdict}).c_str());
-        accurate = accurate && !track.Inaccurate();
+        std::printf("%s\n", app::LangFormat(app::kTextTrackVerdict,
+                                             {std::int64_t{track.index} + 1, import::TrackVerdictText(track)})
+                                 .c_str());
     }
     if (!result.log.empty()) {
         std::printf("%s\n", app::LangFormat(app::kTextRipLogPath, {result.log.string()}).c_str());
     }
-    std::printf("%s\n", app::LangString(accurate ? app::kTextRipAccurateAll : app::kTextRipInaccurate).c_str());
-    return accurate;
+    std::printf("%s\n", app::LangString(result.Accurate() ? app::kTextRipAccurateAll : app::kTextRipInaccurate).c_str());
+    return result.Accurate();
 }
 
 int RunRip(std::span<const std::string_view> args)
@@ -331,7 +322,7 @@ int RunRip(std::span<const std::string_view> args)
     if (!tracks) {
         return kExitFailure;
     }
-    PrintReading(session.Reading());
+    std::printf("%s", import::ReadingText(session.Reading()).c_str());
     platform::QueueTarget progressWindow;
     auto job = session.StartExtract(std::move(*tracks), progressWindow);
     if (!job) {

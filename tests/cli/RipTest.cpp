@@ -205,6 +205,42 @@ TEST_F(RipCommand, SecureReadingRereadsAFlakyRangeAndNamesOneAlwaysReadWrong)
     }
 }
 
+TEST_F(RipCommand, ADriveReportingC2PointersHasWhatItFlagsReadAgainEvenInPlainReading)
+{
+    const auto result = Rip("--drive-profile c2-pointers --read-fault 100-103:flaky --no-secure");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("C2 error pointers: a sector the drive marks is read again\n"), std::string::npos)
+        << result.output;
+    EXPECT_TRUE(ReadFile(DiscFolder() / "Track 01.wav") == ReadFile(folder / "t1.wav"));
+    EXPECT_NE(ReadFile(DiscFolder() / "rip.log").find("C2 error pointers: a sector the drive marks is read again\n"),
+              std::string::npos);
+
+    const auto always = Rip("--drive-profile c2-pointers --read-fault 200-201:always --tracks 2");
+    EXPECT_EQ(always.exitCode, 1) << always.output;
+    EXPECT_NE(always.output.find("2 suspicious positions, the first at 00:04:50\n"), std::string::npos)
+        << always.output;
+}
+
+TEST_F(RipCommand, AReadOffsetEnteredInTheSettingsIsUndoneInPlaceOfTheDrives)
+{
+    WriteFile(home / "Velomar.ini", std::string(kNoDatabase) + "[Reader]\nOwnReadOffset=1\nReadOffset=102\n");
+    const auto entered = Rip("--read-offset 102");
+    ASSERT_EQ(entered.exitCode, 0) << entered.output;
+    EXPECT_NE(entered.output.find("Read offset of the drive: +102 samples\n"), std::string::npos) << entered.output;
+    EXPECT_TRUE(ReadFile(DiscFolder() / "Track 01.wav") == ReadFile(folder / "t1.wav"));
+    // The disc's last 102 samples lie in the lead-out for this drive: silence.
+    std::string two = ReadFile(folder / "t2.wav");
+    two.replace(two.size() - 102 * 4, 102 * 4, std::string(102 * 4, '\0'));
+    EXPECT_TRUE(ReadFile(DiscFolder() / "Track 02.wav") == two);
+
+    // Not in use, the drive's own (none known here) counts: the audio lies 102 samples aside.
+    WriteFile(home / "Velomar.ini", std::string(kNoDatabase) + "[Reader]\nOwnReadOffset=0\nReadOffset=102\n");
+    const auto unused = Rip("--read-offset 102 --tracks 1");
+    ASSERT_EQ(unused.exitCode, 0) << unused.output;
+    EXPECT_NE(unused.output.find("Read offset of the drive: 0 samples\n"), std::string::npos) << unused.output;
+    EXPECT_FALSE(ReadFile(DiscFolder() / "Track 01 (2).wav") == ReadFile(folder / "t1.wav"));
+}
+
 TEST_F(RipCommand, WithTheDiscsEntryOnTheServerEveryTrackIsAccuratelyRipped)
 {
     // Two tracks at sectors 0 and 150, lead-out 240: 186h, 3FDh; CDDB id 06000302.

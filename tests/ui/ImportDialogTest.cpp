@@ -51,6 +51,9 @@ protected:
     ImportDialogTest()
     {
         qputenv(player::kAudioFileVariable, QFile::encodeName(QString::fromStdString((home_ / "heard.wav").string())));
+        // No rip asks the real AccurateRip site: a port nobody listens on
+        // refuses at once.
+        platform::WriteProfileString(home_ / "Velomar.ini", "AccurateRip", "Url", "http://127.0.0.1:1/");
     }
     ~ImportDialogTest() override { qunsetenv(player::kAudioFileVariable); }
 
@@ -207,6 +210,30 @@ TEST_F(ImportDialogTest, ExtractedFilesHoldTheImagesTracksByteForByteAndJoinTheL
 
     QTest::mouseClick(&dialog.Button(import::kExtractButtonId), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction() != nullptr; }));
+    auto& extraction = *dialog.Extraction();
+    EXPECT_EQ(extraction.Reading().text().toStdString(),
+              "Read offset of the drive: 0 samples\nSecure reading: every range read until two reads agree");
+    // Once every track is read the window lists the verdicts and waits.
+    ASSERT_TRUE(WaitUntil([&] { return extraction.Verdicts().topLevelItemCount() == 3; }));
+    EXPECT_TRUE(extraction.isVisible());
+    EXPECT_EQ(extraction.CancelButton().text().toStdString(), "&Close");
+    EXPECT_EQ(extraction.Verdicts().headerItem()->text(2).toStdString(), "Verdict");
+    for (int row = 0; row < 3; ++row) {
+        const auto* item = extraction.Verdicts().topLevelItem(row);
+        EXPECT_EQ(item->text(0).toStdString(), "0" + std::to_string(row + 1));
+        EXPECT_EQ(item->text(1).toStdString(), "Track 0" + std::to_string(row + 1));
+        EXPECT_EQ(item->text(2).toStdString(), "not checked");
+    }
+    const std::string lines = extraction.LogPath().text().toStdString();
+    EXPECT_NE(lines.find("AccurateRip could not be asked: "), std::string::npos) << lines;
+    const std::size_t logAt = lines.find("Rip log: ");
+    ASSERT_NE(logAt, std::string::npos) << lines;
+    const std::size_t logStart = logAt + std::string("Rip log: ").size();
+    const std::string log = ReadFile(lines.substr(logStart, lines.find('\n', logStart) - logStart));
+    EXPECT_NE(log.find("Read offset of the drive: 0 samples\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("  File: Track 03.wav\n"), std::string::npos) << log;
+    EXPECT_NE(lines.find("Every track was read accurately."), std::string::npos) << lines;
+    QTest::mouseClick(&extraction.CancelButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction() == nullptr && !dialog.DriveWorking(); }));
     ASSERT_TRUE(WaitForRows(3));
     ASSERT_TRUE(WaitIdle());
@@ -244,6 +271,9 @@ TEST_F(ImportDialogTest, ExtractionKeptAsFlacDecodesToTheImagesTracks)
     }
     QTest::mouseClick(&dialog.Button(import::kExtractButtonId), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction() != nullptr; }));
+    // The window waits with the verdicts until it is closed.
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction()->Verdicts().topLevelItemCount() == 3; }));
+    QTest::mouseClick(&dialog.Extraction()->CancelButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction() == nullptr && !dialog.DriveWorking(); }));
     ASSERT_TRUE(WaitForRows(3));
     ASSERT_TRUE(WaitIdle());

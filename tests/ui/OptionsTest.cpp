@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -282,6 +283,53 @@ TEST_F(OptionsTest, OkSelectsTheNewRecorderAndWritesBothFiles)
     EXPECT_EQ(window_->StatusPane(0).text().toStdString(), "Device: MAKER  SECOND WRITER");
     EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "GENERAL", "recorder", -1), 1);
     EXPECT_NE(velomar::test::ReadFile(home_ / "device.txt").find("[Current]\nDevice=2\n"), std::string::npos);
+}
+
+TEST_F(OptionsTest, TheReaderPagesRipControlsReachTheSettingsAndTheFile)
+{
+    OpenOverKernel();
+    WithOptions([](OptionsDialog& dialog) {
+        dialog.Tabs().setCurrentIndex(1);
+        auto& offset = *qobject_cast<QSpinBox*>(dialog.Control(app::kReadOffsetEdit));
+        EXPECT_TRUE(CheckOf(dialog, app::kSecureReadCheck).isChecked());
+        EXPECT_FALSE(CheckOf(dialog, app::kOwnReadOffsetCheck).isChecked());
+        EXPECT_FALSE(offset.isEnabled());
+        EXPECT_TRUE(CheckOf(dialog, app::kAccurateRipCheck).isChecked());
+        EXPECT_EQ(EditOf(dialog, app::kAccurateRipUrlEdit).text().toStdString(),
+                  "http://www.accuraterip.com/accuraterip/");
+
+        CheckOf(dialog, app::kSecureReadCheck).setChecked(false);
+        CheckOf(dialog, app::kOwnReadOffsetCheck).setChecked(true);
+        EXPECT_TRUE(offset.isEnabled());
+        offset.setValue(-667);
+        EditOf(dialog, app::kAccurateRipUrlEdit).setText(QStringLiteral(" http://127.0.0.1:8080/ar/ "));
+        CheckOf(dialog, app::kAccurateRipCheck).setChecked(false);
+        EXPECT_FALSE(EditOf(dialog, app::kAccurateRipUrlEdit).isEnabled());
+        // Beyond ten sectors either way the box stops.
+        offset.setValue(-9000);
+        EXPECT_EQ(offset.value(), -app::kMaxReadOffsetSamples);
+        offset.setValue(-667);
+        dialog.accept();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    const app::Settings& settings = window_->Settings();
+    EXPECT_EQ(settings.secureRead, 0);
+    EXPECT_EQ(settings.ownReadOffset, 1);
+    EXPECT_EQ(settings.readOffset, -667);
+    EXPECT_EQ(settings.accurateRipLookup, 0);
+    EXPECT_EQ(settings.accurateRipUrl, "http://127.0.0.1:8080/ar/");
+    EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "Reader", "SecureRead", -1), 0);
+    EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "Reader", "OwnReadOffset", -1), 1);
+    EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "Reader", "ReadOffset", 0), -667);
+    EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "AccurateRip", "Lookup", -1), 0);
+
+    // Opened again, the page shows what was kept.
+    WithOptions([](OptionsDialog& dialog) {
+        EXPECT_FALSE(CheckOf(dialog, app::kSecureReadCheck).isChecked());
+        EXPECT_TRUE(CheckOf(dialog, app::kOwnReadOffsetCheck).isChecked());
+        EXPECT_EQ(qobject_cast<QSpinBox*>(dialog.Control(app::kReadOffsetEdit))->value(), -667);
+        EXPECT_FALSE(CheckOf(dialog, app::kAccurateRipCheck).isChecked());
+    });
 }
 
 TEST_F(OptionsTest, TheCdReaderPagesFormatChoiceReachesTheSettingAndIsShownAgain)

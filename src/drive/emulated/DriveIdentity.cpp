@@ -194,7 +194,8 @@ std::vector<std::uint8_t> CapabilitiesPage(const Speeds& speeds, bool locked, in
     page[2] = 0x03;  // reads CD-R and CD-RW
     page[3] = static_cast<std::uint8_t>(traits.testWrite ? 0x07 : 0x03);  // writes CD-R and CD-RW, test write
     page[4] = static_cast<std::uint8_t>(traits.underrunFree ? 0xC1 : 0x41);  // BUF, multi-session, audio play
-    page[5] = 0x13;  // CD-DA commands, accurate streaming, R-W supported
+    // CD-DA commands, accurate streaming, R-W supported; bit 4: C2 pointers.
+    page[5] = static_cast<std::uint8_t>(0x07 | (traits.errorPointers ? 0x10 : 0x00));
     page[6] =
         static_cast<std::uint8_t>(0x29 | (locked && pageControl == 0 ? 0x02 : 0x00));  // tray, eject, lock
     page[7] = 0x03;  // separate volume and mute

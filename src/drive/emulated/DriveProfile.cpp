@@ -14,7 +14,7 @@ constexpr std::array<std::uint16_t, 4> kSpeeds16x{2822, 2117, 1411, 706};
 constexpr std::array<std::uint16_t, 5> kSpeeds32x{5645, 4234, 2822, 1411, 706};
 constexpr std::array<std::uint16_t, 4> kSpeeds24x{4234, 2822, 1411, 706};
 
-constexpr std::array<ProfileDescription, 15> kProfiles{{
+constexpr std::array<ProfileDescription, 16> kProfiles{{
     {DriveProfile::Strict, "strict", "a strict MMC drive with Burn-Proof", "the MMC standard"},
     {DriveProfile::NoBurnProof, "no-burn-proof", "reports no Burn-Proof and refuses BUFE in MODE SELECT",
      "single behaviour"},
@@ -46,6 +46,10 @@ constexpr std::array<ProfileDescription, 15> kProfiles{{
      "persona: libburn spc.c and cdrkit read page 2Ah byte 3 bit 2 to know a drive simulates"},
     {DriveProfile::AtipOnly, "atip-only", "disc information leaves the lead-in and lead-out 00; ATIP has them",
      "persona: libburn mmc.c and cdrkit fall back to READ TOC/PMA/ATIP format 4 for such drives"},
+    {DriveProfile::C2Pointers, "c2-pointers",
+     "reports C2 error pointers and sends them with READ CD, set where a read fault damaged the sector",
+     "persona: libburn spc.c reads page 2Ah byte 5 bit 4 as C2 pointers; libburn mmc.c sets READ CD byte 9's "
+     "error field"},
 }};
 
 // 512 KB: the buffer of the fast small-buffer drives, which it empties in
@@ -152,6 +156,10 @@ DriveTraits TraitsOf(DriveProfile profile)
         case DriveProfile::AtipOnly:
             traits.product = "ATIP ONLY";
             traits.discInfoTimes = DiscInfoTimes::Neither;
+            return traits;
+        case DriveProfile::C2Pointers:
+            traits.product = "C2 POINTERS";
+            traits.errorPointers = true;
             return traits;
     }
     return traits;

@@ -31,6 +31,8 @@
 //   no-test-write     ignores the test-write bit: it always burns
 //   atip-only         READ DISC INFORMATION leaves the lead-in start and the
 //                     last lead-out start 00; the ATIP has them
+//   c2-pointers       reports C2 error pointers in page 2Ah and sends them
+//                     with READ CD, set on the bytes a read fault damaged
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -57,6 +59,7 @@ enum class DriveProfile {
     RawOnly,
     NoTestWrite,
     AtipOnly,
+    C2Pointers,
 };
 
 // What READ DISC INFORMATION tells of the ATIP times in bytes 16-23.
@@ -105,6 +108,8 @@ struct DriveTraits {
     // (06/28/00), then this many TEST UNIT READYs answer becoming ready
     // (02/04/01) while the disc spins up; 0 reports no change at all.
     unsigned spinUpTests = 0;
+    // Page 2Ah byte 5 bit 4, and READ CD's error field 01b answered.
+    bool errorPointers = false;
 };
 
 // One line of `velomar-cli devices --drive-profiles`.

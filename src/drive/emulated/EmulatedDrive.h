@@ -137,12 +137,18 @@ private:
     transport::ScsiResult Inquiry(const transport::ScsiCommand& command);
     transport::ScsiResult StartStopUnit(const transport::ScsiCommand& command);
     transport::ScsiResult PreventAllowRemoval(const transport::ScsiCommand& command);
+    // `sectorBytes` 0: no data; `withPointers`: each sector followed by its
+    // C2 error pointers.
     transport::ScsiResult ReadSectors(const transport::ScsiCommand& command, std::int32_t lba, std::uint32_t count,
-                           std::size_t sectorBytes);
-    // The recorded sectors from `lba` on as a read delivers them, faults included.
-    bool ReadRecorded(std::int32_t lba, std::uint32_t count, std::span<std::uint8_t> out);
-    // Damages the sectors of `raw` (the disc's from `firstLba` on) that a read fault covers.
-    void DamageFaultySectors(std::int64_t firstLba, std::span<std::uint8_t> raw);
+                                      std::size_t sectorBytes, bool withPointers = false);
+    // The recorded sectors from `lba` on as a read delivers them, faults
+    // included; `pointers` (count * 294 bytes, or empty) gets a bit set for
+    // each damaged byte.
+    bool ReadRecorded(std::int32_t lba, std::uint32_t count, std::span<std::uint8_t> out,
+                      std::span<std::uint8_t> pointers = {});
+    // Damages the sectors of `raw` (the disc's from `firstLba` on) that a
+    // read fault covers, marking each damaged byte in `damaged`.
+    void DamageFaultySectors(std::int64_t firstLba, std::span<std::uint8_t> raw, std::span<std::uint8_t> damaged);
     transport::ScsiResult Read10(const transport::ScsiCommand& command);
     transport::ScsiResult ReadCd(const transport::ScsiCommand& command);
     transport::ScsiResult ReadCdda(const transport::ScsiCommand& command);

@@ -20,6 +20,8 @@ constexpr std::int64_t kSamplesPerSector = 588;
 constexpr std::size_t kSampleBytes = 4;
 // An altered sector on read-back has every this-many-th byte changed.
 constexpr std::size_t kAlteredByteStep = 97;
+// C2 error pointers: a bit for each byte of a sector.
+constexpr std::size_t kPointerBytes = kSectorBytes / 8;
 
 std::int32_t SignedLba(std::span<const std::uint8_t> cdb, std::size_t offset)
 {
@@ -29,7 +31,7 @@ std::int32_t SignedLba(std::span<const std::uint8_t> cdb, std::size_t offset)
 }  // namespace
 
 transport::ScsiResult EmulatedDrive::ReadSectors(const transport::ScsiCommand& command, std::int32_t lba, std::uint32_t count,
-                                      std::size_t sectorBytes)
+                                      std::size_t sectorBytes, bool withPointers)
 {
     if (const auto problem = MediumProblem()) {
         return Check(*problem);
@@ -42,17 +44,31 @@ transport::ScsiResult EmulatedDrive::ReadSectors(const transport::ScsiCommand& c
         return Reply(command, {}, 0);
     }
     // Only the sectors that fit the host's buffer are read.
-    const std::size_t room =
-        command.dataIn.size() / kSectorBytes + (command.dataIn.size() % kSectorBytes != 0);
+    const std::size_t blockBytes = kSectorBytes + (withPointers ? kPointerBytes : 0);
+    const std::size_t room = command.dataIn.size() / blockBytes + (command.dataIn.size() % blockBytes != 0);
     const auto sectors = static_cast<std::uint32_t>(std::min<std::size_t>(count, room));
-    std::vector<std::uint8_t> data(std::size_t{sectors} * kSectorBytes);
-    if (!ReadRecorded(lba, sectors, data)) {
+    std::vector<std::uint8_t> audio(std::size_t{sectors} * kSectorBytes);
+    std::vector<std::uint8_t> pointers(withPointers ? std::size_t{sectors} * kPointerBytes : 0);
+    if (!ReadRecorded(lba, sectors, audio, pointers)) {
         return Check(kReadError);
     }
-    return Reply(command, data, std::size_t{count} * kSectorBytes);
+    if (!withPointers) {
+        return Reply(command, audio, std::size_t{count} * kSectorBytes);
+    }
+    // Each sector's audio, then its pointers.
+    std::vector<std::uint8_t> blocks;
+    blocks.reserve(std::size_t{sectors} * blockBytes);
+    for (std::size_t sector = 0; sector < sectors; ++sector) {
+        const auto sectorAudio = std::span(audio).subspan(sector * kSectorBytes, kSectorBytes);
+        const auto sectorPointers = std::span(pointers).subspan(sector * kPointerBytes, kPointerBytes);
+        blocks.insert(blocks.end(), sectorAudio.begin(), sectorAudio.end());
+        blocks.insert(blocks.end(), sectorPointers.begin(), sectorPointers.end());
+    }
+    return Reply(command, blocks, std::size_t{count} * blockBytes);
 }
 
-bool EmulatedDrive::ReadRecorded(std::int32_t lba, std::uint32_t count, std::span<std::uint8_t> out)
+bool EmulatedDrive::ReadRecorded(std::int32_t lba, std::uint32_t count, std::span<std::uint8_t> out,
+                                 std::span<std::uint8_t> pointers)
 {
     const Recording& recording = disc_->recording;
     // Late by the offset: what is asked for at sample P holds the disc's
@@ -63,17 +79,25 @@ bool EmulatedDrive::ReadRecorded(std::int32_t lba, std::uint32_t count, std::spa
     const auto skip = static_cast<std::size_t>(firstSample - firstSector * kSamplesPerSector) * kSampleBytes;
     const std::int64_t sectors = std::int64_t{count} + (skip != 0 ? 1 : 0);
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(sectors) * kSectorBytes, 0);
+    // One mark per raw byte that a fault damaged.
+    std::vector<std::uint8_t> damaged(raw.size(), 0);
     const std::int64_t from = std::max<std::int64_t>(firstSector, 0);
     const std::int64_t to = std::min<std::int64_t>(firstSector + sectors, recording.leadOutLba);
     if (from < to) {
-        const auto part = std::span(raw).subspan(static_cast<std::size_t>(from - firstSector) * kSectorBytes,
-                                                 static_cast<std::size_t>(to - from) * kSectorBytes);
+        const auto before = static_cast<std::size_t>(from - firstSector) * kSectorBytes;
+        const auto length = static_cast<std::size_t>(to - from) * kSectorBytes;
+        const auto part = std::span(raw).subspan(before, length);
         if (!recording.sectors.Read(static_cast<std::int32_t>(from), static_cast<std::uint32_t>(to - from), part)) {
             return false;
         }
-        DamageFaultySectors(from, part);
+        DamageFaultySectors(from, part, std::span(damaged).subspan(before, length));
     }
     std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(skip), std::size_t{count} * kSectorBytes, out.begin());
+    for (std::size_t byte = 0; byte < pointers.size() * 8; ++byte) {
+        if (damaged[skip + byte] != 0) {
+            pointers[byte / 8] = static_cast<std::uint8_t>(pointers[byte / 8] | (0x80u >> (byte % 8)));
+        }
+    }
     if (const auto altered = faults_.alteredOnReadBack; altered && *altered >= lba && *altered - lba < std::int64_t{count}) {
         const auto sector = out.subspan(static_cast<std::size_t>(*altered - lba) * kSectorBytes, kSectorBytes);
         for (std::size_t i = 0; i < sector.size(); i += kAlteredByteStep) {
@@ -83,7 +107,8 @@ bool EmulatedDrive::ReadRecorded(std::int32_t lba, std::uint32_t count, std::spa
     return true;
 }
 
-void EmulatedDrive::DamageFaultySectors(std::int64_t firstLba, std::span<std::uint8_t> raw)
+void EmulatedDrive::DamageFaultySectors(std::int64_t firstLba, std::span<std::uint8_t> raw,
+                                        std::span<std::uint8_t> damaged)
 {
     const auto sectors = static_cast<std::int64_t>(raw.size() / kSectorBytes);
     for (const ReadFault& fault : faults_.readFaults) {
@@ -97,9 +122,10 @@ void EmulatedDrive::DamageFaultySectors(std::int64_t firstLba, std::span<std::ui
             // Never the same damage twice in a row, so two reads of a damaged
             // sector do not agree.
             const auto damage = static_cast<std::uint8_t>(read % 255 + 1);
-            const auto sector = raw.subspan(static_cast<std::size_t>(lba - firstLba) * kSectorBytes, kSectorBytes);
-            for (std::size_t i = 0; i < sector.size(); i += kAlteredByteStep) {
-                sector[i] = static_cast<std::uint8_t>(sector[i] ^ damage);
+            const auto at = static_cast<std::size_t>(lba - firstLba) * kSectorBytes;
+            for (std::size_t i = 0; i < kSectorBytes; i += kAlteredByteStep) {
+                raw[at + i] = static_cast<std::uint8_t>(raw[at + i] ^ damage);
+                damaged[at + i] = 1;
             }
         }
     }
@@ -120,16 +146,21 @@ transport::ScsiResult EmulatedDrive::ReadCd(const transport::ScsiCommand& comman
 {
     const auto& cdb = command.cdb;
     const std::uint8_t sectorType = (cdb[1] >> 2) & 0x07;
-    // Bits 7-5 of byte 1 are reserved, where SCSI-2 put the LUN.
-    if (sectorType > 5 || (cdb[1] & 0xE1) != 0 || (cdb[9] & 0x06) != 0 || (cdb[10] & 0x07) != 0) {
-        return Check(kInvalidFieldInCdb);  // C2 error bits and subchannel data are not offered
+    // Error field 01b asks for the 294 bytes of C2 error pointers, which
+    // only a drive that reports them sends; 10b (with the block error byte)
+    // and subchannel data are not offered. Bits 7-5 of byte 1 are reserved,
+    // where SCSI-2 put the LUN.
+    const std::uint8_t errorField = (cdb[9] >> 1) & 0x03;
+    const bool withPointers = errorField == 1 && traits_.errorPointers;
+    if (sectorType > 5 || (cdb[1] & 0xE1) != 0 || (errorField != 0 && !withPointers) || (cdb[10] & 0x07) != 0) {
+        return Check(kInvalidFieldInCdb);
     }
     if (sectorType > 1) {
         return Check(kIllegalModeForTrack);  // a data sector type asked of audio tracks
     }
     // For CD-DA any choice of sync, header, user data or EDC gives the 2352 bytes.
     const std::size_t sectorBytes = (cdb[9] & 0xF8) != 0 ? kSectorBytes : 0;
-    return ReadSectors(command, SignedLba(cdb, 2), ReadBig(cdb, 6, 3), sectorBytes);
+    return ReadSectors(command, SignedLba(cdb, 2), ReadBig(cdb, 6, 3), sectorBytes, withPointers);
 }
 
 // The D8h read CD-DA of the Plextor and Sony kind; subcode form 0 only.

@@ -88,6 +88,11 @@ struct RipResult {
     // Why the database could not be asked; empty when it answered or was not asked.
     std::string databaseProblem;
     std::filesystem::path log;  // empty: none written
+    // The drive reported C2 error pointers and the reads asked for them.
+    bool errorPointers = false;
+
+    // Every track read without doubt and not contradicted by the database.
+    bool Accurate() const;
 };
 
 }  // namespace velomar::import

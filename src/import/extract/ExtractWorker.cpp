@@ -8,6 +8,7 @@
 #include "app/TextIds.h"
 #include "app/Texts.h"
 #include "burn/verify/SectorCrc.h"
+#include "drive/mmc/ErrorPointers.h"
 #include "drive/transport/ScsiTransport.h"
 #include "import/accuraterip/AccurateRipChecksum.h"
 #include "import/extract/ExtractProgress.h"
@@ -43,7 +44,7 @@ std::int32_t AudioEnd(const ExtractReading& reading, const std::vector<ExtractTr
 ExtractWorker::ExtractWorker(Inputs inputs)
     : in_(std::move(inputs)),
       reader_(TransportRead(), AudioEnd(in_.reading, in_.tracks), in_.reading.offsetSamples),
-      secureReader_(reader_, in_.reading.maxReads)
+      secureReader_(reader_, in_.reading.maxReads, in_.reading.secure ? 2 : 1)
 {
 }
 
@@ -68,6 +69,7 @@ void ExtractWorker::Run()
     if (!EnoughFreeSpace()) {
         return;
     }
+    UseErrorPointersWhereReported();
     std::error_code ignored;
     std::filesystem::create_directories(in_.folder, ignored);
     TrackFileNames names(in_.place.replacement, FileNameLimit(in_.folder.string()), in_.folder,
@@ -206,13 +208,24 @@ void ExtractWorker::KeepAroundSector450(std::int64_t firstSector, std::span<cons
     result.aroundSector450.insert(result.aroundSector450.end(), bytes.begin(), bytes.end());
 }
 
+// A drive that reports C2 error pointers reads with them: a sector it flags
+// is read again, in plain reading as in secure.
+void ExtractWorker::UseErrorPointersWhereReported()
+{
+    if (!drive::mmc::ReportsErrorPointers(in_.transport)) {
+        return;
+    }
+    reader_.UseErrorPointers([this](std::int32_t lba, std::uint32_t count, std::span<std::uint8_t> out,
+                                    std::span<std::uint8_t> pointers) {
+        return drive::mmc::ReadCdWithErrorPointers(in_.transport, lba, count, out, pointers,
+                                                   in_.transport.Options().Attempts());
+    });
+    in_.extracted.errorPointers = true;
+}
+
 bool ExtractWorker::ReadAudio(std::int32_t lba, std::uint32_t count, ExtractedTrack& result)
 {
-    const auto out = std::span(buffer_).first(count * kSectorBytes);
-    if (in_.reading.secure) {
-        return secureReader_.Read(lba, count, out, result.suspicious);
-    }
-    return reader_.Read(lba, count, out);
+    return secureReader_.Read(lba, count, std::span(buffer_).first(count * kSectorBytes), result.suspicious);
 }
 
 void ExtractWorker::ReportProgress(std::uint32_t sectors)

@@ -1,8 +1,9 @@
 #pragma once
 // The steps of one extraction, run on the job's worker thread: the read
 // buffer, the free-space check, then for each track the file, the run-up
-// read, the 10-sector reads (shifted by the read offset, and read until two
-// agree when secure) and the finished header.
+// read, the 10-sector reads (shifted by the read offset, read until two
+// agree when secure, and read again where the drive's C2 error pointers
+// flag a sector) and the finished header.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -48,6 +49,7 @@ private:
     Outcome ExtractOne(const ExtractTrack& track, TrackFileNames& names);
     bool RunUpRead(const ExtractTrack& track);
     bool ReadSectors(std::int32_t lba, std::uint32_t count);
+    void UseErrorPointersWhereReported();
     // The disc's sectors, the offset undone (and securely when asked).
     bool ReadAudio(std::int32_t lba, std::uint32_t count, ExtractedTrack& result);
     // Copies what `audio` (the track's sectors from `firstSector` on) holds

@@ -60,11 +60,33 @@ std::string SuspiciousText(const ExtractedTrack& track, bool english)
                 english);
 }
 
+bool RipResult::Accurate() const
+{
+    return std::none_of(tracks.begin(), tracks.end(), [](const ExtractedTrack& track) { return track.Inaccurate(); });
+}
+
+std::string TrackVerdictText(const ExtractedTrack& track)
+{
+    std::string text = VerdictText(track);
+    if (const std::string suspicious = SuspiciousText(track); !suspicious.empty()) {
+        text += "; " + suspicious;
+    }
+    return text;
+}
+
+std::string ReadingText(const ExtractReading& reading, bool english)
+{
+    return Text(app::kTextReadOffset, {Signed(reading.offsetSamples)}, english) + "\n" +
+           Text(reading.secure ? app::kTextSecureReading : app::kTextPlainReading, {}, english) + "\n";
+}
+
 std::string RipLogText(const ExtractReading& reading, const RipResult& result)
 {
     std::string log = reading.logHead;
-    log += "\n" + Text(app::kTextReadOffset, {Signed(reading.offsetSamples)}, true) + "\n";
-    log += Text(reading.secure ? app::kTextSecureReading : app::kTextPlainReading, {}, true) + "\n";
+    log += "\n" + ReadingText(reading, true);
+    if (result.errorPointers) {
+        log += Text(app::kTextC2Pointers, {}, true) + "\n";
+    }
     if (!result.databaseProblem.empty()) {
         log += Text(app::kTextDatabaseProblem, {result.databaseProblem}, true) + "\n";
     }
@@ -82,9 +104,7 @@ std::string RipLogText(const ExtractReading& reading, const RipResult& result)
             log += "\n";
         }
     }
-    const bool accurate = std::none_of(result.tracks.begin(), result.tracks.end(),
-                                       [](const ExtractedTrack& track) { return track.Inaccurate(); });
-    log += "\n" + Text(accurate ? app::kTextRipAccurateAll : app::kTextRipInaccurate, {}, true) + "\n";
+    log += "\n" + Text(result.Accurate() ? app::kTextRipAccurateAll : app::kTextRipInaccurate, {}, true) + "\n";
     return log;
 }
 

@@ -22,4 +22,10 @@ std::string VerdictText(const ExtractedTrack& track, bool english = false);
 // The suspicious positions of a track, or "" when it has none.
 std::string SuspiciousText(const ExtractedTrack& track, bool english = false);
 
+// The verdict followed by the suspicious positions, as a list shows a track.
+std::string TrackVerdictText(const ExtractedTrack& track);
+
+// How the disc is read: the read offset and the reading mode, a line each.
+std::string ReadingText(const ExtractReading& reading, bool english = false);
+
 }  // namespace velomar::import

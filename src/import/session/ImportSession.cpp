@@ -297,7 +297,9 @@ ExtractReading ImportSession::Reading() const
         firstFound = true;
     }
     const drive::transport::DeviceRecord* record = transport_->SelectedRecord();
-    if (record != nullptr) {
+    if (settings_.ownReadOffset != 0) {
+        reading.offsetSamples = settings_.readOffset;
+    } else if (record != nullptr) {
         reading.offsetSamples =
             burn::verify::StoredReadOffset(platform::CurrentAppPaths().DeviceFile(), burn::verify::DriveModel(*record))
                 .value_or(0);

@@ -124,14 +124,15 @@ public:
     // "Extract": the ticked rows as extraction tracks, after stopping the
     // drive; nothing (and the message shown) without rows or ticks.
     std::optional<std::vector<ExtractTrack>> PrepareExtract();
+    // What rip.log and the database check need from the front end.
+    void SetRipContext(RipContext context);
+    // How an extraction reads this disc: the offset the user entered, else
+    // the reader's offset kept in device.txt, secure as the settings say,
+    // the audio's end, the database check and the log's head.
+    ExtractReading Reading() const;
     // Starts the job for the prepared tracks; the progress window gets its
     // messages and the main window the finished files. Null without a drive.
     // The job borrows the session's transport: end it before the session.
-    void SetRipContext(RipContext context);
-    // How an extraction reads this disc: the reader's offset kept in
-    // device.txt, secure as the settings say, the audio's end, the database
-    // check and the log's head.
-    ExtractReading Reading() const;
     std::unique_ptr<ExtractJob> StartExtract(std::vector<ExtractTrack> tracks,
                                              platform::MessageTarget& progressWindow);
 

@@ -3,14 +3,33 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "app/TextIds.h"
+#include "app/Texts.h"
+#include "import/extract/RipLog.h"
 #include "ui/Localize.h"
 
 namespace velomar::ui::import {
+namespace {
+
+constexpr int kCloseText = 156;  // "&Close"
+constexpr int kNumberColumnWidth = 40;
+constexpr int kTitleColumnWidth = 170;
+
+QString Text(int number)
+{
+    return ToQString(app::LangString(number));
+}
+
+}  // namespace
 
 ExtractWindow::ExtractWindow(QWidget* parent)
     : QDialog(parent),
@@ -18,6 +37,9 @@ ExtractWindow::ExtractWindow(QWidget* parent)
       elapsed_(new QLabel(this)),
       estimated_(new QLabel(this)),
       bar_(new QProgressBar(this)),
+      reading_(new QLabel(this)),
+      verdicts_(new QTreeWidget(this)),
+      logPath_(new QLabel(this)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)),
       target_([this](platform::Message& message) { return OnMessage(message); })
 {
@@ -37,6 +59,17 @@ ExtractWindow::ExtractWindow(QWidget* parent)
     bar_->setAccessibleName(QStringLiteral("Progress"));
     bar_->setRange(0, 100);
     bar_->setTextVisible(true);
+    reading_->setAccessibleName(QStringLiteral("Reading"));
+    verdicts_->setAccessibleName(QStringLiteral("Verdicts"));
+    verdicts_->setRootIsDecorated(false);
+    verdicts_->setColumnCount(3);
+    verdicts_->setColumnWidth(0, kNumberColumnWidth);
+    verdicts_->setColumnWidth(1, kTitleColumnWidth);
+    verdicts_->header()->setStretchLastSection(true);
+    verdicts_->hide();
+    logPath_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    logPath_->setWordWrap(true);
+    logPath_->hide();
 
     auto* fields = new QGridLayout;
     fields->addWidget(currentLabel, 0, 0);
@@ -51,10 +84,13 @@ ExtractWindow::ExtractWindow(QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(reading_);
     layout->addLayout(fields);
     layout->addWidget(bar_);
+    layout->addWidget(verdicts_, 1);
+    layout->addWidget(logPath_);
     layout->addLayout(buttons);
-    resize(420, 150);
+    resize(420, 170);
 
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
     Localize();
@@ -73,6 +109,7 @@ void ExtractWindow::Follow(std::unique_ptr<velomar::import::ExtractJob> job)
     if (!job_) {
         return;
     }
+    ShowReading(job_->Reading());
     workerEnded_ = job_->Finished().Subscribe([this] {
         target_.Post(platform::Message{kExtractWorkerEndedMessage, 0, 0, {}, {}});
     });
@@ -82,8 +119,55 @@ void ExtractWindow::Follow(std::unique_ptr<velomar::import::ExtractJob> job)
     }
 }
 
+void ExtractWindow::ShowReading(const velomar::import::ExtractReading& reading)
+{
+    reading_->setText(ToQString(velomar::import::ReadingText(reading)).trimmed());
+}
+
+bool ExtractWindow::ShowVerdicts(const std::vector<velomar::import::ExtractTrack>& tracks,
+                                 const velomar::import::RipResult& result)
+{
+    if (result.tracks.empty()) {
+        return false;
+    }
+    verdicts_->clear();
+    for (const velomar::import::ExtractedTrack& track : result.tracks) {
+        const auto named = std::find_if(tracks.begin(), tracks.end(), [&](const velomar::import::ExtractTrack& given) {
+            return given.index == track.index;
+        });
+        auto* row = new QTreeWidgetItem(verdicts_);
+        row->setText(0, QStringLiteral("%1").arg(track.index + 1, 2, 10, QLatin1Char('0')));
+        row->setText(1, named != tracks.end() ? ToQString(named->name) : QString());
+        row->setText(2, ToQString(velomar::import::TrackVerdictText(track)));
+        row->setToolTip(2, row->text(2));
+    }
+    QStringList lines;
+    if (result.errorPointers) {
+        lines << Text(app::kTextC2Pointers);
+    }
+    if (!result.databaseProblem.empty()) {
+        lines << ToQString(app::LangFormat(app::kTextDatabaseProblem, {result.databaseProblem}));
+    }
+    if (!result.log.empty()) {
+        lines << ToQString(app::LangFormat(app::kTextRipLogPath, {result.log.string()}));
+    }
+    lines << Text(result.Accurate() ? app::kTextRipAccurateAll : app::kTextRipInaccurate);
+    logPath_->setText(lines.join(QLatin1Char('\n')));
+    showingVerdicts_ = true;
+    verdicts_->show();
+    logPath_->show();
+    resize(width() + 140, height() + 160);
+    Localize();
+    return true;
+}
+
 void ExtractWindow::reject()
 {
+    if (showingVerdicts_) {
+        closed_ = true;
+        done(Accepted);
+        return;
+    }
     if (job_ && progress_.Result() == velomar::import::ExtractWindowResult::Running) {
         progress_.Cancel(*job_);
         Show();
@@ -108,8 +192,14 @@ std::intptr_t ExtractWindow::OnMessage(platform::Message& message)
     if (!closed_ && progress_.Result() != velomar::import::ExtractWindowResult::Running && job_ &&
         job_->Finished().IsSet()) {
         job_->Join();
-        closed_ = true;
-        done(progress_.Result() == velomar::import::ExtractWindowResult::Ok ? Accepted : Rejected);
+        const bool read = progress_.Result() == velomar::import::ExtractWindowResult::Ok;
+        if (read && !showingVerdicts_ && ShowVerdicts(job_->Tracks(), job_->Extracted())) {
+            return 1;
+        }
+        if (!showingVerdicts_) {
+            closed_ = true;
+            done(read ? Accepted : Rejected);
+        }
     }
     return 1;
 }
@@ -123,12 +213,16 @@ void ExtractWindow::Show()
     estimated_->setText(ToQString(texts.estimated));
     bar_->setValue(texts.barPosition);
     bar_->setFormat(ToQString(texts.barText));
-    cancel_->setEnabled(!progress_.Stopping());
+    cancel_->setEnabled(showingVerdicts_ || !progress_.Stopping());
 }
 
 void ExtractWindow::Localize()
 {
     LocalizeWindow(*this, kExtractSection);
+    verdicts_->setHeaderLabels({Text(app::kTextColumnNumber), Text(app::kTextColumnTitle), Text(app::kTextColumnVerdict)});
+    if (showingVerdicts_) {
+        cancel_->setText(Text(kCloseText));
+    }
 }
 
 void ExtractWindow::changeEvent(QEvent* event)

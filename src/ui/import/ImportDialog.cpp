@@ -18,6 +18,7 @@
 #include "ui/Localize.h"
 #include "ui/import/ExtractWindow.h"
 #include "ui/import/MatchChooserDialog.h"
+#include "update/AccurateRipDownload.h"
 
 namespace velomar::ui::import {
 namespace {
@@ -59,6 +60,8 @@ ImportDialog::ImportDialog(ImportDialogServices services, QWidget* parent)
         velomar::import::localdb::LocalDiscDatabase::ForSettings(services_.settings, services_.paths),
         {},
         services_.mediaPollInterval});
+    session_->SetRipContext(velomar::import::RipContext{std::string("Velomar ") + VELOMAR_VERSION,
+                                                        update::AccurateRipFetch(services_.settings)});
     Localize();
     ShowSession();
 }

@@ -125,6 +125,14 @@ CdReaderPage::CdReaderPage(QWidget* parent) : OptionsPage(app::kCdReaderPageSect
     browse->setObjectName(QStringLiteral("control%1").arg(app::kTempDirBrowse));
     SetControlId(*browse, app::kTempDirBrowse);
 
+    secureRead_ = Check(app::kSecureReadCheck);
+    ownReadOffset_ = Check(app::kOwnReadOffsetCheck);
+    readOffset_ = new QSpinBox(this);
+    readOffset_->setObjectName(QStringLiteral("control%1").arg(app::kReadOffsetEdit));
+    readOffset_->setRange(-app::kMaxReadOffsetSamples, app::kMaxReadOffsetSamples);
+    readOffset_->setAccessibleName(ownReadOffset_->text().remove(QLatin1Char('&')));
+    accurateRip_ = Check(app::kAccurateRipCheck);
+    accurateRipUrl_ = Edit(app::kAccurateRipUrlEdit, {});
     // The kinds' own names, the same in every language.
     format_ = new QComboBox(this);
     format_->setObjectName(QStringLiteral("extractFormat"));
@@ -139,6 +147,13 @@ CdReaderPage::CdReaderPage(QWidget* parent) : OptionsPage(app::kCdReaderPageSect
     auto* folderRow = new QHBoxLayout;
     folderRow->addWidget(tempDir_, 1);
     folderRow->addWidget(browse);
+    auto* offsetRow = new QHBoxLayout;
+    offsetRow->addWidget(ownReadOffset_);
+    offsetRow->addWidget(readOffset_);
+    offsetRow->addStretch();
+    auto* urlRow = new QHBoxLayout;
+    urlRow->addWidget(Label(app::kAccurateRipUrlLabel, accurateRipUrl_));
+    urlRow->addWidget(accurateRipUrl_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(typeRow);
     layout->addWidget(cdPlayerIni_);
@@ -148,9 +163,15 @@ CdReaderPage::CdReaderPage(QWidget* parent) : OptionsPage(app::kCdReaderPageSect
     formatRow->addWidget(formatLabel);
     formatRow->addWidget(format_, 1);
     layout->addLayout(formatRow);
+    layout->addWidget(secureRead_);
+    layout->addLayout(offsetRow);
+    layout->addWidget(accurateRip_);
+    layout->addLayout(urlRow);
     layout->addStretch();
 
     connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
+    connect(ownReadOffset_, &QCheckBox::toggled, this, [this] { UpdateRipControls(); });
+    connect(accurateRip_, &QCheckBox::toggled, this, [this] { UpdateRipControls(); });
 }
 
 void CdReaderPage::Load(const app::Settings& settings)
@@ -159,6 +180,12 @@ void CdReaderPage::Load(const app::Settings& settings)
                                                                                           : 0);
     cdPlayerIni_->setChecked(settings.cdPlayerIni != 0);
     tempDir_->setText(ToDisplayName(settings.tempDir));
+    secureRead_->setChecked(settings.secureRead != 0);
+    ownReadOffset_->setChecked(settings.ownReadOffset != 0);
+    readOffset_->setValue(settings.readOffset);
+    accurateRip_->setChecked(settings.accurateRipLookup != 0);
+    accurateRipUrl_->setText(ToQString(settings.accurateRipUrl));
+    UpdateRipControls();
     format_->setCurrentIndex(settings.extractFormat == 1 ? 1 : 0);
 }
 
@@ -167,7 +194,20 @@ void CdReaderPage::Store(app::Settings& settings) const
     settings.cdRomType = type_->currentIndex();
     settings.cdPlayerIni = cdPlayerIni_->isChecked() ? 1 : 0;
     settings.tempDir = ToPath(tempDir_->text().trimmed());
+    settings.secureRead = secureRead_->isChecked() ? 1 : 0;
+    settings.ownReadOffset = ownReadOffset_->isChecked() ? 1 : 0;
+    settings.readOffset = readOffset_->value();
+    settings.accurateRipLookup = accurateRip_->isChecked() ? 1 : 0;
+    settings.accurateRipUrl = accurateRipUrl_->text().trimmed().toStdString();
     settings.extractFormat = format_->currentIndex();
+}
+
+// The offset is used only when the user's own replaces the drive's, and the
+// address only while rips are checked.
+void CdReaderPage::UpdateRipControls()
+{
+    readOffset_->setEnabled(ownReadOffset_->isChecked());
+    accurateRipUrl_->setEnabled(accurateRip_->isChecked());
 }
 
 void CdReaderPage::Browse()

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QWidget>
 
 #include <string>
@@ -67,10 +68,16 @@ public:
 
 private:
     void Browse();
+    void UpdateRipControls();
 
     QComboBox* type_;
     QCheckBox* cdPlayerIni_;
     QLineEdit* tempDir_;
+    QCheckBox* secureRead_;
+    QCheckBox* ownReadOffset_;
+    QSpinBox* readOffset_;
+    QCheckBox* accurateRip_;
+    QLineEdit* accurateRipUrl_;
     QComboBox* format_;  // ExtractFormat: WAV or FLAC
 };
 

@@ -62,6 +62,35 @@ std::filesystem::path MakeDemoImage(const std::filesystem::path& folder)
     return cue;
 }
 
+std::vector<velomar::import::ExtractTrack> DemoTracks()
+{
+    std::vector<velomar::import::ExtractTrack> tracks;
+    for (int track = 0; track < static_cast<int>(std::size(kDemoDisc)); ++track) {
+        velomar::import::ExtractTrack named;
+        named.index = track;
+        named.name = kDemoDisc[track].title;
+        tracks.push_back(named);
+    }
+    return tracks;
+}
+
+// A finished rip of the demo disc's first and third tracks: one confirmed
+// by the database, one read with doubt left.
+velomar::import::RipResult DemoVerdicts(const std::filesystem::path& scratch)
+{
+    velomar::import::RipResult result;
+    velomar::import::ExtractedTrack first;
+    first.index = 0;
+    first.verdict = {velomar::import::accuraterip::Verdict::Accurate, 14, 2, std::nullopt};
+    velomar::import::ExtractedTrack third;
+    third.index = 2;
+    third.verdict = {velomar::import::accuraterip::Verdict::NotAccurate, 9, 0, std::nullopt};
+    third.suspicious = {8120, 8121};
+    result.tracks = {first, third};
+    result.log = scratch / "DISC#4a0b2c04" / "rip.log";
+    return result;
+}
+
 void SwitchLanguage(MainWindow& window, int commandId)
 {
     for (auto* action : window.findChildren<QAction*>()) {
@@ -73,7 +102,7 @@ void SwitchLanguage(MainWindow& window, int commandId)
 }
 
 void SaveImportWindowsIn(MainWindow& window, const QString& folder, const std::filesystem::path& cue,
-                         const QString& language)
+                         const std::filesystem::path& scratch, const QString& language)
 {
     window.RunCommand(kImportTracks);
     auto* dialog = window.ImportWindow();
@@ -97,8 +126,14 @@ void SaveImportWindowsIn(MainWindow& window, const QString& folder, const std::f
     import::ExtractWindow extraction(dialog);
     extraction.Target().Post(platform::Message{platform::WM_EXTRACT_TRACK, 0, 2, kDemoDisc[2].title, {}});
     extraction.Target().Post(platform::Message{platform::WM_EXTRACT_PROGRESS, 437, 21500, {}, {}});
+    velomar::import::ExtractReading reading;
+    reading.offsetSamples = 6;
+    reading.secure = true;
+    extraction.ShowReading(reading);
     extraction.show();
     velomar::ui::tools::SaveScreenshot(extraction, folder, QStringLiteral("EXTRACT_DIALOG-") + language);
+    extraction.ShowVerdicts(DemoTracks(), DemoVerdicts(scratch));
+    velomar::ui::tools::SaveScreenshot(extraction, folder, QStringLiteral("EXTRACT_DIALOG-verdicts-") + language);
     extraction.hide();
 
     const std::vector<velomar::import::cddb::CddbMatch> matches{
@@ -123,9 +158,9 @@ void SaveImportWindows(MainWindow& window, const QString& folder, const std::fil
 {
     const auto cue = MakeDemoImage(scratch / "import-demo");
     SwitchLanguage(window, app::kEnglishLanguageCommand);
-    SaveImportWindowsIn(window, folder, cue, QStringLiteral("eng"));
+    SaveImportWindowsIn(window, folder, cue, scratch, QStringLiteral("eng"));
     SwitchLanguage(window, app::kFirstLanguageCommand);
-    SaveImportWindowsIn(window, folder, cue, QStringLiteral("deu"));
+    SaveImportWindowsIn(window, folder, cue, scratch, QStringLiteral("deu"));
     SwitchLanguage(window, app::kEnglishLanguageCommand);
 }
 

@@ -3,6 +3,8 @@
 // what cd-info reports for the same CUE file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DriveCommands.h"
 #include "ToolOutput.h"
 #include "support/TempFolder.h"
@@ -122,6 +124,42 @@ TEST_F(SoxImage, BufferShorterThanTheReadGetsOnlyWhatFits)
     ASSERT_TRUE(result.Good());
     EXPECT_EQ(result.transferred, audio.size());
     EXPECT_TRUE(std::string(audio.begin(), audio.end()) == bin_.substr(0, audio.size()));
+}
+
+// The persona that reports C2 error pointers says so in page 2Ah and sends
+// 294 bytes after each sector: a bit for every byte a read fault damaged
+// (every 97th of the sector), none for a clean sector or a clean read.
+TEST_F(SoxImage, TheC2PersonaSendsAPointerBitForEachDamagedByte)
+{
+    Bytes page(64);
+    ASSERT_TRUE(SendIn(drive_, ModeSense(0x2A, 64), page).Good());
+    EXPECT_EQ(page[8 + 5] & 0x10, 0) << "the strict drive reports no C2 pointers";
+    drive_.SetProfile(emulated::DriveProfile::C2Pointers);
+    ASSERT_TRUE(SendIn(drive_, ModeSense(0x2A, 64), page).Good());
+    EXPECT_NE(page[8 + 5] & 0x10, 0);
+
+    drive_.AddReadFault(emulated::ReadFault{11, 11, emulated::ReadFaultKind::Flaky});
+    Bytes cdb = ReadCd(10, 2);
+    cdb[9] = 0x12;  // user data, error field 01b
+    constexpr std::size_t kBlock = 2352 + 294;
+    for (const bool damagedRead : {true, false}) {
+        Bytes blocks(2 * kBlock);
+        const transport::ScsiResult result = SendIn(drive_, cdb, blocks);
+        ASSERT_TRUE(result.Good());
+        ASSERT_EQ(result.transferred, blocks.size());
+        EXPECT_TRUE(std::string(blocks.begin(), blocks.begin() + 2352) == bin_.substr(10 * 2352, 2352));
+        EXPECT_TRUE(std::all_of(blocks.begin() + 2352, blocks.begin() + kBlock, [](std::uint8_t b) { return b == 0; }));
+        for (std::size_t byte = 0; byte < 2352; ++byte) {
+            const bool flagged = (blocks[kBlock + 2352 + byte / 8] & (0x80 >> (byte % 8))) != 0;
+            const bool changed = blocks[kBlock + byte] != static_cast<std::uint8_t>(bin_[11 * 2352 + byte]);
+            EXPECT_EQ(flagged, damagedRead && byte % 97 == 0) << byte;
+            EXPECT_EQ(changed, damagedRead && byte % 97 == 0) << byte;
+        }
+    }
+    // Error field 10b (with the block error byte) is not offered.
+    cdb[9] = 0x14;
+    Bytes refused(kBlock + 2);
+    EXPECT_EQ(SendIn(drive_, cdb, refused).status, transport::ScsiStatus::CheckCondition);
 }
 
 }  // namespace

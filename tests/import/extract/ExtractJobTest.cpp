@@ -23,6 +23,7 @@ using velomar::test::ReadFile;
 using velomar::test::TempFolder;
 
 constexpr std::uint32_t kDiscKey = 0x3A51F2;
+constexpr std::uint8_t kModeSense10 = 0x5A;
 
 std::vector<platform::Message> Drain(platform::QueueTarget& target)
 {
@@ -254,7 +255,12 @@ TEST_F(ExtractJobTest, EveryReaderTypeRipsTheSameBytesWithItsOwnCommand)
         disc.Drive().ClearLog();
         Run(BothTracks());
         EXPECT_TRUE(ReadFile(Folder() / "Second.wav") == disc.SoxWav(2)) << static_cast<int>(reader.type);
-        const auto log = disc.Drive().Log();
+        auto log = disc.Drive().Log();
+        // First the capabilities page, whether the drive sends C2 error pointers.
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front().cdb[0], kModeSense10);
+        EXPECT_EQ(log.front().cdb[2] & 0x3F, 0x2A);
+        log.erase(log.begin());
         EXPECT_TRUE(std::all_of(log.begin(), log.end(), [&](const drive::LoggedCommand& command) {
             return command.cdb[0] == reader.opcode;
         })) << static_cast<int>(reader.type);

@@ -151,6 +151,64 @@ TEST_F(TrustedRip, ARangeAlwaysReadWrongIsNamedSectorBySector)
     EXPECT_TRUE(Audio("One.wav") == disc.Track(1));
 }
 
+// A drive that reports C2 error pointers is read with them: what it flags
+// is read again even in plain reading, and never counts towards agreement.
+TEST_F(TrustedRip, ADriveWithC2PointersHasAFlaggedFlakyRangeReadAgainEvenInPlainReading)
+{
+    disc.Drive().SetProfile(drive::emulated::DriveProfile::C2Pointers);
+    disc.Drive().AddReadFault(ReadFault{120, 124, ReadFaultKind::Flaky});
+    disc.Drive().SetReadOffset(102);
+    const RipResult result = Run(Reading(102, false));
+    ASSERT_EQ(result.tracks.size(), 2u);
+    EXPECT_TRUE(result.errorPointers);
+    EXPECT_TRUE(Audio("One.wav") == disc.Track(1));
+    EXPECT_TRUE(Audio("Two.wav") == disc.Track(2));
+    EXPECT_TRUE(result.tracks[0].suspicious.empty());
+    // The reads of the audio asked for the pointers (READ CD error field
+    // 01b); only the run-up reads before each track and the far reads that
+    // empty the cache before a sector is read again, whose data is not
+    // kept, go without.
+    int withPointers = 0;
+    for (const auto& command : disc.Drive().Log()) {
+        if (command.cdb[0] != kReadCd) {
+            continue;
+        }
+        const std::int32_t lba = (command.cdb[2] << 24) | (command.cdb[3] << 16) | (command.cdb[4] << 8) | command.cdb[5];
+        if (command.cdb[9] == 0x12) {
+            ++withPointers;
+        } else {
+            EXPECT_TRUE(lba == 0 || lba == NoiseDisc::kTrack2Start - 10 || lba == NoiseDisc::kLeadOut - 1) << lba;
+        }
+    }
+    EXPECT_GE(withPointers, 80);
+}
+
+TEST_F(TrustedRip, WithC2PointersARangeAlwaysReadWrongIsNamedInPlainAndSecureReading)
+{
+    disc.Drive().SetProfile(drive::emulated::DriveProfile::C2Pointers);
+    disc.Drive().AddReadFault(ReadFault{520, 521, ReadFaultKind::Always});
+    for (const bool secure : {false, true}) {
+        const RipResult result = Run(Reading(0, secure));
+        ASSERT_EQ(result.tracks.size(), 2u) << secure;
+        EXPECT_EQ(result.tracks[1].suspicious, (std::vector<std::int32_t>{520, 521})) << secure;
+        EXPECT_TRUE(Audio("One.wav") == disc.Track(1)) << secure;
+        std::filesystem::remove_all(temp / "DISC#1234");
+    }
+}
+
+TEST_F(TrustedRip, ADriveWithoutC2PointersIsNeverAskedForThem)
+{
+    disc.Drive().AddReadFault(ReadFault{120, 124, ReadFaultKind::Flaky});
+    const RipResult result = Run(Reading(0, true));
+    EXPECT_FALSE(result.errorPointers);
+    EXPECT_TRUE(Audio("One.wav") == disc.Track(1));
+    for (const auto& command : disc.Drive().Log()) {
+        if (command.cdb[0] == kReadCd) {
+            EXPECT_EQ(command.cdb[9] & 0x06, 0);
+        }
+    }
+}
+
 TEST_F(TrustedRip, EveryRangeIsReadTwiceWithAFarReadBetween)
 {
     Run(Reading(0, true));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BurnFixture.h"
+#include "HandClock.h"
 #include "drive/emulated/Bytes.h"
 #include "drive/emulated/WriteClock.h"
 
@@ -21,17 +22,6 @@ constexpr std::int32_t kFirstRawLba = -11634;
 
 const Bytes kTestUnitReady = Cdb({0x00, 0, 0, 0, 0, 0});
 const Bytes kReadDiscInformation = Cdb({0x51, 0, 0, 0, 0, 0, 0, 0, 34, 0});
-
-// A clock the test moves by hand.
-class HandClock final : public emulated::WriteClock {
-public:
-    explicit HandClock(TimePoint& now) : now_(now) {}
-    TimePoint Now() const override { return now_; }
-    void WaitUntil(TimePoint deadline, const platform::Event&) override { now_ = std::max(now_, deadline); }
-
-private:
-    TimePoint& now_;
-};
 
 std::uint8_t DiscStatusByte(EmulatedDrive& drive)
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DriveCommands.h"
+#include "HandClock.h"
 #include "drive/emulated/Bytes.h"
 #include "drive/emulated/WriteBuffer.h"
 #include "drive/emulated/WriteClock.h"
@@ -15,17 +16,6 @@ using emulated::WriteBuffer;
 
 constexpr std::size_t kRawSector = 2368;
 constexpr std::int32_t kFirstRawLba = -11634;
-
-// A clock the test moves by hand.
-class HandClock final : public emulated::WriteClock {
-public:
-    explicit HandClock(TimePoint& now) : now_(now) {}
-    TimePoint Now() const override { return now_; }
-    void WaitUntil(TimePoint deadline, const platform::Event&) override { now_ = std::max(now_, deadline); }
-
-private:
-    TimePoint& now_;
-};
 
 Bytes ReadBufferCapacityCdb(std::uint16_t allocation = 12)
 {

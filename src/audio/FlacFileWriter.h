@@ -19,7 +19,7 @@
 
 namespace velomar::audio {
 
-// NAME=value pairs; names as the Vorbis comment specification spells them
+// NAME=value pairs; names as the Vorbis comment format spells them
 // ("TITLE", "TRACKNUMBER"); empty values are left out.
 using VorbisComments = std::vector<std::pair<std::string, std::string>>;
 

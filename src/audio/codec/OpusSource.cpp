@@ -1,5 +1,7 @@
 #include "audio/codec/OpusSource.h"
 
+#include <opus/opusfile.h>
+
 #include "audio/codec/OggStreamEnd.h"
 
 namespace velomar::audio::codec {
@@ -15,6 +17,11 @@ constexpr int kMostChannels = 8;
 constexpr float kSixteenBitScale = 32768.0f;
 
 }  // namespace
+
+void OpusSource::FileDeleter::operator()(OggOpusFile* file) const
+{
+    op_free(file);
+}
 
 bool OpusSource::Open()
 {

@@ -4,12 +4,14 @@
 // last granule position less the pre-skip (op_pcm_total); a hole in the
 // stream or a file cut off before its last page ends the reading with the
 // time where it failed.
-#include <opus/opusfile.h>
-
 #include <filesystem>
 #include <memory>
 
 #include "audio/codec/DecodedSource.h"
+
+// libopusfile's handle; only OpusSource.cpp sees the library's header, whose
+// own includes need the library's folder on the include path.
+struct OggOpusFile;
 
 namespace velomar::audio::codec {
 
@@ -32,7 +34,7 @@ public:
 
 private:
     struct FileDeleter {
-        void operator()(OggOpusFile* file) const { op_free(file); }
+        void operator()(OggOpusFile* file) const;
     };
 
     DecodeStep Decode(std::vector<float>& pending) override;

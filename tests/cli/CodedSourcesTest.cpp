@@ -27,15 +27,6 @@ bool ToolInstalled(const std::string& name)
     return RunProgram("command -v " + name + " >/dev/null").exitCode == 0;
 }
 
-std::uint32_t Le(const std::string& bytes, std::size_t offset, int size)
-{
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = (value << 8) | static_cast<std::uint8_t>(bytes[offset + static_cast<std::size_t>(i)]);
-    }
-    return value;
-}
-
 // A WAV file's format and samples, wherever its data chunk stands (the
 // decoders of the field write other headers than ours). 16 and 24 bits.
 struct Pcm {
@@ -53,16 +44,16 @@ Pcm ReadPcm(const std::filesystem::path& file)
     int bits = 16;
     while (offset + 8 <= bytes.size()) {
         const std::string id = bytes.substr(offset, 4);
-        const std::uint32_t size = Le(bytes, offset + 4, 4);
+        const std::uint32_t size = LittleEndianAt(bytes, offset + 4, 4);
         if (id == "fmt ") {
-            pcm.channels = static_cast<std::uint16_t>(Le(bytes, offset + 10, 2));
-            pcm.rate = Le(bytes, offset + 12, 4);
-            bits = static_cast<int>(Le(bytes, offset + 22, 2));
+            pcm.channels = static_cast<std::uint16_t>(LittleEndianAt(bytes, offset + 10, 2));
+            pcm.rate = LittleEndianAt(bytes, offset + 12, 4);
+            bits = static_cast<int>(LittleEndianAt(bytes, offset + 22, 2));
         } else if (id == "data") {
             const int width = bits / 8;
             const std::size_t end = std::min<std::size_t>(bytes.size(), offset + 8 + size);
             for (std::size_t at = offset + 8; at + static_cast<std::size_t>(width) <= end; at += static_cast<std::size_t>(width)) {
-                const std::uint32_t raw = Le(bytes, at, width);
+                const std::uint32_t raw = LittleEndianAt(bytes, at, width);
                 const int shift = 32 - bits;
                 pcm.samples.push_back(static_cast<std::int32_t>(raw << shift) >> shift);
             }

@@ -32,15 +32,6 @@ std::string Convert(const TempFolder& home, const std::filesystem::path& input,
                          options);
 }
 
-std::uint32_t Le(const std::string& bytes, std::size_t offset, int size)
-{
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = (value << 8) | static_cast<std::uint8_t>(bytes[offset + static_cast<std::size_t>(i)]);
-    }
-    return value;
-}
-
 struct Wav {
     std::uint32_t rate = 0;
     std::uint16_t channels = 0;
@@ -54,14 +45,14 @@ Wav ReadWav(const std::filesystem::path& file)
     const std::string bytes = ReadFile(file);
     Wav wav;
     if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(36, 4, "data") != 0 ||
-        Le(bytes, 40, 4) != bytes.size() - 44 || Le(bytes, 4, 4) != bytes.size() - 8) {
+        LittleEndianAt(bytes, 40, 4) != bytes.size() - 44 || LittleEndianAt(bytes, 4, 4) != bytes.size() - 8) {
         return wav;
     }
-    wav.channels = static_cast<std::uint16_t>(Le(bytes, 22, 2));
-    wav.rate = Le(bytes, 24, 4);
+    wav.channels = static_cast<std::uint16_t>(LittleEndianAt(bytes, 22, 2));
+    wav.rate = LittleEndianAt(bytes, 24, 4);
     wav.samples.resize((bytes.size() - 44) / 2);
     for (std::size_t i = 0; i < wav.samples.size(); ++i) {
-        wav.samples[i] = static_cast<std::int16_t>(Le(bytes, 44 + 2 * i, 2));
+        wav.samples[i] = static_cast<std::int16_t>(LittleEndianAt(bytes, 44 + 2 * i, 2));
     }
     return wav;
 }
@@ -364,7 +355,7 @@ TEST_P(ConvertCommandConformance, NativeOutputMatchesTheReference)
     double squares = 0;
     int largest = 0;
     for (std::size_t i = 0; i < common; ++i) {
-        const int reference = static_cast<std::int16_t>(Le(referenceBytes, 2 * i, 2));
+        const int reference = static_cast<std::int16_t>(LittleEndianAt(referenceBytes, 2 * i, 2));
         const int difference = ours.samples[skipped + i] - reference;
         squares += double(difference) * difference;
         largest = std::max(largest, std::abs(difference));

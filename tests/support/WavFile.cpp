@@ -15,6 +15,15 @@ void PutLittleEndian(std::string& bytes, std::uint32_t value, int size)
     }
 }
 
+std::uint32_t LittleEndianAt(const std::string& bytes, std::size_t offset, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | static_cast<std::uint8_t>(bytes[offset + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
 std::string WavHeader(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits, std::uint32_t dataBytes)
 {
     const auto header = audio::WavHeader(audio::PcmFormat(rate, channels, bits), dataBytes);

@@ -11,6 +11,8 @@ namespace velomar::test {
 
 // Appends the low `size` bytes of value, least significant first.
 void PutLittleEndian(std::string& bytes, std::uint32_t value, int size);
+// Reads `size` bytes at `offset`, least significant first.
+std::uint32_t LittleEndianAt(const std::string& bytes, std::size_t offset, int size);
 
 // The RIFF/WAVE header of a PCM file whose data chunk is `dataBytes` long.
 std::string WavHeader(std::uint32_t rate, std::uint16_t channels, std::uint16_t bits,

@@ -15,6 +15,10 @@ packages=(
   libtag1-dev libasound2-dev libcurl4-openssl-dev
   # FLAC, Ogg Vorbis and Opus sources; their tools are the tests' oracles
   libflac-dev libvorbis-dev libopusfile-dev flac vorbis-tools opus-tools
+  # loudness after EBU R128; ffmpeg's ebur128 filter is the tests' oracle
+  libebur128-dev ffmpeg
+  # CD-Text beyond Latin-1: Shift-JIS and transliteration
+  libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-mutagen
   mpg123 lame sox libcdio-utils cdrskin libdiscid-dev

@@ -24,6 +24,12 @@ struct Settings {
     int burnSpeed = 2;
     int burnSpeedKb = 0;  // a speed of the recorder's own list, kB/s; 0: BurnSpeed
     int normalize = 1;
+    // MISC: how a normalized burn levels its tracks: 0 each by its peak,
+    // 1 each to the loudness target, 2 the whole disc to it with one gain
+    // (so the album's dynamics stay).
+    int normalizeMode = 0;
+    int loudnessTarget = -18;  // LUFS, ReplayGain 2.0's reference level
+    int useReplayGain = 1;     // a file's ReplayGain tags stand for a measure
     int simulate = 1;
     int cdReader = 0;
     std::filesystem::path sourcePath;

@@ -22,6 +22,10 @@ int AtLeastMinimumWatchDog(int value) { return value < kMinimumWatchDog ? kMinim
 int Percent(int value) { return std::clamp(value, 1, 100); }
 int Port(int value) { return std::clamp(value, 1, 65535); }
 int WavOrFlac(int value) { return value == 1 ? 1 : 0; }
+int NormalizeModeRange(int value) { return value >= 0 && value <= 2 ? value : 0; }
+// Quieter than -30 LUFS nobody masters a CD; louder than -5 every track
+// would be held back by its peaks anyway.
+int LoudnessRange(int value) { return std::clamp(value, -30, -5); }
 
 std::string Empty(const platform::AppPaths&) { return {}; }
 std::string Underscore(const platform::AppPaths&) { return "_"; }
@@ -110,6 +114,9 @@ const std::array kKeys = {
     Number("MISC", "CheckBufferCapacity", &Settings::checkBufferCapacity, 0),
     Number("MISC", "ListFile", &Settings::listFile, 1),
     Number("MISC", "ForceCDText", &Settings::forceCdText, 0),
+    Number("MISC", "NormalizeMode", &Settings::normalizeMode, 0, NormalizeModeRange),
+    Number("MISC", "LoudnessTarget", &Settings::loudnessTarget, -18, LoudnessRange),
+    Number("MISC", "UseReplayGain", &Settings::useReplayGain, 1),
     Number("MISC", "bWriteCDText", &Settings::writeCdText, 0),
     Path("MISC", "Language", &Settings::language, LanguageFile),
     Path("MISC", "Skin", &Settings::skin, SkinFile),

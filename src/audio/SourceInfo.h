@@ -27,6 +27,13 @@ constexpr std::int64_t NextWholeSecondAbove(std::int64_t cdBytes)
     return (cdBytes / disc::kCdBytesPerSecond + 1) * disc::kCdBytesPerSecond;
 }
 
+// A loudness as the pre-scan measured it or the file's tags gave it.
+struct LoudnessLevel {
+    bool known = false;
+    double lufs = 0;      // integrated loudness; minus infinity for silence
+    double truePeak = 0;  // 1.0 = full scale
+};
+
 struct SourceInfo {
     std::filesystem::path path;  // never cut
     SourceKind kind = SourceKind::UnprobedMpeg;
@@ -47,6 +54,11 @@ struct SourceInfo {
     std::int32_t scanValue = 0;
     bool peakKnown = false;
     std::int32_t peak = 0;
+    // The track's own loudness, kept for later burns; and, for a burn
+    // levelled as an album, the loudness of all its tracks together (set by
+    // each pre-scan, as it changes with the tracks around it).
+    LoudnessLevel loudness;
+    LoudnessLevel albumLoudness;
 };
 
 // The texts a source carries itself: the tag's, or the file name for a title.

@@ -5,6 +5,7 @@
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/DriveChoice.h"
+#include "cli/NormalizeOption.h"
 #include "cli/Session.h"
 #include "cli/TerminalBurn.h"
 #include "cli/TerminalLayout.h"
@@ -14,6 +15,7 @@
 #include "app/Texts.h"
 #include "burn/session/BurnAssembly.h"
 #include "burn/session/CdTextInfo.h"
+#include "disc/CdText.h"
 #include "burn/session/SpeedList.h"
 #include "drive/mmc/DriveAbilities.h"
 #include "drive/mmc/MasteringFeature.h"
@@ -35,7 +37,7 @@ struct BurnCommandOptions {
     // "max" or a whole multiple of 1x, looked up in the recorder's list once
     // the recorder is open.
     std::optional<std::string> speed;
-    std::optional<bool> normalize;
+    NormalizeChoice normalize;
     bool cdText = false;
     std::optional<std::string> title;
     std::optional<std::string> artist;
@@ -82,11 +84,6 @@ bool TakeFlag(std::string_view flag, BurnCommandOptions& options)
 {
     if (flag == "--simulate") {
         options.simulate = true;
-    } else if (flag == "--normalize" || flag == "--no-normalize") {
-        if (options.normalize.has_value()) {
-            return false;
-        }
-        options.normalize = flag == "--normalize";
     } else if (flag == "--cdtext") {
         options.cdText = true;
     } else if (flag == "--overburn") {
@@ -110,7 +107,11 @@ std::optional<BurnCommandOptions> ParseBurnOptions(std::span<const std::string_v
             options.sources.emplace_back(arg);
             continue;
         }
-        if (TakeFlag(arg, options)) {
+        const NormalizeFlag normalize = TakeNormalizeFlag(arg, options.normalize);
+        if (normalize == NormalizeFlag::Invalid) {
+            return std::nullopt;
+        }
+        if (normalize == NormalizeFlag::Taken || TakeFlag(arg, options)) {
             continue;
         }
         bool valid = true;
@@ -133,6 +134,7 @@ void ApplyToSettings(const BurnCommandOptions& options, app::Settings& settings)
     if (options.verify) {
         settings.verifyAfterBurn = 1;
     }
+    ApplyNormalizeMode(options.normalize, settings);
     burn::CdTextInfo album(settings);
     album.title = options.title.value_or(album.title);
     album.artist = options.artist.value_or(album.artist);
@@ -184,13 +186,33 @@ bool ChooseOptions(burn::BurnSession& burnSession, const BurnCommandOptions& opt
         page.ChooseSpeed(*entry);
     }
     page.choices.simulate = options.simulate;
-    page.choices.normalize = options.normalize.value_or(settings.normalize != 0);
+    page.choices.normalize = options.normalize.normalize.value_or(settings.normalize != 0);
     page.choices.writeCdText = options.cdText;
     if (options.cdText && !page.CdTextEnabled()) {
         std::fprintf(stderr, "%s\n", page.CdTextNote().c_str());
     }
     burnSession.LeaveOptions();
     return true;
+}
+
+// The CD-Text exactly as readers will show it: in another script than the
+// one typed, or spelled in Latin letters, a text reads otherwise.
+void PrintCdTextToWrite(const app::Settings& settings, const std::vector<layout::LayoutTrack*>& tracks)
+{
+    std::vector<disc::CdTextTrackNames> names;
+    for (const layout::LayoutTrack* track : tracks) {
+        names.push_back({track->title, track->artist});
+    }
+    const disc::CdText text = disc::AlbumCdText(settings.albumTitle, settings.albumArtist, names);
+    const auto line = [&text](int track) {
+        return Printable(text.AsWritten(track, 0, disc::kPackTitle) + " / " +
+                         text.AsWritten(track, 0, disc::kPackPerformer));
+    };
+    std::printf("CD-Text as written%s:\n  Album: %s\n",
+                text.CharacterCode(0) == disc::CdTextCharacterCode::MsJis ? " (MS-JIS)" : "", line(0).c_str());
+    for (int track = 1; track <= static_cast<int>(names.size()); ++track) {
+        std::printf("  Track %d: %s\n", track, line(track).c_str());
+    }
 }
 
 struct CheckedLayout {
@@ -248,7 +270,13 @@ int Burn(const BurnCommandOptions& options, const DriveChoice& choice)
                                 options.cdText, layoutToBurn->tracks, window, &window, eject, &log};
     assembly.writeSpeeds = made.writeSpeeds;
     burn::BurnSession burnSession(burn::AssembleBurn(std::move(assembly)));
-    if (!ChooseOptions(burnSession, options, settings) || !burnSession.Burn()) {
+    if (!ChooseOptions(burnSession, options, settings)) {
+        return kExitFailure;
+    }
+    if (options.cdText && burnSession.Options().CdTextEnabled()) {
+        PrintCdTextToWrite(settings, layoutToBurn->tracks);
+    }
+    if (!burnSession.Burn()) {
         return kExitFailure;
     }
     return RunBurnOnTerminal({burnSession, window, log, eject, programStop});
@@ -261,7 +289,7 @@ int RunBurn(std::span<const std::string_view> args)
     if (!driveArguments.error.empty() || !options) {
         const std::string why = driveArguments.error.empty() ? "" : driveArguments.error + "\n";
         return UsageError(why + "usage: velomar-cli burn " + kDriveOptionsUsage +
-                          " [--simulate] [--speed N|max] [--normalize | --no-normalize] [--cdtext]"
+                          " [--simulate] [--speed N|max] " + std::string(kNormalizeUsage) + " [--cdtext]"
                           " [--title T] [--artist A] [--driver auto|mmc|raw] [--overburn] [--remove-nonstandard] [--verify]"
                           " FILE|PLAYLIST...");
     }

@@ -3,6 +3,7 @@
 // decoders are compared.
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
+#include "cli/NormalizeOption.h"
 #include "cli/Session.h"
 #include "cli/TerminalInterrupt.h"
 #include "cli/TerminalText.h"
@@ -37,7 +38,7 @@ constexpr std::size_t kFramesPerRead = 4608;
 struct ConvertOptions {
     std::filesystem::path input;
     std::filesystem::path output;
-    bool normalize = false;
+    NormalizeChoice normalize;
     bool native = false;
 };
 
@@ -96,6 +97,9 @@ GainResult NormalizationGain(const ConvertRun& run)
     const app::Settings& settings = run.settings;
     audio::NormalizeSettings normalize = audio::NormalizeSettingsFrom(settings);
     normalize.enabled = true;
+    if (options.normalize.mode) {
+        normalize.mode = static_cast<audio::NormalizeMode>(*options.normalize.mode);
+    }
     std::vector<audio::SourceInfo> tracks(1);
     tracks[0].path = options.input;
     platform::QueueTarget dialog;
@@ -116,7 +120,7 @@ int ConvertToCdAudio(const ConvertRun& run)
 {
     const ConvertOptions& options = run.options;
     audio::ProducerTrack track{options.input, std::nullopt};
-    if (options.normalize) {
+    if (options.normalize.normalize.value_or(false)) {
         GainResult scan = NormalizationGain(run);
         // A failed pre-scan sets the stop event too, so its reason is looked at first.
         if (!scan.error.empty()) {
@@ -244,8 +248,11 @@ std::optional<ConvertOptions> ParseConvertOptions(std::span<const std::string_vi
         const std::string_view arg = args[i];
         if (arg == "-o" && i + 1 < args.size() && options.output.empty()) {
             options.output = args[++i];
-        } else if (arg == "--normalize") {
-            options.normalize = true;
+        } else if (const NormalizeFlag flag = TakeNormalizeFlag(arg, options.normalize);
+                   flag != NormalizeFlag::NotOurs) {
+            if (flag == NormalizeFlag::Invalid) {
+                return std::nullopt;
+            }
         } else if (arg == "--native") {
             options.native = true;
         } else if (arg.starts_with("-") || !options.input.empty()) {
@@ -255,7 +262,7 @@ std::optional<ConvertOptions> ParseConvertOptions(std::span<const std::string_vi
         }
     }
     // The native form is the decoder's output as it stands: nothing scaled.
-    if (options.input.empty() || options.output.empty() || (options.native && options.normalize)) {
+    if (options.input.empty() || options.output.empty() || (options.native && options.normalize.normalize.value_or(false))) {
         return std::nullopt;
     }
     return options;
@@ -265,7 +272,7 @@ int RunConvert(std::span<const std::string_view> args)
 {
     const auto options = ParseConvertOptions(args);
     if (!options) {
-        return UsageError("usage: velomar-cli convert FILE -o OUT.wav [--normalize | --native]");
+        return UsageError("usage: velomar-cli convert FILE -o OUT.wav [--normalize[=peak|track|album] | --native]");
     }
     const auto session = StartSession();
     if (const auto refusal = layout::add::SourceRefusal(options->input)) {

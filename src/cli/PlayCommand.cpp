@@ -1,8 +1,10 @@
 // velomar-cli play: plays files and playlists one track after another
 // through the player's engine, on the sound card or, with --to, into a WAV
 // file that holds what the sound card would get.
+#include "audio/normalize/Normalization.h"
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
+#include "cli/NormalizeOption.h"
 #include "cli/Session.h"
 #include "cli/TerminalInterrupt.h"
 #include "cli/TerminalLayout.h"
@@ -28,6 +30,8 @@ namespace {
 
 struct PlayOptions {
     std::filesystem::path to;
+    // Unset: heard at the gain a burn would give, by the settings.
+    NormalizeChoice normalize;
     std::vector<std::filesystem::path> sources;
 };
 
@@ -40,6 +44,11 @@ std::optional<PlayOptions> ParsePlayOptions(std::span<const std::string_view> ar
                 return std::nullopt;
             }
             options.to = std::filesystem::path(args[++i]);
+        } else if (const NormalizeFlag flag = TakeNormalizeFlag(args[i], options.normalize);
+                   flag != NormalizeFlag::NotOurs) {
+            if (flag == NormalizeFlag::Invalid) {
+                return std::nullopt;
+            }
         } else if (args[i].starts_with("--")) {
             return std::nullopt;
         } else {
@@ -124,6 +133,10 @@ int Play(const PlayOptions& options)
     player::PlayerEngine engine(rows, line, &out, window,
                                 static_cast<std::uint32_t>(session.settings.mp3DecoderWatchDog));
     line.engine = &engine;
+    ApplyNormalizeMode(options.normalize, session.settings);
+    audio::NormalizeSettings levelling = audio::NormalizeSettingsFrom(session.settings);
+    levelling.enabled = options.normalize.normalize.value_or(levelling.enabled);
+    engine.SetLevelling(levelling);
 
     const TerminalInterrupt interrupt;
     cdLayout.SelectOnly(0);
@@ -155,7 +168,8 @@ int RunPlay(std::span<const std::string_view> args)
 {
     const auto options = ParsePlayOptions(args);
     if (!options) {
-        return UsageError("usage: velomar-cli play [--to OUT.wav] FILE|PLAYLIST...");
+        return UsageError("usage: velomar-cli play [--to OUT.wav] " + std::string(kNormalizeUsage) +
+                          " FILE|PLAYLIST...");
     }
     return Play(*options);
 }

@@ -23,6 +23,7 @@
 #include "cli/CommandTable.h"
 #include "cli/Commands.h"
 #include "cli/DriveChoice.h"
+#include "cli/NormalizeOption.h"
 #include "cli/Session.h"
 #include "cli/TerminalInterrupt.h"
 #include "cli/TerminalLayout.h"
@@ -39,7 +40,7 @@ constexpr const char* kCancelledText = "The progress was canceled!";
 
 struct VerifyCommandOptions {
     // Unset: the setting decides, as it does for a burn.
-    std::optional<bool> normalize;
+    NormalizeChoice normalize;
     std::vector<std::filesystem::path> sources;
 };
 
@@ -47,12 +48,14 @@ std::optional<VerifyCommandOptions> ParseVerifyOptions(std::span<const std::stri
 {
     VerifyCommandOptions options;
     for (const std::string_view arg : args) {
-        if (arg == "--normalize" || arg == "--no-normalize") {
-            if (options.normalize.has_value()) {
-                return std::nullopt;
-            }
-            options.normalize = arg == "--normalize";
-        } else if (arg.starts_with("--")) {
+        const NormalizeFlag normalize = TakeNormalizeFlag(arg, options.normalize);
+        if (normalize == NormalizeFlag::Invalid) {
+            return std::nullopt;
+        }
+        if (normalize == NormalizeFlag::Taken) {
+            continue;
+        }
+        if (arg.starts_with("--")) {
             return std::nullopt;
         } else {
             options.sources.emplace_back(arg);
@@ -142,7 +145,8 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
         return kExitFailure;
     }
     burn::BurnChoices choices;
-    choices.normalize = options.normalize.value_or(session.settings.normalize != 0);
+    choices.normalize = options.normalize.normalize.value_or(session.settings.normalize != 0);
+    ApplyNormalizeMode(options.normalize, session.settings);
     session.settings.verifyAfterBurn = 1;
     burn::verify::ReadBackDriver driver(*opened.transport);
     // Before the job: it posts here until it is joined.
@@ -160,9 +164,6 @@ int Verify(const VerifyCommandOptions& options, const DriveChoice& choice)
             return kExitFailure;
         }
         job.Join();
-        for (burn::BurnTrack& track : job.Tracks()) {
-            track.peakKnown = true;
-        }
     }
     const bool started = job.StartBurn();
     const bool succeeded = started && FollowUntil(job, window, std::nullopt, end, interrupt);
@@ -193,7 +194,7 @@ int RunVerify(std::span<const std::string_view> args)
     if (!driveArguments.error.empty() || !options) {
         const std::string why = driveArguments.error.empty() ? "" : driveArguments.error + "\n";
         return UsageError(why + "usage: velomar-cli verify " + kDriveOptionsUsage +
-                          " [--normalize | --no-normalize] FILE|PLAYLIST...");
+                          " " + std::string(kNormalizeUsage) + " FILE|PLAYLIST...");
     }
     return Verify(*options, driveArguments.choice);
 }

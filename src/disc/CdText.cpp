@@ -1,8 +1,8 @@
 #include "disc/CdText.h"
 
 #include <algorithm>
+#include <string>
 
-#include "disc/CdTextCharacters.h"
 #include "disc/CdTextPacker.h"
 #include "disc/DiscModel.h"
 
@@ -14,7 +14,6 @@ constexpr std::array<std::uint8_t, 11> kPackOrder{0x80, 0x81, 0x82, 0x83, 0x84, 
                                                   0x86, 0x87, 0x88, 0x89, 0x8E};
 
 constexpr std::size_t kSizeRecordBytes = 36;
-constexpr std::uint8_t kCharacterCodeLatin1 = 0x00;
 
 bool IsTextType(std::uint8_t packType)
 {
@@ -30,12 +29,31 @@ bool IsPerTrackType(std::uint8_t packType)
     return (packType >= 0x80 && packType <= 0x85) || packType == 0x8E;
 }
 
-std::vector<std::uint8_t> CutText(const std::vector<std::uint8_t>& textWithZero, std::size_t longestText)
+// Titles and names take the block's character set; the disc's catalog
+// number and the ISRCs are plain ASCII in every block.
+bool TakesBlockCharacters(std::uint8_t packType)
 {
-    const std::size_t kept = std::min(textWithZero.size() - 1, longestText);
-    std::vector<std::uint8_t> cut(textWithZero.begin(),
-                                  textWithZero.begin() + static_cast<std::ptrdiff_t>(kept));
-    cut.push_back(0);
+    return packType >= kPackTitle && packType <= kPackMessage;
+}
+
+bool IsDoubleByte(const CdTextItem& item, CdTextCharacterCode code)
+{
+    return TakesBlockCharacters(item.packType) && code == CdTextCharacterCode::MsJis;
+}
+
+std::string_view Utf8Of(const CdTextItem& item)
+{
+    return {reinterpret_cast<const char*>(item.data.data()), item.data.size()};
+}
+
+// The text cut to `longestText` bytes (never within a character), with its
+// closing zero: two of them for double-byte text.
+std::vector<std::uint8_t> CutText(const std::vector<std::uint8_t>& text, std::size_t longestText, bool doubleByte)
+{
+    const CdTextCharacterCode code = doubleByte ? CdTextCharacterCode::MsJis : CdTextCharacterCode::Latin1;
+    const std::size_t kept = CdTextCutLength(text, longestText, code);
+    std::vector<std::uint8_t> cut(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(kept));
+    cut.insert(cut.end(), doubleByte ? 2 : 1, 0);
     return cut;
 }
 
@@ -65,10 +83,12 @@ CdTextAdded CdText::AddItem(int track, int block, std::uint8_t packType, std::st
         return {false, 0,
                 "addCdTextItem: Pack type " + std::to_string(packType) + " is not a text of this track."};
     }
-    Latin1Text text = ToLatin1(utf8Text);
-    text.bytes.push_back(0);
-    Store(CdTextItem{CdTextItem::Kind::Text, packType, track, block, std::move(text.bytes)});
-    return {true, text.replaced, {}};
+    const CdTextCharacterCode code = TakesBlockCharacters(packType) && IsJapaneseText(utf8Text)
+                                         ? CdTextCharacterCode::MsJis
+                                         : CdTextCharacterCode::Latin1;
+    const std::size_t replaced = EncodeCdText(utf8Text, code).replaced;
+    Store(CdTextItem{CdTextItem::Kind::Text, packType, track, block, {utf8Text.begin(), utf8Text.end()}});
+    return {true, replaced, {}};
 }
 
 CdTextAdded CdText::AddByteItem(int block, std::uint8_t packType, std::span<const std::uint8_t> bytes)
@@ -99,35 +119,87 @@ void CdText::Store(CdTextItem item)
     }
 }
 
-const CdTextItem* CdText::Find(int track, int block, std::uint8_t packType) const
+const CdTextItem* CdText::Find(const std::vector<CdTextItem>& items, int track, int block, std::uint8_t packType)
 {
-    const auto found = std::find_if(items_.begin(), items_.end(), [&](const CdTextItem& item) {
+    const auto found = std::find_if(items.begin(), items.end(), [&](const CdTextItem& item) {
         return item.track == track && item.block == block && item.packType == packType;
     });
-    return found == items_.end() ? nullptr : &*found;
+    return found == items.end() ? nullptr : &*found;
+}
+
+CdTextCharacterCode CdText::CharacterCode(int block) const
+{
+    std::vector<std::string> texts;
+    for (const CdTextItem& item : items_) {
+        if (item.block == block && item.kind == CdTextItem::Kind::Text && TakesBlockCharacters(item.packType)) {
+            texts.emplace_back(Utf8Of(item));
+        }
+    }
+    return CharacterCodeFor(texts);
+}
+
+std::string CdText::AsWritten(int track, int block, std::uint8_t packType) const
+{
+    const CdTextItem* item = Find(items_, track, block, packType);
+    if (item == nullptr || item->kind != CdTextItem::Kind::Text) {
+        return {};
+    }
+    const CdTextCharacterCode code = TakesBlockCharacters(packType) ? CharacterCode(block) : CdTextCharacterCode::Latin1;
+    return CdTextAsWritten(Utf8Of(*item), code);
+}
+
+CdText AlbumCdText(std::string_view title, std::string_view performer, std::span<const CdTextTrackNames> tracks)
+{
+    CdText text(static_cast<int>(tracks.size()));
+    text.SetLanguage(0, kLanguageEnglish);
+    text.AddItem(0, 0, kPackTitle, title);
+    text.AddItem(0, 0, kPackPerformer, performer);
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        text.AddItem(static_cast<int>(i + 1), 0, kPackTitle, tracks[i].title);
+        text.AddItem(static_cast<int>(i + 1), 0, kPackPerformer, tracks[i].performer);
+    }
+    return text;
+}
+
+CdText::Encoded CdText::EncodeTexts() const
+{
+    Encoded encoded;
+    for (int block = 0; block < kCdTextBlockCount; ++block) {
+        encoded.codes[static_cast<std::size_t>(block)] = CharacterCode(block);
+    }
+    encoded.items = items_;
+    for (CdTextItem& item : encoded.items) {
+        if (item.kind == CdTextItem::Kind::Text) {
+            const CdTextCharacterCode code = encoded.codes[static_cast<std::size_t>(item.block)];
+            item.data = EncodeCdText(Utf8Of(item), IsDoubleByte(item, code) ? code : CdTextCharacterCode::Latin1).bytes;
+        }
+    }
+    return encoded;
 }
 
 CdTextEncoding CdText::Encode() const
 {
     CdTextEncoding encoding;
-    std::vector<BlockPacks> blocks = PackBlocks(LongestText());
+    const Encoded encoded = EncodeTexts();
+    encoding.characterCodes = encoded.codes;
+    std::vector<BlockPacks> blocks = PackBlocks(encoded, LongestText(encoded));
     if (!Fits(blocks)) {
         // Keep the longest texts that fit; every text keeps its beginning.
         std::size_t fitting = 0;
-        std::size_t tooLong = LongestText();
+        std::size_t tooLong = LongestText(encoded);
         while (tooLong - fitting > 1) {
             const std::size_t middle = fitting + (tooLong - fitting) / 2;
-            if (Fits(PackBlocks(middle))) {
+            if (Fits(PackBlocks(encoded, middle))) {
                 fitting = middle;
             } else {
                 tooLong = middle;
             }
         }
-        blocks = PackBlocks(fitting);
+        blocks = PackBlocks(encoded, fitting);
         encoding.shortened = true;
         encoding.longestText = fitting;
     }
-    encoding.packs = WithSizeInformation(std::move(blocks));
+    encoding.packs = WithSizeInformation(std::move(blocks), encoded);
     for (CdTextPack& pack : encoding.packs) {
         pack.SealCrc();
     }
@@ -135,7 +207,7 @@ CdTextEncoding CdText::Encode() const
     return encoding;
 }
 
-std::vector<CdText::BlockPacks> CdText::PackBlocks(std::size_t longestText) const
+std::vector<CdText::BlockPacks> CdText::PackBlocks(const Encoded& encoded, std::size_t longestText) const
 {
     std::vector<BlockPacks> blocks;
     for (int block = 0; block < kCdTextBlockCount; ++block) {
@@ -144,7 +216,7 @@ std::vector<CdText::BlockPacks> CdText::PackBlocks(std::size_t longestText) cons
         }
         CdTextPacker packer(block);
         for (const std::uint8_t packType : kPackOrder) {
-            PackType(packType, block, longestText, packer);
+            PackType(encoded, packType, block, longestText, packer);
         }
         if (!packer.Packs().empty()) {
             blocks.push_back(BlockPacks{block, packer.Packs()});
@@ -153,36 +225,41 @@ std::vector<CdText::BlockPacks> CdText::PackBlocks(std::size_t longestText) cons
     return blocks;
 }
 
-void CdText::PackType(std::uint8_t packType, int block, std::size_t longestText, CdTextPacker& packer) const
+void CdText::PackType(const Encoded& encoded, std::uint8_t packType, int block, std::size_t longestText,
+                      CdTextPacker& packer) const
 {
-    static const std::vector<std::uint8_t> kEmptyText{0};
-    const CdTextItem* disc = Find(0, block, packType);
+    const auto& items = encoded.items;
+    const bool doubleByte = TakesBlockCharacters(packType) &&
+                            encoded.codes[static_cast<std::size_t>(block)] == CdTextCharacterCode::MsJis;
+    const std::vector<std::uint8_t> emptyText(doubleByte ? 2 : 1, 0);
+    const CdTextItem* disc = Find(items, 0, block, packType);
     if (disc != nullptr && disc->kind == CdTextItem::Kind::Bytes) {
         packer.AddBytes(packType, disc->data);
         return;
     }
     if (disc != nullptr) {
-        packer.AddText(packType, 0, CutText(disc->data, longestText));
+        packer.AddText(packType, 0, CutText(disc->data, longestText, doubleByte), doubleByte);
     }
     if (!IsPerTrackType(packType)) {
         return;
     }
     bool anyTrack = false;
     for (int track = 1; track <= trackCount_; ++track) {
-        anyTrack = anyTrack || Find(track, block, packType) != nullptr;
+        anyTrack = anyTrack || Find(items, track, block, packType) != nullptr;
     }
     if (!anyTrack) {
         return;
     }
     if (packType == kPackUpcIsrc && disc == nullptr) {
-        packer.AddText(packType, 0, kEmptyText);
+        packer.AddText(packType, 0, emptyText, doubleByte);
     }
     for (int track = 1; track <= trackCount_; ++track) {
-        const CdTextItem* own = Find(track, block, packType);
+        const CdTextItem* own = Find(items, track, block, packType);
         // A track without its own text repeats the disc's, or has an empty
         // one, so that every later text still lands on its own track.
         const CdTextItem* item = own != nullptr ? own : disc;
-        packer.AddText(packType, track, item != nullptr ? CutText(item->data, longestText) : kEmptyText);
+        packer.AddText(packType, track, item != nullptr ? CutText(item->data, longestText, doubleByte) : emptyText,
+                       doubleByte);
     }
 }
 
@@ -193,33 +270,36 @@ bool CdText::Fits(const std::vector<BlockPacks>& blocks) const
     });
 }
 
-std::size_t CdText::LongestText() const
+std::size_t CdText::LongestText(const Encoded& encoded)
 {
     std::size_t longest = 0;
-    for (const CdTextItem& item : items_) {
+    for (const CdTextItem& item : encoded.items) {
         if (item.kind == CdTextItem::Kind::Text) {
-            longest = std::max(longest, item.data.size() - 1);
+            longest = std::max(longest, item.data.size());
         }
     }
     return longest;
 }
 
-// Each block ends with three packs that give, for every block, its pack
-// counts, its last sequence number and its language.
-std::vector<CdTextPack> CdText::WithSizeInformation(std::vector<BlockPacks> blocks) const
+// Each block ends with three packs that give its character set and, for
+// every block, its pack counts, its last sequence number and its language.
+// A block written in MS-JIS is a Japanese one unless it was given another
+// language than the English every block starts in.
+std::vector<CdTextPack> CdText::WithSizeInformation(std::vector<BlockPacks> blocks, const Encoded& encoded) const
 {
     std::array<std::uint8_t, kSizeRecordBytes> shared{};
-    shared[0] = kCharacterCodeLatin1;
     shared[1] = 1;
     shared[2] = static_cast<std::uint8_t>(trackCount_);
     for (const BlockPacks& block : blocks) {
         const auto index = static_cast<std::size_t>(block.block);
+        const bool japanese = encoded.codes[index] == CdTextCharacterCode::MsJis && languages_[index] == kLanguageEnglish;
         shared[20 + index] = static_cast<std::uint8_t>(block.packs.size() + kSizePacksPerBlock - 1);
-        shared[28 + index] = *languages_[index];
+        shared[28 + index] = japanese ? kLanguageJapanese : *languages_[index];
     }
     std::vector<CdTextPack> packs;
     for (const BlockPacks& block : blocks) {
         std::array<std::uint8_t, kSizeRecordBytes> record = shared;
+        record[0] = static_cast<std::uint8_t>(encoded.codes[static_cast<std::size_t>(block.block)]);
         for (const CdTextPack& pack : block.packs) {
             ++record[4 + (pack.Type() & 0x0FU)];
         }

@@ -12,6 +12,7 @@
 
 #include "disc/CdTextItem.h"
 #include "disc/CdTextPack.h"
+#include "disc/CdTextScript.h"
 #include "disc/CdTextSubchannel.h"
 
 namespace velomar::disc {
@@ -20,7 +21,9 @@ class CdTextPacker;
 
 struct CdTextAdded {
     bool added = false;
-    std::size_t replacedCharacters = 0;  // had no ISO 8859-1 form, written as '?'
+    // Characters that neither the block's character set nor a Latin spelling
+    // could write, left as '?' (as far as this text alone decides the set).
+    std::size_t replacedCharacters = 0;
     std::string diagnostic;              // why nothing was added
 };
 
@@ -31,6 +34,8 @@ struct CdTextEncoding {
     // text was cut to `longestText` characters.
     bool shortened = false;
     std::size_t longestText = 0;
+    // The character set of each block, by block number.
+    std::array<CdTextCharacterCode, kCdTextBlockCount> characterCodes{};
 };
 
 class CdText {
@@ -45,12 +50,20 @@ public:
 
     // A text item (title, performer, songwriter, composer, arranger, message,
     // disc identification, UPC/ISRC) from UTF-8. A later item of the same
-    // track, block and type replaces an earlier one.
+    // track, block and type replaces an earlier one. Titles and names are
+    // written in MS-JIS when their block holds Japanese, else in ISO 8859-1;
+    // the disc identification and the codes always in ISO 8859-1.
     CdTextAdded AddItem(int track, int block, std::uint8_t packType, std::string_view utf8Text);
     // Byte data of the disc: genre, TOC or second TOC.
     CdTextAdded AddByteItem(int block, std::uint8_t packType, std::span<const std::uint8_t> bytes);
 
     CdTextEncoding Encode() const;
+
+    // The character set the packs of `block` are written in.
+    CdTextCharacterCode CharacterCode(int block) const;
+    // A text item as a reader will show it (before any shortening to fit);
+    // empty when there is none.
+    std::string AsWritten(int track, int block, std::uint8_t packType) const;
 
     int TrackCount() const { return trackCount_; }
 
@@ -59,18 +72,35 @@ private:
         int block = 0;
         std::vector<CdTextPack> packs;
     };
+    // The items with each text in the bytes its block is written in.
+    struct Encoded {
+        std::vector<CdTextItem> items;
+        std::array<CdTextCharacterCode, kCdTextBlockCount> codes{};
+    };
 
-    std::vector<BlockPacks> PackBlocks(std::size_t longestText) const;
-    void PackType(std::uint8_t packType, int block, std::size_t longestText, CdTextPacker& packer) const;
+    Encoded EncodeTexts() const;
+    std::vector<BlockPacks> PackBlocks(const Encoded& encoded, std::size_t longestText) const;
+    void PackType(const Encoded& encoded, std::uint8_t packType, int block, std::size_t longestText,
+                  CdTextPacker& packer) const;
     bool Fits(const std::vector<BlockPacks>& blocks) const;
-    std::vector<CdTextPack> WithSizeInformation(std::vector<BlockPacks> blocks) const;
-    std::size_t LongestText() const;
-    const CdTextItem* Find(int track, int block, std::uint8_t packType) const;
+    std::vector<CdTextPack> WithSizeInformation(std::vector<BlockPacks> blocks, const Encoded& encoded) const;
+    static std::size_t LongestText(const Encoded& encoded);
+    static const CdTextItem* Find(const std::vector<CdTextItem>& items, int track, int block,
+                                  std::uint8_t packType);
     void Store(CdTextItem item);
 
     int trackCount_ = 0;
     std::array<std::optional<std::uint8_t>, kCdTextBlockCount> languages_{};
     std::vector<CdTextItem> items_;
 };
+
+struct CdTextTrackNames {
+    std::string title;
+    std::string performer;
+};
+
+// The CD-Text the program writes: the album's title and performer for the
+// disc, each track's own, in one block.
+CdText AlbumCdText(std::string_view title, std::string_view performer, std::span<const CdTextTrackNames> tracks);
 
 }  // namespace velomar::disc

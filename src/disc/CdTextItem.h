@@ -30,7 +30,8 @@ struct CdTextItem {
     std::uint8_t packType = kPackTitle;
     int track = 0;
     int block = 0;
-    // ISO 8859-1 text with its closing zero byte, or the raw bytes.
+    // The text in UTF-8, without a closing zero (its characters are chosen
+    // for the whole block when the packs are made), or the raw bytes.
     std::vector<std::uint8_t> data;
 };
 

@@ -9,6 +9,8 @@ namespace {
 
 // The character position is four bits; 15 stands for 15 or more.
 constexpr std::size_t kMaxCharacterPosition = 15;
+// Bit 7 of the block byte: the pack's text is in double-byte characters.
+constexpr int kDoubleByteFlag = 0x80;
 
 // The genre's first two bytes are its code; the text after it counts the
 // characters before each later pack.
@@ -16,12 +18,12 @@ constexpr std::size_t kGenreCodeBytes = 2;
 
 }  // namespace
 
-void CdTextPacker::AddText(std::uint8_t packType, int track, std::span<const std::uint8_t> text)
+void CdTextPacker::AddText(std::uint8_t packType, int track, std::span<const std::uint8_t> text, bool doubleByte)
 {
     std::size_t written = 0;
     while (written < text.size()) {
         if (!LastPackTakes(packType)) {
-            StartPack(packType, track, written);
+            StartPack(packType, track, doubleByte ? written / 2 : written, doubleByte);
         }
         const std::size_t count = std::min(kCdTextPayloadBytes - fill_, text.size() - written);
         std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(written), count,
@@ -50,14 +52,15 @@ void CdTextPacker::AddBytes(std::uint8_t packType, std::span<const std::uint8_t>
     }
 }
 
-CdTextPack& CdTextPacker::StartPack(std::uint8_t packType, int trackByte, std::size_t characterPosition)
+CdTextPack& CdTextPacker::StartPack(std::uint8_t packType, int trackByte, std::size_t characterPosition,
+                                    bool doubleByte)
 {
     CdTextPack pack;
     pack.bytes[0] = packType;
     pack.bytes[1] = static_cast<std::uint8_t>(trackByte);
     pack.bytes[2] = static_cast<std::uint8_t>(packs_.size());
-    pack.bytes[3] = static_cast<std::uint8_t>(
-        block_ << 4 | static_cast<int>(std::min(characterPosition, kMaxCharacterPosition)));
+    pack.bytes[3] = static_cast<std::uint8_t>((doubleByte ? kDoubleByteFlag : 0) | block_ << 4 |
+                                              static_cast<int>(std::min(characterPosition, kMaxCharacterPosition)));
     packs_.push_back(pack);
     fill_ = 0;
     return packs_.back();

@@ -14,14 +14,16 @@ class CdTextPacker {
 public:
     explicit CdTextPacker(int block) : block_(block) {}
 
-    // `text` includes its closing zero byte.
-    void AddText(std::uint8_t packType, int track, std::span<const std::uint8_t> text);
+    // `text` includes its closing zero byte (two for double-byte text, whose
+    // packs are flagged so and count its characters two bytes to one).
+    void AddText(std::uint8_t packType, int track, std::span<const std::uint8_t> text, bool doubleByte = false);
     void AddBytes(std::uint8_t packType, std::span<const std::uint8_t> bytes);
 
     const std::vector<CdTextPack>& Packs() const { return packs_; }
 
 private:
-    CdTextPack& StartPack(std::uint8_t packType, int trackByte, std::size_t characterPosition);
+    CdTextPack& StartPack(std::uint8_t packType, int trackByte, std::size_t characterPosition,
+                          bool doubleByte = false);
     bool LastPackTakes(std::uint8_t packType) const;
 
     int block_ = 0;

@@ -27,12 +27,13 @@ PlaySession::~PlaySession()
     }
 }
 
-void PlaySession::StartProducer(const std::filesystem::path& path, std::int64_t startOffset, std::uint32_t watchDog)
+void PlaySession::StartProducer(const audio::SourceInfo& track, std::int64_t startOffset, std::uint32_t watchDog,
+                                const std::optional<audio::NormalizeSettings>& levelling)
 {
     finished.Reset();
     // The session outlives the thread: its destructor joins it.
-    producer = std::thread([this, path, startOffset, watchDog] {
-        RunPlayerProducer({path, startOffset, blocks, stop, finished, messages, watchDog});
+    producer = std::thread([this, track, startOffset, watchDog, levelling] {
+        RunPlayerProducer({track.path, startOffset, blocks, stop, finished, messages, watchDog, track, levelling});
     });
 }
 

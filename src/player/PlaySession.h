@@ -37,7 +37,9 @@ struct PlaySession {
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
 
-    void StartProducer(const std::filesystem::path& path, std::int64_t startOffset, std::uint32_t watchDog);
+    // `track` names the file and carries its known levels.
+    void StartProducer(const audio::SourceInfo& track, std::int64_t startOffset, std::uint32_t watchDog,
+                       const std::optional<audio::NormalizeSettings>& levelling);
     void StartProducer(CdTrack track, std::int64_t startOffset);
 
     platform::Event stop;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/normalize/Normalization.h"
 #include "layout/LayoutTrack.h"
 #include "platform/AudioOut.h"
 #include "platform/Messages.h"
@@ -49,6 +50,8 @@ public:
     void Seek(int second);
     // The time text while the position slider is dragged to `second`.
     std::string DragText(int second) const;
+    // How a burn would level the tracks now; the next play is heard so.
+    void SetLevelling(const audio::NormalizeSettings& levelling) { levelling_ = levelling; }
     // The timer: the time text and the slider follow what has been heard.
     void Tick();
     // The layout lost rows: a play of a row that has gone stops.
@@ -84,6 +87,7 @@ private:
     platform::AudioOut* out_;
     platform::MessageTarget& window_;
     std::uint32_t watchDog_;
+    std::optional<audio::NormalizeSettings> levelling_;
     std::uint64_t generation_ = 0;
     std::optional<Current> current_;
     std::vector<CdTrack> cdTracks_;

@@ -1,14 +1,18 @@
 #pragma once
 // The player's producer: decodes the played track from a start offset into
-// the player's block list, as the burn producer does but never scaled. It
+// the player's block list, as the burn producer does, at the gain a burn
+// would give it (measuring the track first when its level is not known). It
 // ends after the track's last block (type LastOfTrack), on the stop event, or
 // on a failure, whose text goes to the player window as WM_PRODUCER_ERROR
 // (1227) before the stop event is set; in every case it sets the finished
 // event last.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "audio/mpeg/MpegStreamWalk.h"
+#include "audio/normalize/Normalization.h"
+#include "audio/SourceInfo.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
 #include "player/PlayerBlockList.h"
@@ -24,6 +28,9 @@ struct PlayerProducerJob {
     platform::Event& finished;
     platform::MessageTarget& window;
     std::uint32_t watchDog = audio::mpeg::kDefaultWatchDog;
+    // The track's known levels and how a burn would level it now.
+    audio::SourceInfo levels{};
+    std::optional<audio::NormalizeSettings> levelling = std::nullopt;  // none: played as it is
 };
 
 enum class PlayerProducerResult {

@@ -1,5 +1,7 @@
 // velomar-cli play --to: what the sound card would get, written to a WAV
-// file, is each track converted, one after the other, padded to its second.
+// file, is each track converted as a burn would send it (levelled by the
+// settings, or as --normalize and --no-normalize say), one after the other,
+// padded to its second.
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 #include "support/WavFile.h"
@@ -18,11 +20,13 @@ std::string Cli(const TempFolder& home, const std::string& args)
     return ShellQuoted(VELOMAR_CLI_PATH) + " --home " + ShellQuoted(home.Path().string()) + " " + args;
 }
 
-std::vector<std::int16_t> ConvertedToTheSecond(const TempFolder& home, const std::filesystem::path& file)
+std::vector<std::int16_t> ConvertedToTheSecond(const TempFolder& home, const std::filesystem::path& file,
+                                               const std::string& options = "--normalize")
 {
     const auto output = home / (file.stem().string() + "-converted.wav");
     const auto converted = RunProgram(
-        Cli(home, "convert " + ShellQuoted(file.string()) + " -o " + ShellQuoted(output.string())), true);
+        Cli(home, "convert " + ShellQuoted(file.string()) + " -o " + ShellQuoted(output.string()) + " " + options),
+        true);
     EXPECT_EQ(converted.exitCode, 0) << converted.output;
     auto samples = ReadWavSamples(output);
     constexpr std::size_t kSecond = 2 * 44100;
@@ -55,7 +59,14 @@ TEST(CliPlay, ToAFileWritesEachTrackAfterTheOtherWithAProgressLine)
     auto expected = ConvertedToTheSecond(home, home / "one.wav");
     const auto second = ConvertedToTheSecond(home, home / "two.wav");
     expected.insert(expected.end(), second.begin(), second.end());
-    EXPECT_EQ(ReadWavSamples(home / "heard.wav"), expected);
+    EXPECT_EQ(ReadWavSamples(home / "heard.wav"), expected) << "levelled by peak, as the settings' burn would";
+
+    const auto unlevelled = RunProgram(Cli(home, "play --no-normalize --to " +
+                                                     ShellQuoted((home / "as-is.wav").string()) + " " +
+                                                     ShellQuoted((home / "one.wav").string())),
+                                       true);
+    ASSERT_EQ(unlevelled.exitCode, 0) << unlevelled.output;
+    EXPECT_EQ(ReadWavSamples(home / "as-is.wav"), ConvertedToTheSecond(home, home / "one.wav", ""));
 }
 
 TEST(CliPlay, AFileThatCannotBeAddedPlaysNothingAndWritesNoFile)

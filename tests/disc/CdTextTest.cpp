@@ -287,14 +287,15 @@ TEST(CdText, LaterItemReplacesTheEarlierOne)
     EXPECT_EQ(Bytes18(text.Encode().packs[0]), Pack(0x80, 0, 0, 0, Chars({'N', 'e', 'w', 0})));
 }
 
-TEST(CdText, Utf8BecomesLatin1AndWhatCannotIsReported)
+TEST(CdText, Utf8BecomesLatin1SpelledInLatinWhereNeededAndWhatCannotIsReported)
 {
     CdText text(1);
+    // A kanji beside a Latin-1 letter that Shift-JIS lacks is not Japanese.
     const CdTextAdded added = text.AddItem(0, 0, kPackTitle, "Caf\xC3\xA9 \xE6\x97\xA5\xFF");
     EXPECT_TRUE(added.added);
-    EXPECT_EQ(added.replacedCharacters, 2u);
+    EXPECT_EQ(added.replacedCharacters, 1u) << "only the byte that is no UTF-8";
     EXPECT_EQ(Bytes18(text.Encode().packs[0]),
-              Pack(0x80, 0, 0, 0, Chars({'C', 'a', 'f', 0xE9, ' ', '?', '?', 0})));
+              Pack(0x80, 0, 0, 0, Chars({'C', 'a', 'f', 0xE9, ' ', 'r', 'i', '?', 0})));
 }
 
 struct Latin1Case {
@@ -308,12 +309,12 @@ TEST(CdText, Latin1ConversionOfAwkwardInput)
     const std::vector<Latin1Case> cases{
         {"plain", "plain", 0},
         {"\xC2\xA0\xC3\xBF", "\xA0\xFF", 0},  // the top of ISO 8859-1
-        {"\xC4\x80", "?", 1},                 // U+0100, just beyond it
+        {"\xC4\x80", "A", 0},                 // U+0100, just beyond it, spelled in Latin-1
         {std::string("a\0b", 3), "a?b", 1},   // a zero would end the text
         {"\xC0\x80", "??", 2},                // overlong zero
         {"\xED\xA0\x80", "???", 3},           // a surrogate
         {"\xF0\x9F\x8E\xB5", "?", 1},         // outside the BMP
-        {"\xE2\x82", "??", 2},                // cut short
+        {"\xE2\x82", "?", 1},                 // cut short: one character that is not there
         {"\x80x", "?x", 1},                   // lone continuation byte
     };
     for (const Latin1Case& c : cases) {

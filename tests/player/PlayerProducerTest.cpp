@@ -42,6 +42,13 @@ struct Player {
         return player::RunPlayerProducer({path, startOffset, blocks, stop, finished, window});
     }
 
+    player::PlayerProducerResult PlayLevelled(const std::filesystem::path& path, const audio::SourceInfo& levels,
+                                              const audio::NormalizeSettings& levelling)
+    {
+        return player::RunPlayerProducer(
+            {path, 0, blocks, stop, finished, window, audio::mpeg::kDefaultWatchDog, levels, levelling});
+    }
+
     struct Taken {
         std::vector<audio::pcm::PcmBlockType> types;
         std::vector<std::int16_t> samples;  // every block's whole audio
@@ -61,6 +68,36 @@ std::vector<std::int16_t> From(const std::vector<std::int16_t>& samples, std::si
 {
     return {samples.begin() + static_cast<std::ptrdiff_t>(first),
             samples.begin() + static_cast<std::ptrdiff_t>(first + count)};
+}
+
+// A preview sounds like the disc: the gain a burn would give, from the level
+// already known, or measured first when a burn would measure it.
+TEST(PlayerProducer, PlaysAtTheGainABurnWouldGive)
+{
+    TempFolder folder;
+    std::vector<std::int16_t> samples(2 * 44100, 8000);
+    samples[1000] = 16000;
+    WriteFile(folder / "track.wav", WavBytes(44100, 2, samples));
+    audio::NormalizeSettings byPeak;
+    byPeak.normalizeAdvance = 0;  // every track is scaled to 97 % of full scale
+
+    const auto played = [&](const audio::SourceInfo& levels, const audio::NormalizeSettings& levelling) {
+        Player player;
+        EXPECT_EQ(player.PlayLevelled(folder / "track.wav", levels, levelling), player::PlayerProducerResult::Finished);
+        return player.TakeAll().samples.at(2000);
+    };
+    EXPECT_EQ(played({}, byPeak), 15892) << "measured first: 8000 x 0.97 x 32767 / 16000";
+    audio::SourceInfo known;
+    known.peakKnown = true;
+    known.peak = 32000;
+    EXPECT_EQ(played(known, byPeak), 7946) << "a peak already known is not measured again";
+    audio::NormalizeSettings off = byPeak;
+    off.enabled = false;
+    EXPECT_EQ(played({}, off), 8000);
+    audio::NormalizeSettings byLoudness;
+    byLoudness.mode = audio::NormalizeMode::TrackLoudness;
+    known.loudness = {true, -12, 0.25};
+    EXPECT_EQ(played(known, byLoudness), 4009) << "8000 lowered by 6 dB to -18 LUFS";
 }
 
 TEST(PlayerProducer, WavStartsAtTheOffset)

@@ -20,8 +20,16 @@ std::int32_t PercentOfFullScale(int percent)
 
 NormalizeSettings NormalizeSettingsFrom(const app::Settings& settings)
 {
-    return NormalizeSettings{settings.normalize != 0, settings.normalizeRatio, settings.minRatio,
-                             settings.maxRatio, settings.normalizeAdvance};
+    NormalizeSettings normalize;
+    normalize.enabled = settings.normalize != 0;
+    normalize.mode = static_cast<NormalizeMode>(settings.normalizeMode);
+    normalize.targetLufs = settings.loudnessTarget;
+    normalize.useReplayGain = settings.useReplayGain != 0;
+    normalize.normalizeRatio = settings.normalizeRatio;
+    normalize.minRatio = settings.minRatio;
+    normalize.maxRatio = settings.maxRatio;
+    normalize.normalizeAdvance = settings.normalizeAdvance;
+    return normalize;
 }
 
 std::int32_t PeakFromExtremes(std::int32_t smallest, std::int32_t largest)
@@ -48,9 +56,34 @@ double TrackGain(std::int32_t peak, int normalizeRatio)
     return normalizeRatio * 0.01 * kFullScale / divisor;
 }
 
+std::optional<double> LoudnessGain(const LoudnessLevel& level, double targetLufs)
+{
+    // Below the absolute gate a track measures as silence: nothing to level.
+    constexpr double kSilenceLufs = -70;
+    if (!level.known || !std::isfinite(level.lufs) || level.lufs <= kSilenceLufs) {
+        return std::nullopt;
+    }
+    const double gain = std::pow(10.0, (targetLufs - level.lufs) / 20.0);
+    if (level.truePeak <= 0) {
+        return gain;
+    }
+    return std::min(gain, kTruePeakCeiling / level.truePeak);
+}
+
 std::optional<double> TrackScale(const SourceInfo& track, const NormalizeSettings& settings)
 {
-    if (!settings.enabled || !track.peakKnown || DecideScanValue(track.peak, settings) != kScaleTrack) {
+    if (!settings.enabled) {
+        return std::nullopt;
+    }
+    switch (settings.mode) {
+        case NormalizeMode::TrackLoudness:
+            return LoudnessGain(track.loudness, settings.targetLufs);
+        case NormalizeMode::AlbumLoudness:
+            return LoudnessGain(track.albumLoudness, settings.targetLufs);
+        case NormalizeMode::Peak:
+            break;
+    }
+    if (!track.peakKnown || DecideScanValue(track.peak, settings) != kScaleTrack) {
         return std::nullopt;
     }
     return TrackGain(track.peak, settings.normalizeRatio);

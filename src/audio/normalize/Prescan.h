@@ -1,7 +1,11 @@
 #pragma once
-// The level pre-scan that runs on its own thread before a normalized burn:
-// it finds the peak of every track whose peak is not known yet and decides
-// for every track whether the producer scales it.
+// The level pre-scan that runs on its own thread before a normalized burn.
+// Levelled by peak, it finds the peak of every track whose peak is not known
+// yet and decides for every track whether the producer scales it. Levelled
+// by loudness, it measures each track whose loudness is not known yet (or
+// takes it from the file's ReplayGain tags, when the settings allow); as an
+// album, it measures every track and their loudness together, unless every
+// file's tags name one album gain.
 //
 // Messages to the burn dialog: WM_PRESCAN_PROGRESS (1224) with the bytes
 // scanned so far and `totalBytes`; WM_PRESCAN_DONE (1225) when every track is
@@ -19,9 +23,9 @@
 namespace velomar::audio {
 
 struct PrescanJob {
-    // The burn's tracks. The scan sets peak and peakKnown of those it
-    // measures and scanValue of every one; the dialog reads them back after
-    // WM_PRESCAN_DONE.
+    // The burn's tracks. The scan sets peak, peakKnown and loudness of those
+    // it measures, scanValue of every one and, for an album, albumLoudness of
+    // every one; the dialog reads them back after WM_PRESCAN_DONE.
     std::span<SourceInfo> tracks;
     NormalizeSettings settings;
     // Progress is counted in CD bytes (44 100 Hz stereo): PrescanTotalBytes
@@ -42,8 +46,8 @@ enum class PrescanResult {
 // ending, any case) are passed over.
 PrescanResult PrescanLevels(const PrescanJob& job);
 
-// The CD bytes the pre-scan will go through: the lengths of the tracks
-// whose peak is not known yet.
-std::int64_t PrescanTotalBytes(std::span<const SourceInfo> tracks);
+// The CD bytes the pre-scan will go through: the lengths of the tracks it
+// will decode under `settings` (tags it may take instead are not read here).
+std::int64_t PrescanTotalBytes(std::span<const SourceInfo> tracks, const NormalizeSettings& settings);
 
 }  // namespace velomar::audio

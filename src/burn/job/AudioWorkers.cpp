@@ -26,6 +26,8 @@ std::vector<audio::SourceInfo> SourcesOf(const std::vector<BurnTrack>& tracks)
         source.scanValue = track.scanValue;
         source.peakKnown = track.peakKnown;
         source.lengthExact = track.lengthExact;
+        source.loudness = track.loudness;
+        source.albumLoudness = track.albumLoudness;
         sources.push_back(std::move(source));
     }
     return sources;
@@ -33,8 +35,16 @@ std::vector<audio::SourceInfo> SourcesOf(const std::vector<BurnTrack>& tracks)
 
 audio::NormalizeSettings NormalizeSettingsOf(const BurnOptions& options)
 {
-    return audio::NormalizeSettings{options.normalize, options.normalizeRatio, options.minRatio,
-                                    options.maxRatio, options.normalizeAdvance};
+    audio::NormalizeSettings settings;
+    settings.enabled = options.normalize;
+    settings.mode = static_cast<audio::NormalizeMode>(options.normalizeMode);
+    settings.targetLufs = options.loudnessTarget;
+    settings.useReplayGain = options.useReplayGain;
+    settings.normalizeRatio = options.normalizeRatio;
+    settings.minRatio = options.minRatio;
+    settings.maxRatio = options.maxRatio;
+    settings.normalizeAdvance = options.normalizeAdvance;
+    return settings;
 }
 
 // Holds the pre-scan's done message back until its results are in the job,
@@ -62,9 +72,10 @@ int Prescan(BurnJob& job, platform::MessageTarget& messages)
 {
     std::vector<audio::SourceInfo> tracks = SourcesOf(job.Tracks());
     HoldPrescanDone relay(messages);
+    const audio::NormalizeSettings settings = NormalizeSettingsOf(job.Options());
     const audio::PrescanJob prescan{tracks,
-                                    NormalizeSettingsOf(job.Options()),
-                                    audio::PrescanTotalBytes(tracks),
+                                    settings,
+                                    audio::PrescanTotalBytes(tracks, settings),
                                     job.Options().mp3DecoderWatchDog,
                                     job.StopEvent(),
                                     relay};
@@ -76,6 +87,8 @@ int Prescan(BurnJob& job, platform::MessageTarget& messages)
         track.peak = tracks[i].peak;
         track.scanValue = tracks[i].scanValue;
         track.peakKnown = tracks[i].peakKnown;
+        track.loudness = tracks[i].loudness;
+        track.albumLoudness = tracks[i].albumLoudness;
     }
     platform::Message done;
     done.id = platform::WM_PRESCAN_DONE;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "audio/pcm/PcmQueue.h"
+#include "audio/SourceInfo.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
 
@@ -58,6 +59,8 @@ struct BurnTrack {
     // The length was measured, not estimated: the producer then holds the
     // file to it.
     bool lengthExact = false;
+    audio::LoudnessLevel loudness;       // the layout entry's, or the pre-scan's
+    audio::LoudnessLevel albumLoudness;  // set by the pre-scan of an album
 };
 
 struct AlbumTexts {
@@ -78,6 +81,9 @@ struct BurnOptions {
     int minRatio = 90;
     int maxRatio = 99;
     int normalizeAdvance = 1;
+    int normalizeMode = 0;       // NormalizeMode: 0 peak, 1 track loudness, 2 album loudness
+    int loudnessTarget = -18;    // LoudnessTarget, LUFS
+    bool useReplayGain = true;   // UseReplayGain
     // MP3DecoderWatchDog: the most bytes passed over in a row without a frame.
     std::uint32_t mp3DecoderWatchDog = 409600;
     // VerifyAfterBurn: read the disc back after closing it and compare it

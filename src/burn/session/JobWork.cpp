@@ -12,7 +12,7 @@ std::vector<BurnTrack> BurnTracksFrom(const std::vector<layout::LayoutTrack*>& t
     records.reserve(tracks.size());
     for (const auto* track : tracks) {
         records.push_back({track->title, track->artist, track->path, track->cdBytes, track->peak, track->scanValue,
-                           track->peakKnown, track->lengthExact});
+                           track->peakKnown, track->lengthExact, track->loudness, {}});
     }
     return records;
 }
@@ -31,6 +31,9 @@ BurnOptions BurnOptionsFrom(const app::Settings& settings, const BurnChoices& ch
     options.minRatio = settings.minRatio;
     options.maxRatio = settings.maxRatio;
     options.normalizeAdvance = settings.normalizeAdvance;
+    options.normalizeMode = settings.normalizeMode;
+    options.loudnessTarget = settings.loudnessTarget;
+    options.useReplayGain = settings.useReplayGain != 0;
     options.verify = settings.verifyAfterBurn != 0;
     if (options.Verifies()) {
         options.deviceFile = platform::CurrentAppPaths().DeviceFile();
@@ -53,10 +56,14 @@ void JobWork::StoreLevelsInLayout()
     auto& records = job_->Tracks();
     const auto count = std::min(records.size(), layoutTracks_.size());
     for (std::size_t i = 0; i < count; ++i) {
-        records[i].peakKnown = true;
+        // What the pass did not measure (a peak, when levelling by loudness
+        // from tags) stays unknown, to be measured when it is needed.
         layoutTracks_[i]->scanValue = records[i].scanValue;
         layoutTracks_[i]->peak = records[i].peak;
-        layoutTracks_[i]->peakKnown = true;
+        layoutTracks_[i]->peakKnown = records[i].peakKnown;
+        layoutTracks_[i]->loudness = records[i].loudness;
+        // The player hears a track of the album at the album's gain.
+        layoutTracks_[i]->albumLoudness = records[i].albumLoudness;
     }
 }
 

@@ -95,16 +95,11 @@ void MmcDriver::BuildDiscModel()
 
 void MmcDriver::EncodeCdText(const DriverContext& context)
 {
-    disc::CdText text(TrackCount());
-    text.SetLanguage(0, disc::kLanguageEnglish);
-    text.AddItem(0, 0, disc::kPackTitle, albumTitle_);
-    text.AddItem(0, 0, disc::kPackPerformer, albumPerformer_);
-    for (int track = 1; track <= TrackCount(); ++track) {
-        const RecorderTrack& source = tracks_[static_cast<std::size_t>(track - 1)];
-        text.AddItem(track, 0, disc::kPackTitle, source.title);
-        text.AddItem(track, 0, disc::kPackPerformer, source.performer);
+    std::vector<disc::CdTextTrackNames> names;
+    for (const RecorderTrack& source : tracks_) {
+        names.push_back({source.title, source.performer});
     }
-    cdText_ = text.Encode();
+    cdText_ = disc::AlbumCdText(albumTitle_, albumPerformer_, names).Encode();
     if (cdText_->shortened) {
         LogLine(context.log,
                 app::LangFormat(texts::kCdTextShortened, {static_cast<std::int64_t>(cdText_->longestText)}),

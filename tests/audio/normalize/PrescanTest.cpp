@@ -42,7 +42,7 @@ struct Scan {
     audio::PrescanResult Run(std::vector<audio::SourceInfo>& tracks, audio::NormalizeSettings settings = {})
     {
         const audio::PrescanJob job{
-            tracks, settings, audio::PrescanTotalBytes(tracks), audio::mpeg::kDefaultWatchDog, stop, dialog};
+            tracks, settings, audio::PrescanTotalBytes(tracks, settings), audio::mpeg::kDefaultWatchDog, stop, dialog};
         return audio::PrescanLevels(job);
     }
 

@@ -1,18 +1,15 @@
 // CD-Text in any script: which character set a block takes, how each text
-// stands on the disc, and the packs read back by a reader written here
-// (CRCs, the size information's character code, double-byte flags and
-// terminators, Shift-JIS decoded by the C library's iconv, not by ICU).
+// stands on the disc, and the packs read back by the tests' own reader
+// (support/CdTextPackReader: Shift-JIS decoded by iconv, not by ICU).
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "IndependentCrc.h"
 #include "disc/CdText.h"
+#include "support/CdTextPackReader.h"
 
 namespace velomar::disc {
 namespace {
@@ -66,106 +63,6 @@ TEST(CdTextScript, ACutNeverSplitsATwoByteCharacter)
     EXPECT_EQ(CdTextCutLength(bytes, 9, CdTextCharacterCode::MsJis), 5U);
 }
 
-// What a CD-Text reader makes of the packs: each block's character code and
-// the texts of each pack type, by track.
-struct ReadBack {
-    std::map<int, std::uint8_t> characterCodes;
-    std::map<int, std::uint8_t> languages;
-    std::map<std::pair<std::uint8_t, int>, std::string> texts;  // (type, track) of block 0, in UTF-8
-    bool crcsHold = true;
-    bool doubleByteFlags = true;  // set on exactly the title and name packs of MS-JIS blocks
-};
-
-std::string FromShiftJis(const std::string& bytes)
-{
-    iconv_t convert = iconv_open("UTF-8", "CP932");
-    if (convert == reinterpret_cast<iconv_t>(-1)) {
-        return "(no CP932 in iconv)";
-    }
-    std::string in = bytes;
-    std::string out(bytes.size() * 4 + 4, '\0');
-    char* inAt = in.data();
-    char* outAt = out.data();
-    std::size_t inLeft = in.size();
-    std::size_t outLeft = out.size();
-    const std::size_t done = iconv(convert, &inAt, &inLeft, &outAt, &outLeft);
-    iconv_close(convert);
-    if (done == static_cast<std::size_t>(-1)) {
-        return "(not Shift-JIS)";
-    }
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
-std::string FromLatin1(const std::string& bytes)
-{
-    std::string utf8;
-    for (const char byte : bytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        if (value < 0x80) {
-            utf8.push_back(byte);
-        } else {
-            utf8.push_back(static_cast<char>(0xC0 | value >> 6));
-            utf8.push_back(static_cast<char>(0x80 | (value & 0x3F)));
-        }
-    }
-    return utf8;
-}
-
-ReadBack ReadPacks(const std::vector<CdTextPack>& packs)
-{
-    ReadBack read;
-    std::map<std::uint8_t, std::string> runs;
-    std::map<std::uint8_t, int> firstTrack;
-    std::map<std::uint8_t, bool> doubleByte;
-    for (const CdTextPack& pack : packs) {
-        const std::vector<std::uint8_t> head(pack.bytes.begin(), pack.bytes.begin() + 16);
-        const auto crc = static_cast<std::uint16_t>(~test::BitwiseCrc16(head));
-        read.crcsHold = read.crcsHold && pack.bytes[16] == (crc >> 8) && pack.bytes[17] == (crc & 0xFF);
-        const int block = pack.bytes[3] >> 4 & 7;
-        if (pack.Type() == 0x8F) {
-            if (pack.Track() == 0) {
-                read.characterCodes[block] = pack.bytes[4];
-            } else if (pack.Track() == 2) {
-                read.languages[block] = pack.bytes[static_cast<std::size_t>(4 + 4 + block)];
-            }
-            continue;
-        }
-        if (block != 0) {
-            continue;
-        }
-        firstTrack.try_emplace(pack.Type(), pack.Track());
-        doubleByte[pack.Type()] = (pack.bytes[3] & 0x80) != 0;
-        runs[pack.Type()].append(pack.bytes.begin() + 4, pack.bytes.begin() + 16);
-    }
-    for (const auto& [type, run] : runs) {
-        const bool twoBytes = doubleByte[type];
-        const bool titleOrName = type >= 0x80 && type <= 0x85;
-        read.doubleByteFlags = read.doubleByteFlags && twoBytes == (titleOrName && read.characterCodes[0] == 0x80);
-        // Texts end at one zero byte, or at two for double-byte ones.
-        int track = firstTrack[type];
-        std::string text;
-        for (std::size_t at = 0; at < run.size();) {
-            const std::size_t width = twoBytes && at + 1 < run.size() && run[at] == 0 && run[at + 1] == 0 ? 2 : 1;
-            if (run[at] == 0 && (!twoBytes || width == 2)) {
-                read.texts[{type, track++}] = twoBytes ? FromShiftJis(text) : FromLatin1(text);
-                text.clear();
-                at += width;
-                continue;
-            }
-            text.push_back(run[at]);
-            ++at;
-        }
-    }
-    return read;
-}
-
-std::string TextOf(const ReadBack& read, std::uint8_t type, int track)
-{
-    const auto found = read.texts.find({type, track});
-    return found == read.texts.end() ? "(none)" : found->second;
-}
-
 TEST(CdTextScript, PacksReadBackAsWritten)
 {
     for (const ScriptCase& c : Cases()) {
@@ -177,16 +74,20 @@ TEST(CdTextScript, PacksReadBackAsWritten)
         text.AddItem(1, 0, kPackUpcIsrc, "JPX000000001");
         const CdTextEncoding encoding = text.Encode();
         EXPECT_EQ(encoding.characterCodes[0], c.code) << c.title;
-        const ReadBack read = ReadPacks(encoding.packs);
+        std::vector<std::array<std::uint8_t, 18>> packs;
+        for (const CdTextPack& pack : encoding.packs) {
+            packs.push_back(pack.bytes);
+        }
+        const test::PackReading read = test::ReadPacks(packs);
         EXPECT_TRUE(read.crcsHold) << c.title;
         EXPECT_TRUE(read.doubleByteFlags) << c.title;
         EXPECT_EQ(read.characterCodes.at(0), static_cast<std::uint8_t>(c.code)) << c.title;
         EXPECT_EQ(read.languages.at(0), c.code == CdTextCharacterCode::MsJis ? 0x69 : 0x09) << c.title;
-        EXPECT_EQ(TextOf(read, 0x80, 0), c.written) << c.title;
-        EXPECT_EQ(TextOf(read, 0x80, 1), c.written) << c.title;
-        EXPECT_EQ(TextOf(read, 0x80, 2), "Finale") << c.title;
-        EXPECT_EQ(TextOf(read, 0x81, 0), "Orchestra") << c.title;
-        EXPECT_EQ(TextOf(read, 0x8E, 1), "JPX000000001") << "codes stay single-byte: " << c.title;
+        EXPECT_EQ(test::TextOf(read, 0x80, 0), c.written) << c.title;
+        EXPECT_EQ(test::TextOf(read, 0x80, 1), c.written) << c.title;
+        EXPECT_EQ(test::TextOf(read, 0x80, 2), "Finale") << c.title;
+        EXPECT_EQ(test::TextOf(read, 0x81, 0), "Orchestra") << c.title;
+        EXPECT_EQ(test::TextOf(read, 0x8E, 1), "JPX000000001") << "codes stay single-byte: " << c.title;
     }
 }
 

@@ -59,8 +59,8 @@ struct BurnTrack {
     // The length was measured, not estimated: the producer then holds the
     // file to it.
     bool lengthExact = false;
-    audio::LoudnessLevel loudness;       // the layout entry's, or the pre-scan's
-    audio::LoudnessLevel albumLoudness;  // set by the pre-scan of an album
+    audio::LoudnessLevel loudness{};       // the layout entry's, or the pre-scan's
+    audio::LoudnessLevel albumLoudness{};  // set by the pre-scan of an album
 };
 
 struct AlbumTexts {

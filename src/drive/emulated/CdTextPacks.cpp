@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "disc/CdTextNames.h"
 #include "disc/SubchannelCrc.h"
 
 namespace velomar::drive::emulated {
@@ -11,37 +12,10 @@ namespace {
 constexpr std::size_t kPackBytes = 18;
 constexpr std::size_t kPacksPerSector = 4;
 constexpr std::size_t kSymbolsPerPack = 24;
-constexpr std::size_t kTextBytesPerPack = 12;
-constexpr std::uint8_t kTitlePack = 0x80;
-constexpr std::uint8_t kPerformerPack = 0x81;
 
 int BlockOf(const CdTextPack& pack)
 {
     return (pack[3] >> 4) & 0x07;
-}
-
-// The texts of one pack type, by track: each zero byte ends a track's text
-// and the next text belongs to the next track. The zeros that pad the last
-// pack end no text.
-void CollectTexts(const std::vector<CdTextPack>& packs, std::uint8_t type, std::string& album,
-                  std::map<int, std::string>& tracks)
-{
-    std::optional<int> firstTrack;
-    std::string stream;
-    for (const CdTextPack& pack : packs) {
-        if (pack[0] == type && BlockOf(pack) == 0) {
-            firstTrack = firstTrack.value_or(pack[1]);
-            stream.append(pack.begin() + 4, pack.begin() + 4 + kTextBytesPerPack);
-        }
-    }
-    const std::size_t lastText = stream.find_last_not_of('\0');
-    stream.resize(lastText == std::string::npos ? 0 : lastText + 2);
-    int track = firstTrack.value_or(0);
-    for (std::size_t start = 0; start < stream.size(); ++track) {
-        const std::size_t end = std::min(stream.find('\0', start), stream.size());
-        (track == 0 ? album : tracks[track]) = stream.substr(start, end - start);
-        start = end + 1;
-    }
 }
 
 }  // namespace
@@ -89,10 +63,9 @@ std::vector<CdTextPack> CdTextCollector::Packs() const
 
 CdTextTitles DecodeTitles(const std::vector<CdTextPack>& packs)
 {
-    CdTextTitles titles;
-    CollectTexts(packs, kTitlePack, titles.albumTitle, titles.trackTitles);
-    CollectTexts(packs, kPerformerPack, titles.albumPerformer, titles.trackPerformers);
-    return titles;
+    disc::CdTextNames names = disc::ReadCdTextNames(packs);
+    return CdTextTitles{std::move(names.albumTitle), std::move(names.albumPerformer), std::move(names.trackTitles),
+                        std::move(names.trackPerformers)};
 }
 
 std::vector<std::uint8_t> CdTextFileBytes(const std::vector<CdTextPack>& packs)

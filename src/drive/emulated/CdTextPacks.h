@@ -42,7 +42,8 @@ struct CdTextTitles {
     std::map<int, std::string> trackPerformers;
 };
 
-// The titles and performers of block 0.
+// The titles and performers of block 0, in UTF-8 whatever the block's
+// character code.
 CdTextTitles DecodeTitles(const std::vector<CdTextPack>& packs);
 
 // READ TOC/PMA/ATIP format 5 data: header and packs.

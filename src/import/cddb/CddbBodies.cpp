@@ -8,6 +8,9 @@ namespace velomar::import::cddb {
 
 namespace {
 
+// Level 6 is the one whose replies are in UTF-8; servers today ask for it.
+constexpr std::string_view kProtocolLevel = "&proto=6";
+
 // At signs and blanks become "+", the form encoding's space: the hello then
 // reads as four words (user, host, program, version).
 std::string PlusForBlanksAndAts(std::string text, std::size_t from)
@@ -74,7 +77,7 @@ std::string BuildQueryBody(const CddbDiscId& disc, std::string_view email, std::
     body += email;
     body += ' ';
     body += client;
-    body += "&proto=3";
+    body += kProtocolLevel;
     return PlusForBlanksAndAts(std::move(body), 1);
 }
 
@@ -88,7 +91,8 @@ std::optional<std::string> BuildReadBody(std::string_view matchLine, std::string
     }
     std::string body = "cmd=cddb+read+" + FormEscaped(category) + '+' + FormEscaped(discId) + "&hello=";
     body += PlusForBlanksAndAts(std::string(email), 0) + '+' + PlusForBlanksAndAts(std::string(client), 0);
-    body += "&proto=3\r\n";
+    body += kProtocolLevel;
+    body += "\r\n";
     return body;
 }
 

@@ -6,6 +6,7 @@
 #include "app/TextIds.h"
 #include "app/Texts.h"
 #include "import/cddb/CddbReply.h"
+#include "import/cddb/CddbText.h"
 #include "import/cddb/HttpRequest.h"
 #include "import/cddb/ReplyParsers.h"
 #include "import/cddb/SocketExchange.h"
@@ -128,7 +129,7 @@ void RunCddbExchange(const CddbJob& job, platform::MessageTarget& receiver, cons
         return;
     }
     reporter.Status(app::kTextProcessingQueryResult);
-    ReportParsed(job, outcome.reply, reporter);
+    ReportParsed(job, Utf8Reply(outcome.reply), reporter);
 }
 
 }  // namespace velomar::import::cddb

@@ -33,7 +33,7 @@ TEST(CddbDiscId, TwoTrackDiscGivesTheWorkedExample)
     EXPECT_EQ(disc.frameOffsets, (std::vector<std::int32_t>{150, 14270}));
     EXPECT_EQ(disc.totalSeconds, 360);
     EXPECT_EQ(BuildQueryBody(disc, "jane@example.org"),
-              "cmd=cddb+query+0c016602+2+150+14270+360&hello=jane+example.org+Velomar+1.20&proto=3");
+              "cmd=cddb+query+0c016602+2+150+14270+360&hello=jane+example.org+Velomar+1.20&proto=6");
 }
 
 TEST(CddbDiscId, RefusesTablesWithoutTracksOrWithATrackAfterTheLeadOut)
@@ -106,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, CddbReadBody,
     ::testing::Values(
         ReadBodyCase{"rock 0c016602 AC/DC / Back in Black", "jane@example.org",
-                     "cmd=cddb+read+rock+0c016602&hello=jane+example.org+Velomar+1.20&proto=3\r\n"},
+                     "cmd=cddb+read+rock+0c016602&hello=jane+example.org+Velomar+1.20&proto=6\r\n"},
         ReadBodyCase{"  misc   ab12cd34", "a b@c",
-                     "cmd=cddb+read+misc+ab12cd34&hello=a+b+c+Velomar+1.20&proto=3\r\n"},
+                     "cmd=cddb+read+misc+ab12cd34&hello=a+b+c+Velomar+1.20&proto=6\r\n"},
         // Whatever the server wrote cannot add a field or a line to the form.
         ReadBodyCase{"rock&x=1 0c\r\n016602 Title", "u@h",
-                     "cmd=cddb+read+rock%26x%3D1+0c&hello=u+h+Velomar+1.20&proto=3\r\n"},
+                     "cmd=cddb+read+rock%26x%3D1+0c&hello=u+h+Velomar+1.20&proto=6\r\n"},
         ReadBodyCase{"rock", "u@h", std::nullopt}, ReadBodyCase{"   ", "u@h", std::nullopt}));
 
 }  // namespace

@@ -27,7 +27,7 @@ using namespace import::cddb;
 using namespace std::chrono_literals;
 
 const std::string kQueryBody =
-    "cmd=cddb+query+0c016602+2+150+14270+360&hello=jane+example.org+Velomar+1.20&proto=3";
+    "cmd=cddb+query+0c016602+2+150+14270+360&hello=jane+example.org+Velomar+1.20&proto=6";
 
 CddbDiscId DiscWithId(std::uint32_t id)
 {
@@ -124,7 +124,7 @@ TEST_F(CddbExchange, ExactMatchIsQueriedAndReadWithTheRequestBytesOfTheProtocol)
     auto read = Collect();
     EXPECT_EQ(ServerRequest(2),
               Request("/~cddb/cddb.cgi", Host(),
-                      "cmd=cddb+read+rock+0c016602&hello=jane+example.org+Velomar+1.20&proto=3\r\n"));
+                      "cmd=cddb+read+rock+0c016602&hello=jane+example.org+Velomar+1.20&proto=6\r\n"));
     const auto titles = client_.TakeTitles(read.result);
     ASSERT_TRUE(titles);
     EXPECT_EQ(titles->titles.discTitle, "AC/DC / Back in Black");

@@ -1,5 +1,6 @@
 // The two reply parsers on replies of every shape.
 #include "import/cddb/CddbReply.h"
+#include "import/cddb/CddbText.h"
 #include "import/cddb/MatchChoice.h"
 #include "import/cddb/ReplyParsers.h"
 
@@ -278,6 +279,33 @@ TEST(MatchChoice, NoneOneOrSeveral)
     EXPECT_EQ(ChooseMatch(matches), MatchChoice::ReadFirst);
     matches.push_back(ParseMatchLine("jazz 2 C / D"));
     EXPECT_EQ(ChooseMatch(matches), MatchChoice::AskUser);
+}
+
+}  // namespace
+}  // namespace velomar::test
+
+namespace velomar::test {
+namespace {
+
+// Level 6 replies are UTF-8 and pass as they are; a server that answers at a
+// lower level sends ISO 8859-1, which is read as such rather than passed on
+// as broken UTF-8.
+TEST(ReplyText, Utf8PassesAndLatin1IsConverted)
+{
+    const struct {
+        std::string reply;
+        std::string utf8;
+    } cases[] = {
+        {"DTITLE=\xC3\x9C" "ber / \xE7\x99\xBD\xE9\xB3\xA5", "DTITLE=\xC3\x9C" "ber / \xE7\x99\xBD\xE9\xB3\xA5"},
+        {"DTITLE=\xDC" "ber Alles", "DTITLE=\xC3\x9C" "ber Alles"},
+        {"caf\xE9 \xC3", "caf\xC3\xA9 \xC3\x83"},               // a cut-off sequence: the whole reply is Latin-1
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},           // a surrogate is no UTF-8
+        {"\xF0\x9F\x8E\xB5 ok", "\xF0\x9F\x8E\xB5 ok"},         // four bytes
+        {"", ""},
+    };
+    for (const auto& [reply, utf8] : cases) {
+        EXPECT_EQ(import::cddb::Utf8Reply(reply), utf8) << reply;
+    }
 }
 
 }  // namespace

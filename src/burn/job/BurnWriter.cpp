@@ -106,7 +106,7 @@ void BurnWriter::FillDriver()
     progressDivisor_ = std::max<std::int64_t>(totalSectors / 10, 1);
 }
 
-void BurnWriter::LogLine(int message)
+void BurnWriter::LogLine(app::TextId message)
 {
     if (context_.log != nullptr) {
         drive::LogLine(context_.log, app::LangString(message), drive::LogKind::Information);

@@ -139,6 +139,12 @@ void SaveCdTextDialog(MainWindow& window, const QString& folder, const QString& 
         dialog->Artist().setText(QStringLiteral("The Lanterns"));
         velomar::ui::tools::SaveScreenshot(*dialog, folder,
                                            QStringLiteral("CD_TEXT_INFO_DLG-%1").arg(language));
+        // Another script: the dialog shows how the disc will spell it.
+        dialog->Title().setText(QStringLiteral("\u010Cajkovskij \u2013 \u041B\u0435\u0431\u0435\u0434\u0438\u043D\u043E\u0435 "
+                                               "\u043E\u0437\u0435\u0440\u043E"));
+        dialog->Artist().setText(QStringLiteral("\u0391\u03B8\u03AE\u03BD\u03B1 Orchestra"));
+        velomar::ui::tools::SaveScreenshot(*dialog, folder,
+                                           QStringLiteral("CD_TEXT_INFO_DLG-scripts-%1").arg(language));
         dialog->reject();
     }
 }

@@ -462,6 +462,16 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {TextId{720}, "Verdict"},
     {TextId{721}, "C2 error pointers: a sector the drive marks is read again"},
     {TextId{750}, "Interrupted: the disc's names were neither looked up nor stored."},
+    {TextId{790}, "Level tracks by:"},
+    {TextId{791}, "Peak"},
+    {TextId{792}, "Loudness of each track"},
+    {TextId{793}, "Loudness of the whole disc"},
+    {TextId{794}, "Loudness target:"},
+    {TextId{795}, "Use &ReplayGain tags instead of measuring"},
+    {TextId{796}, "The CDDB service answers only programs that give an e-mail address: enter yours on the CDDB page "
+                  "of the options."},
+    {TextId{797}, "The CDDB service requires your e-mail address in every query."},
+    {TextId{798}, "On the disc: %s"},
 });
 
 constexpr bool NumbersAscendStrictly()

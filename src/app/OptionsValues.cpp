@@ -236,6 +236,9 @@ void CopyWriterValues(const Settings& edited, Settings& live)
     live.maxRatio = edited.maxRatio;
     live.minRatio = edited.minRatio;
     live.normalizeAdvance = edited.normalizeAdvance;
+    live.normalizeMode = edited.normalizeMode;
+    live.loudnessTarget = edited.loudnessTarget;
+    live.useReplayGain = edited.useReplayGain;
 }
 
 }  // namespace velomar::app

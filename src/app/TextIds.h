@@ -258,6 +258,16 @@ enum TextId : int {
     kTextExtractFormat = 699,            // "Save tracks as:"
     // Ctrl-C on the terminal
     kTextInterruptedNothingStored = 750,
+    // Levelling by loudness, CDDB's e-mail address, CD-Text as written
+    kTextLevelTracksBy = 790,            // "Level tracks by:"
+    kTextLevelByPeak = 791,              // "Peak"
+    kTextLevelByTrackLoudness = 792,     // "Loudness of each track"
+    kTextLevelByAlbumLoudness = 793,     // "Loudness of the whole disc"
+    kTextLoudnessTarget = 794,           // "Loudness target:"
+    kTextUseReplayGain = 795,            // "Use &ReplayGain tags instead of measuring"
+    kTextCddbNeedsEmail = 796,           // "The CDDB service answers only programs that give an e-mai..."
+    kTextCddbEmailNote = 797,            // "The CDDB service requires your e-mail address in every q..."
+    kTextCdTextAsWritten = 798,          // "On the disc: %s"
     // Tags and the update check
     kTextTagFileReadOnly = 580,          // "The file %s is read-only, so its tag stays as it was."
     kTextUpdateHttpError = 590,          // "The web site answered with the HTTP error %d."

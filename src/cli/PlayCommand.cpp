@@ -136,7 +136,7 @@ int Play(const PlayOptions& options)
     ApplyNormalizeMode(options.normalize, session.settings);
     audio::NormalizeSettings levelling = audio::NormalizeSettingsFrom(session.settings);
     levelling.enabled = options.normalize.normalize.value_or(levelling.enabled);
-    engine.SetLevelling(levelling);
+    engine.SetLevelling([levelling] { return levelling; });
 
     const TerminalInterrupt interrupt;
     cdLayout.SelectOnly(0);

@@ -150,7 +150,9 @@ void PlayerEngine::StartPlay(Current next)
     if (current_->cdIndex) {
         session_->StartProducer(cdTracks_[*current_->cdIndex], startOffset);
     } else {
-        session_->StartProducer(track, startOffset, watchDog_, levelling_);
+        const std::optional<audio::NormalizeSettings> levelling =
+            levelling_ ? std::optional(levelling_()) : std::nullopt;
+        session_->StartProducer(track, startOffset, watchDog_, levelling);
     }
     out_->Start(generation_, MakeSessionFeed(session_));
     view_.RunTimer(true);

@@ -8,6 +8,7 @@
 // Each play has a generation: notices of a play that has been stopped are
 // recognised by theirs and ignored, so they never act on a newer play.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,8 +51,10 @@ public:
     void Seek(int second);
     // The time text while the position slider is dragged to `second`.
     std::string DragText(int second) const;
-    // How a burn would level the tracks now; the next play is heard so.
-    void SetLevelling(const audio::NormalizeSettings& levelling) { levelling_ = levelling; }
+    // How a burn would level the tracks, asked again at every play (the
+    // settings may have changed since the last): each is heard so.
+    using LevellingSource = std::function<audio::NormalizeSettings()>;
+    void SetLevelling(LevellingSource levelling) { levelling_ = std::move(levelling); }
     // The timer: the time text and the slider follow what has been heard.
     void Tick();
     // The layout lost rows: a play of a row that has gone stops.
@@ -87,7 +90,7 @@ private:
     platform::AudioOut* out_;
     platform::MessageTarget& window_;
     std::uint32_t watchDog_;
-    std::optional<audio::NormalizeSettings> levelling_;
+    LevellingSource levelling_;
     std::uint64_t generation_ = 0;
     std::optional<Current> current_;
     std::vector<CdTrack> cdTracks_;

@@ -6,6 +6,7 @@
 #include "app/TextIds.h"
 #include "app/Texts.h"
 #include "burn/session/BurnAssembly.h"
+#include "burn/session/CdTextInfo.h"
 #include "drive/discovery/DriveTransport.h"
 #include "ui/burn/BurnDialog.h"
 #include "ui/burn/CdTextDialog.h"
@@ -90,7 +91,7 @@ void MainWindow::ShowCdTextInfo()
     if (cdTextDialog_) {
         return;
     }
-    auto* dialog = new CdTextDialog(settings_, this);
+    auto* dialog = new CdTextDialog(settings_, burn::CdTextNamesOf(layout_), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     cdTextDialog_ = dialog;
     dialog->show();

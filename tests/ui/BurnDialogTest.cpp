@@ -179,6 +179,40 @@ TEST_F(BurnFlowTest, ThreeFilesWithCdTextReadBackWithCdInfoEachTrackAsConverted)
     ExpectTracksHoldTheirAudio(bin, starts, converted);
 }
 
+// The CD-Text dialog shows a text the disc will read otherwise: spelled in
+// Latin letters on a disc of Latin-1 texts, or without the letters Shift-JIS
+// lacks once a Japanese track title makes the whole block MS-JIS.
+TEST_F(BurnFlowTest, TheCdTextDialogShowsWhatTheDiscWillRead)
+{
+    OpenWith();
+    AddByCommand({MakeWav("Prelude", 1)}, 1);
+    ASSERT_TRUE(WaitIdle());
+    const auto check = [&](const QString& title, const QString& artist, const std::string& titleShown,
+                           const std::string& artistShown) {
+        ASSERT_TRUE(Window().RunCommand(kCdTextInfo));
+        auto* dialog = Window().OpenCdTextDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->Title().setText(title);
+        dialog->Artist().setText(artist);
+        for (auto [label, shown] : {std::pair{&dialog->TitleAsWritten(), titleShown},
+                                    std::pair{&dialog->ArtistAsWritten(), artistShown}}) {
+            EXPECT_EQ(label->isHidden(), shown.empty()) << title.toStdString();
+            if (!shown.empty()) {
+                EXPECT_EQ(label->text().toStdString(), app::LangFormat(app::kTextCdTextAsWritten, {shown}));
+            }
+        }
+        dialog->reject();
+        ASSERT_TRUE(WaitUntil([&] { return Window().OpenCdTextDialog() == nullptr; }));
+    };
+    check(QStringLiteral("Plain"), QStringLiteral("\u00DCber"), "", "");
+    check(QString::fromUtf8("\u010Cajkovskij \u2013 \u041B\u0435\u0431\u0435\u0434\u0438\u043D\u043E\u0435"),
+          QStringLiteral("\u00DCber"), "Cajkovskij - Lebedinoe", "");
+
+    AddByCommand({MakeWav("\u767D\u9CE5\u306E\u6E56", 1)}, 2);
+    ASSERT_TRUE(WaitIdle());
+    check(QString::fromUtf8("\u6771\u4EAC"), QStringLiteral("\u00DCber"), "", "Uber");
+}
+
 // The window and the command line assemble a burn the same way: the same
 // files with the same options give the same image, byte for byte.
 TEST_F(BurnFlowTest, TheWindowsImageIsTheCommandLinesImage)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
@@ -17,6 +18,7 @@
 
 #include "UiFixture.h"
 #include "app/OptionsValues.h"
+#include "app/TextIds.h"
 #include "app/Texts.h"
 #include "drive/discovery/DriveTransport.h"
 #include "platform/Profile.h"
@@ -355,6 +357,61 @@ TEST_F(OptionsTest, TheCdReaderPagesFormatChoiceReachesTheSettingAndIsShownAgain
     });
     EXPECT_EQ(window_->Settings().extractFormat, 0);
     EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "Reader", "ExtractFormat", -1), 0);
+}
+
+// Levelling by loudness: the mode, the target and the tags reach the settings
+// and the file; the ratios answer only for peaks, the target only for loudness.
+TEST_F(OptionsTest, TheWriterPagesLevellingReachesTheSettingsAndEnablesItsOwnControls)
+{
+    OpenOverKernel();
+    const auto child = [](OptionsDialog& dialog, const char* name) {
+        auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    };
+    WithOptions([&](OptionsDialog& dialog) {
+        auto* mode = qobject_cast<QComboBox*>(child(dialog, "normalizeMode"));
+        auto* target = qobject_cast<QSpinBox*>(child(dialog, "loudnessTarget"));
+        auto* tags = qobject_cast<QCheckBox*>(child(dialog, "useReplayGain"));
+        EXPECT_EQ(mode->currentIndex(), 0) << "by peak unless chosen";
+        EXPECT_EQ(target->value(), -18);
+        EXPECT_TRUE(EditOf(dialog, app::kNormalizeRatioEdit).isEnabled());
+        EXPECT_FALSE(target->isEnabled());
+        mode->setCurrentIndex(2);
+        EXPECT_FALSE(EditOf(dialog, app::kNormalizeRatioEdit).isEnabled());
+        EXPECT_FALSE(CheckOf(dialog, app::kNormalizeAdvanceCheck).isEnabled());
+        EXPECT_TRUE(target->isEnabled());
+        EXPECT_TRUE(tags->isEnabled());
+        target->setValue(-23);
+        tags->setChecked(false);
+        dialog.accept();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(window_->Settings().normalizeMode, 2);
+    EXPECT_EQ(window_->Settings().loudnessTarget, -23);
+    EXPECT_EQ(window_->Settings().useReplayGain, 0);
+    EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "MISC", "NormalizeMode", -1), 2);
+    EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "MISC", "LoudnessTarget", 0), -23);
+    WithOptions([&](OptionsDialog& dialog) {
+        EXPECT_EQ(qobject_cast<QComboBox*>(child(dialog, "normalizeMode"))->currentIndex(), 2) << "shown again";
+        EXPECT_EQ(qobject_cast<QSpinBox*>(child(dialog, "loudnessTarget"))->value(), -23);
+    });
+}
+
+// The service answers only queries that carry an address: the page says so
+// while the field is empty.
+TEST_F(OptionsTest, TheCddbPageNotesAMissingEmailAddress)
+{
+    OpenOverKernel();
+    WithOptions([&](OptionsDialog& dialog) {
+        auto* note = dialog.findChild<QLabel*>(QStringLiteral("emailNote"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text().toStdString(), app::LangString(app::kTextCddbEmailNote));
+        EditOf(dialog, app::kEmailEdit).setText(QStringLiteral("jane@example.org"));
+        EXPECT_TRUE(note->isHidden());
+        EditOf(dialog, app::kEmailEdit).setText(QStringLiteral("  "));
+        EXPECT_FALSE(note->isHidden());
+    });
 }
 
 TEST_F(OptionsTest, NewListColoursRepaintTheList)

@@ -43,6 +43,11 @@ std::optional<HostAndPort> ParseHostAndPort(std::string_view text)
     return address;
 }
 
+bool HasEmailAddress(std::string_view email)
+{
+    return email.find_first_not_of(" \t") != std::string_view::npos;
+}
+
 CddbServer CddbServerFromSettings(const app::Settings& settings)
 {
     CddbServer server;

@@ -28,6 +28,10 @@ struct CddbServer {
 // The server setting may name a port ("host:8880"); without one it is 80.
 CddbServer CddbServerFromSettings(const app::Settings& settings);
 
+// The service answers only a hello that carries its user's address: a query
+// without one is not sent, and the CDDB page says why.
+bool HasEmailAddress(std::string_view email);
+
 struct HostAndPort {
     std::string host;
     int port = kHttpPort;

@@ -108,6 +108,10 @@ void ReportParsed(const CddbJob& job, const std::string& reply, const Reporter& 
 void RunCddbExchange(const CddbJob& job, platform::MessageTarget& receiver, const platform::Event& cancel)
 {
     const Reporter reporter(receiver, job.ticket);
+    if (!HasEmailAddress(job.server.email)) {
+        reporter.Error(app::LangString(app::kTextCddbNeedsEmail));
+        return;
+    }
     reporter.Status(app::kTextInitializingNetwork);
     if (cancel.IsSet()) {
         reporter.Status(app::kTextUserCanceled);

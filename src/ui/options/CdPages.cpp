@@ -20,6 +20,21 @@ namespace {
 
 // In the order of the writer mode setting: Auto Detect, SCSI-3 MMC, raw mode.
 constexpr std::array kDriverNames{app::kTextAutoDetect, app::kTextMmcMode, app::kTextRawMode};
+// In the order of "NormalizeMode": peak, each track's loudness, the disc's.
+constexpr std::array kLevelNames{app::kTextLevelByPeak, app::kTextLevelByTrackLoudness,
+                                 app::kTextLevelByAlbumLoudness};
+// The loudness targets a user may choose, in LUFS, as the setting holds them.
+constexpr int kQuietestTarget = -30;
+constexpr int kLoudestTarget = -5;
+
+// A label of a text of the language table, named for its control too.
+QLabel* TextLabel(app::TextId text, QWidget* buddy)
+{
+    auto* label = new QLabel(ToQString(app::LangString(text)), buddy->parentWidget());
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(label->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')));
+    return label;
+}
 
 QWidget* WithPercent(QWidget* parent, QLineEdit* edit)
 {
@@ -53,18 +68,34 @@ CdWriterPage::CdWriterPage(const std::vector<std::string>& recorders, QWidget* p
     maxRatio_ = NumberEdit(app::kMaxRatioEdit, advance_->text().remove(QLatin1Char('&')), 3);
     minRatio_ = NumberEdit(app::kMinRatioEdit, {}, 3);
     checkBuffer_ = Check(app::kCheckBufferCheck);
+    levelBy_ = new QComboBox(this);
+    levelBy_->setObjectName(QStringLiteral("normalizeMode"));
+    for (const auto name : kLevelNames) {
+        levelBy_->addItem(ToQString(app::LangString(name)));
+    }
+    loudnessTarget_ = new QSpinBox(this);
+    loudnessTarget_->setObjectName(QStringLiteral("loudnessTarget"));
+    loudnessTarget_->setRange(kQuietestTarget, kLoudestTarget);
+    loudnessTarget_->setSuffix(QStringLiteral(" LUFS"));
+    replayGain_ = new QCheckBox(ToQString(app::LangString(app::kTextUseReplayGain)), this);
+    replayGain_->setObjectName(QStringLiteral("useReplayGain"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(Label(app::kRecorderLabel, recorder_), 0, 0);
     grid->addWidget(recorder_, 0, 1, 1, 2);
     grid->addWidget(Label(app::kDriverLabel, driver_), 1, 0);
     grid->addWidget(driver_, 1, 1, 1, 2);
-    grid->addWidget(Label(app::kNormalizeRatioLabel, normalizeRatio_), 2, 0);
-    grid->addWidget(WithPercent(this, normalizeRatio_), 2, 1);
-    grid->addWidget(advance_, 3, 0);
-    grid->addWidget(WithPercent(this, maxRatio_), 3, 1);
-    grid->addWidget(Label(app::kMinRatioLabel, minRatio_), 4, 0);
-    grid->addWidget(WithPercent(this, minRatio_), 4, 1);
+    grid->addWidget(TextLabel(app::kTextLevelTracksBy, levelBy_), 2, 0);
+    grid->addWidget(levelBy_, 2, 1, 1, 2);
+    grid->addWidget(Label(app::kNormalizeRatioLabel, normalizeRatio_), 3, 0);
+    grid->addWidget(WithPercent(this, normalizeRatio_), 3, 1);
+    grid->addWidget(advance_, 4, 0);
+    grid->addWidget(WithPercent(this, maxRatio_), 4, 1);
+    grid->addWidget(Label(app::kMinRatioLabel, minRatio_), 5, 0);
+    grid->addWidget(WithPercent(this, minRatio_), 5, 1);
+    grid->addWidget(TextLabel(app::kTextLoudnessTarget, loudnessTarget_), 6, 0);
+    grid->addWidget(loudnessTarget_, 6, 1);
+    grid->addWidget(replayGain_, 7, 0, 1, 3);
     grid->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -72,6 +103,7 @@ CdWriterPage::CdWriterPage(const std::vector<std::string>& recorders, QWidget* p
     layout->addStretch();
 
     connect(advance_, &QCheckBox::toggled, this, [this] { UpdateWindowEdits(); });
+    connect(levelBy_, &QComboBox::currentIndexChanged, this, [this] { UpdateWindowEdits(); });
 }
 
 void CdWriterPage::Load(const app::Settings& settings)
@@ -83,6 +115,9 @@ void CdWriterPage::Load(const app::Settings& settings)
     maxRatio_->setText(QString::number(settings.maxRatio));
     minRatio_->setText(QString::number(settings.minRatio));
     checkBuffer_->setChecked(settings.checkBufferCapacity != 0);
+    levelBy_->setCurrentIndex(settings.normalizeMode);
+    loudnessTarget_->setValue(settings.loudnessTarget);
+    replayGain_->setChecked(settings.useReplayGain != 0);
     UpdateWindowEdits();
 }
 
@@ -98,12 +133,21 @@ void CdWriterPage::Store(app::Settings& settings) const
     settings.maxRatio = NumberOf(*maxRatio_);
     settings.minRatio = NumberOf(*minRatio_);
     settings.checkBufferCapacity = checkBuffer_->isChecked() ? 1 : 0;
+    settings.normalizeMode = levelBy_->currentIndex();
+    settings.loudnessTarget = loudnessTarget_->value();
+    settings.useReplayGain = replayGain_->isChecked() ? 1 : 0;
 }
 
+// The ratios level by peak; the target and the tags, by loudness.
 void CdWriterPage::UpdateWindowEdits()
 {
-    maxRatio_->setEnabled(advance_->isChecked());
-    minRatio_->setEnabled(advance_->isChecked());
+    const bool byPeak = levelBy_->currentIndex() == 0;
+    normalizeRatio_->setEnabled(byPeak);
+    advance_->setEnabled(byPeak);
+    maxRatio_->setEnabled(byPeak && advance_->isChecked());
+    minRatio_->setEnabled(byPeak && advance_->isChecked());
+    loudnessTarget_->setEnabled(!byPeak);
+    replayGain_->setEnabled(!byPeak);
 }
 
 CdReaderPage::CdReaderPage(QWidget* parent) : OptionsPage(app::kCdReaderPageSection, "CD Reader", parent)

@@ -60,6 +60,9 @@ private:
     QLineEdit* maxRatio_;
     QLineEdit* minRatio_;
     QCheckBox* checkBuffer_;
+    QComboBox* levelBy_;
+    QSpinBox* loudnessTarget_;
+    QCheckBox* replayGain_;
 };
 
 class CdReaderPage final : public OptionsPage {
@@ -95,6 +98,7 @@ private:
     QComboBox* server_;
     QLineEdit* script_;
     QLineEdit* email_;
+    QLabel* emailNote_;
     QCheckBox* useProxy_;
     QLineEdit* proxyServer_;
     QLineEdit* proxyPort_;

@@ -3,6 +3,9 @@
 #include <QVBoxLayout>
 
 #include "app/OptionsValues.h"
+#include "app/TextIds.h"
+#include "app/Texts.h"
+#include "import/cddb/CddbServer.h"
 #include "ui/Localize.h"
 #include "ui/options/OptionsPages.h"
 
@@ -27,6 +30,9 @@ CddbPage::CddbPage(QWidget* parent) : OptionsPage(app::kCddbPageSection, "CDDB",
     script_->setMaxLength(kTextLimit);
     email_ = Edit(app::kEmailEdit, {});
     email_->setMaxLength(kTextLimit);
+    emailNote_ = new QLabel(ToQString(app::LangString(app::kTextCddbEmailNote)), this);
+    emailNote_->setObjectName(QStringLiteral("emailNote"));
+    emailNote_->setWordWrap(true);
     useProxy_ = Check(app::kUseProxyCheck);
     proxyServer_ = Edit(app::kProxyServerEdit, {});
     proxyServer_->setMaxLength(kTextLimit);
@@ -39,17 +45,20 @@ CddbPage::CddbPage(QWidget* parent) : OptionsPage(app::kCddbPageSection, "CDDB",
     grid->addWidget(script_, 1, 1, 1, 3);
     grid->addWidget(Label(app::kEmailLabel, email_), 2, 0);
     grid->addWidget(email_, 2, 1, 1, 3);
-    grid->addWidget(useProxy_, 3, 0, 1, 4);
-    grid->addWidget(Label(app::kProxyServerLabel, proxyServer_), 4, 0);
-    grid->addWidget(proxyServer_, 4, 1);
-    grid->addWidget(Label(app::kProxyPortLabel, proxyPort_), 4, 2);
-    grid->addWidget(proxyPort_, 4, 3);
+    grid->addWidget(emailNote_, 3, 1, 1, 3);
+    grid->addWidget(useProxy_, 4, 0, 1, 4);
+    grid->addWidget(Label(app::kProxyServerLabel, proxyServer_), 5, 0);
+    grid->addWidget(proxyServer_, 5, 1);
+    grid->addWidget(Label(app::kProxyPortLabel, proxyPort_), 5, 2);
+    grid->addWidget(proxyPort_, 5, 3);
     grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch();
 
     connect(useProxy_, &QCheckBox::toggled, this, [this] { UpdateProxyEdits(); });
+    connect(email_, &QLineEdit::textChanged, this,
+            [this] { emailNote_->setVisible(!import::cddb::HasEmailAddress(email_->text().toStdString())); });
 }
 
 void CddbPage::Load(const app::Settings& settings)
@@ -57,6 +66,7 @@ void CddbPage::Load(const app::Settings& settings)
     server_->setEditText(ToQString(settings.cddbServer));
     script_->setText(ToQString(settings.cddbQueryScript));
     email_->setText(ToQString(settings.cddbEmail));
+    emailNote_->setVisible(!import::cddb::HasEmailAddress(settings.cddbEmail));
     useProxy_->setChecked(settings.cddbProxy != 0);
     proxyServer_->setText(ToQString(settings.cddbProxyServer));
     proxyPort_->setText(QString::number(settings.cddbProxyPort));

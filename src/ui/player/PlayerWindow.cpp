@@ -10,6 +10,7 @@
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
+#include "audio/normalize/Normalization.h"
 #include "player/OutputChoice.h"
 #include "player/PlayerTexts.h"
 #include "player/VolumeSlider.h"
@@ -131,6 +132,7 @@ PlayerWindow::PlayerWindow(layout::CdLayout& cdLayout, app::Settings& settings, 
     player::PlayerView& view = *this;
     engine_ = std::make_unique<player::PlayerEngine>(rows_, view, out_.get(), target_,
                                                      static_cast<std::uint32_t>(settings_.mp3DecoderWatchDog));
+    engine_->SetLevelling([this] { return audio::NormalizeSettingsFrom(settings_); });
     timer_.setInterval(player::kTimerMilliseconds);
     connect(&timer_, &QTimer::timeout, this, [this] { engine_->Tick(); });
     ConnectVolume();

@@ -134,6 +134,18 @@ TEST_F(CddbExchange, ExactMatchIsQueriedAndReadWithTheRequestBytesOfTheProtocol)
     EXPECT_TRUE(client_.Finished().WaitFor(30s));
 }
 
+// The service answers only a hello with an address: without one nothing is
+// sent and the user is told where to enter it.
+TEST_F(CddbExchange, WithoutAnEmailAddressNothingIsSent)
+{
+    settings_.email = " ";
+    client_.StartQuery(settings_, DiscWithId(0x0C016602));
+    const auto query = Collect();
+    EXPECT_EQ(query.error, app::LangString(app::kTextCddbNeedsEmail));
+    EXPECT_TRUE(client_.Finished().WaitFor(30s));
+    EXPECT_EQ(server_->RequestCount(), requestsBefore_);
+}
+
 TEST_F(CddbExchange, InexactMatchesAreOfferedAndTheChosenOneIsRead)
 {
     client_.StartQuery(settings_, DiscWithId(0x1A02B403));

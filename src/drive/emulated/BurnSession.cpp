@@ -171,7 +171,7 @@ BurnFinish BurnSession::Finish(const std::string& baseName)
     }
     ImageDescription description;
     description.tracks = Tracks();
-    description.catalog = sheet_ ? sheet_->catalog : std::string();
+    description.catalog = RawMode() ? rawTracks_.Catalog() : sheet_ ? sheet_->catalog : std::string();
     const std::vector<CdTextPack> packs = cdText_.Packs();
     description.titles = DecodeTitles(packs);
     const CueTextMaker cueText = [&description, &packs](const std::string& base) {

@@ -476,6 +476,8 @@ constexpr std::array kStrings = std::to_array<BuiltinString>({
     {771, "Write the disc as one file with a CUE sheet"},
     {772, "CUE sheet: %s"},
     {773, "The disc is burned as the CUE sheet %s describes it: its pre-gaps, indices, ISRCs and catalog number."},
+    {774, "CUE sheets"},
+    {775, "The tracks are joined without gaps: each keeps its exact length and starts in the sector of its first sample."},
 });
 
 constexpr bool NumbersAscendStrictly()

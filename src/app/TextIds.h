@@ -291,6 +291,8 @@ enum TextId : int {
     kTextRipCueSheet = 771,
     kTextCueSheetWritten = 772,
     kTextMasteredBurn = 773,
+    kTextCueSheets = 774,
+    kTextGaplessBurn = 775,
 };
 
 }  // namespace velomar::app

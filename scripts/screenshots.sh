@@ -9,5 +9,8 @@ if [ $# -lt 1 ]; then
 fi
 dir=$1
 build=${2:-build}
+# The screenshot programs are tools, not the product: the build dir builds
+# them from now on.
+cmake -S "$(dirname "$0")/.." -B "$build" -DVELOMAR_BUILD_TOOLS=ON >/dev/null
 cmake --build "$build" --target velomar-screenshots >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/bin/velomar-screenshots" "$dir"

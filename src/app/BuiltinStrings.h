@@ -1,13 +1,15 @@
 #pragma once
 // The built-in English string table: every message the program shows, by
 // number. A language file's "STRINGS" section overrides entries of it.
+#include "app/TextIds.h"
+
 #include <span>
 #include <string_view>
 
 namespace velomar::app {
 
 struct BuiltinString {
-    int number;
+    TextId number;
     std::string_view text;  // escapes already resolved: real line breaks and tabs
 };
 
@@ -15,6 +17,6 @@ struct BuiltinString {
 std::span<const BuiltinString> BuiltinStrings();
 
 // The text of a number, or "" when the table has no such message.
-std::string_view BuiltinText(int number);
+std::string_view BuiltinText(TextId number);
 
 }  // namespace velomar::app

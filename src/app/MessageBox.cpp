@@ -4,7 +4,7 @@
 
 namespace velomar::app {
 
-MessageAnswer LangMessageBox(MessageBoxPresenter& presenter, int number, MessageBoxStyle style)
+MessageAnswer LangMessageBox(MessageBoxPresenter& presenter, TextId number, MessageBoxStyle style)
 {
     return presenter.Show(LangString(number), "Velomar", style);
 }

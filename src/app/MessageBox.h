@@ -1,6 +1,8 @@
 #pragma once
 // Message boxes shown by the core through whoever owns the screen: the
 // desktop program shows a dialog, the command line prints, tests answer.
+#include "app/TextIds.h"
+
 #include <string>
 
 namespace velomar::app {
@@ -22,6 +24,6 @@ public:
 };
 
 // Shows message `number` (LangString) and returns the button pressed.
-MessageAnswer LangMessageBox(MessageBoxPresenter& presenter, int number, MessageBoxStyle style);
+MessageAnswer LangMessageBox(MessageBoxPresenter& presenter, TextId number, MessageBoxStyle style);
 
 }  // namespace velomar::app

@@ -8,11 +8,6 @@
 namespace velomar::app {
 namespace {
 
-constexpr int kMessagePercentRange = 600;
-constexpr int kMessageFullPath = 601;
-constexpr int kMessagePortRange = 602;
-constexpr int kMessageRatioOrder = 603;
-
 struct Label {
     int id;
     std::string_view section;
@@ -108,7 +103,7 @@ bool IsPercent(int value)
     return value >= 1 && value <= 100;
 }
 
-OptionsRefusal Refuse(OptionsField field, int message)
+OptionsRefusal Refuse(OptionsField field, TextId message)
 {
     return {field, LangFormat(message, {OptionsFieldName(field)})};
 }
@@ -156,30 +151,30 @@ int OptionsFieldControl(OptionsField field)
 std::optional<OptionsRefusal> CheckOptionsValues(const Settings& edited)
 {
     if (!IsPercent(edited.normalizeRatio)) {
-        return Refuse(OptionsField::NormalizeRatio, kMessagePercentRange);
+        return Refuse(OptionsField::NormalizeRatio, kTextPercentRange);
     }
     // The window's edits are disabled while it is off; what they hold then
     // is never used, and the user could not change it.
     if (edited.normalizeAdvance != 0) {
         if (!IsPercent(edited.maxRatio)) {
-            return Refuse(OptionsField::MaxRatio, kMessagePercentRange);
+            return Refuse(OptionsField::MaxRatio, kTextPercentRange);
         }
         if (!IsPercent(edited.minRatio)) {
-            return Refuse(OptionsField::MinRatio, kMessagePercentRange);
+            return Refuse(OptionsField::MinRatio, kTextPercentRange);
         }
         if (edited.minRatio > edited.maxRatio) {
             return OptionsRefusal{
                 OptionsField::MinRatio,
-                LangFormat(kMessageRatioOrder,
+                LangFormat(kTextRatioOrder,
                            {OptionsFieldName(OptionsField::MinRatio), std::int64_t{edited.minRatio},
                             OptionsFieldName(OptionsField::MaxRatio), std::int64_t{edited.maxRatio}})};
         }
     }
     if (edited.tempDir.empty() || !edited.tempDir.is_absolute()) {
-        return Refuse(OptionsField::TempDir, kMessageFullPath);
+        return Refuse(OptionsField::TempDir, kTextFullPath);
     }
     if (edited.cddbProxy != 0 && (edited.cddbProxyPort < 1 || edited.cddbProxyPort > 65535)) {
-        return Refuse(OptionsField::ProxyPort, kMessagePortRange);
+        return Refuse(OptionsField::ProxyPort, kTextPortRange);
     }
     return std::nullopt;
 }

@@ -10,10 +10,6 @@
 namespace velomar::app {
 namespace {
 
-constexpr int kMessageSkinRefused = 605;
-constexpr int kMessageKeyMissing = 606;
-constexpr int kMessagePictureMissing = 607;
-constexpr int kMessagePictureUnreadable = 608;
 constexpr std::string_view kBackgroundSection = "Background";
 constexpr std::string_view kDefaultToolbarName = "ToolbarDefault.BMP";
 // A picture's name is read into a path-sized buffer.
@@ -107,18 +103,18 @@ SkinResolution ResolveSkin(const std::filesystem::path& skinFile, const platform
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(skinFile, error)) {
-        return {std::nullopt, LangFormat(kMessagePictureMissing, {skinFile.string()})};
+        return {std::nullopt, LangFormat(kTextSkinPictureMissing, {skinFile.string()})};
     }
     const auto file = platform::ProfileDocument::Load(skinFile);
     SkinPictures pictures;
     for (const SkinArea area : order) {
         const auto name = file.String(kBackgroundSection, SkinKey(area), "", kNameLimit);
         if (name.empty()) {
-            return {std::nullopt, LangFormat(kMessageKeyMissing, {SkinKey(area)})};
+            return {std::nullopt, LangFormat(kTextSkinKeyMissing, {SkinKey(area)})};
         }
         auto found = FindIgnoringCase(paths.SkinFolder(), name);
         if (!found || !std::filesystem::is_regular_file(*found, error)) {
-            return {std::nullopt, LangFormat(kMessagePictureMissing, {name})};
+            return {std::nullopt, LangFormat(kTextSkinPictureMissing, {name})};
         }
         pictures.files[static_cast<std::size_t>(area)] = std::move(*found);
     }
@@ -127,12 +123,12 @@ SkinResolution ResolveSkin(const std::filesystem::path& skinFile, const platform
 
 std::string SkinRefusal(const std::filesystem::path& skinFile, const std::string& problem)
 {
-    return LangFormat(kMessageSkinRefused, {skinFile.filename().string(), problem});
+    return LangFormat(kTextSkinRefused, {skinFile.filename().string(), problem});
 }
 
 std::string SkinPictureUnreadable(const std::filesystem::path& picture)
 {
-    return LangFormat(kMessagePictureUnreadable, {picture.filename().string()});
+    return LangFormat(kTextSkinPictureUnreadable, {picture.filename().string()});
 }
 
 std::optional<std::filesystem::path> FindIgnoringCase(const std::filesystem::path& folder,

@@ -1,7 +1,8 @@
 #pragma once
 // Every string-table number the program shows, in one place (as
-// platform/MessageIds.h does for window messages). LangString and LangFormat
-// take these; the comment is the built-in English text, shortened.
+// platform/MessageIds.h does for window messages). LangString, LangFormat and
+// LangMessageBox take only these, so a bare number does not compile; the
+// comment is the built-in English text, shortened.
 
 namespace velomar::app {
 
@@ -76,6 +77,9 @@ enum TextId : int {
     kTextNetworkError = 236,             // "Network error (code  = %d)."
     kTextInitializingNetwork = 237,      // "Initializing the network..."
     kTextUserCanceled = 238,             // "User Canceled."
+    kTextConnectingToServer = 239,       // "Connect to CDDB server..."
+    kTextSendingQuery = 241,             // "Sending query command..."
+    kTextReceivingReply = 242,           // "Receiving query result..."
     kTextProcessingQueryResult = 243,    // "Processing query result..."
     kTextTracksSelected = 245,           // "Total %d tracks selected, Length : %02d:%02d:%2d"
     kTextNoTracksSelected = 246,         // "No tracks selected."
@@ -90,6 +94,7 @@ enum TextId : int {
     kTextNothingFound = 286,             // "No mp3 file has been found."
     kTextSelectTrackToBurn = 287,        // "Please select at least one track to burn."
     kTextNoMatch = 288,                  // "No Match Found!"
+    kTextAutoDetect = 306,               // "Auto Detect"
     kTextMmcMode = 307,                  // "SCSI-3 MMC"
     kTextRawMode = 308,                  // "SCSI-3 MMC(Raw Mode)"
     kTextSimulationStarted = 309,        // "Simulation started"
@@ -233,6 +238,13 @@ enum TextId : int {
     kTextDiscAppendable = 666,
     kTextDiscSessionOpen = 667,
     kTextRewritableNotBlank = 668,
+    // The write parameters a recorder took (log lines) and a simulation it
+    // cannot do.
+    kTextCdTextFormTaken = 670,
+    kTextRawTypeRefusedAtWrite = 671,
+    kTextNoSimulation = 672,
+    kTextTestWriteNotKept = 673,
+    kTextSpeedReadBack = 674,
     // FLAC, Ogg Vorbis and Opus sources, and rips kept as FLAC
     kTextStreamDamagedAt = 690,          // "%s is damaged at %s: it cannot be decoded further."
     kTextStreamEndsEarly = 691,          // "%s ends at %s, before the end of its stream."
@@ -293,6 +305,62 @@ enum TextId : int {
     kTextMasteredBurn = 773,
     kTextCueSheets = 774,
     kTextGaplessBurn = 775,
+    // Starting, setting up and the options
+    kTextOptions = 153,                  // "Options"
+    kTextStillBusy = 161,                // "The CD-ROM is still busy, will you exit anyway?"
+    kTextCopiedToc = 135,                // "Successfully copy the TOC to clipboard."
+    kTextMinutes = 185,                  // "%d min"
+    kTextNotAPlaylistName = 490,         // "The file name %s does not end in .m3u or .pls. ..."
+    kTextAlreadyRunning = 491,           // "Velomar is already running."
+    kTextNoDisplay = 492,                // "Velomar needs a graphical display, and none is available ..."
+    kTextHelpMissing = 493,              // "The help page %s cannot be opened."
+    kTextPercentRange = 600,             // "The value of \"%s\" must be a whole number from 1 to 100."
+    kTextFullPath = 601,                 // "The value of \"%s\" must be a full folder path, ..."
+    kTextPortRange = 602,                // "The value of \"%s\" must be a port number from 1 to 65535."
+    kTextRatioOrder = 603,               // "The value of \"%s\" (%d) must not be above the value of ..."
+    kTextTransportKept = 604,            // "\"%s\" was not changed: the drives could not be set up ..."
+    kTextSkinRefused = 605,              // "The skin %s cannot be used, so the window stays as it was: %s"
+    kTextSkinKeyMissing = 606,           // "the key %s of the section Background is missing or empty"
+    kTextSkinPictureMissing = 607,       // "the picture %s cannot be found"
+    kTextSkinPictureUnreadable = 608,    // "the picture %s cannot be read"
+    // What a burn works around (log lines)
+    kTextSpeedRaised = 453,              // "The recorder refused the write speed %s; the write speed is ..."
+    kTextBurnProofNotReported = 454,     // "The recorder does not report Burn-Proof ..."
+    kTextBurnProofRefused = 455,         // "The recorder refused Burn-Proof ..."
+    kTextCdTextWithoutLeadIn = 456,      // "The disc reports no lead-in start, so CD-Text cannot be ..."
+    kTextMaximumSpeedName = 457,         // "the maximum"
+    kTextRawWithoutLeadIn = 458,         // "The disc reports no lead-in start, which the ... Raw Mode ..."
+    // The toolbar's labels and tooltips, and the track list's popup menu
+    kTextToolNew = 193,                  // "New"
+    kTextToolOpen = 194,                 // "Open"
+    kTextToolSave = 195,                 // "Save"
+    kTextToolAdd = 196,                  // "Add"
+    kTextToolDelete = 197,               // "Delete"
+    kTextToolMoveUp = 198,               // "Move Up"
+    kTextToolMoveDown = 199,             // "Move Down"
+    kTextToolPlay = 200,                 // "Play"
+    kTextToolProperty = 201,             // "Property"
+    kTextToolBurn = 202,                 // "Burn Now!"
+    kTextToolImport = 251,               // "Import"
+    kTextToolCdLabel = 336,              // "CD Label"
+    kTextTipNew = 253,                   // "Create a new CD layout"
+    kTextTipOpen = 254,                  // "Open a CD layout"
+    kTextTipSave = 255,                  // "Save the CD layout"
+    kTextTipAdd = 256,                   // "Add MP3 or WAV files to the CD layout"
+    kTextTipImport = 257,                // "Import tracks from an audio CD"
+    kTextTipDelete = 258,                // "Delete the selected track"
+    kTextTipMoveUp = 259,                // "Move the selected track up"
+    kTextTipMoveDown = 260,              // "Move the selected track down"
+    kTextTipPlay = 261,                  // "Play the selected track"
+    kTextTipProperty = 262,              // "Show the properties of the selected track"
+    kTextTipBurn = 263,                  // "Burn the CD layout to a CD-R now"
+    kTextPopupPlay = 203,                // "Play"
+    kTextPopupAddFiles = 204,            // "Add File(s)..."
+    kTextPopupDelete = 205,              // "Delete"
+    kTextPopupClearSearch = 206,         // "Clear Search Result"
+    kTextPopupMoveUp = 207,              // "Move Up"
+    kTextPopupMoveDown = 208,            // "Move Down"
+    kTextPopupProperty = 209,            // "Property"
 };
 
 }  // namespace velomar::app

@@ -7,9 +7,9 @@
 
 namespace velomar::app {
 
-std::string LangString(int number)
+std::string LangString(TextId number)
 {
-    auto text = LangText(kStringsSection, std::to_string(number));
+    auto text = LangText(kStringsSection, std::to_string(static_cast<int>(number)));
     if (!text.empty()) {
         return text;
     }
@@ -21,7 +21,7 @@ std::string LangText(std::string_view section, std::string_view key)
     return CurrentLanguage().Text(section, key);
 }
 
-std::string LangFormat(int number, std::initializer_list<FormatArg> args)
+std::string LangFormat(TextId number, std::initializer_list<FormatArg> args)
 {
     return FormatText(LangString(number), args);
 }

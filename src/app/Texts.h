@@ -1,6 +1,8 @@
 #pragma once
 // Localized texts: message N of the string table, looked up first in the
 // current language file, and the per-section lookups that relabel windows.
+#include "app/TextIds.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -12,7 +14,8 @@ namespace velomar::app {
 
 // The text of message `number`: a non-empty "STRINGS" value of the current
 // language file, else the built-in English text (empty for an unknown number).
-std::string LangString(int number);
+// Numbers are the names of TextIds.h; a bare integer does not convert.
+std::string LangString(TextId number);
 
 // The value of `key` in `section` of the current language file with its
 // escapes resolved (\n everywhere, \t in "STRINGS" only), or "" when absent.
@@ -30,6 +33,6 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
 char FirstConversionType(std::string_view format);
 
 // LangString(number) formatted with the arguments.
-std::string LangFormat(int number, std::initializer_list<FormatArg> args);
+std::string LangFormat(TextId number, std::initializer_list<FormatArg> args);
 
 }  // namespace velomar::app

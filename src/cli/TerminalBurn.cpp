@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kFailedHeading = "An error occured during processing.";
+constexpr const char* kFailedHeading = "An error occurred during processing.";
 constexpr const char* kCancelledText = "The progress was canceled!";
 
 ProgressState ProgressOf(const burn::BurnSession& session)

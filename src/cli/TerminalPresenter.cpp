@@ -131,7 +131,7 @@ bool TerminalPresenter::InputIsTerminal()
     return isatty(STDIN_FILENO) == 1;
 }
 
-void TerminalPresenter::AnswerWithoutAsking(int number, MessageAnswer answer)
+void TerminalPresenter::AnswerWithoutAsking(app::TextId number, MessageAnswer answer)
 {
     presets_[number] = answer;
 }

@@ -17,7 +17,7 @@ public:
     explicit TerminalPresenter(bool interactive, std::FILE* out = stderr);
 
     // The answer to message `number` when nobody can be asked.
-    void AnswerWithoutAsking(int number, app::MessageAnswer answer);
+    void AnswerWithoutAsking(app::TextId number, app::MessageAnswer answer);
 
     app::MessageAnswer Show(const std::string& text, const std::string& caption,
                             app::MessageBoxStyle style) override;
@@ -31,7 +31,7 @@ private:
 
     bool interactive_;
     std::FILE* out_;
-    std::map<int, app::MessageAnswer> presets_;
+    std::map<app::TextId, app::MessageAnswer> presets_;
 };
 
 }  // namespace velomar::cli

@@ -1,17 +1,12 @@
 #include "layout/ProgramExit.h"
 
 namespace velomar::layout {
-namespace {
-
-constexpr int kMessageStillBusy = 161;
-
-}  // namespace
 
 bool ConfirmExit(ExitPath path, ExitSignals events, LayoutDocument& document,
                  app::MessageBoxPresenter& presenter)
 {
     if (!events.deviceIdle.IsSet() &&
-        app::LangMessageBox(presenter, kMessageStillBusy,
+        app::LangMessageBox(presenter, app::kTextStillBusy,
                             {app::MessageButtons::YesNo, app::MessageIcon::Question}) !=
             app::MessageAnswer::Yes) {
         return false;

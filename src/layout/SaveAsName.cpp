@@ -4,11 +4,6 @@
 #include "app/Texts.h"
 
 namespace velomar::layout {
-namespace {
-
-constexpr int kMessageNotAPlaylistName = 490;
-
-}  // namespace
 
 std::optional<std::filesystem::path> SaveAsPath(const std::filesystem::path& chosen, playlist::PlaylistKind filterKind)
 {
@@ -30,7 +25,7 @@ std::optional<std::filesystem::path> SaveAsPath(const std::filesystem::path& cho
 
 void ShowRefusedSaveName(const std::filesystem::path& chosen, app::MessageBoxPresenter& presenter)
 {
-    presenter.Show(app::LangFormat(kMessageNotAPlaylistName, {chosen.filename().string()}), "Velomar",
+    presenter.Show(app::LangFormat(app::kTextNotAPlaylistName, {chosen.filename().string()}), "Velomar",
                    {app::MessageButtons::Ok, app::MessageIcon::Warning});
 }
 

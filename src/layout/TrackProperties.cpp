@@ -23,7 +23,7 @@ GeneralPageTexts GeneralPage(const LayoutTrack& track)
     return texts;
 }
 
-int InfoLabelText(const LayoutTrack& track)
+app::TextId InfoLabelText(const LayoutTrack& track)
 {
     switch (track.kind) {
         case TrackKind::Wav:

@@ -4,6 +4,7 @@
 // page's texts, and whether the track has an ID3 Tag page.
 #include <string>
 
+#include "app/TextIds.h"
 #include "layout/LayoutTrack.h"
 
 namespace velomar::layout {
@@ -24,6 +25,6 @@ bool HasTagPage(const LayoutTrack& track);
 
 // The label of the General page's format text: "MPEG Info:", "PCM Info:" or
 // "Stream Info:".
-int InfoLabelText(const LayoutTrack& track);
+app::TextId InfoLabelText(const LayoutTrack& track);
 
 }  // namespace velomar::layout

@@ -7,7 +7,6 @@
 namespace velomar::layout {
 namespace {
 
-constexpr int kMessageMinutes = 185;
 constexpr int kDivisions = 8;
 constexpr int kBorder = 2;
 
@@ -71,7 +70,7 @@ std::vector<UsageLabel> UsageLabels(int width)
     const int step = DivisionStep(width);
     for (int division = 0; division <= kDivisions; ++division) {
         const int x = division == kDivisions ? width - 1 - 16 : step * division + 2;
-        const auto text = division == 0 ? app::LangFormat(kMessageMinutes, {std::int64_t{0}})
+        const auto text = division == 0 ? app::LangFormat(app::kTextMinutes, {std::int64_t{0}})
                                         : std::to_string(10 * division);
         labels.push_back({x, text});
     }

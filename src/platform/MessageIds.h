@@ -32,6 +32,10 @@ enum MessageId : int {
     // The import dialog's reader found a disc inserted (first parameter 1)
     // or removed (0)
     WM_MEDIA_CHANGED = kUserMessageBase + 460,     // 1484
+    // A question a drive worker asks through the window that started it (the
+    // record is the question; the answer is the button plus 1, 0 when the
+    // window has gone)
+    WM_SHOW_MESSAGE_BOX = kUserMessageBase + 471,  // 1495
     // A folder search ended, stopped or not: the number of files found and
     // the run's number, so that the report of an earlier run is told apart
     WM_SEARCH_FINISHED = kUserMessageBase + 221,   // 1245
@@ -48,8 +52,6 @@ enum MessageId : int {
     WM_CDDB_STATUS = kUserMessageBase + 601,       // 1625
     WM_CDDB_MATCHES = kUserMessageBase + 602,      // 1626
     WM_CDDB_TITLES = kUserMessageBase + 603,       // 1627
-    // The status bar's device pane was double-clicked: open the options
-    WM_OPEN_OPTIONS = kUserMessageBase + 604,      // 1628
     // A line for the log window
     WM_LOG_TEXT = kUserMessageBase + 605,          // 1629
     // Update check

@@ -1,9 +1,10 @@
 #pragma once
-// The main window's commands: identifier, built-in menu label, key, toolbar
-// picture and texts, and whether the command can run yet. Commands whose
-// windows have not been built stay disabled, so none seems to work and
-// does nothing.
+// The main window's commands: identifiers, the menus, the toolbar with its
+// pictures and texts, and the track list's popup.
+#include "app/TextIds.h"
+
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace velomar::ui {
@@ -46,51 +47,22 @@ enum CommandId : int {
     kStopSearch = 34002,
 };
 
-// Whether the command works in this build, or waits for its window.
-enum class Availability { Works, NotYet };
+class MainWindow;
 
+// What a command does to the track list afterwards: most leave it as it was,
+// the layout's edits show it anew.
+enum class AfterCommand { Nothing, ShowLayout };
+
+// A command: its identifier, built-in menu label, key, and what it runs in
+// the window. The table itself is MainWindow::Commands(), where the
+// handlers may reach the window's own steps.
 struct CommandInfo {
     int id;
     std::string_view label;
     std::string_view key;  // QKeySequence text; empty when none
-    Availability availability;
+    void (*run)(MainWindow& window);
+    AfterCommand after = AfterCommand::Nothing;
 };
-
-inline constexpr std::array kCommands = std::to_array<CommandInfo>({
-    {kNewLayout, "&New CD Layout", "Ctrl+N", Availability::Works},
-    {kOpenLayout, "&Open CD Layout...", "Ctrl+O", Availability::Works},
-    {kSaveLayout, "&Save", "Ctrl+S", Availability::Works},
-    {kSaveLayoutAs, "Save As...", "", Availability::Works},
-    {kCdTextInfo, "CD Text &Info...", "", Availability::Works},
-    {kPrintCover, "Print Cover...", "", Availability::Works},
-    {kShowLog, "&Log", "", Availability::Works},
-    {kExit, "&Exit", "", Availability::Works},
-    {kAddFiles, "Add &Files...", "Ctrl+F", Availability::Works},
-    {kImportTracks, "Import Audio CD Tracks", "Ctrl+I", Availability::Works},
-    {kDeleteSelected, "&Delete", "Del", Availability::Works},
-    {kDeleteAll, "Delete All", "", Availability::Works},
-    {kMoveUp, "Move &Up", "Ctrl+Up", Availability::Works},
-    {kMoveDown, "Move &Down", "Ctrl+Down", Availability::Works},
-    {kSelectAll, "Select &All", "Ctrl+A", Availability::Works},
-    {kSelectNone, "Select None", "", Availability::Works},
-    {kClearSearchResult, "&Clear Search Result", "Ctrl+R", Availability::Works},
-    {kProperty, "Property", "", Availability::Works},
-    {kCopyToc, "Copy TOC to Clipboard", "Ctrl+C", Availability::Works},
-    {kBurnNow, "&Burn Now!", "Ctrl+B", Availability::Works},
-    {kPlay, "Play", "Ctrl+P", Availability::Works},
-    {kErase, "Erase ReWritable...", "", Availability::Works},
-    {kEject, "&Eject CD", "Ctrl+X", Availability::Works},
-    {kCloseTray, "&Close CD-ROM", "Ctrl+Z", Availability::Works},
-    {kVolumeControl, "&Volume Control", "Ctrl+V", Availability::Works},
-    {kOptions, "&Options...", "Ctrl+Q", Availability::Works},
-    {kEnglish, "&English", "", Availability::Works},
-    {kSearchPanel, "Search Panel", "", Availability::Works},
-    {kNoSkins, "No Skins", "", Availability::Works},
-    {kHelpContent, "&Content", "F1", Availability::Works},
-    {kHomePage, "Program &Home Page", "", Availability::Works},
-    {kCheckNewVersion, "Check For &New Version", "", Availability::Works},
-    {kAbout, "&About...", "", Availability::Works},
-});
 
 // The menu bar: top-level labels and their commands in order; 0 is a
 // separator, kLanguageMenu and kSkinMenu the two submenus.
@@ -122,45 +94,43 @@ inline constexpr std::array kMenus = std::to_array<MenuInfo>({
 struct ToolInfo {
     int command;
     std::string_view picture;
-    int labelMessage;
-    int tooltipMessage;  // 0: none
+    app::TextId label;
+    std::optional<app::TextId> tooltip;
 };
 
 inline constexpr std::array kToolbar = std::to_array<ToolInfo>({
-    {kNewLayout, "new", 193, 253},
-    {kOpenLayout, "open", 194, 254},
-    {kSaveLayout, "save", 195, 255},
-    {0, "", 0, 0},
-    {kAddFiles, "add", 196, 256},
-    {kImportTracks, "import", 251, 257},
-    {kDeleteSelected, "delete", 197, 258},
-    {kMoveUp, "moveup", 198, 259},
-    {kMoveDown, "movedown", 199, 260},
-    {0, "", 0, 0},
-    {kPlay, "play", 200, 261},
-    {kProperty, "property", 201, 262},
-    {0, "", 0, 0},
-    {kBurnNow, "burn", 202, 263},
-    {kPrintCover, "cdlabel", 336, 0},
+    {kNewLayout, "new", app::kTextToolNew, app::kTextTipNew},
+    {kOpenLayout, "open", app::kTextToolOpen, app::kTextTipOpen},
+    {kSaveLayout, "save", app::kTextToolSave, app::kTextTipSave},
+    {0, "", {}, {}},
+    {kAddFiles, "add", app::kTextToolAdd, app::kTextTipAdd},
+    {kImportTracks, "import", app::kTextToolImport, app::kTextTipImport},
+    {kDeleteSelected, "delete", app::kTextToolDelete, app::kTextTipDelete},
+    {kMoveUp, "moveup", app::kTextToolMoveUp, app::kTextTipMoveUp},
+    {kMoveDown, "movedown", app::kTextToolMoveDown, app::kTextTipMoveDown},
+    {0, "", {}, {}},
+    {kPlay, "play", app::kTextToolPlay, app::kTextTipPlay},
+    {kProperty, "property", app::kTextToolProperty, app::kTextTipProperty},
+    {0, "", {}, {}},
+    {kBurnNow, "burn", app::kTextToolBurn, app::kTextTipBurn},
+    {kPrintCover, "cdlabel", app::kTextToolCdLabel, std::nullopt},
 });
 
-// The track list's popup menu, labels from messages 203 to 209.
+// The track list's popup menu; 0 is a separator.
 struct PopupInfo {
     int command;
-    int labelMessage;
+    app::TextId label;
 };
 
 inline constexpr std::array kPopup = std::to_array<PopupInfo>({
-    {kPlay, 203},
-    {kAddFiles, 204},
-    {kDeleteSelected, 205},
-    {kClearSearchResult, 206},
-    {0, 0},
-    {kMoveUp, 207},
-    {kMoveDown, 208},
-    {kProperty, 209},
+    {kPlay, app::kTextPopupPlay},
+    {kAddFiles, app::kTextPopupAddFiles},
+    {kDeleteSelected, app::kTextPopupDelete},
+    {kClearSearchResult, app::kTextPopupClearSearch},
+    {0, {}},
+    {kMoveUp, app::kTextPopupMoveUp},
+    {kMoveDown, app::kTextPopupMoveDown},
+    {kProperty, app::kTextPopupProperty},
 });
-
-const CommandInfo* FindCommand(int id);
 
 }  // namespace velomar::ui

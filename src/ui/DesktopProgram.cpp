@@ -20,12 +20,10 @@
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPresenter.h"
 #include "ui/TerminationSignal.h"
+#include "ui/ToQString.h"
 
 namespace velomar::ui {
 namespace {
-
-constexpr int kMessageAlreadyRunning = 491;
-constexpr int kMessageNoDisplay = 492;
 
 // The first program of a program folder listens under a name made from the
 // folder; a second start asks it to come to the front.
@@ -65,7 +63,7 @@ int RunDesktopProgram(int argc, char** argv)
     // Without a display there is nothing to show a window on: one line, and
     // no window.
     if (!DisplayAvailable()) {
-        std::fprintf(stderr, "velomar: %s\n", app::LangString(kMessageNoDisplay).c_str());
+        std::fprintf(stderr, "velomar: %s\n", app::LangString(app::kTextNoDisplay).c_str());
         return 1;
     }
     QApplication application(argc, argv);
@@ -90,9 +88,9 @@ int RunDesktopProgram(int argc, char** argv)
             if (AskFirstToComeToFront(FrontRequestName(paths.programFolder))) {
                 return 0;
             }
-            const auto text = app::LangString(kMessageAlreadyRunning);
+            const auto text = app::LangString(app::kTextAlreadyRunning);
             std::fprintf(stderr, "velomar: %s\n", text.c_str());
-            QMessageBox::information(nullptr, QStringLiteral("Velomar"), QString::fromStdString(text));
+            QMessageBox::information(nullptr, QStringLiteral("Velomar"), ToQString(text));
             return 1;
         }
         std::fprintf(stderr, "velomar: %s\n", refused->reason.c_str());

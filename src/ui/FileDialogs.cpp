@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include "ui/ToQString.h"
+
 #include <array>
 
 namespace velomar::ui {
@@ -19,7 +21,7 @@ QString ToDisplayName(const std::filesystem::path& path)
 
 QStringList QtFilters(std::string_view classicFilter)
 {
-    const auto parts = QString::fromStdString(std::string(classicFilter)).split(QLatin1Char('|'));
+    const auto parts = ToQString(classicFilter).split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype index = 0; index + 1 < parts.size(); index += 2) {
         auto label = parts[index];

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/ToQString.h"
+
 namespace velomar::ui {
 
 // The identifier of a control (dialog sections) or command (menu sections).
@@ -27,11 +29,5 @@ void LocalizeCaption(QWidget& window, std::string_view section, const QString& b
 void LocalizeMenu(QMenuBar& menuBar, std::string_view menuSection);
 // A popup's commands by identifier.
 void LocalizeMenuCommands(QMenu& menu, std::string_view menuSection);
-
-// A core text (UTF-8) for a widget.
-inline QString ToQString(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 }  // namespace velomar::ui

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QHBoxLayout>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -14,11 +13,11 @@
 namespace velomar::ui {
 
 LogWindow::LogWindow(QWidget* parent, burn::BurnLog::Clock clock)
-    : QDialog(parent),
+    : SectionDialog(kLogSection, QStringLiteral("Log"), parent),
       log_(std::move(clock)),
       text_(new QTextEdit(this)),
-      copy_(new QPushButton(QStringLiteral("C&opy"), this)),
-      close_(new QPushButton(QStringLiteral("&Close"), this)),
+      copy_(AddButton(QStringLiteral("C&opy"), kLogCopyButtonId, QDialogButtonBox::ActionRole)),
+      close_(AddButton(QStringLiteral("&Close"), kLogCloseButtonId, QDialogButtonBox::ActionRole)),
       target_([this](platform::Message& message) -> std::intptr_t {
           if (message.id != platform::WM_LOG_TEXT) {
               return 0;
@@ -27,18 +26,11 @@ LogWindow::LogWindow(QWidget* parent, burn::BurnLog::Clock clock)
           return 1;
       })
 {
-    setObjectName(QStringLiteral("LOG_DIALOG"));
     text_->setReadOnly(true);
     text_->setAccessibleName(QStringLiteral("Log"));
-    SetControlId(*copy_, kLogCopyButtonId);
-    SetControlId(*close_, kLogCloseButtonId);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(copy_);
-    buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_);
-    layout->addLayout(buttons);
+    layout->addWidget(&ButtonRow());
     resize(560, 300);
 
     log_.SetOnLine([this](const burn::LogLine& line) { Append(line); });
@@ -47,7 +39,7 @@ LogWindow::LogWindow(QWidget* parent, burn::BurnLog::Clock clock)
         log_.Hide();
         hide();
     });
-    Localize();
+    Relabel();
 }
 
 LogWindow::~LogWindow()
@@ -56,27 +48,13 @@ LogWindow::~LogWindow()
     log_.SetOnLine({});
 }
 
-void LogWindow::Localize()
-{
-    LocalizeCaption(*this, kLogSection, QStringLiteral("Log"));
-    LocalizeWindow(*this, kLogSection);
-}
-
-void LogWindow::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
-}
-
 void LogWindow::Append(const burn::LogLine& line)
 {
     QTextCursor cursor(text_->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
     format.setForeground(ColourFromColorRef(line.Colour()));
-    auto shown = QString::fromStdString(line.text);
+    auto shown = ToQString(line.text);
     shown.remove(QLatin1Char('\r'));
     while (shown.endsWith(QLatin1Char('\n'))) {
         shown.chop(1);
@@ -91,7 +69,7 @@ void LogWindow::Append(const burn::LogLine& line)
 
 void LogWindow::CopyToClipboard()
 {
-    QApplication::clipboard()->setText(QString::fromStdString(log_.WholeText()));
+    QApplication::clipboard()->setText(ToQString(log_.WholeText()));
 }
 
 }  // namespace velomar::ui

@@ -2,11 +2,11 @@
 // The log window: time-stamped lines from the add worker and the drive, blue
 // for information and red for errors. "C&opy" copies the whole text; "&Close"
 // only hides it, so the lines stay for the next look.
-#include <QDialog>
 #include <QPushButton>
 #include <QTextEdit>
 
 #include "burn/session/BurnLog.h"
+#include "ui/SectionDialog.h"
 #include "ui/WindowMessageTarget.h"
 
 namespace velomar::ui {
@@ -15,7 +15,7 @@ inline constexpr std::string_view kLogSection = "LOG_DIALOG";
 inline constexpr int kLogCopyButtonId = 1039;
 inline constexpr int kLogCloseButtonId = 2;
 
-class LogWindow final : public QDialog {
+class LogWindow final : public SectionDialog {
 public:
     explicit LogWindow(QWidget* parent = nullptr, burn::BurnLog::Clock clock = {});
     ~LogWindow() override;
@@ -29,11 +29,7 @@ public:
     QPushButton& CopyButton() { return *copy_; }
     QPushButton& CloseButton() { return *close_; }
 
-    void Localize();
     void CopyToClipboard();
-
-protected:
-    void changeEvent(QEvent* event) override;
 
 private:
     void Append(const burn::LogLine& line);

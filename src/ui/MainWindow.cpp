@@ -47,7 +47,7 @@ MainWindow::MainWindow(MainWindowServices services)
       autoPlay_(services_.autoPlayStore)
 {
     setObjectName(
-        QString::fromLatin1(kMainWindowSection.data(), static_cast<qsizetype>(kMainWindowSection.size())));
+        ToQString(kMainWindowSection));
     setAccessibleName(QStringLiteral("Velomar"));
     languages_ = app::BuildLanguageTable(services_.paths);
     // ScsiTrace names the file that takes every command sent to a drive; a
@@ -148,8 +148,10 @@ void MainWindow::BuildCentre()
     trackList_->setTextElideMode(Qt::ElideRight);
     trackList_->setContextMenuPolicy(Qt::CustomContextMenu);
     trackList_->header()->setStretchLastSection(true);
-    trackList_->viewport()->installEventFilter(this);
-    trackList_->installEventFilter(this);
+    trackListEvents_ = new TrackListEvents(
+        *trackList_, {[this] { RunCommand(kProperty); }, [this](int row) { PlayRowAt(row); },
+                      [this](int row) { BeginRowDrag(row); }, [this](int row) { DragRowOver(row); },
+                      [this] { EndRowDrag(); }});
     rightLayout->addWidget(usageBar_);
     rightLayout->addWidget(trackList_, 1);
     splitter_->addWidget(right);
@@ -264,7 +266,11 @@ void MainWindow::BuildStatusBar()
     devicePane_->setFixedWidth(kStatusDevicePaneWidth);
     devicePane_->setAccessibleName(QStringLiteral("Device"));
     totalsPane_->setAccessibleName(QStringLiteral("Totals"));
-    devicePane_->installEventFilter(this);
+    // The double click opens the options on the recorder's page, once the
+    // click's own events are done with.
+    new DoubleClickEvents(*devicePane_, [this] {
+        QMetaObject::invokeMethod(this, [this] { ShowOptions(0); }, Qt::QueuedConnection);
+    });
     statusBar()->addWidget(devicePane_);
     statusBar()->addWidget(totalsPane_, 1);
     statusBar()->setMinimumHeight(20);
@@ -325,16 +331,15 @@ void MainWindow::Localize()
     LocalizeMenu(*menuBar(), app::kMainMenuSection);
     for (const auto& tool : kToolbar) {
         if (auto* action = actions_.value(tool.command)) {
-            action->setIconText(ToQString(app::LangString(tool.labelMessage)));
-            action->setToolTip(tool.tooltipMessage != 0 ? ToQString(app::LangString(tool.tooltipMessage))
-                                                        : action->iconText());
+            action->setIconText(ToQString(app::LangString(tool.label)));
+            action->setToolTip(tool.tooltip ? ToQString(app::LangString(*tool.tooltip)) : action->iconText());
         }
     }
     for (std::size_t index = 0; index < kPopup.size(); ++index) {
         if (auto* action = popupActions_[index]) {
             const auto localized = app::LocalizedMenuCommand(app::kPopupMenuSection, kPopup[index].command);
             action->setText(
-                ToQString(localized.empty() ? app::LangString(kPopup[index].labelMessage) : localized));
+                ToQString(localized.empty() ? app::LangString(kPopup[index].label) : localized));
         }
     }
     QStringList headers;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -40,8 +41,10 @@
 #include "platform/AppPaths.h"
 #include "platform/Event.h"
 #include "platform/KeyValueStore.h"
+#include "ui/CommandTable.h"
 #include "ui/FileDialogs.h"
 #include "ui/LogWindow.h"
+#include "ui/TrackListEvents.h"
 #include "ui/UsageBar.h"
 #include "ui/skins/SkinLoader.h"
 #include "ui/skins/ToolbarBand.h"
@@ -83,10 +86,6 @@ enum ControlId : int {
     kSearchForLabelId = 1112,
     kFolderLabelId = 1113,
 };
-
-// Messages of the main window's own, beside the workers' (platform/MessageIds).
-inline constexpr int kStartSearchMessage = platform::kUserMessageBase + 226;       // 1250
-inline constexpr int kDriveCommandDoneMessage = platform::kUserMessageBase + 231;  // 1255
 
 struct MainWindowServices {
     platform::AppPaths paths;
@@ -156,7 +155,7 @@ public:
     QToolBar& ToolBar() { return *toolBar_; }
     bool Adding() const { return adding_; }
     bool Searching() const;
-    bool Dragging() const { return dragging_; }
+    bool Dragging() const { return trackListEvents_->Dragging(); }
     // Whether the list has yet to show the latest changes of the layout.
     bool RefreshPending() const { return refreshScheduled_; }
     // Selects a folder in the folder tree, as a click on it does.
@@ -181,14 +180,13 @@ public:
     // Whether a command runs on the drive (the device-idle event is reset).
     bool DriveIsBusy() const { return DriveBusy(); }
     // The import dialog while it is open.
-    import::ImportDialog* ImportWindow() const { return importDialog_; }
+    import::ImportDialog* ImportWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -205,7 +203,9 @@ private:
     void Localize();
 
     // Commands
-    void OnCommand(int id);
+    // The command table, and one command run with what it shows afterwards.
+    static std::span<const CommandInfo> Commands();
+    void RunCommandOf(const CommandInfo& command);
     void UpdateCommands();
     void AddFilesCommand();
     void NewLayout();
@@ -244,8 +244,11 @@ private:
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void OnSelectionChanged();
     void ShowPopup(const QPoint& position);
-    int RowAt(const QPoint& viewportPosition) const;
-    void EndDrag();
+    // The row drag (TrackListEvents): the pressed row alone is selected,
+    // moves to each row the pointer is over, and is numbered anew at the end.
+    void BeginRowDrag(int row);
+    void DragRowOver(int row);
+    void EndRowDrag();
 
     // Search panel
     void SearchNow();
@@ -319,7 +322,7 @@ private:
     QLabel* totalsPane_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMenu* popup_ = nullptr;
-    import::ImportDialog* importDialog_ = nullptr;
+    QPointer<import::ImportDialog> importDialog_;
     // Whether the transports are the system's (not a test's own maker).
     bool systemDrives_ = false;
     QMenu* languageMenu_ = nullptr;
@@ -337,10 +340,8 @@ private:
     bool refreshing_ = false;
     bool refreshScheduled_ = false;
     bool adding_ = false;
-    bool dragging_ = false;
     bool exited_ = false;
-    std::optional<int> pressedRow_;
-    QPoint pressPosition_;
+    TrackListEvents* trackListEvents_ = nullptr;
     std::vector<std::string> recorderNames_;
 
     // Workers, last: they are stopped first.

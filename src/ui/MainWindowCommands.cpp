@@ -11,6 +11,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <span>
+
 #include "app/LanguageFile.h"
 #include "app/Texts.h"
 #include "drive/mmc/MmcOperations.h"
@@ -23,38 +25,83 @@
 namespace velomar::ui {
 namespace {
 
-constexpr int kMessageCopiedToc = 135;
-constexpr int kMessageNoDriver = 136;
-constexpr int kMessageHelpMissing = 493;
 constexpr std::string_view kHomePageAddress = "https://www.velomar.org/";
 
 }  // namespace
 
-const CommandInfo* FindCommand(int id)
+std::span<const CommandInfo> MainWindow::Commands()
 {
-    for (const auto& command : kCommands) {
-        if (command.id == id) {
-            return &command;
-        }
+    using enum AfterCommand;
+    static constexpr auto kTable = std::to_array<CommandInfo>({
+        {kNewLayout, "&New CD Layout", "Ctrl+N", [](MainWindow& window) { window.NewLayout(); }, ShowLayout},
+        {kOpenLayout, "&Open CD Layout...", "Ctrl+O", [](MainWindow& window) { window.OpenLayout(); },
+         ShowLayout},
+        {kSaveLayout, "&Save", "Ctrl+S", [](MainWindow& window) { window.SaveLayout(false); }, ShowLayout},
+        {kSaveLayoutAs, "Save As...", "", [](MainWindow& window) { window.SaveLayout(true); }, ShowLayout},
+        {kCdTextInfo, "CD Text &Info...", "", [](MainWindow& window) { window.ShowCdTextInfo(); }},
+        {kPrintCover, "Print Cover...", "", [](MainWindow& window) { window.PrintCover(); }},
+        {kShowLog, "&Log", "", [](MainWindow& window) {
+             window.logWindow_->show();
+             window.logWindow_->raise();
+         }},
+        {kExit, "&Exit", "", [](MainWindow& window) { window.close(); }},
+        {kAddFiles, "Add &Files...", "Ctrl+F", [](MainWindow& window) { window.AddFilesCommand(); }, ShowLayout},
+        {kImportTracks, "Import Audio CD Tracks", "Ctrl+I", [](MainWindow& window) { window.OpenImportDialog(); }},
+        {kDeleteSelected, "&Delete", "Del", [](MainWindow& window) { window.layout_.DeleteSelected(); },
+         ShowLayout},
+        {kDeleteAll, "Delete All", "", [](MainWindow& window) { window.layout_.DeleteAll(); }, ShowLayout},
+        {kMoveUp, "Move &Up", "Ctrl+Up", [](MainWindow& window) { window.layout_.MoveUp(); }, ShowLayout},
+        {kMoveDown, "Move &Down", "Ctrl+Down", [](MainWindow& window) { window.layout_.MoveDown(); }, ShowLayout},
+        {kSelectAll, "Select &All", "Ctrl+A", [](MainWindow& window) { window.layout_.SetAllChecked(true); },
+         ShowLayout},
+        {kSelectNone, "Select None", "", [](MainWindow& window) { window.layout_.SetAllChecked(false); },
+         ShowLayout},
+        {kClearSearchResult, "&Clear Search Result", "Ctrl+R",
+         [](MainWindow& window) { window.search_->ClearSearchResult(); }, ShowLayout},
+        {kProperty, "Property", "", [](MainWindow& window) { window.ShowProperties(); }, ShowLayout},
+        {kCopyToc, "Copy TOC to Clipboard", "Ctrl+C", [](MainWindow& window) { window.CopyTableOfContents(); }},
+        {kBurnNow, "&Burn Now!", "Ctrl+B", [](MainWindow& window) { window.BurnNow(); }, ShowLayout},
+        {kPlay, "Play", "Ctrl+P", [](MainWindow& window) { window.PlayCommand(); }, ShowLayout},
+        {kErase, "Erase ReWritable...", "", [](MainWindow& window) { window.EraseRewritable(); }},
+        {kEject, "&Eject CD", "Ctrl+X", [](MainWindow& window) { window.RunDriveCommand(true); }},
+        {kCloseTray, "&Close CD-ROM", "Ctrl+Z", [](MainWindow& window) { window.RunDriveCommand(false); }},
+        {kVolumeControl, "&Volume Control", "Ctrl+V", [](MainWindow& window) { window.StartVolumeControl(); }},
+        {kOptions, "&Options...", "Ctrl+Q", [](MainWindow& window) { window.ShowOptions(0); }, ShowLayout},
+        {kEnglish, "&English", "", [](MainWindow& window) { window.SelectLanguage(kEnglish); }, ShowLayout},
+        {kSearchPanel, "Search Panel", "", [](MainWindow& window) { window.ToggleSearchPanel(); }},
+        {kNoSkins, "No Skins", "", [](MainWindow& window) { window.SelectSkin(-1); }},
+        {kHelpContent, "&Content", "F1", [](MainWindow& window) { window.OpenHelp(); }},
+        {kHomePage, "Program &Home Page", "", [](MainWindow&) {
+             QDesktopServices::openUrl(QUrl(ToQString(kHomePageAddress)));
+         }},
+        {kCheckNewVersion, "Check For &New Version", "", [](MainWindow& window) { window.RunUpdateCheck(); }},
+        {kAbout, "&About...", "", [](MainWindow& window) { window.ShowAbout(); }},
+    });
+    return kTable;
+}
+
+void MainWindow::RunCommandOf(const CommandInfo& command)
+{
+    command.run(*this);
+    if (command.after == AfterCommand::ShowLayout) {
+        RefreshRows();
+        PlayerRowsChanged();
     }
-    return nullptr;
 }
 
 void MainWindow::BuildActions()
 {
-    for (const auto& command : kCommands) {
-        auto* action = new QAction(
-            QString::fromUtf8(command.label.data(), static_cast<qsizetype>(command.label.size())), this);
+    for (const auto& command : Commands()) {
+        auto* action = new QAction(ToQString(command.label), this);
         SetCommandId(*action, command.id);
         action->setData(command.id);
         if (!command.key.empty()) {
-            action->setShortcut(QKeySequence(
-                QString::fromLatin1(command.key.data(), static_cast<qsizetype>(command.key.size()))));
+            action->setShortcut(QKeySequence(ToQString(command.key)));
             // Keys belong to the main window alone, never to a dialog over it.
             action->setShortcutContext(Qt::WindowShortcut);
         }
         addAction(action);
-        connect(action, &QAction::triggered, this, [this, id = command.id] { OnCommand(id); });
+        connect(action, &QAction::triggered, this, [this, &command] { RunCommandOf(command); });
         actions_.insert(command.id, action);
     }
     actions_.value(kSearchPanel)->setCheckable(true);
@@ -64,7 +111,7 @@ void MainWindow::BuildMenus()
 {
     for (const auto& menuInfo : kMenus) {
         auto* menu = menuBar()->addMenu(
-            QString::fromUtf8(menuInfo.label.data(), static_cast<qsizetype>(menuInfo.label.size())));
+            ToQString(menuInfo.label));
         menus_.push_back(menu);
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
         for (int index = 0; index < menuInfo.count; ++index) {
@@ -129,9 +176,9 @@ void MainWindow::BuildPopup()
             popupActions_.push_back(nullptr);
             continue;
         }
-        auto* action = popup_->addAction(ToQString(app::LangString(item.labelMessage)));
+        auto* action = popup_->addAction(ToQString(app::LangString(item.label)));
         SetCommandId(*action, item.command);
-        connect(action, &QAction::triggered, this, [this, id = item.command] { OnCommand(id); });
+        connect(action, &QAction::triggered, actions_.value(item.command), &QAction::trigger);
         popupActions_.push_back(action);
     }
     connect(popup_, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
@@ -153,25 +200,22 @@ bool MainWindow::RunCommand(int id)
     if (!IsCommandEnabled(id)) {
         return false;
     }
-    OnCommand(id);
+    actions_.value(id)->trigger();
     return true;
 }
 
-// The menu's enable rules; commands whose windows are not built yet stay
-// disabled whatever the state.
+// The menu's enable rules.
 void MainWindow::UpdateCommands()
 {
     const auto& state = layout_.Commands();
     const bool hasRows = layout_.RowCount() > 0;
     const bool hasRecorder = recorder_ && recorder_->Driver() != nullptr;
     const auto enable = [this](int id, bool enabled) {
-        const auto* command = FindCommand(id);
-        const bool works = command && command->availability == Availability::Works;
         if (auto* action = actions_.value(id)) {
-            action->setEnabled(works && enabled);
+            action->setEnabled(enabled);
         }
     };
-    for (const auto& command : kCommands) {
+    for (const auto& command : Commands()) {
         enable(command.id, true);
     }
     enable(kSaveLayout, state.canSave);
@@ -191,116 +235,6 @@ void MainWindow::UpdateCommands()
         }
     }
     setWindowTitle(ToQString(state.windowTitle));
-}
-
-void MainWindow::OnCommand(int id)
-{
-    switch (id) {
-        case kNewLayout:
-            NewLayout();
-            break;
-        case kOpenLayout:
-            OpenLayout();
-            break;
-        case kSaveLayout:
-            SaveLayout(false);
-            break;
-        case kSaveLayoutAs:
-            SaveLayout(true);
-            break;
-        case kPrintCover:
-            PrintCover();
-            break;
-        case kShowLog:
-            logWindow_->show();
-            logWindow_->raise();
-            break;
-        case kExit:
-            close();
-            break;
-        case kAddFiles:
-            AddFilesCommand();
-            break;
-        case kImportTracks:
-            OpenImportDialog();
-            break;
-        case kDeleteSelected:
-            layout_.DeleteSelected();
-            break;
-        case kDeleteAll:
-            layout_.DeleteAll();
-            break;
-        case kMoveUp:
-            layout_.MoveUp();
-            break;
-        case kMoveDown:
-            layout_.MoveDown();
-            break;
-        case kSelectAll:
-            layout_.SetAllChecked(true);
-            break;
-        case kSelectNone:
-            layout_.SetAllChecked(false);
-            break;
-        case kClearSearchResult:
-            search_->ClearSearchResult();
-            break;
-        case kCopyToc:
-            CopyTableOfContents();
-            break;
-        case kEject:
-        case kCloseTray:
-            RunDriveCommand(id == kEject);
-            break;
-        case kBurnNow:
-            BurnNow();
-            break;
-        case kErase:
-            EraseRewritable();
-            break;
-        case kCdTextInfo:
-            ShowCdTextInfo();
-            break;
-        case kEnglish:
-            SelectLanguage(id);
-            break;
-        case kSearchPanel:
-            ToggleSearchPanel();
-            break;
-        case kOptions:
-            ShowOptions(0);
-            break;
-        case kNoSkins:
-            SelectSkin(-1);
-            break;
-        case kHelpContent:
-            OpenHelp();
-            break;
-        case kHomePage:
-            QDesktopServices::openUrl(QUrl(QString::fromLatin1(
-                kHomePageAddress.data(), static_cast<qsizetype>(kHomePageAddress.size()))));
-            break;
-        case kAbout:
-            ShowAbout();
-            break;
-        case kPlay:
-            PlayCommand();
-            break;
-        case kVolumeControl:
-            StartVolumeControl();
-            break;
-        case kProperty:
-            ShowProperties();
-            break;
-        case kCheckNewVersion:
-            RunUpdateCheck();
-            break;
-        default:
-            // The commands of windows not built yet are disabled and never come here.
-            break;
-    }
-    RefreshRows();
-    PlayerRowsChanged();
 }
 
 void MainWindow::AddFilesCommand()
@@ -368,7 +302,7 @@ void MainWindow::CopyTableOfContents()
 {
     WaitForMeasurements();
     QApplication::clipboard()->setText(ToQString(layout_.CopyTableOfContents()));
-    app::LangMessageBox(services_.presenter, kMessageCopiedToc,
+    app::LangMessageBox(services_.presenter, app::kTextCopiedToc,
                         {app::MessageButtons::Ok, app::MessageIcon::Information});
 }
 
@@ -398,12 +332,12 @@ void MainWindow::OpenHelp(std::string_view topic)
     const auto help = app::CurrentLanguage().HelpFile();
     std::error_code error;
     if (!std::filesystem::is_regular_file(help, error)) {
-        services_.presenter.Show(app::LangFormat(kMessageHelpMissing, {help.string()}), "Velomar",
+        services_.presenter.Show(app::LangFormat(app::kTextHelpMissing, {help.string()}), "Velomar",
                                  {app::MessageButtons::Ok, app::MessageIcon::Information});
         return;
     }
     auto address = QUrl::fromLocalFile(ToDisplayName(help));
-    address.setFragment(QString::fromLatin1(topic.data(), static_cast<qsizetype>(topic.size())));
+    address.setFragment(ToQString(topic));
     QDesktopServices::openUrl(address);
 }
 
@@ -421,7 +355,7 @@ void MainWindow::ShowAbout()
 void MainWindow::RunDriveCommand(bool eject)
 {
     if (!recorder_ || !recorder_->Transport()) {
-        app::LangMessageBox(services_.presenter, kMessageNoDriver,
+        app::LangMessageBox(services_.presenter, app::kTextDriverNotInitialized,
                             {app::MessageButtons::Ok, app::MessageIcon::Information});
         return;
     }
@@ -434,9 +368,15 @@ void MainWindow::RunDriveCommand(bool eject)
     deviceIdle_.Reset();
     auto* transport = recorder_->Transport();
     driveCommand_ = std::jthread([this, transport, eject] {
-        const bool done = eject ? drive::mmc::EjectAndRelease(*transport) : drive::mmc::LoadAndRelease(*transport);
+        // Whether the tray moved shows in the drive itself; the commands only
+        // need the drive free again.
+        if (eject) {
+            drive::mmc::EjectAndRelease(*transport);
+        } else {
+            drive::mmc::LoadAndRelease(*transport);
+        }
         deviceIdle_.Set();
-        target_.Post(platform::Message{kDriveCommandDoneMessage, done ? 1 : 0, 0, {}, {}});
+        QMetaObject::invokeMethod(this, [this] { UpdateCommands(); }, Qt::QueuedConnection);
     });
 }
 

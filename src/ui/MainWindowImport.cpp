@@ -14,6 +14,11 @@
 
 namespace velomar::ui {
 
+import::ImportDialog* MainWindow::ImportWindow() const
+{
+    return importDialog_;
+}
+
 void MainWindow::OpenImportDialog()
 {
     if (importDialog_) {
@@ -59,8 +64,9 @@ void MainWindow::OpenImportDialog()
         }
     };
     importDialog_ = new import::ImportDialog(std::move(dialogServices), this);
+    importDialog_->setAttribute(Qt::WA_DeleteOnClose);
     connect(importDialog_, &QDialog::finished, this, [this] {
-        importDialog_->deleteLater();
+        // Gone from here on, deleted by Qt once it has closed.
         importDialog_ = nullptr;
         KeepPlayerAbove(this);
         UpdateBusyCursor();

@@ -2,14 +2,13 @@
 // the popup, row dragging and files dropped on the window.
 #include "ui/MainWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QMouseEvent>
 
 #include "app/Settings.h"
 #include "layout/TrackTexts.h"
@@ -85,7 +84,7 @@ void MainWindow::RefreshRows()
 
 void MainWindow::OnItemChanged(QTreeWidgetItem* item, int column)
 {
-    if (refreshing_ || column != layout::kNumberColumn || dragging_) {
+    if (refreshing_ || column != layout::kNumberColumn || Dragging()) {
         return;
     }
     const int row = trackList_->indexOfTopLevelItem(item);
@@ -116,101 +115,27 @@ void MainWindow::ShowPopup(const QPoint& position)
     popup_->popup(trackList_->viewport()->mapToGlobal(position));
 }
 
-int MainWindow::RowAt(const QPoint& viewportPosition) const
+void MainWindow::BeginRowDrag(int row)
 {
-    auto* item = trackList_->itemAt(viewportPosition);
-    return item ? trackList_->indexOfTopLevelItem(item) : -1;
-}
-
-void MainWindow::EndDrag()
-{
-    dragging_ = false;
-    pressedRow_.reset();
-    trackList_->releaseMouse();
-    layout_.Renumber();
+    layout_.SelectOnly(static_cast<std::size_t>(row));
     RefreshRows();
 }
 
-// Row dragging: a press on a row and a move past the drag distance begin it;
-// the dragged row then goes to the index under the pointer, one move at a
-// time; Esc ends it where it is; the release ends it.
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+void MainWindow::DragRowOver(int row)
 {
-    if (watched == devicePane_ && event->type() == QEvent::MouseButtonDblClick) {
-        target_.Post(platform::Message{platform::WM_OPEN_OPTIONS, 0, 0, {}, {}});
-        return true;
+    const auto selected = layout_.FirstSelected();
+    if (!selected || static_cast<std::size_t>(row) == *selected) {
+        return;
     }
-    if (watched == trackList_ && event->type() == QEvent::KeyPress && dragging_ &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        EndDrag();
-        return true;
-    }
-    // Enter on the track list opens the selected track's properties.
-    if (watched == trackList_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !dragging_) {
-            RunCommand(kProperty);
-            return true;
-        }
-    }
-    if (watched != trackList_->viewport()) {
-        return QMainWindow::eventFilter(watched, event);
-    }
-    switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton) {
-                const int row = RowAt(mouse->position().toPoint());
-                pressedRow_ = row >= 0 ? std::optional<int>(row) : std::nullopt;
-                pressPosition_ = mouse->position().toPoint();
-            }
-            break;
-        }
-        case QEvent::MouseMove: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (!(mouse->buttons() & Qt::LeftButton) || !pressedRow_) {
-                break;
-            }
-            const auto position = mouse->position().toPoint();
-            if (!dragging_) {
-                if ((position - pressPosition_).manhattanLength() < QApplication::startDragDistance()) {
-                    return true;
-                }
-                dragging_ = true;
-                trackList_->setFocus();
-                layout_.SelectOnly(static_cast<std::size_t>(*pressedRow_));
-                RefreshRows();
-            }
-            const int target = RowAt(position);
-            const auto selected = layout_.FirstSelected();
-            if (target >= 0 && selected && static_cast<std::size_t>(target) != *selected) {
-                layout_.MoveRow(*selected, static_cast<std::size_t>(target));
-                RefreshRows();
-                trackList_->scrollToItem(trackList_->topLevelItem(target));
-            }
-            return true;
-        }
-        case QEvent::MouseButtonDblClick: {
-            // A double-click on a row plays it.
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            const int row = RowAt(mouse->position().toPoint());
-            if (mouse->button() == Qt::LeftButton && row >= 0) {
-                PlayRowAt(row);
-                return true;
-            }
-            break;
-        }
-        case QEvent::MouseButtonRelease:
-            if (dragging_) {
-                EndDrag();
-                return true;
-            }
-            pressedRow_.reset();
-            break;
-        default:
-            break;
-    }
-    return QMainWindow::eventFilter(watched, event);
+    layout_.MoveRow(*selected, static_cast<std::size_t>(row));
+    RefreshRows();
+    trackList_->scrollToItem(trackList_->topLevelItem(row));
+}
+
+void MainWindow::EndRowDrag()
+{
+    layout_.Renumber();
+    RefreshRows();
 }
 
 // Esc never closes the main window.
@@ -227,7 +152,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     const auto* dropped = event->mimeData();
     const QString type =
-        QString::fromLatin1(kUriListType.data(), static_cast<qsizetype>(kUriListType.size()));
+        ToQString(kUriListType);
     if (dropped->hasFormat(type) && !layout::LocalPathsOfUriList(dropped->data(type).toStdString()).empty()) {
         event->acceptProposedAction();
     }
@@ -236,7 +161,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 void MainWindow::dropEvent(QDropEvent* event)
 {
     const QString type =
-        QString::fromLatin1(kUriListType.data(), static_cast<qsizetype>(kUriListType.size()));
+        ToQString(kUriListType);
     const auto files = layout::LocalPathsOfUriList(event->mimeData()->data(type).toStdString());
     if (files.empty()) {
         return;

@@ -29,9 +29,6 @@ std::intptr_t MainWindow::OnMessage(platform::Message& message)
             search_->OnSearchFinished(message.wParam, message.lParam);
             UpdateSearchButtons();
             return 1;
-        case kStartSearchMessage:
-            SearchNow();
-            return 1;
         case platform::WM_MEASURE_DONE: {
             auto measured = message.record.Take<layout::LayoutTrack>();
             layout_.FinishMeasurement(
@@ -40,13 +37,6 @@ std::intptr_t MainWindow::OnMessage(platform::Message& message)
             ScheduleRefresh();
             return 1;
         }
-        case kDriveCommandDoneMessage:
-            UpdateCommands();
-            return 1;
-        case platform::WM_OPEN_OPTIONS:
-            // The device pane's double click: the recorder's page.
-            ShowOptions(0);
-            return 1;
         default:
             return 0;
     }
@@ -92,7 +82,7 @@ void MainWindow::UpdateSearchButtons()
 
 void MainWindow::UpdateBusyCursor()
 {
-    if (importDialog_) {
+    if (!importDialog_.isNull()) {
         setCursor(Qt::WaitCursor);
     } else if (adding_ || Searching()) {
         setCursor(Qt::BusyCursor);

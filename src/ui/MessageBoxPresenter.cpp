@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "ui/ToQString.h"
+
 namespace velomar::ui {
 namespace {
 
@@ -60,8 +62,8 @@ app::MessageAnswer AnswerOf(int button)
 app::MessageAnswer QtMessageBoxPresenter::Show(const std::string& text, const std::string& caption,
                                                app::MessageBoxStyle style)
 {
-    QMessageBox box(IconOf(style.icon), QString::fromStdString(caption.empty() ? "Velomar" : caption),
-                    QString::fromStdString(text), ButtonsOf(style.buttons), parent_);
+    QMessageBox box(IconOf(style.icon), ToQString(caption.empty() ? "Velomar" : caption),
+                    ToQString(text), ButtonsOf(style.buttons), parent_);
     return AnswerOf(box.exec());
 }
 

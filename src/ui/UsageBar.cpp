@@ -4,6 +4,7 @@
 
 #include "layout/UsageBar.h"
 #include "ui/Colours.h"
+#include "ui/ToQString.h"
 
 namespace velomar::ui {
 namespace {
@@ -74,7 +75,7 @@ void UsageBar::paintEvent(QPaintEvent* /*event*/)
     painter.setFont(SansSerifFont(11, QFont::Light));
     for (const auto& label : layout::UsageLabels(width())) {
         painter.drawText(QRect(label.x, barBottom, 60, layout::kUsageLabelHeight),
-                         Qt::AlignLeft | Qt::AlignBottom, QString::fromStdString(label.text));
+                         Qt::AlignLeft | Qt::AlignBottom, ToQString(label.text));
     }
 }
 

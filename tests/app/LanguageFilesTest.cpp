@@ -259,7 +259,7 @@ TEST(BuiltinStringsTest, NumbersOutsideTheTableHaveNoText)
         }
     }
     for (const int number : unknown) {
-        EXPECT_EQ(BuiltinText(number), "") << number;
+        EXPECT_EQ(BuiltinText(TextId{number}), "") << number;
     }
 }
 
@@ -320,7 +320,7 @@ TEST(LanguageFilesTest, StringKeysNameMessagesOfTheTableOnce)
             int number = 0;
             const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
             ASSERT_TRUE(error == std::errc() && end == key.data() + key.size()) << "not a message number";
-            EXPECT_FALSE(BuiltinText(number).empty()) << "no such message";
+            EXPECT_FALSE(BuiltinText(TextId{number}).empty()) << "no such message";
             EXPECT_TRUE(seen.insert(number).second) << "given twice";
         }
     }
@@ -347,7 +347,7 @@ TEST(LanguageFilesTest, TranslationsKeepTheConversionsOfTheEnglishText)
             SCOPED_TRACE(file.path.filename().string() + " key " + key);
             int number = 0;
             std::from_chars(key.data(), key.data() + key.size(), number);
-            EXPECT_EQ(Conversions(ResolveEscapes(value)), Conversions(BuiltinText(number)));
+            EXPECT_EQ(Conversions(ResolveEscapes(value)), Conversions(BuiltinText(TextId{number})));
         }
     }
 }

@@ -13,6 +13,20 @@
 namespace velomar::app {
 namespace {
 
+// The text functions take a name of TextIds.h; a bare number must not compile.
+template <typename Number>
+concept NamesString = requires(Number number) { LangString(number); };
+template <typename Number>
+concept NamesFormat = requires(Number number) { LangFormat(number, {}); };
+template <typename Number>
+concept NamesMessageBox =
+    requires(Number number, MessageBoxPresenter& presenter) { LangMessageBox(presenter, number, {}); };
+template <typename Number>
+concept NamesBuiltinText = requires(Number number) { BuiltinText(number); };
+static_assert(NamesString<TextId> && NamesFormat<TextId> && NamesMessageBox<TextId> && NamesBuiltinText<TextId>);
+static_assert(!NamesString<int> && !NamesFormat<int> && !NamesMessageBox<int> && !NamesBuiltinText<int>,
+              "a bare message number must not reach a text function");
+
 class TextsTest : public ::testing::Test {
 protected:
     TextsTest()
@@ -36,16 +50,16 @@ protected:
 
 TEST_F(TextsTest, LanguageFileOverridesBuiltInTextsOnlyWhereItHasAValue)
 {
-    ASSERT_FALSE(BuiltinText(115).empty());
-    ASSERT_FALSE(BuiltinText(119).empty());
+    ASSERT_FALSE(BuiltinText(kTextWriteError).empty());
+    ASSERT_FALSE(BuiltinText(kTextCannotOpenFile).empty());
     const auto file = WriteLanguage("lang_tst.ini",
                                     "[General]\nLanguage=Test\n[STRINGS]\n115=\n119=Datei %s fehlt\n");
     SelectLanguageFile(file, paths_);
 
-    EXPECT_EQ(LangString(115), BuiltinText(115)) << "an empty value yields the built-in text";
-    EXPECT_EQ(LangString(119), "Datei %s fehlt");
-    EXPECT_EQ(LangFormat(119, {"/a.mp3"}), "Datei /a.mp3 fehlt");
-    EXPECT_EQ(LangString(999999), "");
+    EXPECT_EQ(LangString(kTextWriteError), BuiltinText(kTextWriteError)) << "an empty value yields the built-in text";
+    EXPECT_EQ(LangString(kTextCannotOpenFile), "Datei %s fehlt");
+    EXPECT_EQ(LangFormat(kTextCannotOpenFile, {"/a.mp3"}), "Datei /a.mp3 fehlt");
+    EXPECT_EQ(LangString(TextId{999999}), "");
 }
 
 TEST(FirstConversionType, IsTheLetterOfTheFirstRealConversion)
@@ -66,7 +80,7 @@ TEST_F(TextsTest, EscapesResolveByKindOfSection)
                                     "[STRINGS]\n500=one\\ntwo\\tcol\n"
                                     "[BurnNow_DIALOG]\n1011=one\\ntwo\\tcol\nTitle=Brennen\n");
     SelectLanguageFile(file, paths_);
-    EXPECT_EQ(LangString(500), "one\ntwo\tcol");
+    EXPECT_EQ(LangString(TextId{500}), "one\ntwo\tcol");
     EXPECT_EQ(LangText("BurnNow_DIALOG", "1011"), "one\ntwo\\tcol");
     EXPECT_EQ(LangText("burnnow_dialog", "TITLE"), "Brennen");
     EXPECT_EQ(LangText("BurnNow_DIALOG", "1013"), "");
@@ -76,13 +90,13 @@ TEST_F(TextsTest, ValuesAreCutAt1020Bytes)
 {
     const auto file = WriteLanguage("lang_tst.ini", "[STRINGS]\n500=" + std::string(3000, 'x') + "\n");
     SelectLanguageFile(file, paths_);
-    EXPECT_EQ(LangString(500).size(), 1020U);
+    EXPECT_EQ(LangString(TextId{500}).size(), 1020U);
 }
 
 TEST_F(TextsTest, MissingLanguageFileFallsBackToBuiltInTexts)
 {
     SelectLanguageFile(paths_.LanguageFolder() / "lang_xyz.ini", paths_);
-    EXPECT_EQ(LangString(115), BuiltinText(115));
+    EXPECT_EQ(LangString(kTextWriteError), BuiltinText(kTextWriteError));
 }
 
 TEST_F(TextsTest, LanguageTableOffersNamedFilesExceptEnglishInListingOrder)
@@ -136,13 +150,13 @@ TEST_F(TextsTest, SelectingEnglishRestoresTheEnglishFileWhateverItsDisplayName)
     ASSERT_EQ(table.size(), 1U);
 
     ASSERT_TRUE(SelectLanguage(58000, table, paths_));
-    EXPECT_EQ(LangString(115), "Fehler");
+    EXPECT_EQ(LangString(kTextWriteError), "Fehler");
     EXPECT_EQ(CurrentLanguage().LanguageFile(), paths_.LanguageFolder() / "lang_deu.ini");
 
     ASSERT_TRUE(SelectLanguage(kEnglishLanguageCommand, table, paths_));
     EXPECT_EQ(CurrentLanguage().LanguageFile(), EnglishLanguageFile(paths_));
     EXPECT_EQ(CurrentLanguage().HelpFile(), EnglishHelpFile(paths_));
-    EXPECT_EQ(LangString(115), BuiltinText(115));
+    EXPECT_EQ(LangString(kTextWriteError), BuiltinText(kTextWriteError));
 
     EXPECT_FALSE(SelectLanguage(58001, table, paths_)) << "no such entry";
     EXPECT_FALSE(SelectLanguage(12345, table, paths_));
@@ -154,7 +168,7 @@ TEST_F(TextsTest, StartupLanguageComesFromTheSettingsFile)
     const auto german = WriteLanguage("lang_deu.ini", "[STRINGS]\n115=Fehler\n");
     test::WriteFile(paths_.SettingsFile(), "[MISC]\nLanguage=" + german.string() + "\n");
     SelectStartupLanguage(paths_);
-    EXPECT_EQ(LangString(115), "Fehler");
+    EXPECT_EQ(LangString(kTextWriteError), "Fehler");
 }
 
 TEST_F(TextsTest, WindowsAndMenusFindTheirLabelsByIdentifierAndPosition)
@@ -191,7 +205,7 @@ TEST_F(TextsTest, MessageBoxShowsTheLocalizedTextAndReturnsTheAnswer)
     const auto file = WriteLanguage("lang_tst.ini", "[STRINGS]\n161=Trotzdem beenden?\n");
     SelectLanguageFile(file, paths_);
     RecordingPresenter presenter;
-    const auto answer = LangMessageBox(presenter, 161, {MessageButtons::YesNo, MessageIcon::Question});
+    const auto answer = LangMessageBox(presenter, kTextStillBusy, {MessageButtons::YesNo, MessageIcon::Question});
     EXPECT_EQ(answer, MessageAnswer::Yes);
     EXPECT_EQ(presenter.shown, "Trotzdem beenden?");
     EXPECT_EQ(presenter.shownStyle.icon, MessageIcon::Question);

@@ -86,7 +86,7 @@ TEST_F(CddbCommand, SeveralMatchesWithoutATerminalAreListedNotGuessed)
     const auto result = Cli("cddb " + Image() + " " + Server(*server_));
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("Artist Two"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find(app::LangString(474)), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(app::LangString(app::kTextChooseOnATerminal)), std::string::npos) << result.output;
     EXPECT_EQ(server_->RequestCount(), before + 1);  // no read
     EXPECT_FALSE(std::filesystem::exists(home_ / "Cdplayer.ini"));
 }
@@ -137,7 +137,7 @@ TEST_F(CddbCommand, NoMatchAndUnreachableServerFail)
     }
     const auto noMatch = Cli("cddb " + Image() + " " + Server(none));
     EXPECT_EQ(noMatch.exitCode, 1);
-    EXPECT_NE(noMatch.output.find(app::LangString(288)), std::string::npos) << noMatch.output;
+    EXPECT_NE(noMatch.output.find(app::LangString(app::kTextNoMatch)), std::string::npos) << noMatch.output;
 
     const auto unreachable = Cli("cddb " + Image() + " --server 127.0.0.1:1");
     EXPECT_EQ(unreachable.exitCode, 1);
@@ -161,7 +161,7 @@ TEST_F(CddbCommand, AnInterruptEndsTheWaitAndStoresNothing)
     const auto result = RunProgram("bash -c " + ShellQuoted(script));
     EXPECT_EQ(result.output, "exit 1\n");
     const std::string text = ReadFile(home_ / "said.txt");
-    EXPECT_NE(text.find(app::LangString(750) + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(app::LangString(app::kTextInterruptedNothingStored) + "\n"), std::string::npos) << text;
     EXPECT_FALSE(std::filesystem::exists(home_ / "Cdplayer.ini"));
 }
 

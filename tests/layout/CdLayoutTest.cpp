@@ -416,7 +416,7 @@ TEST_F(CdLayoutTest, SourceCheckListsTracksThatAreNotCdAudioFormat)
     EXPECT_FALSE(kept.removed);
     EXPECT_EQ(layout_.RowCount(), 5U);
     ASSERT_EQ(presenter_.shown.size(), 1U);
-    EXPECT_EQ(presenter_.shown[0].text, app::LangFormat(334, {"#2 #3 "}));
+    EXPECT_EQ(presenter_.shown[0].text, app::LangFormat(app::kTextSourceFormats, {"#2 #3 "}));
     EXPECT_NE(presenter_.shown[0].text.find("\n\nTrack #2 #3 \n\n"), std::string::npos);
     EXPECT_EQ(presenter_.shown[0].caption, "Check Source File Properties");
     EXPECT_EQ(presenter_.shown[0].style.buttons, app::MessageButtons::YesNo);
@@ -448,7 +448,7 @@ TEST_F(CdLayoutTest, TotalsOfManyHoursDoNotWrap)
     const std::int64_t seconds = 3 * ((std::int64_t{1} << 31) / disc::kCdBytesPerSecond);
     EXPECT_EQ(layout_.Totals().totalSeconds, seconds);
     EXPECT_EQ(layout_.Totals().statusText,
-              app::LangFormat(175, {std::int64_t{3}, seconds / 60, seconds % 60}));
+              app::LangFormat(app::kTextLayoutTotals, {std::int64_t{3}, seconds / 60, seconds % 60}));
 }
 
 TEST_F(CdLayoutTest, CheckedTracksAreTheCheckedRecordsInRowOrder)

@@ -349,7 +349,7 @@ TEST(Id3TagWriteDetailTest, FailuresLeaveTheFileAndSayWhy)
     EXPECT_EQ(refused->problem, TagWriteProblem::ReadOnly);
     EXPECT_EQ(ReadFile(readOnly), bytes);
     const auto text = TagWriteFailureText(*refused);
-    EXPECT_EQ(text.rfind(app::LangString(163), 0), 0U) << text;
+    EXPECT_EQ(text.rfind(app::LangString(app::kTextTagWriteError), 0), 0U) << text;
     EXPECT_NE(text.find("read-only.mp3"), std::string::npos) << text;
 
     WriteFile(folder / "not.mp3", std::string(4000, 'x'));

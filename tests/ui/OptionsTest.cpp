@@ -252,7 +252,7 @@ TEST_F(OptionsTest, ADriveChangeWhileAnEjectRunsIsRefusedWith165AndLeavesTheTran
             EXPECT_TRUE(dialog.isVisible());
         });
         ASSERT_EQ(presenter_.shown.size(), 1u);
-        EXPECT_EQ(presenter_.shown[0], app::LangString(165));
+        EXPECT_EQ(presenter_.shown[0], app::LangString(app::kTextDeviceBusy));
     }
     EXPECT_EQ(window_->RecorderState().Transport(), transport);
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));

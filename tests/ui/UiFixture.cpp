@@ -141,7 +141,7 @@ std::filesystem::path MainWindowTest::MakeMp3(const std::filesystem::path& file,
 
 bool MainWindowTest::WaitUntil(const std::function<bool()>& done)
 {
-    return QTest::qWaitFor(done, kHangGuardMs);
+    return velomar::ui::test::WaitUntil(done);
 }
 
 bool MainWindowTest::WaitForRows(int rows)

@@ -20,11 +20,9 @@
 #include "support/TempFolder.h"
 #include "ui/FileDialogs.h"
 #include "ui/MainWindow.h"
+#include "ui/WaitUntil.h"
 
 namespace velomar::ui::test {
-
-// A guard against a hang, not a timing assertion.
-inline constexpr int kHangGuardMs = 20000;
 
 class ScriptedPresenter final : public app::MessageBoxPresenter {
 public:

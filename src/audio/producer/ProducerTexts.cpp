@@ -5,7 +5,7 @@
 
 namespace velomar::audio {
 
-std::string TextNamingFile(int number, const std::filesystem::path& path)
+std::string TextNamingFile(app::TextId number, const std::filesystem::path& path)
 {
     return app::LangString(number) + app::LangFormat(app::kTextFileSuffix, {path.string()});
 }

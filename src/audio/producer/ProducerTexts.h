@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/TextIds.h"
+
 namespace velomar::audio {
 
 // A message that has no place for the file's name, followed by " (File: %s)"
 // with it, so that the burn dialog says which file failed.
-std::string TextNamingFile(int number, const std::filesystem::path& path);
+std::string TextNamingFile(app::TextId number, const std::filesystem::path& path);
 
 }  // namespace velomar::audio

@@ -129,7 +129,7 @@ void BurnWriter::FillDriver()
     progressDivisor_ = std::max<std::int64_t>(totalSectors / 10, 1);
 }
 
-void BurnWriter::LogLine(int message)
+void BurnWriter::LogLine(app::TextId message)
 {
     LogText(app::LangString(message));
 }

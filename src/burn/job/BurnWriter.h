@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TextIds.h"
 #include "audio/pcm/PcmBlock.h"
 #include "burn/verify/DiscVerifier.h"
 #include "drive/recorder/BaseDriver.h"
@@ -32,7 +33,7 @@ public:
 
 private:
     void FillDriver();
-    void LogLine(int message);
+    void LogLine(app::TextId message);
     void LogText(const std::string& text);
     // The queue loop after Start; returns when the job ended one way or another.
     void WriteData();

@@ -1,5 +1,7 @@
 #include "burn/session/BurnSession.h"
 
+#include <algorithm>
+
 #include "app/TextIds.h"
 #include "app/Texts.h"
 #include "drive/mmc/MmcOperations.h"
@@ -10,12 +12,30 @@ namespace {
 
 constexpr const char* kMmcDriverName = "MMC";
 
-std::array<std::string, kStageCount> StageLabels(const std::string& driverName)
+std::array<StageName, kStageCount> StageNames(const std::string& driverName)
 {
-    return {"Normalizing audio data",
-            driverName == kMmcDriverName ? app::LangString(app::kTextSendingCueSheet)
-                                         : "Writing table of content",
-            "Burning track data", "Closing CD", app::LangString(app::kTextVerifying)};
+    return {StageName::Normalizing,
+            driverName == kMmcDriverName ? StageName::SendingCueSheet : StageName::WritingTableOfContents,
+            StageName::BurningTrackData, StageName::ClosingCd, StageName::Verifying};
+}
+
+std::string StageLabel(StageName name)
+{
+    switch (name) {
+        case StageName::Normalizing:
+            return "Normalizing audio data";
+        case StageName::WritingTableOfContents:
+            return "Writing table of content";
+        case StageName::SendingCueSheet:
+            return app::LangString(app::kTextSendingCueSheet);
+        case StageName::BurningTrackData:
+            return "Burning track data";
+        case StageName::ClosingCd:
+            return "Closing CD";
+        case StageName::Verifying:
+            break;
+    }
+    return app::LangString(app::kTextVerifying);
 }
 
 }  // namespace
@@ -38,7 +58,8 @@ BurnSession::BurnSession(BurnSessionParts parts)
       runOnDrive_(std::move(parts.runOnDrive)),
       options_(parts.settings, recorder_.cdText, recorder_.writeSpeeds)
 {
-    view_.stageLabels = StageLabels(recorder_.driverName);
+    view_.stageNames = StageNames(recorder_.driverName);
+    std::ranges::transform(view_.stageNames, view_.stageLabels.begin(), StageLabel);
     view_.cancelCaption = "Cancel";
 }
 

@@ -15,7 +15,7 @@ constexpr app::MessageBoxStyle kStopStyle{app::MessageButtons::Ok, app::MessageI
 
 // What the user can do about a disc that is not blank: erase a CD-RW, and
 // take another disc for a CD-R, whatever is on it.
-int NotBlankText(const drive::mmc::DiscState& disc)
+app::TextId NotBlankText(const drive::mmc::DiscState& disc)
 {
     if (disc.erasable) {
         return app::kTextRewritableNotBlank;

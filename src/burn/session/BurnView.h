@@ -19,10 +19,18 @@ enum class BurnPage { Options, Progress, Error, Success, Cancelled };
 enum class BurnStage : std::size_t { Normalizing = 0, TableOfContents = 1, TrackData = 2, Closing = 3, Verifying = 4 };
 inline constexpr std::size_t kStageCount = 5;
 
+// What each step is called: the raw driver writes the table of contents, the
+// MMC driver sends a cue sheet in its place. A window translates the names
+// by this, never by the English label.
+enum class StageName { Normalizing, WritingTableOfContents, SendingCueSheet, BurningTrackData, ClosingCd, Verifying };
+
 enum class StageMark { None, Current, Done };
 
 struct BurnView {
     BurnPage page = BurnPage::Options;
+    std::array<StageName, kStageCount> stageNames{};
+    // The names as the command line prints them: English but for the two
+    // steps the string table names (167, 620).
     std::array<std::string, kStageCount> stageLabels;
     std::array<StageMark, kStageCount> marks{};
     int barPosition = 0;  // 0 to 100

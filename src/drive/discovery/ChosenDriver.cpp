@@ -4,13 +4,6 @@
 
 namespace velomar::drive::discovery {
 
-namespace {
-
-constexpr int kMessageMmcMode = 307;
-constexpr int kMessageRawMode = 308;
-
-}  // namespace
-
 int ValidDriverSetting(int driver)
 {
     return driver < static_cast<int>(WriterMode::AutoDetect) || driver > static_cast<int>(WriterMode::Raw)
@@ -39,7 +32,7 @@ ChosenDriver ChooseDriver(int driverSetting, std::string_view product, const Rec
 
 std::string WriterModeName(DriverKind kind)
 {
-    return app::LangString(kind == DriverKind::Raw ? kMessageRawMode : kMessageMmcMode);
+    return app::LangString(kind == DriverKind::Raw ? app::kTextRawMode : app::kTextMmcMode);
 }
 
 }  // namespace velomar::drive::discovery

@@ -11,8 +11,6 @@ namespace velomar::drive::discovery {
 
 namespace {
 
-constexpr int kMessageVersion = 266;
-
 bool IsReportSection(const std::string& section)
 {
     return section.starts_with("Device ") || section == "Current" || section == "Version";
@@ -49,7 +47,7 @@ DeviceReportWrite WriteDeviceReport(const std::filesystem::path& file,
     }
     report.SetInt("Current", "Device", recorder + 1);
     report.SetInt("Current", "Driver", driver + 1);
-    report.Set("Version", "Misc", app::LangString(kMessageVersion));
+    report.Set("Version", "Misc", app::LangString(app::kTextVersion));
     const auto previous = platform::ProfileDocument::Load(file);
     if (!previous.Complete()) {
         return DeviceReportWrite::Failed;

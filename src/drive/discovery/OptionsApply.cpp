@@ -6,13 +6,6 @@
 #include "app/Texts.h"
 
 namespace velomar::drive::discovery {
-namespace {
-
-constexpr int kMessageDeviceBusy = 165;
-constexpr int kMessageCannotWrite = 420;
-constexpr int kMessageTransportKept = 604;
-
-}  // namespace
 
 OptionsApply::OptionsApply(Recorder& recorder, OptionsRepaint& repaint, app::MessageBoxPresenter& presenter,
                            platform::AppPaths paths)
@@ -30,7 +23,7 @@ std::optional<app::OptionsField> OptionsApply::Check(const app::Settings& opened
     // A command running on the drive uses the transport and the driver;
     // making new ones under it would free what it is using.
     if (const auto changed = app::DriveFieldChanged(opened, edited); changed && driveBusy) {
-        app::LangMessageBox(presenter_, kMessageDeviceBusy,
+        app::LangMessageBox(presenter_, app::kTextDeviceBusy,
                             {app::MessageButtons::Ok, app::MessageIcon::Information});
         return changed;
     }
@@ -60,12 +53,12 @@ OptionsOutcome OptionsApply::Apply(const app::Settings& opened, const app::Setti
         live.recorder = opened.recorder;
         live.driver = opened.driver;
         presenter_.Show(
-            app::LangFormat(kMessageTransportKept, {app::OptionsFieldName(field)}) + "\n" + change.problem,
+            app::LangFormat(app::kTextTransportKept, {app::OptionsFieldName(field)}) + "\n" + change.problem,
             "", {app::MessageButtons::Ok, app::MessageIcon::Warning});
         return OptionsOutcome::TransportKept;
     }
     if (!app::SaveSettings(live, paths_)) {
-        presenter_.Show(app::LangFormat(kMessageCannotWrite, {app::SettingsPath(paths_).string()}), "",
+        presenter_.Show(app::LangFormat(app::kTextCannotWriteFile, {app::SettingsPath(paths_).string()}), "",
                         {app::MessageButtons::Ok, app::MessageIcon::Warning});
         return OptionsOutcome::NotWritten;
     }

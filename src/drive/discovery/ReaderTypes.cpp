@@ -4,15 +4,9 @@
 
 namespace velomar::drive::discovery {
 
-namespace {
-
-constexpr int kMessageGeneric = 313;
-
-}  // namespace
-
 std::vector<std::string> ReaderTypeNames()
 {
-    return {app::LangString(kMessageGeneric),
+    return {app::LangString(app::kTextGeneric),
             "Toshiba",
             "IBM",
             "NEC",

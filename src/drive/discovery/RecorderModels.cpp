@@ -13,9 +13,6 @@ namespace velomar::drive::discovery {
 
 namespace {
 
-constexpr int kMessageBadModelLine = 434;
-constexpr int kMessageModelListUnreadable = 435;
-
 constexpr std::string_view kBlanks = " \t\r";
 
 std::string_view TrimmedBoth(std::string_view text)
@@ -102,7 +99,7 @@ bool AddFile(RecorderModels& models, const std::filesystem::path& file, std::vec
     }
     for (const ModelLineProblem& problem : models.AddLines(*text)) {
         problems.push_back(
-            app::LangFormat(kMessageBadModelLine, {file.string(), static_cast<std::int64_t>(problem.line)}) +
+            app::LangFormat(app::kTextBadModelLine, {file.string(), static_cast<std::int64_t>(problem.line)}) +
             " (" + problem.reason + ")");
     }
     return true;
@@ -165,7 +162,7 @@ RecorderModels LoadRecorderModels(const platform::AppPaths& paths, std::vector<s
     RecorderModels models;
     const auto shipped = paths.dataFolder / kRecorderModelsFile;
     if (!AddFile(models, shipped, problems)) {
-        problems.push_back(app::LangFormat(kMessageModelListUnreadable, {shipped.string()}));
+        problems.push_back(app::LangFormat(app::kTextModelListUnreadable, {shipped.string()}));
     }
     const auto own = paths.programFolder / kRecorderModelsFile;
     if (own != shipped) {

@@ -18,19 +18,12 @@ namespace velomar::drive::discovery {
 
 namespace {
 
-constexpr int kMessageTransportNotMade = 143;
-constexpr int kMessageDriverNotMade = 144;
-constexpr int kMessageTotals = 175;
-constexpr int kMessageDevice = 176;
-constexpr int kMessageNoWriter = 177;
-constexpr int kMessageWriterUnusable = 436;
-
 constexpr int kDevicePane = 0;
 constexpr int kTotalsPane = 1;
 
 std::string EmptyTotals()
 {
-    return app::LangFormat(kMessageTotals, {std::int64_t{0}, std::int64_t{0}, std::int64_t{0}});
+    return app::LangFormat(app::kTextLayoutTotals, {std::int64_t{0}, std::int64_t{0}, std::int64_t{0}});
 }
 
 bool TransportSettingsChanged(const app::Settings& before, const app::Settings& after)
@@ -73,7 +66,7 @@ bool Recorder::Setup(app::Settings& settings)
     }
     transport_ = services_.makeTransport(settings, imageRecorder_);
     if (!transport_) {
-        Inform(kMessageTransportNotMade);
+        Inform(app::kTextTransportNotMade);
         return false;
     }
     if (settings.recorder < 0) {
@@ -83,7 +76,7 @@ bool Recorder::Setup(app::Settings& settings)
         ShowNoWriter();
         const std::string problems = DeviceProblems(*transport_);
         if (!problems.empty()) {
-            services_.presenter.Show(app::LangString(kMessageNoWriter) + "\n" + problems, "",
+            services_.presenter.Show(app::LangString(app::kTextNoWriterFound) + "\n" + problems, "",
                                      {app::MessageButtons::Ok, app::MessageIcon::Warning});
         }
         return false;
@@ -127,7 +120,7 @@ RecorderChange Recorder::ApplyOptions(const app::Settings& before, app::Settings
             const std::string reason = transport_->LastProblem();
             const std::string name =
                 DisplayName(transport_->Writers()[static_cast<std::size_t>(after.recorder)]);
-            problem = app::LangFormat(kMessageWriterUnusable, {name}) + (reason.empty() ? "" : "\n" + reason);
+            problem = app::LangFormat(app::kTextWriterUnusable, {name}) + (reason.empty() ? "" : "\n" + reason);
             services_.presenter.Show(problem, "", {app::MessageButtons::Ok, app::MessageIcon::Warning});
             after.recorder = transport_->SelectedIndex();
         }
@@ -146,13 +139,13 @@ RecorderChange Recorder::Rebuild(app::Settings& settings)
     }
     candidate.transport = services_.makeTransport(settings, candidate.imageRecorder);
     if (!candidate.transport) {
-        return {Outcome::TransportKept, app::LangString(kMessageTransportNotMade)};
+        return {Outcome::TransportKept, app::LangString(app::kTextTransportNotMade)};
     }
     const int wanted = std::max(settings.recorder, 0);
     if (!candidate.transport->Init(wanted, true)) {
         const std::string reasons = DeviceProblems(*candidate.transport);
         return {Outcome::TransportKept,
-                app::LangString(kMessageNoWriter) + (reasons.empty() ? "" : "\n" + reasons)};
+                app::LangString(app::kTextNoWriterFound) + (reasons.empty() ? "" : "\n" + reasons)};
     }
     const int driverSetting = ValidDriverSetting(settings.driver);
     candidate.chosen = Choose(driverSetting, *candidate.transport);
@@ -160,7 +153,7 @@ RecorderChange Recorder::Rebuild(app::Settings& settings)
     if (services_.makeDriver) {
         candidate.driver = services_.makeDriver(*candidate.chosen, *candidate.transport);
         if (!candidate.driver) {
-            return {Outcome::TransportKept, app::LangString(kMessageDriverNotMade)};
+            return {Outcome::TransportKept, app::LangString(app::kTextDriverNotMade)};
         }
     }
     Drop();
@@ -205,7 +198,7 @@ bool Recorder::MakeDriver(app::Settings& settings)
     }
     driver_ = services_.makeDriver(*chosen_, *transport_);
     if (!driver_) {
-        Inform(kMessageDriverNotMade);
+        Inform(app::kTextDriverNotMade);
         return false;
     }
     return true;
@@ -224,14 +217,14 @@ void Recorder::ShowWriters()
 void Recorder::ShowNoWriter()
 {
     services_.view.SetRecorderList({});
-    services_.view.SetStatusPane(kDevicePane, app::LangString(kMessageNoWriter));
+    services_.view.SetStatusPane(kDevicePane, app::LangString(app::kTextNoWriterFound));
     services_.view.SetStatusPane(kTotalsPane, EmptyTotals());
 }
 
 void Recorder::ShowDevice(const transport::DeviceRecord& writer)
 {
     services_.view.SetStatusPane(kDevicePane,
-                                 app::LangFormat(kMessageDevice, {WithoutTrailingBlanks(writer.vendor),
+                                 app::LangFormat(app::kTextDevice, {WithoutTrailingBlanks(writer.vendor),
                                                                   WithoutTrailingBlanks(writer.product)}));
 }
 
@@ -241,11 +234,11 @@ void Recorder::ShowDeviceAgain()
     if (writer && chosen_) {
         ShowDevice(*writer);
     } else {
-        services_.view.SetStatusPane(kDevicePane, app::LangString(kMessageNoWriter));
+        services_.view.SetStatusPane(kDevicePane, app::LangString(app::kTextNoWriterFound));
     }
 }
 
-void Recorder::Inform(int message)
+void Recorder::Inform(app::TextId message)
 {
     app::LangMessageBox(services_.presenter, message,
                         {app::MessageButtons::Ok, app::MessageIcon::Information});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TextIds.h"
 #include "drive/transport/ScsiTransport.h"
 #include "drive/discovery/ChosenDriver.h"
 #include "drive/discovery/RecorderModels.h"
@@ -128,7 +129,7 @@ private:
     void ShowWriters();
     void ShowNoWriter();
     void ShowDevice(const transport::DeviceRecord& writer);
-    void Inform(int message);
+    void Inform(app::TextId message);
 
     RecorderServices services_;
     std::shared_ptr<EmulatedDrive> imageRecorder_;

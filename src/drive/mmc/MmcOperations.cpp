@@ -10,6 +10,7 @@
 #include "drive/transport/ScsiTransport.h"
 #include "drive/transport/SenseTexts.h"
 #include "platform/Event.h"
+#include "platform/MessageIds.h"
 #include "platform/Messages.h"
 
 namespace velomar::drive::mmc {
@@ -298,7 +299,7 @@ void LogSense(platform::MessageTarget* log, const transport::SenseData& sense)
     }
     for (const std::string& text : {SenseLine(sense), transport::SenseInWords(sense)}) {
         platform::Message message;
-        message.id = kLogTextMessage;
+        message.id = platform::WM_LOG_TEXT;
         message.text = text.substr(0, kLogTextLimit - 1);
         message.lParam = 1;
         log->Post(std::move(message));

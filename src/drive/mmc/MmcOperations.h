@@ -126,6 +126,4 @@ std::string SenseLine(const transport::SenseData& sense);
 // open.
 void LogSense(platform::MessageTarget* log, const transport::SenseData& sense);
 
-inline constexpr int kLogTextMessage = 1629;
-
 }  // namespace velomar::drive::mmc

@@ -12,7 +12,6 @@
 #include "drive/mmc/MmcOperations.h"
 #include "drive/transport/ScsiTransport.h"
 #include "drive/recorder/BufferCapacity.h"
-#include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/RecorderLog.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
@@ -30,7 +29,7 @@ constexpr std::uint8_t kInvalidFieldInParameterList = 0x26;
 std::string SpeedName(int multiple)
 {
     if (multiple == 0) {
-        return app::LangString(texts::kMaximumSpeedName);
+        return app::LangString(app::kTextMaximumSpeedName);
     }
     return std::to_string(multiple) + "x (" + std::to_string(multiple * mmc::kOneTimesSpeedKbPerSecond) + " kB/s)";
 }
@@ -126,7 +125,7 @@ bool BaseDriver::SelectWriteSpeed(const DriverContext& context)
         return true;  // the caller hears the stop; nothing more is asked
     }
     if (const std::optional<std::uint16_t> speed = mmc::SelectedWriteSpeed(transport_)) {
-        LogLine(context.log, app::LangFormat(texts::kSpeedReadBack, {SpeedNameOfKb(*speed)}), LogKind::Information);
+        LogLine(context.log, app::LangFormat(app::kTextSpeedReadBack, {SpeedNameOfKb(*speed)}), LogKind::Information);
     }
     return true;
 }
@@ -141,7 +140,7 @@ bool BaseDriver::SetChosenWriteSpeed(const DriverContext& context)
             if (result.Good()) {
                 if (kb == 0) {
                     LogLine(context.log,
-                            app::LangFormat(texts::kSpeedRaised,
+                            app::LangFormat(app::kTextSpeedRaised,
                                             {SpeedNameOfKb(options_.writeSpeedKb), SpeedName(0)}),
                             LogKind::Information);
                 }
@@ -162,7 +161,7 @@ bool BaseDriver::SetChosenWriteSpeed(const DriverContext& context)
         if (result.Good()) {
             if (kSpeedMultiples[index] != asked) {
                 LogLine(context.log,
-                        app::LangFormat(texts::kSpeedRaised, {SpeedName(asked), SpeedName(kSpeedMultiples[index])}),
+                        app::LangFormat(app::kTextSpeedRaised, {SpeedName(asked), SpeedName(kSpeedMultiples[index])}),
                         LogKind::Information);
             }
             return true;
@@ -182,7 +181,7 @@ bool BaseDriver::SimulationOffered(std::string& errorText)
     if (!options_.simulate || mmc::ReportsTestWrite(transport_)) {
         return true;
     }
-    errorText = app::LangString(texts::kNoSimulation);
+    errorText = app::LangString(app::kTextNoSimulation);
     return false;
 }
 
@@ -192,7 +191,7 @@ BaseDriver::ParametersTaken BaseDriver::SendWriteParameters(const DriverContext&
     if (options_.underrunProtection && !underrunUsable_) {
         underrunUsable_ = mmc::ReportsUnderrunProtection(transport_);
         if (!*underrunUsable_) {
-            LogLine(context.log, app::LangString(texts::kBurnProofNotReported), LogKind::Information);
+            LogLine(context.log, app::LangString(app::kTextBurnProofNotReported), LogKind::Information);
         }
     }
     mmc::WriteParameters parameters{mode, dataBlockType, options_.simulate,
@@ -203,7 +202,7 @@ BaseDriver::ParametersTaken BaseDriver::SendWriteParameters(const DriverContext&
         taken = mmc::SetWriteParameters(transport_, parameters);
         if (taken) {
             underrunUsable_ = false;
-            LogLine(context.log, app::LangString(texts::kBurnProofRefused), LogKind::Information);
+            LogLine(context.log, app::LangString(app::kTextBurnProofRefused), LogKind::Information);
         }
     }
     if (!taken) {
@@ -219,8 +218,8 @@ BaseDriver::ParametersTaken BaseDriver::SendWriteParameters(const DriverContext&
 
 std::string BaseDriver::ParametersText(ParametersTaken taken)
 {
-    return app::LangString(taken == ParametersTaken::SimulationIgnored ? texts::kTestWriteNotKept
-                                                                        : texts::kWriteParameterError);
+    return app::LangString(taken == ParametersTaken::SimulationIgnored ? app::kTextTestWriteNotKept
+                                                                        : app::kTextWriteParameterError);
 }
 
 std::optional<BufferFill> BaseDriver::CheckBufferCapacity()
@@ -250,7 +249,7 @@ std::optional<transport::ScsiResult> BaseDriver::SendWhileBusy(const DriverConte
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timings_.busyLimit);
-            LogLine(context.log, app::LangFormat(texts::kDriveStayedBusy, {std::int64_t{seconds.count()}}),
+            LogLine(context.log, app::LangFormat(app::kTextDriveStayedBusy, {std::int64_t{seconds.count()}}),
                     LogKind::Error);
             mmc::LogSense(context.log, result.sense);
             return result;
@@ -296,12 +295,12 @@ std::string BaseDriver::NotReadyText(const mmc::ReadyOutcome& wait) const
 {
     switch (wait.end) {
         case mmc::ReadyEnd::NoMedium:
-            return app::LangString(texts::kMediumGone);
+            return app::LangString(app::kTextMediumGone);
         case mmc::ReadyEnd::Failed:
-            return app::LangFormat(texts::kErrorAfterWriting, {mmc::FailureWords(wait)});
+            return app::LangFormat(app::kTextErrorAfterWriting, {mmc::FailureWords(wait)});
         case mmc::ReadyEnd::TimedOut: {
             const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(timings_.readyLimit);
-            return app::LangFormat(texts::kDiscNotClosed, {std::int64_t{minutes.count()}});
+            return app::LangFormat(app::kTextDiscNotClosed, {std::int64_t{minutes.count()}});
         }
         case mmc::ReadyEnd::Ready:
         case mmc::ReadyEnd::Stopped:
@@ -349,7 +348,7 @@ bool BaseDriver::WaitForCompleteDisc(const DriverContext& context, std::string& 
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(timings_.closingLimit);
-            errorText = app::LangFormat(texts::kDiscNotClosed, {std::int64_t{minutes.count()}});
+            errorText = app::LangFormat(app::kTextDiscNotClosed, {std::int64_t{minutes.count()}});
             return false;
         }
         if (onWait) {
@@ -364,7 +363,7 @@ bool BaseDriver::WaitForCompleteDisc(const DriverContext& context, std::string& 
 
 std::string BaseDriver::DiscNotCompleteText() const
 {
-    return app::LangFormat(texts::kDiscNotComplete, {disc::MsfText(disc::DiscTimeOfLba(ExpectedLeadOutLba()))});
+    return app::LangFormat(app::kTextDiscNotComplete, {disc::MsfText(disc::DiscTimeOfLba(ExpectedLeadOutLba()))});
 }
 
 std::int32_t BaseDriver::ExpectedLeadOutLba() const

@@ -10,7 +10,6 @@
 #include "drive/mmc/MmcCommands.h"
 #include "drive/mmc/MmcOperations.h"
 #include "drive/transport/ScsiTransport.h"
-#include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/RecorderLog.h"
 #include "platform/Event.h"
 #include "platform/MessageIds.h"
@@ -56,7 +55,7 @@ bool MmcDriver::Prepare(const DriverContext& context, std::string& errorText)
         return false;
     }
     if (!SelectWriteSpeed(context)) {
-        errorText = app::LangString(texts::kSpeedError);
+        errorText = app::LangString(app::kTextSpeedError);
         return false;
     }
     // As the raw driver does, a cancel is heard between the commands.
@@ -76,7 +75,7 @@ bool MmcDriver::Prepare(const DriverContext& context, std::string& errorText)
     // address is a guess the recorder refuses at the first WRITE. The disc
     // is worth more than its texts.
     if (options_.cdText && !leadIn->startReported) {
-        LogLine(context.log, app::LangString(texts::kCdTextWithoutLeadIn), LogKind::Information);
+        LogLine(context.log, app::LangString(app::kTextCdTextWithoutLeadIn), LogKind::Information);
     } else if (options_.cdText) {
         EncodeCdText(context);
     }
@@ -111,7 +110,7 @@ void MmcDriver::EncodeCdText(const DriverContext& context)
     cdText_ = text.Encode();
     if (cdText_->shortened) {
         LogLine(context.log,
-                app::LangFormat(texts::kCdTextShortened, {static_cast<std::int64_t>(cdText_->longestText)}),
+                app::LangFormat(app::kTextCdTextShortened, {static_cast<std::int64_t>(cdText_->longestText)}),
                 LogKind::Information);
     }
 }
@@ -133,7 +132,7 @@ bool MmcDriver::Start(const DriverContext& context, std::string& errorText)
         if (outcome != FormOutcome::Refused) {
             if (outcome == FormOutcome::Taken && cdText_) {
                 cdTextBlockType_ = blockType;
-                LogLine(context.log, app::LangFormat(texts::kCdTextFormTaken, {std::int64_t{blockType}}),
+                LogLine(context.log, app::LangFormat(app::kTextCdTextFormTaken, {std::int64_t{blockType}}),
                         LogKind::Information);
             }
             break;
@@ -143,7 +142,7 @@ bool MmcDriver::Start(const DriverContext& context, std::string& errorText)
         return false;
     }
     if (!WritePreGap(context)) {
-        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kWriteError);
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(app::kTextWriteError);
         return false;
     }
     return true;
@@ -169,7 +168,7 @@ MmcDriver::FormOutcome MmcDriver::StartWithForm(const DriverContext& context, st
     if (leadIn != FormOutcome::Taken) {
         // A WRITE refused anywhere is the same failure to the user, lead-in
         // included.
-        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kWriteError);
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(app::kTextWriteError);
     }
     return leadIn;
 }
@@ -185,7 +184,7 @@ MmcDriver::FormOutcome MmcDriver::SendCueSheet(const DriverContext& context, std
     if (!build.sheet) {
         // A layout the cue sheet cannot describe (past the disc clock) must
         // not be burnt without one.
-        errorText = app::LangString(texts::kCueSheetBuildError);
+        errorText = app::LangString(app::kTextCueSheetBuildError);
         return FormOutcome::Failed;
     }
     if (blockType == kBlockTypeRawWithSubchannel) {
@@ -202,7 +201,7 @@ MmcDriver::FormOutcome MmcDriver::SendCueSheet(const DriverContext& context, std
     if (result->Good()) {
         return FormOutcome::Taken;
     }
-    errorText = app::LangString(texts::kCueSheetError);
+    errorText = app::LangString(app::kTextCueSheetError);
     return RefusedAsIllegal(*result) ? FormOutcome::Refused : FormOutcome::Failed;
 }
 
@@ -261,7 +260,7 @@ bool MmcDriver::Finish(const DriverContext& context, std::string& errorText)
     }
     PostToWindow(context, platform::WM_FLUSHING);
     if (!SynchronizeWrittenCache(context)) {
-        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kCloseError);
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(app::kTextCloseError);
         return false;
     }
     if (!ConfirmDiscClosed(context, errorText, {})) {

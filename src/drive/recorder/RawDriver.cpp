@@ -7,7 +7,6 @@
 #include "drive/mmc/MmcCommands.h"
 #include "drive/mmc/MmcOperations.h"
 #include "drive/transport/ScsiTransport.h"
-#include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/RecorderLog.h"
 #include "platform/Event.h"
 #include "platform/MessageIds.h"
@@ -28,7 +27,7 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
         return false;
     }
     if (!SelectWriteSpeed(context)) {
-        errorText = app::LangString(texts::kSpeedError);
+        errorText = app::LangString(app::kTextSpeedError);
         return false;
     }
     if (context.stop.IsSet()) {
@@ -36,7 +35,7 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
     }
     const std::optional<mmc::LeadIn> leadIn = mmc::ReadLeadIn(transport_);
     if (!leadIn) {
-        errorText = app::LangString(texts::kSessionInfoError);
+        errorText = app::LangString(app::kTextSessionInfoError);
         return false;
     }
     // Raw sectors begin at the first sector of the lead-in. A start the disc
@@ -44,8 +43,8 @@ bool RawDriver::Prepare(const DriverContext& context, std::string& errorText)
     // WRITE, after the user has waited for it: say so before anything is
     // written.
     if (!leadIn->startReported) {
-        LogLine(context.log, app::LangString(texts::kRawWithoutLeadIn), LogKind::Error);
-        errorText = app::LangString(texts::kSessionInfoError);
+        LogLine(context.log, app::LangString(app::kTextRawWithoutLeadIn), LogKind::Error);
+        errorText = app::LangString(app::kTextSessionInfoError);
         return false;
     }
     leadInStart_ = leadIn->start;
@@ -101,7 +100,7 @@ bool RawDriver::SetUpEncoder(std::string& errorText)
                                           ? disc::BuildMmcCueSheet(*masteredDisc_, disc::LeadInContent::Silence)
                                           : disc::BuildRawCueSheet(rawTracks);
     if (!build.sheet) {
-        errorText = app::LangString(texts::kCueSheetBuildError);
+        errorText = app::LangString(app::kTextCueSheetBuildError);
         return false;
     }
     // The lead-in ends where the pre-gap of track 1 begins, whatever start
@@ -110,7 +109,7 @@ bool RawDriver::SetUpEncoder(std::string& errorText)
     disc::PqEncoderSetup setup =
         disc::MakePqEncoder(disc::CueSheetBytes(*build.sheet), kAudioDiscType, leadInStartLba);
     if (!setup.encoder) {
-        errorText = app::LangString(texts::kCueSheetError);
+        errorText = app::LangString(app::kTextCueSheetError);
         return false;
     }
     encoder_ = std::move(setup.encoder);
@@ -129,7 +128,7 @@ bool RawDriver::Start(const DriverContext& context, std::string& errorText)
             break;
         }
         if (!firstWriteRefused_ || context.stop.IsSet()) {
-            errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kLeadInError);
+            errorText = context.stop.IsSet() ? std::string() : app::LangString(app::kTextLeadInError);
             return false;
         }
         if (!SelectNextSubchannelFormat(context, errorText)) {
@@ -148,11 +147,11 @@ bool RawDriver::SelectNextSubchannelFormat(const DriverContext& context, std::st
     const std::uint8_t refusedType = disc::DataBlockType(*format_);
     if (!ChooseSubchannelFormat(context, next, errorText)) {
         // Every type the recorder took in MODE SELECT it then refused to write.
-        errorText = app::LangString(texts::kLeadInError);
+        errorText = app::LangString(app::kTextLeadInError);
         return false;
     }
     LogLine(context.log,
-            app::LangFormat(texts::kRawTypeRefusedAtWrite,
+            app::LangFormat(app::kTextRawTypeRefusedAtWrite,
                             {std::int64_t{refusedType}, std::int64_t{disc::DataBlockType(*format_)}}),
             LogKind::Information);
     return true;
@@ -229,12 +228,12 @@ bool RawDriver::WriteRawChunk(const DriverContext& context, std::int32_t lba,
 bool RawDriver::Finish(const DriverContext& context, std::string& errorText)
 {
     if (!WriteSilence(context, endLba_, leadOutSectors_, platform::WM_FINISH_PROGRESS)) {
-        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kLeadOutError);
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(app::kTextLeadOutError);
         return false;
     }
     PostToWindow(context, platform::WM_FLUSHING);
     if (!SynchronizeWrittenCache(context)) {
-        errorText = context.stop.IsSet() ? std::string() : app::LangString(texts::kCloseError);
+        errorText = context.stop.IsSet() ? std::string() : app::LangString(app::kTextCloseError);
         return false;
     }
     PostToWindow(context, platform::WM_FINISH_PROGRESS, leadOutSectors_, leadOutSectors_);

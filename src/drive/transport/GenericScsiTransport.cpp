@@ -6,14 +6,6 @@
 
 namespace velomar::drive::transport {
 
-namespace {
-
-constexpr int kMessageNoGenericScsi = 138;
-constexpr int kMessageNoCdRomList = 141;
-constexpr int kMessageNoWriter = 142;
-
-}  // namespace
-
 GenericScsiTransport::GenericScsiTransport(TransportOptions options, app::MessageBoxPresenter* presenter,
                                            SystemCalls& system)
     : GenericScsiTransport(options, presenter, std::make_shared<GenericScsiDrives>(system))
@@ -30,15 +22,15 @@ bool GenericScsiTransport::Init(int index, bool useWriterList)
 {
     const std::size_t answered = Enumerate(useWriterList);
     if (drives_->NodesOpened() == 0 && AllDevices().empty()) {
-        Inform(kMessageNoGenericScsi);
+        Inform(app::kTextNoGenericScsi);
         return false;
     }
     if (answered == 0 && AllDevices().empty() && drives_->CdRomsFound() > 0) {
-        Inform(kMessageNoCdRomList);
+        Inform(app::kTextNoCdRomList);
         return false;
     }
     if (useWriterList && Writers().empty()) {
-        Inform(kMessageNoWriter);
+        Inform(app::kTextNoWriterInMachine);
         return false;
     }
     return SelectWithin(index);
@@ -49,7 +41,7 @@ ScsiStatus GenericScsiTransport::RequestSense(std::span<std::uint8_t, 16> buffer
     return drive::mmc::RequestSense(*this, buffer).status;
 }
 
-void GenericScsiTransport::Inform(int message) const
+void GenericScsiTransport::Inform(app::TextId message) const
 {
     if (presenter_ != nullptr) {
         app::LangMessageBox(*presenter_, message, {app::MessageButtons::Ok, app::MessageIcon::Information});

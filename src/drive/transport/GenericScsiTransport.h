@@ -4,6 +4,7 @@
 // was asked for (UseASPIManager 1).
 #include <memory>
 
+#include "app/TextIds.h"
 #include "drive/transport/ScsiTransport.h"
 #include "drive/transport/SystemCalls.h"
 
@@ -33,7 +34,7 @@ protected:
 private:
     GenericScsiTransport(TransportOptions options, app::MessageBoxPresenter* presenter,
                          std::shared_ptr<GenericScsiDrives> drives);
-    void Inform(int message) const;
+    void Inform(app::TextId message) const;
 
     app::MessageBoxPresenter* presenter_;
     std::shared_ptr<GenericScsiDrives> drives_;

@@ -21,7 +21,7 @@ public:
     {
     }
 
-    void Status(int messageNumber) const { Post(platform::WM_CDDB_STATUS, app::LangString(messageNumber)); }
+    void Status(app::TextId message) const { Post(platform::WM_CDDB_STATUS, app::LangString(message)); }
     void Error(std::string text) const { Post(platform::WM_CDDB_ERROR, std::move(text)); }
     template <class Result>
     void Parsed(int messageId, std::unique_ptr<Result> result) const
@@ -114,7 +114,7 @@ void RunCddbExchange(const CddbJob& job, platform::MessageTarget& receiver, cons
     }
     const auto request = BuildHttpRequest(job.server, job.body);
     const auto outcome =
-        ExchangeHttp(job.server, request, cancel, [&](int messageNumber) { reporter.Status(messageNumber); });
+        ExchangeHttp(job.server, request, cancel, [&](app::TextId message) { reporter.Status(message); });
     if (outcome.end == ExchangeEnd::Cancelled) {
         reporter.Status(app::kTextUserCanceled);
         return;

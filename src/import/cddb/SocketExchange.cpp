@@ -221,7 +221,7 @@ ExchangeOutcome ExchangeHttp(const CddbServer& server, std::string_view request,
     }
     const Connection connection(cancel, wakeup, clock);
 
-    report(239);
+    report(app::kTextConnectingToServer);
     const auto& host = server.useProxy ? server.proxyHost : server.host;
     const int port = server.useProxy ? server.proxyPort : server.port;
     auto lookup = LookUpHost(host, port, cancel, clock.Deadline());
@@ -234,11 +234,11 @@ ExchangeOutcome ExchangeHttp(const CddbServer& server, std::string_view request,
         return connected;
     }
 
-    report(241);
+    report(app::kTextSendingQuery);
     if (auto sent = SendAll(socketFd.Get(), request, connection); sent.end != ExchangeEnd::Received) {
         return sent;
     }
-    report(242);
+    report(app::kTextReceivingReply);
     return ReceiveAll(socketFd.Get(), connection);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/TextIds.h"
 #include "import/cddb/CddbServer.h"
 #include "platform/Event.h"
 
@@ -33,9 +34,9 @@ struct ExchangeOutcome {
     std::string reply;
 };
 
-// Called with the message number of each step as it begins: 239 (connect),
-// 241 (send), 242 (receive).
-using StepReport = std::function<void(int messageNumber)>;
+// Called with the text of each step as it begins: connecting, sending the
+// query, receiving the reply.
+using StepReport = std::function<void(app::TextId message)>;
 
 ExchangeOutcome ExchangeHttp(const CddbServer& server, std::string_view request,
                              const platform::Event& cancel, const StepReport& report);

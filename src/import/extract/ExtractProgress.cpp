@@ -6,7 +6,7 @@
 namespace velomar::import {
 namespace {
 
-std::string MinutesAndSeconds(int message, std::int64_t milliseconds)
+std::string MinutesAndSeconds(app::TextId message, std::int64_t milliseconds)
 {
     const std::int64_t seconds = milliseconds / 1000;
     return app::LangFormat(message, {seconds / 60, seconds % 60});

@@ -240,7 +240,7 @@ void ExtractWorker::ReportProgress(std::uint32_t sectors)
                                               {}});
 }
 
-void ExtractWorker::ReportError(int message, std::initializer_list<app::FormatArg> args)
+void ExtractWorker::ReportError(app::TextId message, std::initializer_list<app::FormatArg> args)
 {
     ReportText(app::LangFormat(message, args));
 }

@@ -62,7 +62,7 @@ private:
     // rip.log beside the files (ExtractCheck.cpp).
     void WriteLog();
     void ReportProgress(std::uint32_t sectors);
-    void ReportError(int message, std::initializer_list<app::FormatArg> args = {});
+    void ReportError(app::TextId message, std::initializer_list<app::FormatArg> args = {});
     void ReportText(std::string text);
 
     Inputs in_;

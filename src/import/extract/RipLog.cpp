@@ -11,7 +11,7 @@
 namespace velomar::import {
 namespace {
 
-std::string Text(int number, std::initializer_list<app::FormatArg> args, bool english)
+std::string Text(app::TextId number, std::initializer_list<app::FormatArg> args, bool english)
 {
     return english ? app::FormatText(app::BuiltinText(number), args) : app::LangFormat(number, args);
 }

@@ -322,7 +322,7 @@ ExtractReading ImportSession::Reading() const
     return reading;
 }
 
-void ImportSession::ShowError(int message, app::MessageIcon icon)
+void ImportSession::ShowError(app::TextId message, app::MessageIcon icon)
 {
     presenter_.Show(app::LangString(message), caption_, {app::MessageButtons::Ok, icon});
 }

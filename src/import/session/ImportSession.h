@@ -170,7 +170,7 @@ private:
     void ReadChosen(const std::vector<cddb::CddbMatch>& matches, std::uint64_t ticket,
                     std::optional<std::size_t> chosen);
     void StartRead(const std::string& matchLine);
-    void ShowError(int message, app::MessageIcon icon);
+    void ShowError(app::TextId message, app::MessageIcon icon);
 
     app::Settings& settings_;
     app::MessageBoxPresenter& presenter_;

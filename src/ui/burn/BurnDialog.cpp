@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "app/Localize.h"
 #include "app/TextIds.h"
 #include "app/Texts.h"
@@ -28,10 +30,26 @@ constexpr const char* kBuiltinTitle = "Burning Audio CD";
 constexpr std::string_view kBuiltinCancel = "Cancel";
 constexpr std::string_view kTroubleShootTopic = "writeError";
 
-// The step labels the session names in English; the progress page's section
-// translates them. Message 167 comes translated already.
-constexpr std::array<std::string_view, burn::kStageCount> kStageBuiltins{
-    "Normalizing audio data", "Writing table of content", "Burning track data", "Closing CD"};
+// The progress page's section translates the four steps it has controls for
+// (1030 to 1033); the cue sheet and the verifying step come translated from
+// the string table already.
+std::optional<int> StageControl(burn::StageName name)
+{
+    switch (name) {
+        case burn::StageName::Normalizing:
+            return kStageLabelFirstId;
+        case burn::StageName::WritingTableOfContents:
+            return kStageLabelFirstId + 1;
+        case burn::StageName::BurningTrackData:
+            return kStageLabelFirstId + 2;
+        case burn::StageName::ClosingCd:
+            return kStageLabelFirstId + 3;
+        case burn::StageName::SendingCueSheet:
+        case burn::StageName::Verifying:
+            break;
+    }
+    return std::nullopt;
+}
 
 QString MarkerOf(burn::StageMark mark)
 {
@@ -46,11 +64,10 @@ QString MarkerOf(burn::StageMark mark)
     return {};
 }
 
-QString StageText(const std::string& label, std::size_t stage)
+QString StageText(burn::StageName name, const std::string& label)
 {
-    if (label == kStageBuiltins[stage]) {
-        const auto localized =
-            app::LocalizedControlLabel(kProgressSection, kStageLabelFirstId + static_cast<int>(stage));
+    if (const auto control = StageControl(name)) {
+        const auto localized = app::LocalizedControlLabel(kProgressSection, *control);
         if (!localized.empty()) {
             return ToQString(localized);
         }
@@ -78,12 +95,11 @@ QLabel* WrappedLabel(QWidget* parent)
 }  // namespace
 
 BurnDialog::BurnDialog(BurnDialogParts parts, QWidget* parent)
-    : QDialog(parent), parts_(std::move(parts)), target_([this](platform::Message& message) -> std::intptr_t {
+    : SectionDialog(kBurnDialogSection, {}, parent), parts_(std::move(parts)), target_([this](platform::Message& message) -> std::intptr_t {
           session_->Handle(std::move(message));
           return 1;
       })
 {
-    setObjectName(QString::fromLatin1(kBurnDialogSection.data(), kBurnDialogSection.size()));
     setModal(true);
     pages_ = new QStackedWidget(this);
     pages_->addWidget(BuildOptionsPage());
@@ -129,7 +145,7 @@ BurnDialog::BurnDialog(BurnDialogParts parts, QWidget* parent)
         }
     });
     ShowOptions();
-    Localize();
+    Relabel();
 }
 
 BurnDialog::~BurnDialog()
@@ -144,10 +160,10 @@ BurnDialog::~BurnDialog()
 QWidget* BurnDialog::BuildOptionsPage()
 {
     auto* page = new QWidget;
-    page->setObjectName(QString::fromLatin1(kOptionsSection.data(), kOptionsSection.size()));
+    page->setObjectName(ToQString(kOptionsSection));
     simulate_ = new QRadioButton(QStringLiteral("Simulate"), page);
     writeCd_ = new QRadioButton(QStringLiteral("Write CD"), page);
-    auto* speedLabel = new QLabel(QStringLiteral("Writting Speed:"), page);
+    auto* speedLabel = new QLabel(QStringLiteral("Writing Speed:"), page);
     speed_ = new QComboBox(page);
     speedLabel->setBuddy(speed_);
     speed_->setAccessibleName(QStringLiteral("Writing speed"));
@@ -185,7 +201,7 @@ QWidget* BurnDialog::BuildOptionsPage()
 QWidget* BurnDialog::BuildProgressPage()
 {
     auto* page = new QWidget;
-    page->setObjectName(QString::fromLatin1(kProgressSection.data(), kProgressSection.size()));
+    page->setObjectName(ToQString(kProgressSection));
     auto* layout = new QGridLayout(page);
     for (std::size_t stage = 0; stage < burn::kStageCount; ++stage) {
         markers_[stage] = new QLabel(page);
@@ -212,8 +228,8 @@ QWidget* BurnDialog::BuildProgressPage()
 QWidget* BurnDialog::BuildErrorPage()
 {
     auto* page = new QWidget;
-    page->setObjectName(QString::fromLatin1(kErrorSection.data(), kErrorSection.size()));
-    auto* heading = new QLabel(QStringLiteral("An error occured during processing."), page);
+    page->setObjectName(ToQString(kErrorSection));
+    auto* heading = new QLabel(QStringLiteral("An error occurred during processing."), page);
     SetControlId(*heading, kErrorHeadingId);
     errorText_ = WrappedLabel(page);
     errorText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -243,7 +259,7 @@ QWidget* BurnDialog::BuildSuccessPage()
 QWidget* BurnDialog::BuildCancelledPage()
 {
     auto* page = new QWidget;
-    page->setObjectName(QString::fromLatin1(kCancelledSection.data(), kCancelledSection.size()));
+    page->setObjectName(ToQString(kCancelledSection));
     auto* text = new QLabel(QStringLiteral("The progress was canceled!"), page);
     SetControlId(*text, kCancelledTextId);
     auto* layout = new QVBoxLayout(page);
@@ -337,7 +353,7 @@ void BurnDialog::ShowView()
     pages_->setCurrentIndex(static_cast<int>(view.page));
     for (std::size_t stage = 0; stage < burn::kStageCount; ++stage) {
         markers_[stage]->setText(MarkerOf(view.marks[stage]));
-        stageLabels_[stage]->setText(StageText(view.stageLabels[stage], stage));
+        stageLabels_[stage]->setText(StageText(view.stageNames[stage], view.stageLabels[stage]));
         QFont font = stageLabels_[stage]->font();
         font.setBold(view.marks[stage] == burn::StageMark::Current);
         stageLabels_[stage]->setFont(font);
@@ -379,23 +395,15 @@ void BurnDialog::ShowView()
     }
 }
 
-void BurnDialog::Localize()
+void BurnDialog::Relabel()
 {
-    LocalizeWindow(*this, kBurnDialogSection);
+    SectionDialog::Relabel();
     for (int index = 0; index < pages_->count(); ++index) {
         auto* page = pages_->widget(index);
         LocalizeWindow(*page, page->objectName().toStdString());
     }
     discChooser_->Refresh();
     ShowView();
-}
-
-void BurnDialog::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace velomar::ui

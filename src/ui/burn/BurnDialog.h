@@ -6,7 +6,6 @@
 // through Cancel, so a burn is never closed from under its workers.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,6 +25,7 @@
 #include "drive/transport/ScsiDevice.h"
 #include "layout/LayoutTrack.h"
 #include "ui/LogWindow.h"
+#include "ui/SectionDialog.h"
 #include "ui/WindowMessageTarget.h"
 
 namespace velomar::ui {
@@ -62,7 +62,7 @@ struct BurnDialogParts {
     std::function<void(std::string_view topic)> openHelp;
 };
 
-class BurnDialog final : public QDialog {
+class BurnDialog final : public SectionDialog {
 public:
     BurnDialog(BurnDialogParts parts, QWidget* parent);
     ~BurnDialog() override;
@@ -93,9 +93,6 @@ public:
     // may close.
     void reject() override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     // Takes the writer for this program alone; false, after saying why,
     // when another program holds it.
@@ -109,7 +106,7 @@ private:
     void TakeOptions();
     void OnOk();
     void ShowView();
-    void Localize();
+    void Relabel() override;
 
     BurnDialogParts parts_;
     WindowMessageTarget target_;

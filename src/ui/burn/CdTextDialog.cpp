@@ -1,8 +1,6 @@
 #include "ui/burn/CdTextDialog.h"
 
-#include <QEvent>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -12,13 +10,12 @@
 namespace velomar::ui {
 
 CdTextDialog::CdTextDialog(app::Settings& settings, QWidget* parent)
-    : QDialog(parent),
+    : SectionDialog(kCdTextInfoSection, QStringLiteral("CD Text Information"), parent),
       settings_(settings),
       title_(new QLineEdit(this)),
       artist_(new QLineEdit(this)),
-      ok_(new QPushButton(QStringLiteral("OK"), this))
+      ok_(AddButton(QStringLiteral("OK"), kCdTextOkId, QDialogButtonBox::AcceptRole))
 {
-    setObjectName(QString::fromLatin1(kCdTextInfoSection.data(), kCdTextInfoSection.size()));
     setModal(true);
     const burn::CdTextInfo info(settings_);
     title_->setText(ToQString(info.title));
@@ -32,28 +29,20 @@ CdTextDialog::CdTextDialog(app::Settings& settings, QWidget* parent)
     auto* note = new QLabel(
         QStringLiteral("The CD text of each track is taken from the ID3 tag and file name."), this);
     note->setWordWrap(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    AddButton(QStringLiteral("Cancel"), kCdTextCancelId, QDialogButtonBox::RejectRole);
     ok_->setDefault(true);
-    SetControlId(*ok_, kCdTextOkId);
-    SetControlId(*cancel, kCdTextCancelId);
     SetControlId(*titleLabel, kCdTextTitleLabelId);
     SetControlId(*artistLabel, kCdTextArtistLabelId);
     SetControlId(*note, kCdTextNoteId);
     auto* fields = new QFormLayout;
     fields->addRow(titleLabel, title_);
     fields->addRow(artistLabel, artist_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(note);
-    layout->addLayout(buttons);
+    layout->addWidget(&ButtonRow());
     resize(420, 160);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Localize();
+    Relabel();
 }
 
 void CdTextDialog::accept()
@@ -63,20 +52,6 @@ void CdTextDialog::accept()
     info.artist = artist_->text().toStdString();
     info.Store(settings_);
     QDialog::accept();
-}
-
-void CdTextDialog::Localize()
-{
-    LocalizeWindow(*this, kCdTextInfoSection);
-    LocalizeCaption(*this, kCdTextInfoSection, QStringLiteral("CD Text Information"));
-}
-
-void CdTextDialog::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace velomar::ui

@@ -1,13 +1,13 @@
 #pragma once
 // "CD Text Information": the album title and performer that go on the disc
 // as CD-Text; OK stores them in the settings, Cancel keeps the old ones.
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <string_view>
 
 #include "app/Settings.h"
+#include "ui/SectionDialog.h"
 
 namespace velomar::ui {
 
@@ -21,7 +21,7 @@ enum CdTextControlId : int {
     kCdTextNoteId = 1062,
 };
 
-class CdTextDialog final : public QDialog {
+class CdTextDialog final : public SectionDialog {
 public:
     CdTextDialog(app::Settings& settings, QWidget* parent);
 
@@ -31,12 +31,7 @@ public:
 
     void accept() override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void Localize();
-
     app::Settings& settings_;
     QLineEdit* title_;
     QLineEdit* artist_;

@@ -17,7 +17,7 @@ namespace velomar::ui {
 EraseDialog::EraseDialog(drive::transport::ScsiTransport& recorder,
                          std::shared_ptr<drive::EmulatedDrive> imageRecorder,
                          app::MessageBoxPresenter& presenter, QWidget* parent)
-    : QDialog(parent),
+    : SectionDialog(kEraseDialogSection, QStringLiteral("Erase CD-RW"), parent),
       target_([this](platform::Message& message) -> std::intptr_t {
           session_->Handle(message);
           ShowSession();
@@ -35,7 +35,6 @@ EraseDialog::EraseDialog(drive::transport::ScsiTransport& recorder,
       cancel_(new QPushButton(QStringLiteral("Cancel"), this)),
       discChooser_(new ImageDiscChooser(std::move(imageRecorder), this))
 {
-    setObjectName(QString::fromLatin1(kEraseDialogSection.data(), kEraseDialogSection.size()));
     setModal(true);
     session_ = std::make_unique<burn::EraseSession>(recorder, target_, presenter);
     session_->SetDriveCall(DriveCallBeside(*this));
@@ -63,7 +62,7 @@ EraseDialog::EraseDialog(drive::transport::ScsiTransport& recorder,
     });
     connect(erase_, &QPushButton::clicked, this, [this] { OnErase(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
-    Localize();
+    Relabel();
 }
 
 EraseDialog::~EraseDialog()
@@ -116,10 +115,9 @@ void EraseDialog::ShowSession()
     }
 }
 
-void EraseDialog::Localize()
+void EraseDialog::Relabel()
 {
-    LocalizeWindow(*this, kEraseDialogSection);
-    LocalizeCaption(*this, kEraseDialogSection, QStringLiteral("Erase CD-RW"));
+    SectionDialog::Relabel();
     erase_->setText(ToQString(app::LangString(app::kTextEraseButton)));
     const QSignalBlocker block(methods_);
     methods_->clear();
@@ -128,14 +126,6 @@ void EraseDialog::Localize()
     }
     methods_->setCurrentRow(static_cast<int>(session_->Method()));
     ShowSession();
-}
-
-void EraseDialog::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace velomar::ui

@@ -3,7 +3,6 @@
 // elapsed time while the recorder blanks, and the disc of the image
 // recorder. Esc and the close box go through Cancel, which an erase that has
 // started disables: the recorder blanks on whatever the window does.
-#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "burn/session/EraseSession.h"
 #include "drive/emulated/EmulatedDrive.h"
 #include "drive/transport/ScsiTransport.h"
+#include "ui/SectionDialog.h"
 #include "ui/WindowMessageTarget.h"
 
 namespace velomar::drive::transport {
@@ -31,7 +31,7 @@ enum EraseControlId : int {
     kEraseCancelId = 2,
 };
 
-class EraseDialog final : public QDialog {
+class EraseDialog final : public SectionDialog {
 public:
     // `imageRecorder`: the image recorder when it is the chosen writer.
     EraseDialog(drive::transport::ScsiTransport& recorder,
@@ -50,13 +50,10 @@ public:
 
     void reject() override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void OnErase();
     void ShowSession();
-    void Localize();
+    void Relabel() override;
 
     WindowMessageTarget target_;
     std::unique_ptr<burn::EraseSession> session_;

@@ -15,7 +15,7 @@ using drive::emulated::DiscPreset;
 
 struct DiscEntry {
     DiscPreset preset;
-    int text;
+    app::TextId text;
 };
 
 // In the order of `--media`: cdr80, cdr74, cdrw, cdrw-written.

@@ -32,13 +32,12 @@ QFont DialogFontOf(const layout::cover::CoverItem& item)
 
 CoverDialog::CoverDialog(CoverDialogServices services, const std::vector<std::string>& checkedTitles,
                          QWidget* parent)
-    : QDialog(parent),
+    : SectionDialog(kCoverSection, QStringLiteral("Print CD Label"), parent),
       services_(std::move(services)),
       settings_(layout::cover::DefaultCoverSettings(services_.dataFolder)),
       picture_(LoadCoverPicture(settings_.picturePath)),
       editor_(layout::cover::DefaultCoverItems(checkedTitles), layout::cover::PreviewRect())
 {
-    setObjectName(QStringLiteral("COVER_DIALOG"));
     preview_ = new CoverPreview(editor_, settings_, picture_, this);
     SetControlId(*preview_, kPreviewId);
     preview_->SetOnEditText([this] { EditSelectedText(); });
@@ -93,7 +92,7 @@ CoverDialog::CoverDialog(CoverDialogServices services, const std::vector<std::st
     layout->addWidget(preview_, 0, Qt::AlignTop);
     layout->addLayout(controls);
     setWindowTitle(QStringLiteral("Print CD Label"));
-    Localize();
+    Relabel();
     preview_->setFocus();
 }
 
@@ -212,19 +211,10 @@ void CoverDialog::Print()
     }
 }
 
-void CoverDialog::Localize()
+void CoverDialog::Relabel()
 {
-    LocalizeCaption(*this, kCoverSection, QStringLiteral("Print CD Label"));
-    LocalizeWindow(*this, kCoverSection);
+    SectionDialog::Relabel();
     LocalizeMenuCommands(*backgroundMenu_, app::kCoverMenuSection);
-}
-
-void CoverDialog::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace velomar::ui::cover

@@ -6,7 +6,6 @@
 // corner. Nothing of it is kept when the dialog closes.
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialog>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
@@ -22,6 +21,7 @@
 #include "app/MessageBox.h"
 #include "layout/cover/CoverEditor.h"
 #include "layout/cover/CoverModel.h"
+#include "ui/SectionDialog.h"
 #include "ui/cover/CoverDialogs.h"
 #include "ui/cover/CoverPreview.h"
 
@@ -63,7 +63,7 @@ struct CoverDialogServices {
     CoverDialogs& dialogs;
 };
 
-class CoverDialog final : public QDialog {
+class CoverDialog final : public SectionDialog {
 public:
     // `checkedTitles`: the titles of the layout's checked tracks, in order.
     CoverDialog(CoverDialogServices services, const std::vector<std::string>& checkedTitles,
@@ -87,14 +87,11 @@ public:
     QPushButton& Button(int id);
     QMenu& BackgroundMenu() { return *backgroundMenu_; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QWidget* BuildRadioGroup(int frameId, const char* title, std::array<int, 3> ids,
                              std::array<const char*, 3> labels, QButtonGroup*& group);
     void ReadPlacement();
-    void Localize();
+    void Relabel() override;
 
     CoverDialogServices services_;
     layout::cover::CoverSettings settings_;

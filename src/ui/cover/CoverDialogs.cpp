@@ -6,13 +6,14 @@
 #include <QPrintDialog>
 
 #include "ui/FileDialogs.h"
+#include "ui/ToQString.h"
 #include "ui/cover/TextPropertiesDialog.h"
 
 namespace velomar::ui::cover {
 
 std::optional<std::string> QtCoverDialogs::EditText(QWidget* parent, const std::string& text)
 {
-    TextPropertiesDialog dialog(QString::fromStdString(text), parent);
+    TextPropertiesDialog dialog(ToQString(text), parent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/ToQString.h"
+
 namespace velomar::ui::cover {
 namespace {
 
@@ -19,11 +21,6 @@ constexpr double kPointsPerInch = 72.0;
 QRect ToQRect(const CoverRect& rect)
 {
     return {rect.left, rect.top, rect.width, rect.height};
-}
-
-QString LineText(const std::string& line)
-{
-    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
 }
 
 QFont TargetFont(const CoverItem& item, const CoverTarget& target)
@@ -117,7 +114,7 @@ std::vector<ItemPlacement> LayOutItems(const std::vector<CoverItem>& items, cons
         const QFontMetrics metrics(TargetFont(item, target), &device);
         std::vector<LineSize> sizes;
         for (const auto& line : layout::cover::ItemLines(item.text)) {
-            sizes.push_back({metrics.horizontalAdvance(LineText(line)), metrics.height()});
+            sizes.push_back({metrics.horizontalAdvance(ToQString(line)), metrics.height()});
         }
         placements.push_back(layout::cover::PlaceItem(item, target.rect, target.scale, sizes));
     }
@@ -141,7 +138,7 @@ std::vector<ItemPlacement> PaintCover(QPainter& painter, const CoverTarget& targ
         const auto lines = layout::cover::ItemLines(item.text);
         for (std::size_t line = 0; line < lines.size(); ++line) {
             const auto& rect = placements[index].lines[line];
-            painter.drawText(QPoint(rect.left, rect.top + metrics.ascent()), LineText(lines[line]));
+            painter.drawText(QPoint(rect.left, rect.top + metrics.ascent()), ToQString(lines[line]));
         }
     }
     if (settings.drawEdge) {

@@ -1,12 +1,13 @@
 #pragma once
 // "Text Properties": a multi-line text for a cover block, with OK and Cancel.
 // Return starts a new line; Tab moves on to the buttons.
-#include <QDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <string>
 #include <string_view>
+
+#include "ui/SectionDialog.h"
 
 namespace velomar::ui::cover {
 
@@ -15,7 +16,7 @@ inline constexpr int kTextEditId = 1216;
 inline constexpr int kTextOkId = 1;
 inline constexpr int kTextCancelId = 2;
 
-class TextPropertiesDialog final : public QDialog {
+class TextPropertiesDialog final : public SectionDialog {
 public:
     explicit TextPropertiesDialog(const QString& text, QWidget* parent = nullptr);
 
@@ -24,15 +25,9 @@ public:
     QPlainTextEdit& Edit() { return *edit_; }
     QPushButton& OkButton() { return *ok_; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void Localize();
-
     QPlainTextEdit* edit_;
     QPushButton* ok_;
-    QPushButton* cancel_;
 };
 
 }  // namespace velomar::ui::cover

@@ -1,8 +1,6 @@
 #include "ui/import/ExtractWindow.h"
 
-#include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -20,19 +18,14 @@
 namespace velomar::ui::import {
 namespace {
 
-constexpr int kCloseText = 156;  // "&Close"
 constexpr int kNumberColumnWidth = 40;
 constexpr int kTitleColumnWidth = 170;
-
-QString Text(int number)
-{
-    return ToQString(app::LangString(number));
-}
 
 }  // namespace
 
 ExtractWindow::ExtractWindow(QWidget* parent)
-    : QDialog(parent),
+    // The caption is the progress's own (Show).
+    : SectionDialog(kExtractSection, {}, parent),
       currentTrack_(new QLabel(this)),
       elapsed_(new QLabel(this)),
       estimated_(new QLabel(this)),
@@ -40,18 +33,15 @@ ExtractWindow::ExtractWindow(QWidget* parent)
       reading_(new QLabel(this)),
       verdicts_(new QTreeWidget(this)),
       logPath_(new QLabel(this)),
-      cancel_(new QPushButton(QStringLiteral("Cancel"), this)),
+      cancel_(AddButton(QStringLiteral("Cancel"), kExtractCancelId, QDialogButtonBox::RejectRole)),
       target_([this](platform::Message& message) { return OnMessage(message); })
 {
-    setObjectName(
-        QString::fromLatin1(kExtractSection.data(), static_cast<qsizetype>(kExtractSection.size())));
     auto* currentLabel = new QLabel(QStringLiteral("Current track:"), this);
     auto* elapsedLabel = new QLabel(QStringLiteral("Time Elapsed:"), this);
     auto* estimatedLabel = new QLabel(QStringLiteral("Time Estimated:"), this);
     SetControlId(*currentLabel, kCurrentTrackLabelId);
     SetControlId(*elapsedLabel, kElapsedLabelId);
     SetControlId(*estimatedLabel, kEstimatedLabelId);
-    SetControlId(*cancel_, kExtractCancelId);
     currentLabel->setBuddy(currentTrack_);
     currentTrack_->setAccessibleName(QStringLiteral("Current track"));
     elapsed_->setAccessibleName(QStringLiteral("Time Elapsed"));
@@ -80,20 +70,15 @@ ExtractWindow::ExtractWindow(QWidget* parent)
     fields->addWidget(estimated_, 1, 3);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(reading_);
     layout->addLayout(fields);
     layout->addWidget(bar_);
     layout->addWidget(verdicts_, 1);
     layout->addWidget(logPath_);
-    layout->addLayout(buttons);
+    layout->addWidget(&ButtonRow());
     resize(420, 170);
-
-    connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
-    Localize();
+    Relabel();
     Show();
 }
 
@@ -110,12 +95,11 @@ void ExtractWindow::Follow(std::unique_ptr<velomar::import::ExtractJob> job)
         return;
     }
     ShowReading(job_->Reading());
-    workerEnded_ = job_->Finished().Subscribe([this] {
-        target_.Post(platform::Message{kExtractWorkerEndedMessage, 0, 0, {}, {}});
-    });
+    workerEnded_ = job_->Finished().Subscribe(
+        [this] { QMetaObject::invokeMethod(this, [this] { WorkerEnded(); }, Qt::QueuedConnection); });
     // The worker may have ended before the subscription.
     if (job_->Finished().IsSet()) {
-        target_.Post(platform::Message{kExtractWorkerEndedMessage, 0, 0, {}, {}});
+        QMetaObject::invokeMethod(this, [this] { WorkerEnded(); }, Qt::QueuedConnection);
     }
 }
 
@@ -143,7 +127,7 @@ bool ExtractWindow::ShowVerdicts(const std::vector<velomar::import::ExtractTrack
     }
     QStringList lines;
     if (result.errorPointers) {
-        lines << Text(app::kTextC2Pointers);
+        lines << ToQString(app::LangString(app::kTextC2Pointers));
     }
     if (!result.databaseProblem.empty()) {
         lines << ToQString(app::LangFormat(app::kTextDatabaseProblem, {result.databaseProblem}));
@@ -151,13 +135,13 @@ bool ExtractWindow::ShowVerdicts(const std::vector<velomar::import::ExtractTrack
     if (!result.log.empty()) {
         lines << ToQString(app::LangFormat(app::kTextRipLogPath, {result.log.string()}));
     }
-    lines << Text(result.Accurate() ? app::kTextRipAccurateAll : app::kTextRipInaccurate);
+    lines << ToQString(app::LangString(result.Accurate() ? app::kTextRipAccurateAll : app::kTextRipInaccurate));
     logPath_->setText(lines.join(QLatin1Char('\n')));
     showingVerdicts_ = true;
     verdicts_->show();
     logPath_->show();
     resize(width() + 140, height() + 160);
-    Localize();
+    Relabel();
     return true;
 }
 
@@ -178,14 +162,24 @@ void ExtractWindow::reject()
 
 std::intptr_t ExtractWindow::OnMessage(platform::Message& message)
 {
-    if (message.id == kExtractWorkerEndedMessage) {
-        if (job_) {
-            job_->Join();
-        }
-        progress_.WorkerEnded();
-    } else if (!progress_.Handle(message)) {
+    if (!progress_.Handle(message)) {
         return 0;
     }
+    ShowAndCloseWhenDone();
+    return 1;
+}
+
+void ExtractWindow::WorkerEnded()
+{
+    if (job_) {
+        job_->Join();
+    }
+    progress_.WorkerEnded();
+    ShowAndCloseWhenDone();
+}
+
+void ExtractWindow::ShowAndCloseWhenDone()
+{
     Show();
     // The window goes only once the worker has: until then a late message
     // still finds it.
@@ -194,14 +188,13 @@ std::intptr_t ExtractWindow::OnMessage(platform::Message& message)
         job_->Join();
         const bool read = progress_.Result() == velomar::import::ExtractWindowResult::Ok;
         if (read && !showingVerdicts_ && ShowVerdicts(job_->Tracks(), job_->Extracted())) {
-            return 1;
+            return;
         }
         if (!showingVerdicts_) {
             closed_ = true;
             done(read ? Accepted : Rejected);
         }
     }
-    return 1;
 }
 
 void ExtractWindow::Show()
@@ -216,21 +209,15 @@ void ExtractWindow::Show()
     cancel_->setEnabled(showingVerdicts_ || !progress_.Stopping());
 }
 
-void ExtractWindow::Localize()
+void ExtractWindow::Relabel()
 {
-    LocalizeWindow(*this, kExtractSection);
-    verdicts_->setHeaderLabels({Text(app::kTextColumnNumber), Text(app::kTextColumnTitle), Text(app::kTextColumnVerdict)});
+    SectionDialog::Relabel();
+    verdicts_->setHeaderLabels({ToQString(app::LangString(app::kTextColumnNumber)),
+                                ToQString(app::LangString(app::kTextColumnTitle)),
+                                ToQString(app::LangString(app::kTextColumnVerdict))});
     if (showingVerdicts_) {
-        cancel_->setText(Text(kCloseText));
+        cancel_->setText(ToQString(app::LangString(app::kTextClose)));
     }
-}
-
-void ExtractWindow::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace velomar::ui::import

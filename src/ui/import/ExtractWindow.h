@@ -9,7 +9,6 @@
 // Cancel, Esc and the close box only ask the worker to stop: the window says
 // "Please wait..." and closes when the job's finished event reports that the
 // worker has ended. Its thread never waits on the drive.
-#include <QDialog>
 
 #include <memory>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "import/extract/ExtractJob.h"
 #include "import/extract/ExtractProgressWindow.h"
 #include "platform/Event.h"
+#include "ui/SectionDialog.h"
 #include "ui/WindowMessageTarget.h"
 
 class QLabel;
@@ -36,10 +36,7 @@ enum ExtractControlId : int {
     kEstimatedLabelId = 1083,
 };
 
-// The job's worker has ended (from its finished event).
-inline constexpr int kExtractWorkerEndedMessage = platform::kUserMessageBase + 472;  // 1496
-
-class ExtractWindow final : public QDialog {
+class ExtractWindow final : public SectionDialog {
 public:
     explicit ExtractWindow(QWidget* parent = nullptr);
     // Ends a job still running (it stops within one read).
@@ -72,12 +69,14 @@ public:
     void reject() override;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void Relabel() override;
 
 private:
     std::intptr_t OnMessage(platform::Message& message);
+    // The job's finished event, on the window's thread.
+    void WorkerEnded();
+    void ShowAndCloseWhenDone();
     void Show();
-    void Localize();
 
     velomar::import::ExtractProgressWindow progress_;
     QLabel* currentTrack_ = nullptr;

@@ -24,7 +24,7 @@ namespace velomar::ui::import {
 namespace {
 
 struct Column {
-    int headerMessage;
+    app::TextId headerMessage;
     int width;
 };
 constexpr Column kColumns[] = {
@@ -41,12 +41,11 @@ app::Settings WithImageRecorder(app::Settings settings)
 }  // namespace
 
 ImportDialog::ImportDialog(ImportDialogServices services, QWidget* parent)
-    : QDialog(parent),
+    : SectionDialog(kImportSection, {}, parent),
       services_(std::move(services)),
       target_([this](platform::Message& message) { return OnMessage(message); }),
       imageRecorder_(drive::discovery::MakeImageRecorder(services_.settings))
 {
-    setObjectName(QString::fromLatin1(kImportSection.data(), static_cast<qsizetype>(kImportSection.size())));
     BuildControls();
     auto transport =
         services_.makeTransport(WithImageRecorder(services_.settings), imageRecorder_, presenter_);
@@ -62,7 +61,7 @@ ImportDialog::ImportDialog(ImportDialogServices services, QWidget* parent)
         services_.mediaPollInterval});
     session_->SetRipContext(velomar::import::RipContext{std::string("Velomar ") + VELOMAR_VERSION,
                                                         update::AccurateRipFetch(services_.settings)});
-    Localize();
+    Relabel();
     ShowSession();
 }
 
@@ -179,9 +178,9 @@ void ImportDialog::Start()
     RunOnDrive([this] { session_->Open(); });
 }
 
-void ImportDialog::Localize()
+void ImportDialog::Relabel()
 {
-    LocalizeWindow(*this, kImportSection);
+    SectionDialog::Relabel();
     QStringList headers;
     for (const auto& column : kColumns) {
         headers << ToQString(app::LangString(column.headerMessage));
@@ -190,14 +189,6 @@ void ImportDialog::Localize()
     for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
         trackList_->setColumnWidth(column, kColumns[column].width);
     }
-}
-
-void ImportDialog::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
 }
 
 void ImportDialog::ShowSession()
@@ -487,7 +478,7 @@ void ImportDialog::CloseDialog()
     }
     driveWorker_ = std::jthread([this] {
         session_.reset();
-        target_.Post(platform::Message{kDriveWorkDoneMessage, 0, 0, {}, {}});
+        QMetaObject::invokeMethod(this, [this] { DriveWorkDone(); }, Qt::QueuedConnection);
     });
     ShowControls();
 }

@@ -12,7 +12,6 @@
 // Play hands the selected tracks to the mini player, which reads them from
 // the disc as it plays them; every piece of drive work, and closing, first
 // stops that play, since the disc or the reader may change under it.
-#include <QDialog>
 
 #include <chrono>
 #include <deque>
@@ -32,6 +31,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Event.h"
 #include "player/CdTrack.h"
+#include "ui/SectionDialog.h"
 #include "ui/WindowMessageTarget.h"
 
 class QComboBox;
@@ -59,10 +59,6 @@ enum ImportControlId : int {
     kEjectButtonId = 1078,
     kCloseButtonId = 1161,
 };
-
-// Messages of the dialog's own, beside the workers' (platform/MessageIds).
-inline constexpr int kDriveWorkDoneMessage = platform::kUserMessageBase + 470;   // 1494
-inline constexpr int kShowMessageBoxMessage = platform::kUserMessageBase + 471;  // 1495
 
 using ReaderTransportMaker = std::function<std::unique_ptr<drive::transport::ScsiTransport>(
     const app::Settings&, std::shared_ptr<drive::EmulatedDrive>, app::MessageBoxPresenter&)>;
@@ -92,7 +88,7 @@ struct ImportDialogServices {
     ImportPlayer player{};
 };
 
-class ImportDialog final : public QDialog {
+class ImportDialog final : public SectionDialog {
 public:
     ImportDialog(ImportDialogServices services, QWidget* parent = nullptr);
     // Ends the drive worker and the extraction before the session they use.
@@ -124,12 +120,9 @@ public:
     // Esc and the close box take the Close button's way.
     void reject() override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void BuildControls();
-    void Localize();
+    void Relabel() override;
     void ShowRows();
     void ShowControls();
 

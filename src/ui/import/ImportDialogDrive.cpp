@@ -26,7 +26,7 @@ bool ImportDialog::RunOnDrive(std::function<void()> work, std::function<void()> 
     afterDriveWork_ = std::move(then);
     driveWorker_ = std::jthread([this, work = std::move(work)] {
         work();
-        target_.Post(platform::Message{kDriveWorkDoneMessage, 0, 0, {}, {}});
+        QMetaObject::invokeMethod(this, [this] { DriveWorkDone(); }, Qt::QueuedConnection);
     });
     ShowControls();
     return true;
@@ -53,10 +53,7 @@ void ImportDialog::DriveWorkDone()
 std::intptr_t ImportDialog::OnMessage(platform::Message& message)
 {
     switch (message.id) {
-        case kDriveWorkDoneMessage:
-            DriveWorkDone();
-            return 1;
-        case kShowMessageBoxMessage:
+        case platform::WM_SHOW_MESSAGE_BOX:
             if (auto request = message.record.Take<MessageBoxRequest>()) {
                 // 0 stays the answer of a dialog that has gone.
                 return static_cast<std::intptr_t>(
@@ -113,7 +110,7 @@ app::MessageAnswer ImportDialog::Presenter::Show(const std::string& text, const 
     // From the drive worker: asked on the window's thread, which is free. A
     // dialog that has gone answers Ok for a notice and Cancel for a question.
     const auto answer = dialog_.target_.Send(platform::Message{
-        kShowMessageBoxMessage,
+        platform::WM_SHOW_MESSAGE_BOX,
         1,
         0,
         {},

@@ -1,7 +1,5 @@
 #include "ui/import/MatchChooserDialog.h"
 
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -15,7 +13,7 @@ namespace velomar::ui::import {
 namespace {
 
 struct Column {
-    int headerMessage;
+    app::TextId headerMessage;
     int width;
 };
 constexpr Column kColumns[] = {
@@ -25,15 +23,11 @@ constexpr Column kColumns[] = {
 
 MatchChooserDialog::MatchChooserDialog(const std::vector<velomar::import::cddb::CddbMatch>& matches,
                                        QWidget* parent)
-    : QDialog(parent),
+    : SectionDialog(kInexactMatchSection, QStringLiteral("Inexact Match"), parent),
       list_(new QTreeWidget(this)),
-      ok_(new QPushButton(QStringLiteral("OK"), this)),
-      cancel_(new QPushButton(QStringLiteral("Cancel"), this))
+      ok_(AddButton(QStringLiteral("OK"), kMatchOkId, QDialogButtonBox::AcceptRole)),
+      cancel_(AddButton(QStringLiteral("Cancel"), kMatchCancelId, QDialogButtonBox::RejectRole))
 {
-    setObjectName(QString::fromLatin1(kInexactMatchSection.data(),
-                                      static_cast<qsizetype>(kInexactMatchSection.size())));
-    SetControlId(*ok_, kMatchOkId);
-    SetControlId(*cancel_, kMatchCancelId);
     list_->setAccessibleName(QStringLiteral("Matches"));
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -50,19 +44,13 @@ MatchChooserDialog::MatchChooserDialog(const std::vector<velomar::import::cddb::
         list_->setCurrentItem(list_->topLevelItem(0));
     }
     ok_->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
-    layout->addLayout(buttons);
+    layout->addWidget(&ButtonRow());
     resize(490, 260);
 
-    connect(ok_, &QPushButton::clicked, this, [this] { accept(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
-    Localize();
+    Relabel();
 }
 
 void MatchChooserDialog::accept()
@@ -75,10 +63,9 @@ void MatchChooserDialog::accept()
     QDialog::accept();
 }
 
-void MatchChooserDialog::Localize()
+void MatchChooserDialog::Relabel()
 {
-    LocalizeCaption(*this, kInexactMatchSection, QStringLiteral("Inexact Match"));
-    LocalizeWindow(*this, kInexactMatchSection);
+    SectionDialog::Relabel();
     QStringList headers;
     for (const auto& column : kColumns) {
         headers << ToQString(app::LangString(column.headerMessage));
@@ -87,14 +74,6 @@ void MatchChooserDialog::Localize()
     for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
         list_->setColumnWidth(column, kColumns[column].width);
     }
-}
-
-void MatchChooserDialog::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
 }
 
 }  // namespace velomar::ui::import

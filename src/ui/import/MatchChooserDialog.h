@@ -2,7 +2,6 @@
 // The chooser of inexact CDDB matches: genre, artist, album and disc id of
 // each match in the server's order, the first selected. OK with a selected
 // row gives that match; OK without one does nothing; Cancel gives none.
-#include <QDialog>
 
 #include <cstddef>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "import/cddb/CddbRecords.h"
+#include "ui/SectionDialog.h"
 
 class QPushButton;
 class QTreeWidget;
@@ -23,7 +23,7 @@ enum MatchChooserControlId : int {
     kMatchCancelId = 2,
 };
 
-class MatchChooserDialog final : public QDialog {
+class MatchChooserDialog final : public SectionDialog {
 public:
     MatchChooserDialog(const std::vector<velomar::import::cddb::CddbMatch>& matches,
                        QWidget* parent = nullptr);
@@ -37,11 +37,8 @@ public:
 
     void accept() override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void Localize();
+    void Relabel() override;
 
     QTreeWidget* list_;
     QPushButton* ok_;

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 #include "app/OptionsValues.h"
 #include "app/TextIds.h"
 #include "app/Texts.h"
@@ -16,15 +18,8 @@
 namespace velomar::ui {
 namespace {
 
-constexpr int kFirstDriverMessage = 306;  // 306 to 308: Auto Detect, SCSI-3 MMC, raw mode
-constexpr int kDriverCount = 3;
-
-int NumberOf(const QLineEdit& edit)
-{
-    bool ok = false;
-    const int value = edit.text().toInt(&ok);
-    return ok ? value : 0;
-}
+// In the order of the writer mode setting: Auto Detect, SCSI-3 MMC, raw mode.
+constexpr std::array kDriverNames{app::kTextAutoDetect, app::kTextMmcMode, app::kTextRawMode};
 
 QWidget* WithPercent(QWidget* parent, QLineEdit* edit)
 {
@@ -50,8 +45,8 @@ CdWriterPage::CdWriterPage(const std::vector<std::string>& recorders, QWidget* p
     }
     driver_ = new QComboBox(this);
     driver_->setObjectName(QStringLiteral("control%1").arg(app::kDriverCombo));
-    for (int index = 0; index < kDriverCount; ++index) {
-        driver_->addItem(ToQString(app::LangString(kFirstDriverMessage + index)));
+    for (const auto name : kDriverNames) {
+        driver_->addItem(ToQString(app::LangString(name)));
     }
     normalizeRatio_ = NumberEdit(app::kNormalizeRatioEdit, {}, 3);
     advance_ = Check(app::kNormalizeAdvanceCheck);
@@ -82,7 +77,7 @@ CdWriterPage::CdWriterPage(const std::vector<std::string>& recorders, QWidget* p
 void CdWriterPage::Load(const app::Settings& settings)
 {
     recorder_->setCurrentIndex(settings.recorder);
-    driver_->setCurrentIndex(settings.driver >= 0 && settings.driver < kDriverCount ? settings.driver : 0);
+    driver_->setCurrentIndex(settings.driver >= 0 && settings.driver < static_cast<int>(kDriverNames.size()) ? settings.driver : 0);
     normalizeRatio_->setText(QString::number(settings.normalizeRatio));
     advance_->setChecked(settings.normalizeAdvance != 0);
     maxRatio_->setText(QString::number(settings.maxRatio));
@@ -121,7 +116,7 @@ CdReaderPage::CdReaderPage(QWidget* parent) : OptionsPage(app::kCdReaderPageSect
     cdPlayerIni_ = Check(app::kCdPlayerIniCheck);
     tempDir_ = Edit(app::kTempDirEdit, {});
     auto* browse =
-        new QPushButton(QString::fromUtf8(app::BuiltinOptionsLabel(app::kTempDirBrowse).data()), this);
+        new QPushButton(ToQString(app::BuiltinOptionsLabel(app::kTempDirBrowse)), this);
     browse->setObjectName(QStringLiteral("control%1").arg(app::kTempDirBrowse));
     SetControlId(*browse, app::kTempDirBrowse);
 

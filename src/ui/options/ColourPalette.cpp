@@ -28,8 +28,7 @@ QIcon Swatch(const QColor& colour)
 
 ColourPalette::ColourPalette(std::uint32_t current, QWidget* parent) : QDialog(parent), current_(current)
 {
-    setObjectName(QString::fromLatin1(app::kColourWindowSection.data(),
-                                      static_cast<qsizetype>(app::kColourWindowSection.size())));
+    setObjectName(ToQString(app::kColourWindowSection));
     setWindowTitle(QStringLiteral("Color"));
     auto* grid = new QGridLayout(this);
     grid->setSpacing(2);
@@ -49,7 +48,7 @@ ColourPalette::ColourPalette(std::uint32_t current, QWidget* parent) : QDialog(p
         connect(cell, &QToolButton::clicked, this, [this, index] { ChooseCell(index); });
     }
     auto* other =
-        new QPushButton(QString::fromUtf8(app::BuiltinOptionsLabel(app::kOtherColourButton).data()), this);
+        new QPushButton(ToQString(app::BuiltinOptionsLabel(app::kOtherColourButton)), this);
     SetControlId(*other, app::kOtherColourButton);
     grid->addWidget(other, static_cast<int>(std::size(app::kPaletteColours)) / kCellsPerRow, 0, 1,
                     kCellsPerRow);

@@ -10,17 +10,11 @@
 #include "ui/options/OptionsPages.h"
 
 namespace velomar::ui {
-namespace {
-
-constexpr int kMessageOptions = 153;
-
-}  // namespace
 
 OptionsDialog::OptionsDialog(OptionsDialogContext context, OptionsTab tab, QWidget* parent)
     : QDialog(parent), context_(std::move(context)), opened_(context_.live)
 {
-    setObjectName(QString::fromLatin1(app::kOptionsDialogSection.data(),
-                                      static_cast<qsizetype>(app::kOptionsDialogSection.size())));
+    setObjectName(ToQString(app::kOptionsDialogSection));
     tabs_ = new QTabWidget(this);
     pages_ = {new CdWriterPage(context_.recorders, tabs_), new CdReaderPage(tabs_), new CddbPage(tabs_),
               new MiscPage(tabs_)};
@@ -33,8 +27,8 @@ OptionsDialog::OptionsDialog(OptionsDialogContext context, OptionsTab tab, QWidg
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* ok = buttons->button(QDialogButtonBox::Ok);
     auto* cancel = buttons->button(QDialogButtonBox::Cancel);
-    ok->setText(QString::fromUtf8(app::BuiltinOptionsLabel(app::kOkButton).data()));
-    cancel->setText(QString::fromUtf8(app::BuiltinOptionsLabel(app::kCancelButton).data()));
+    ok->setText(ToQString(app::BuiltinOptionsLabel(app::kOkButton)));
+    cancel->setText(ToQString(app::BuiltinOptionsLabel(app::kCancelButton)));
     SetControlId(*ok, app::kOkButton);
     SetControlId(*cancel, app::kCancelButton);
     connect(buttons, &QDialogButtonBox::accepted, this, &OptionsDialog::accept);
@@ -49,7 +43,7 @@ OptionsDialog::OptionsDialog(OptionsDialogContext context, OptionsTab tab, QWidg
     for (auto* page : pages_) {
         LocalizeWindow(*page, page->Section());
     }
-    LocalizeCaption(*this, app::kOptionsDialogSection, ToQString(app::LangString(kMessageOptions)));
+    LocalizeCaption(*this, app::kOptionsDialogSection, ToQString(app::LangString(app::kTextOptions)));
 }
 
 QWidget* OptionsDialog::Control(int id) const

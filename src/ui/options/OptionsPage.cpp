@@ -13,7 +13,7 @@ namespace {
 QString Builtin(int id)
 {
     const auto label = app::BuiltinOptionsLabel(id);
-    return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+    return ToQString(label);
 }
 
 // The field's name as a screen reader says it: its label without the colon.
@@ -32,14 +32,14 @@ QString Spoken(const QString& label)
 OptionsPage::OptionsPage(std::string_view section, std::string_view builtinTitle, QWidget* parent)
     : QWidget(parent), section_(section), builtinTitle_(builtinTitle)
 {
-    setObjectName(QString::fromLatin1(section.data(), static_cast<qsizetype>(section.size())));
+    setObjectName(ToQString(section));
 }
 
 QString OptionsPage::Title() const
 {
     const auto localized = app::LocalizedCaption(section_);
     return localized.empty()
-               ? QString::fromUtf8(builtinTitle_.data(), static_cast<qsizetype>(builtinTitle_.size()))
+               ? ToQString(builtinTitle_)
                : ToQString(localized);
 }
 
@@ -79,6 +79,13 @@ QLineEdit* OptionsPage::NumberEdit(int id, const QString& accessibleName, int ma
     edit->setMaxLength(maximumDigits);
     edit->setMaximumWidth(70);
     return edit;
+}
+
+int OptionsPage::NumberOf(const QLineEdit& edit)
+{
+    bool ok = false;
+    const int value = edit.text().toInt(&ok);
+    return ok ? value : 0;
 }
 
 }  // namespace velomar::ui

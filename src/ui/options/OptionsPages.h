@@ -36,6 +36,8 @@ protected:
     QCheckBox* Check(int id);
     QLineEdit* Edit(int id, const QString& accessibleName);
     QLineEdit* NumberEdit(int id, const QString& accessibleName, int maximumDigits);
+    // The number in an edit, 0 when it holds none (the value checks refuse it).
+    static int NumberOf(const QLineEdit& edit);
 
 private:
     std::string_view section_;

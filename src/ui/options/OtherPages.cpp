@@ -11,18 +11,6 @@ namespace {
 
 constexpr int kTextLimit = 255;
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-int NumberOf(const QLineEdit& edit)
-{
-    bool ok = false;
-    const int value = edit.text().toInt(&ok);
-    return ok ? value : 0;
-}
-
 }  // namespace
 
 CddbPage::CddbPage(QWidget* parent) : OptionsPage(app::kCddbPageSection, "CDDB", parent)
@@ -32,7 +20,7 @@ CddbPage::CddbPage(QWidget* parent) : OptionsPage(app::kCddbPageSection, "CDDB",
     server_->setEditable(true);
     server_->setInsertPolicy(QComboBox::NoInsert);
     for (const auto server : app::kCddbServers) {
-        server_->addItem(Text(server));
+        server_->addItem(ToQString(server));
     }
     server_->lineEdit()->setMaxLength(kTextLimit);
     script_ = Edit(app::kQueryScriptEdit, {});

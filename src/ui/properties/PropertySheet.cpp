@@ -22,11 +22,6 @@ namespace {
 
 constexpr int kIconSize = 32;
 
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string ToUtf8(const QString& text)
 {
     return text.toStdString();
@@ -75,7 +70,7 @@ void LocalizeTab(QTabWidget& pages, QWidget& page, std::string_view section, con
         return;
     }
     const auto title = app::LangText(section, "Title");
-    pages.setTabText(index, title.empty() ? builtin : FromUtf8(title));
+    pages.setTabText(index, title.empty() ? builtin : ToQString(title));
 }
 
 }  // namespace
@@ -99,11 +94,11 @@ GeneralPage::GeneralPage(const layout::LayoutTrack& track, QWidget* parent)
     name_->setAccessibleName(QStringLiteral("Display Name"));
     type_->setText(QMimeDatabase().mimeTypeForFile(file).comment());
     const auto texts = layout::GeneralPage(track);
-    location_->setText(FromUtf8(texts.location));
-    size_->setText(FromUtf8(texts.size));
-    length_->setText(FromUtf8(texts.length));
-    info_->setText(FromUtf8(texts.infoText).replace(QLatin1Char('\t'), QStringLiteral("    ")).trimmed());
-    info_->setAccessibleName(FromUtf8(texts.infoLabel));
+    location_->setText(ToQString(texts.location));
+    size_->setText(ToQString(texts.size));
+    length_->setText(ToQString(texts.length));
+    info_->setText(ToQString(texts.infoText).replace(QLatin1Char('\t'), QStringLiteral("    ")).trimmed());
+    info_->setAccessibleName(ToQString(texts.infoLabel));
     infoLabel_->setBuddy(info_);
 
     auto* header = new QHBoxLayout;
@@ -125,7 +120,7 @@ GeneralPage::GeneralPage(const layout::LayoutTrack& track, QWidget* parent)
 void GeneralPage::Localize()
 {
     LocalizeWindow(*this, kGeneralSection);
-    infoLabel_->setText(FromUtf8(app::LangString(infoLabelText_)));
+    infoLabel_->setText(ToQString(app::LangString(infoLabelText_)));
     info_->setAccessibleName(NameWithoutAmpersand(infoLabel_->text()));
     NameAfterBuddies(*this);
 }
@@ -133,12 +128,12 @@ void GeneralPage::Localize()
 Id3TagPage::Id3TagPage(const tags::Id3TagFields& fields, QWidget* parent)
     : QWidget(parent),
       before_(fields),
-      title_(new QLineEdit(FromUtf8(fields.title))),
-      artist_(new QLineEdit(FromUtf8(fields.artist))),
-      album_(new QLineEdit(FromUtf8(fields.album))),
-      year_(new QLineEdit(FromUtf8(fields.year))),
+      title_(new QLineEdit(ToQString(fields.title))),
+      artist_(new QLineEdit(ToQString(fields.artist))),
+      album_(new QLineEdit(ToQString(fields.album))),
+      year_(new QLineEdit(ToQString(fields.year))),
       genre_(new QComboBox),
-      comment_(new QPlainTextEdit(FromUtf8(fields.comment)))
+      comment_(new QPlainTextEdit(ToQString(fields.comment)))
 {
     SetControlId(*title_, kTitleEditId);
     SetControlId(*artist_, kArtistEditId);
@@ -149,10 +144,10 @@ Id3TagPage::Id3TagPage(const tags::Id3TagFields& fields, QWidget* parent)
     genre_->setEditable(true);
     genre_->setInsertPolicy(QComboBox::NoInsert);
     for (const auto name : tags::GenreNames()) {
-        genre_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+        genre_->addItem(ToQString(name));
     }
     genre_->setCurrentIndex(-1);
-    genre_->setEditText(FromUtf8(fields.genre));
+    genre_->setEditText(ToQString(fields.genre));
     comment_->setTabChangesFocus(true);
 
     auto* form = new QFormLayout(this);
@@ -196,40 +191,32 @@ void Id3TagPage::Localize()
 
 PropertySheet::PropertySheet(const layout::LayoutTrack& track, app::MessageBoxPresenter& presenter,
                              QWidget* parent)
-    : QDialog(parent),
+    // The caption is message 168, not the section's (Relabel).
+    : SectionDialog(kSheetSection, {}, parent),
       path_(track.path),
       presenter_(presenter),
       pages_(new QTabWidget),
       general_(new GeneralPage(track)),
-      ok_(new QPushButton(QStringLiteral("OK"))),
-      cancel_(new QPushButton(QStringLiteral("Cancel")))
+      ok_(AddButton(QStringLiteral("OK"), kOkId, QDialogButtonBox::AcceptRole)),
+      cancel_(AddButton(QStringLiteral("Cancel"), kCancelId, QDialogButtonBox::RejectRole))
 {
-    setObjectName(QStringLiteral("PROPERTY_SHEET"));
     pages_->addTab(general_, QStringLiteral("General"));
     if (layout::HasTagPage(track)) {
         tagPage_ = new Id3TagPage(tags::ReadTagFields(track.path));
         pages_->addTab(tagPage_, QStringLiteral("ID3 Tag"));
     }
-    SetControlId(*ok_, kOkId);
-    SetControlId(*cancel_, kCancelId);
     ok_->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
-    layout->addLayout(buttons);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(&ButtonRow());
     resize(440, 420);
-    Localize();
+    Relabel();
 }
 
-void PropertySheet::Localize()
+void PropertySheet::Relabel()
 {
-    setWindowTitle(FromUtf8(app::LangString(app::kTextProperty)));
-    LocalizeWindow(*this, kSheetSection);
+    setWindowTitle(ToQString(app::LangString(app::kTextProperty)));
+    SectionDialog::Relabel();
     general_->Localize();
     LocalizeTab(*pages_, *general_, kGeneralSection, QStringLiteral("General"));
     if (tagPage_ != nullptr) {
@@ -237,17 +224,9 @@ void PropertySheet::Localize()
         LocalizeTab(*pages_, *tagPage_, kId3TagSection, QStringLiteral("ID3 Tag"));
         // Vorbis comments are no ID3 tag: the page keeps the fields, not the name.
         if (tags::TagKindOf(path_) == tags::TagKind::Comments) {
-            pages_->setTabText(pages_->indexOf(tagPage_), FromUtf8(app::LangString(app::kTextTagPage)));
+            pages_->setTabText(pages_->indexOf(tagPage_), ToQString(app::LangString(app::kTextTagPage)));
         }
     }
-}
-
-void PropertySheet::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
 }
 
 void PropertySheet::accept()

@@ -5,7 +5,6 @@
 // and keeps the sheet open, so nothing typed is lost and the layout's rows
 // stay as they were.
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +18,7 @@
 #include "layout/CdLayout.h"
 #include "layout/LayoutTrack.h"
 #include "tags/Id3TagFields.h"
+#include "ui/SectionDialog.h"
 
 namespace velomar::ui::properties {
 
@@ -72,7 +72,7 @@ private:
     QLabel* length_;
     QLabel* infoLabel_;
     QLabel* info_;
-    int infoLabelText_;  // the text number of the info's label
+    app::TextId infoLabelText_;  // the label of the format text
 };
 
 class Id3TagPage final : public QWidget {
@@ -104,7 +104,7 @@ private:
     QPlainTextEdit* comment_;
 };
 
-class PropertySheet final : public QDialog {
+class PropertySheet final : public SectionDialog {
 public:
     PropertySheet(const layout::LayoutTrack& track, app::MessageBoxPresenter& presenter,
                   QWidget* parent = nullptr);
@@ -122,11 +122,8 @@ public:
 
     void accept() override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void Localize();
+    void Relabel() override;
 
     std::filesystem::path path_;
     app::MessageBoxPresenter& presenter_;

@@ -1,6 +1,5 @@
 #include "ui/update/UpdateDialog.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -11,15 +10,6 @@
 #include "update/VersionFile.h"
 
 namespace velomar::ui::update {
-namespace {
-
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 velomar::update::UpdateCheckSettings CheckSettings(const app::Settings& settings,
                                                    const platform::AppPaths& paths)
 {
@@ -30,17 +20,15 @@ velomar::update::UpdateCheckSettings CheckSettings(const app::Settings& settings
 }
 
 UpdateDialog::UpdateDialog(std::optional<velomar::update::UpdateCheckSettings> check, QWidget* parent)
-    : QDialog(parent),
+    : SectionDialog(kNewVersionSection, QStringLiteral("Check For New Version of Velomar"), parent),
       news_(new QLabel),
       website_(new QLabel(QStringLiteral("Website:"))),
       link_(new QLabel),
-      close_(new QPushButton(QStringLiteral("&Close"))),
+      close_(AddButton(QStringLiteral("&Close"), kCloseId, QDialogButtonBox::RejectRole)),
       target_([this](platform::Message& message) { return OnMessage(message); }, this)
 {
-    setObjectName(QStringLiteral("NEW_VERSION_DIALOG"));
     SetControlId(*news_, kNewsId);
     SetControlId(*website_, kWebsiteLabelId);
-    SetControlId(*close_, kCloseId);
     news_->setWordWrap(true);
     news_->setMinimumHeight(90);
     news_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -49,31 +37,27 @@ UpdateDialog::UpdateDialog(std::optional<velomar::update::UpdateCheckSettings> c
     news_->setAccessibleName(QStringLiteral("News"));
     const auto site = velomar::update::SiteAddress(check ? check->site : std::string());
     link_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                       .arg(FromUtf8(velomar::update::UpdatePageAddress(site)).toHtmlEscaped(),
-                            FromUtf8(site).toHtmlEscaped()));
+                       .arg(ToQString(velomar::update::UpdatePageAddress(site)).toHtmlEscaped(),
+                            ToQString(site).toHtmlEscaped()));
     link_->setTextFormat(Qt::RichText);
     link_->setOpenExternalLinks(true);
     link_->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    link_->setAccessibleName(FromUtf8(site));
+    link_->setAccessibleName(ToQString(site));
     website_->setBuddy(link_);
     close_->setDefault(true);
 
     auto* linkRow = new QHBoxLayout;
     linkRow->addWidget(website_);
     linkRow->addWidget(link_, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(news_, 1);
     layout->addLayout(linkRow);
-    layout->addLayout(buttons);
-    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(&ButtonRow());
     resize(460, 220);
 
-    news_->setText(FromUtf8(app::LangString(app::kTextUpdateChecking)));
+    news_->setText(ToQString(app::LangString(app::kTextUpdateChecking)));
     ShowLink(false);
-    Localize();
+    Relabel();
     if (check) {
         check_ = std::make_unique<velomar::update::UpdateCheck>(target_, std::move(*check));
     }
@@ -96,20 +80,6 @@ void UpdateDialog::done(int result)
     QDialog::done(result);
 }
 
-void UpdateDialog::Localize()
-{
-    LocalizeCaption(*this, kNewVersionSection, QStringLiteral("Check For New Version of Velomar"));
-    LocalizeWindow(*this, kNewVersionSection);
-}
-
-void UpdateDialog::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LanguageChange) {
-        Localize();
-    }
-    QDialog::changeEvent(event);
-}
-
 void UpdateDialog::ShowLink(bool shown)
 {
     website_->setVisible(shown);
@@ -123,15 +93,15 @@ std::intptr_t UpdateDialog::OnMessage(platform::Message& message)
     switch (message.id) {
         case platform::WM_UPDATE_AVAILABLE:
             news_->setText(
-                FromUtf8(app::LangFormat(app::kTextUpdateAvailable, {version / 100, version % 100, build})));
+                ToQString(app::LangFormat(app::kTextUpdateAvailable, {version / 100, version % 100, build})));
             ShowLink(true);
             return 1;
         case platform::WM_UPDATE_LATEST:
-            news_->setText(FromUtf8(app::LangString(app::kTextUpdateLatest)));
+            news_->setText(ToQString(app::LangString(app::kTextUpdateLatest)));
             ShowLink(false);
             return 1;
         case platform::WM_UPDATE_ERROR:
-            news_->setText(FromUtf8(message.text));
+            news_->setText(ToQString(message.text));
             ShowLink(false);
             return 1;
         default:

@@ -3,7 +3,6 @@
 // The check runs on its worker from the moment the dialog opens; closing
 // the dialog ends the download and joins the worker before the window goes,
 // so nothing is ever posted to a closed window.
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 
@@ -13,6 +12,7 @@
 
 #include "app/Settings.h"
 #include "platform/AppPaths.h"
+#include "ui/SectionDialog.h"
 #include "ui/WindowMessageTarget.h"
 #include "update/UpdateCheck.h"
 
@@ -32,7 +32,7 @@ enum ControlId : int {
 velomar::update::UpdateCheckSettings CheckSettings(const app::Settings& settings,
                                                    const platform::AppPaths& paths);
 
-class UpdateDialog final : public QDialog {
+class UpdateDialog final : public SectionDialog {
 public:
     // Without settings the dialog waits in checking mode and only shows what
     // is posted to its target (how the screenshots show every result).
@@ -52,11 +52,7 @@ public:
 
     void done(int result) override;
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void Localize();
     std::intptr_t OnMessage(platform::Message& message);
     void ShowLink(bool shown);
 

@@ -163,7 +163,7 @@ TEST_F(ErasingACdR, ARefusedBlankIsReportedWithTheRecordersReason)
     EraseAndJoin(EraseMethod::Quick);
     EXPECT_EQ(job_->Outcome(), EraseOutcome::Failed);
     const std::string text =
-        app::LangFormat(445, {std::int64_t{0x05}, std::int64_t{0x30}, std::int64_t{0x05}});
+        app::LangFormat(app::kTextBlankRefused, {std::int64_t{0x05}, std::int64_t{0x30}, std::int64_t{0x05}});
     EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{text});
     EXPECT_NE(text.find("05, code 30, qualifier 05"), std::string::npos) << text;
     EXPECT_EQ(window_.Count(platform::WM_ERASE_DONE), 0u);
@@ -182,7 +182,7 @@ TEST_F(Erasing, ABlankThatErasedNothingIsNotCalledDone)
     });
     EraseAndJoin(EraseMethod::Quick);
     EXPECT_EQ(job_->Outcome(), EraseOutcome::Failed);
-    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{app::LangString(448)});
+    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{app::LangString(app::kTextNotBlankAfterErase)});
     EXPECT_EQ(window_.Count(platform::WM_ERASE_DONE), 0u);
 }
 
@@ -192,7 +192,7 @@ TEST_F(Erasing, ABlankFailingWithoutSenseIsReported)
         return command.cdb[0] == 0xA1 ? std::optional(drive::transport::ScsiResult{}) : std::nullopt;
     });
     EraseAndJoin(EraseMethod::Full);
-    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{app::LangString(446)});
+    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{app::LangString(app::kTextBlankFailed)});
 }
 
 TEST_F(Erasing, ARecorderThatStaysBusyMeetsTheTimeLimit)
@@ -207,7 +207,7 @@ TEST_F(Erasing, ARecorderThatStaysBusyMeetsTheTimeLimit)
     // at its first busy answer.
     EXPECT_EQ(job_->Outcome(), EraseOutcome::Failed);
     EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED),
-              std::vector<std::string>{app::LangFormat(447, {std::int64_t{0}})});
+              std::vector<std::string>{app::LangFormat(app::kTextEraseTimeLimit, {std::int64_t{0}})});
     EXPECT_EQ(window_.Count(platform::WM_ERASE_PROGRESS), 2u);
 }
 
@@ -222,7 +222,7 @@ TEST_F(Erasing, AMediumTakenOutWhileErasingEndsTheWait)
         return std::nullopt;
     });
     EraseAndJoin(EraseMethod::Quick, EraseLimits{std::chrono::minutes(40), std::chrono::seconds(30)});
-    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{app::LangString(449)});
+    EXPECT_EQ(window_.Texts(platform::WM_ERASE_FAILED), std::vector<std::string>{app::LangString(app::kTextMediumGone)});
 }
 
 TEST_F(Erasing, StopEndsTheWaitAndSendsNothingMore)

@@ -26,7 +26,7 @@ TEST_P(RefusedWrites, AWriteRefusedAnywhereEndsWithMessage115AndNoImage)
     BurnAndJoin();
     EXPECT_EQ(job_->Outcome(), WriterOutcome::Failed);
     EXPECT_EQ(window_.Texts(platform::WM_PRODUCER_ERROR),
-              std::vector<std::string>{app::LangString(115) + " Write error (03/0C/00)"});
+              std::vector<std::string>{app::LangString(app::kTextWriteError) + " Write error (03/0C/00)"});
     EXPECT_EQ(window_.Count(platform::WM_BURN_DONE), 0u);
     EXPECT_FALSE(bench_.drive->LastImage().has_value());
     EXPECT_TRUE(producerEnded_) << "the producer was joined too";
@@ -69,7 +69,7 @@ TEST_F(JobBench, AMediumTakenOutMidBurnFailsCleanly)
     BurnAndJoin();
     EXPECT_EQ(job_->Outcome(), WriterOutcome::Failed);
     EXPECT_EQ(window_.Texts(platform::WM_PRODUCER_ERROR),
-              std::vector<std::string>{app::LangString(115) + " Medium not present (02/3A/00)"});
+              std::vector<std::string>{app::LangString(app::kTextWriteError) + " Medium not present (02/3A/00)"});
     EXPECT_FALSE(bench_.drive->LastImage().has_value());
 }
 
@@ -123,7 +123,7 @@ TEST_F(JobBench, AStopNobodyExplainsIsAFailureInTheProgramsWords)
     MakeJobWith({BurnTrack{"T", "P", "a.wav", 300 * kSectorBytes}}, {}, std::move(workers));
     BurnAndJoin();
     EXPECT_EQ(job_->Outcome(), WriterOutcome::Failed);
-    EXPECT_EQ(window_.Texts(platform::WM_PRODUCER_ERROR), std::vector<std::string>{app::LangString(444)});
+    EXPECT_EQ(window_.Texts(platform::WM_PRODUCER_ERROR), std::vector<std::string>{app::LangString(app::kTextStoppedUnexplained)});
 }
 
 // Cancels with a command of the chosen stage held at the recorder: the job

@@ -4,7 +4,6 @@
 
 #include "JobBench.h"
 #include "app/Texts.h"
-#include "drive/recorder/DriverTexts.h"
 
 namespace velomar::burn::test {
 namespace {
@@ -18,7 +17,7 @@ constexpr std::int64_t kSecond = 176400;
 // The log line of the speed the recorder writes at: 1x, the job's default.
 std::string WritesAtSingleSpeed()
 {
-    return app::LangFormat(drive::texts::kSpeedReadBack, {std::string("1x (177 kB/s)")});
+    return app::LangFormat(app::kTextSpeedReadBack, {std::string("1x (177 kB/s)")});
 }
 
 TEST_F(JobBench, AnMmcBurnSendsTheCommandSequenceAndReportsEachStage)
@@ -62,9 +61,9 @@ TEST_F(JobBench, AnMmcBurnSendsTheCommandSequenceAndReportsEachStage)
     EXPECT_EQ(window_.Count(platform::WM_WRITE_PROGRESS), 3u + 1u) << "every tenth WRITE, then 100 %";
     EXPECT_EQ(window_.Count(platform::WM_PRODUCER_ERROR), 0u);
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
-              (std::vector<std::string>{app::LangString(310), WritesAtSingleSpeed(),
-                                        app::LangFormat(drive::texts::kCdTextFormTaken, {std::int64_t{0}}),
-                                        app::LangString(312)}));
+              (std::vector<std::string>{app::LangString(app::kTextBurnStarted), WritesAtSingleSpeed(),
+                                        app::LangFormat(app::kTextCdTextFormTaken, {std::int64_t{0}}),
+                                        app::LangString(app::kTextBurnCompleted)}));
     EXPECT_TRUE(ReadBin() == ExpectedProgram(script_));
     ASSERT_TRUE(bench_.drive->LastImage().has_value());
     EXPECT_FALSE(bench_.drive->LastImage()->cdText.empty());
@@ -145,13 +144,13 @@ TEST_F(JobBench, ASimulationWritesNoImageAndEndsWithEjectAndLoad)
     const std::vector<std::uint8_t> opcodes = Opcodes(log);
     EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), 0x54), 0) << "no OPC for a test write";
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
-              (std::vector<std::string>{app::LangString(309), WritesAtSingleSpeed(), app::LangString(311)}));
+              (std::vector<std::string>{app::LangString(app::kTextSimulationStarted), WritesAtSingleSpeed(), app::LangString(app::kTextSimulationCompleted)}));
     EXPECT_EQ(window_.Ids().back(), platform::WM_BURN_DONE);
 }
 
 struct RefusedLayout {
     int tracks;
-    int message;
+    app::TextId message;
 };
 
 class RefusedLayouts : public JobBench, public ::testing::WithParamInterface<RefusedLayout> {};
@@ -165,15 +164,15 @@ TEST_P(RefusedLayouts, ALayoutNoDiscCanHoldIsRefusedBeforeTheDriverIsFilled)
     EXPECT_EQ(job_->Outcome(), WriterOutcome::Failed);
     EXPECT_TRUE(bench_.drive->Log().empty()) << "nothing reaches the recorder";
     EXPECT_TRUE(driver_->Tracks().empty());
-    const std::string text = GetParam().message == 440
-                                 ? app::LangFormat(440, {std::int64_t{GetParam().tracks}})
+    const std::string text = GetParam().message == app::kTextTooManyTracks
+                                 ? app::LangFormat(app::kTextTooManyTracks, {std::int64_t{GetParam().tracks}})
                                  : app::LangString(GetParam().message);
     EXPECT_EQ(window_.Texts(platform::WM_PRODUCER_ERROR), std::vector<std::string>{text});
     EXPECT_FALSE(producerEnded_) << "no producer was started";
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, RefusedLayouts,
-                         ::testing::Values(RefusedLayout{100, 440}, RefusedLayout{0, 441}));
+                         ::testing::Values(RefusedLayout{100, app::kTextTooManyTracks}, RefusedLayout{0, app::kTextNoTracks}));
 
 TEST_F(JobBench, NinetyNineTracksAreBurnt)
 {

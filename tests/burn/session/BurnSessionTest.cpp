@@ -245,6 +245,7 @@ TEST_F(BurnSessionTest, ABurnRunsThroughItsStagesToSuccess)
     EXPECT_EQ(session.View().Mark(BurnStage::Normalizing), StageMark::Done);
     EXPECT_EQ(session.View().Mark(BurnStage::TableOfContents), StageMark::Current);
     EXPECT_EQ(session.View().stageLabels[1], "Sending cue sheet");
+    EXPECT_EQ(session.View().stageNames[1], StageName::SendingCueSheet);
 
     Post(platform::WM_PLEASE_WAIT);
     EXPECT_EQ(session.View().progressText, "Please wait...");
@@ -336,6 +337,7 @@ TEST_F(BurnSessionTest, ASimulationSaysSoInTheTitleAndOnSuccess)
     EXPECT_TRUE(madeFor_->simulate);
     EXPECT_EQ(BurnDialogTitle("Burning Audio CD", session.View().simulating), "Burning Audio CD [Simulation]");
     EXPECT_EQ(session.View().stageLabels[1], "Writing table of content");
+    EXPECT_EQ(session.View().stageNames[1], StageName::WritingTableOfContents);
     Post(platform::WM_BURN_DONE);
     EXPECT_EQ(session.View().successText, "The test of burning audio CD is passed successfully.");
 }

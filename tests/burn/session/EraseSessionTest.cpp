@@ -61,7 +61,7 @@ TEST_F(EraseSessionTest, ErasesAWrittenRewritableDiscShowingTheElapsedTime)
 {
     Attach(drive::emulated::DiscPreset::WrittenCdRw);
     session_->SelectMethod(EraseMethod::Full);
-    EXPECT_EQ(session_->Description(), app::LangString(330));
+    EXPECT_EQ(session_->Description(), app::LangString(app::kTextFullEraseDescription));
     ASSERT_TRUE(session_->Erase());
     EXPECT_FALSE(session_->ControlsEnabled());
     session_->SelectMethod(EraseMethod::Quick);

@@ -53,7 +53,10 @@ public:
 private:
     static int NumberOf(const std::string& text)
     {
-        for (int number : {157, 158, 159, 160, 213, 214, 331, 332, 660, 666, 667, 668}) {
+        for (const auto number : {app::kTextDiscInformationError, app::kTextInsertBlank, app::kTextDriverNotReady,
+                                  app::kTextNotReady, app::kTextDiscTooSmall, app::kTextOverBurn,
+                                  app::kTextNoDiscToErase, app::kTextSimulateQuestion, app::kTextDriveProblem,
+                                  app::kTextDiscAppendable, app::kTextDiscSessionOpen, app::kTextRewritableNotBlank}) {
             if (app::LangString(number) == text) {
                 return number;
             }

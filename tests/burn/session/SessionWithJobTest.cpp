@@ -161,7 +161,7 @@ TEST_F(SessionWithJob, ARefusedWriteEndsWithMessage115AndNoImage)
     ASSERT_TRUE(session.Burn());
     Follow();
     EXPECT_EQ(session.State(), BurnState::Failed);
-    EXPECT_EQ(session.View().errorText, app::LangString(115) + " Write error (03/0C/00)");
+    EXPECT_EQ(session.View().errorText, app::LangString(app::kTextWriteError) + " Write error (03/0C/00)");
     EXPECT_FALSE(drive_->LastImage().has_value());
     bool senseLogged = false;
     for (const auto& line : log_.Lines()) {

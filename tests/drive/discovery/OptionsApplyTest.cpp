@@ -167,7 +167,7 @@ TEST_F(OptionsApplyTest, ATransportThatCannotBeSetUpKeepsTheOldOneAndWritesNothi
     EXPECT_FALSE(std::filesystem::exists(app::SettingsPath(Paths())));
     // The transport's own word on the generic driver, then why the old one stays.
     ASSERT_EQ(presenter_.shown.size(), 2u);
-    EXPECT_EQ(presenter_.shown[0], app::LangString(138));
+    EXPECT_EQ(presenter_.shown[0], app::LangString(app::kTextNoGenericScsi));
     EXPECT_EQ(
         presenter_.shown[1].rfind("\"Use the SCSI generic driver (sg) if detected\" was not changed", 0), 0u)
         << presenter_.shown[1];
@@ -189,7 +189,7 @@ TEST_F(OptionsApplyTest, DriveChangesWhileTheDriveIsBusyAreRefusedWith165)
         presenter_.shown.clear();
         EXPECT_TRUE(apply.Check(opened_, edited_, true));
         ASSERT_EQ(presenter_.shown.size(), 1u);
-        EXPECT_EQ(presenter_.shown[0], app::LangString(165));
+        EXPECT_EQ(presenter_.shown[0], app::LangString(app::kTextDeviceBusy));
         EXPECT_FALSE(apply.Check(opened_, edited_, false)) << "the same change while the drive is idle";
     }
     edited_ = opened_;

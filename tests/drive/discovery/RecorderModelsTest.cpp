@@ -126,7 +126,7 @@ TEST(RecorderModelsTest, TheUsersFileAddsToTheShippedListAndBadLinesAreReported)
     EXPECT_TRUE(models.FindModel("NEW DRIVE").cdText);
     ASSERT_EQ(problems.size(), 1u);
     const std::string expected =
-        app::LangFormat(434, {(program / std::string(kRecorderModelsFile)).string(), std::int64_t{3}});
+        app::LangFormat(app::kTextBadModelLine, {(program / std::string(kRecorderModelsFile)).string(), std::int64_t{3}});
     EXPECT_EQ(problems[0].rfind(expected, 0), 0u) << problems[0];
 }
 

@@ -287,7 +287,7 @@ TEST_F(SetupRecorderTest, TheGenericScsiTransportWithoutDevicesSaysSoWhenTheImag
     settings_.imageRecorder = 0;
     Recorder recorder(Services());
     EXPECT_FALSE(recorder.Setup(settings_));
-    EXPECT_EQ(presenter_.shown, std::vector<std::string>{app::LangString(138)});
+    EXPECT_EQ(presenter_.shown, std::vector<std::string>{app::LangString(app::kTextNoGenericScsi)});
     EXPECT_EQ(view_.panes[0], "No CD-Writer is Found");
 }
 
@@ -413,7 +413,7 @@ TEST_F(RecorderOptionsTest, AWriterThatVanishedIsReportedAndTheOldOneStays)
     settings_.recorder = 1;
     EXPECT_EQ(recorder.ApplyOptions(before, settings_).outcome, RecorderChange::Outcome::WriterNotReady);
     ASSERT_EQ(presenter_.shown.size(), 1u);
-    EXPECT_EQ(presenter_.shown[0].rfind(app::LangFormat(436, {"MAKER   TEXT WRITER     (0:1:0)"}), 0), 0u)
+    EXPECT_EQ(presenter_.shown[0].rfind(app::LangFormat(app::kTextWriterUnusable, {"MAKER   TEXT WRITER     (0:1:0)"}), 0), 0u)
         << presenter_.shown[0];
     EXPECT_EQ(settings_.recorder, 0);
     EXPECT_EQ(recorder.Transport()->SelectedIndex(), 0);

@@ -10,7 +10,6 @@
 
 #include "DriverFixture.h"
 #include "app/Texts.h"
-#include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/MmcDriver.h"
 #include "drive/recorder/RawDriver.h"
 #include "platform/MessageIds.h"
@@ -98,18 +97,18 @@ TEST_P(ProfileBurn, EndsAsTheRealDriveLetsIt)
 
 std::string SpeedRaised()
 {
-    return app::LangFormat(texts::kSpeedRaised, {std::string("4x (708 kB/s)"), std::string("8x (1416 kB/s)")});
+    return app::LangFormat(app::kTextSpeedRaised, {std::string("4x (708 kB/s)"), std::string("8x (1416 kB/s)")});
 }
 
 // The speed the recorder reports it writes at, read back after SET CD SPEED.
 std::string WritesAt(const char* speed)
 {
-    return app::LangFormat(texts::kSpeedReadBack, {std::string(speed)});
+    return app::LangFormat(app::kTextSpeedReadBack, {std::string(speed)});
 }
 
 std::string CdTextTakenWithType0()
 {
-    return app::LangFormat(texts::kCdTextFormTaken, {std::int64_t{0}});
+    return app::LangFormat(app::kTextCdTextFormTaken, {std::int64_t{0}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"NoBurnProof",
                     DriveProfile::NoBurnProof,
                     "BB 5A 51 46 5A 5A 55 54 52 5D 2A* 00 35 00 51 43 1E 1B",
-                    {WritesAt("4x (708 kB/s)"), app::LangString(texts::kBurnProofNotReported), CdTextTakenWithType0()},
+                    {WritesAt("4x (708 kB/s)"), app::LangString(app::kTextBurnProofNotReported), CdTextTakenWithType0()},
                     false,
                     true},
         // 4x is refused, 8x taken.
@@ -147,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"NoLeadIn",
                     DriveProfile::NoLeadIn,
                     "BB 5A 51 43! 46 5A 55 54 52 5D 2A* 00 35 00 51 43 1E 1B",
-                    {WritesAt("4x (708 kB/s)"), app::LangString(texts::kCdTextWithoutLeadIn)},
+                    {WritesAt("4x (708 kB/s)"), app::LangString(app::kTextCdTextWithoutLeadIn)},
                     true,
                     false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
@@ -180,9 +179,9 @@ TEST_F(RawWithoutLeadIn, StopsBeforeAnythingIsWrittenAndSaysWhy)
     Fill({300}, RecorderOptions{false, false, false, false, 2});
     std::string error;
     EXPECT_FALSE(driver_.Prepare(Context(), error));
-    EXPECT_EQ(error, app::LangString(texts::kSessionInfoError));
+    EXPECT_EQ(error, app::LangString(app::kTextSessionInfoError));
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
-              (std::vector<std::string>{WritesAt("4x (708 kB/s)"), app::LangString(texts::kRawWithoutLeadIn)}));
+              (std::vector<std::string>{WritesAt("4x (708 kB/s)"), app::LangString(app::kTextRawWithoutLeadIn)}));
     EXPECT_EQ(Course(bench_.drive->Log()), "BB 5A 51 43!") << "the ATIP is asked for, and refused";
 }
 
@@ -203,7 +202,7 @@ TEST_F(Refusals, BurnProofRefusedThoughReportedIsLeftOutOnce)
     ASSERT_TRUE(BurnAll(error)) << error;
     EXPECT_EQ(modeSelectByte2, (std::vector<std::uint8_t>{0x42, 0x02}));
     EXPECT_EQ(log_.Texts(platform::WM_LOG_TEXT),
-              (std::vector<std::string>{WritesAt("4x (708 kB/s)"), app::LangString(texts::kBurnProofRefused),
+              (std::vector<std::string>{WritesAt("4x (708 kB/s)"), app::LangString(app::kTextBurnProofRefused),
                                         CdTextTakenWithType0()}));
     EXPECT_TRUE(bench_.drive->LastImage().has_value());
 }
@@ -217,7 +216,7 @@ TEST_F(Refusals, ParametersRefusedWithoutBufeToo)
     std::string error;
     ASSERT_TRUE(driver_.Prepare(Context(), error)) << error;
     EXPECT_FALSE(driver_.Start(Context(), error));
-    EXPECT_EQ(error, app::LangString(texts::kWriteParameterError));
+    EXPECT_EQ(error, app::LangString(app::kTextWriteParameterError));
 }
 
 struct SpeedRefusal {
@@ -241,7 +240,7 @@ TEST_P(SpeedRefusals, EndThePrepareWithTheSpeedError)
     Fill({300}, kBurnProofCdTextAt4x);
     std::string error;
     EXPECT_FALSE(driver_.Prepare(Context(), error));
-    EXPECT_EQ(error, app::LangString(texts::kSpeedError));
+    EXPECT_EQ(error, app::LangString(app::kTextSpeedError));
     EXPECT_EQ(tried, GetParam().speedsTried);
     EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 2u) << "the last refusal's sense line, and its words";
 }
@@ -279,7 +278,7 @@ TEST_P(CueSheetAnswers, EveryRefusalEndsTheStepBeforeAWrite)
     EXPECT_FALSE(driver_.Start(Context(), error));
     const std::vector<std::uint8_t> opcodes = velomar::test::Opcodes(bench_.drive->Log());
     EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), kWrite10), 0);
-    EXPECT_EQ(error, app::LangString(texts::kCueSheetError));
+    EXPECT_EQ(error, app::LangString(app::kTextCueSheetError));
     EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), GetParam().answer.sense.length > 0 ? 2u : 0u)
         << "the sense line and its words";
 }

@@ -11,7 +11,6 @@
 
 #include "DriverFixture.h"
 #include "app/Texts.h"
-#include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/MmcDriver.h"
 #include "drive/recorder/RawDriver.h"
 #include "platform/MessageIds.h"
@@ -99,7 +98,7 @@ TEST_F(MmcWaits, ARecorderThatStaysBusyEndsTheWriteAfterTheLimit)
     EXPECT_FALSE(driver_.WriteBlocks(Context(), 0, PatternSectors(0, 25)));
     const std::vector<std::string> lines = log_.Texts(platform::WM_LOG_TEXT);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), app::LangFormat(texts::kDriveStayedBusy, {std::int64_t{0}}));
+    EXPECT_EQ(lines.front(), app::LangFormat(app::kTextDriveStayedBusy, {std::int64_t{0}}));
 }
 
 TEST_F(MmcWaits, TheStopEndsTheWaitOnABusyRecorderAtOnce)
@@ -152,7 +151,7 @@ TEST_F(MmcWaits, AClosingThatNeverEndsIsAFailureNotASuccess)
     Fill({300});
     std::string error;
     EXPECT_FALSE(BurnAll(error));
-    EXPECT_EQ(error, app::LangFormat(texts::kDiscNotClosed, {std::int64_t{0}}));
+    EXPECT_EQ(error, app::LangFormat(app::kTextDiscNotClosed, {std::int64_t{0}}));
     EXPECT_NE(bench_.drive->Log().back().cdb[0], kStartStopUnit) << "the tray stays shut";
 }
 
@@ -162,7 +161,7 @@ TEST_F(MmcWaits, ADeferredWriteErrorAfterTheFlushFailsTheBurnWithTheRecordersWor
     Fill({300});
     std::string error;
     EXPECT_FALSE(BurnAll(error));
-    EXPECT_EQ(error, app::LangFormat(texts::kErrorAfterWriting, {std::string("Write error (03/0C/00)")}));
+    EXPECT_EQ(error, app::LangFormat(app::kTextErrorAfterWriting, {std::string("Write error (03/0C/00)")}));
     EXPECT_EQ(AfterTheFlush(bench_.drive->Log()), (std::vector<std::uint8_t>{0x35, 0x00}));
     EXPECT_FALSE(bench_.drive->LastImage().has_value());
 }
@@ -173,7 +172,7 @@ TEST_F(RawWaits, ADeferredWriteErrorFailsARawBurnToo)
     Fill({300});
     std::string error;
     EXPECT_FALSE(BurnAll(error));
-    EXPECT_EQ(error, app::LangFormat(texts::kErrorAfterWriting, {std::string("Write error (03/0C/00)")}));
+    EXPECT_EQ(error, app::LangFormat(app::kTextErrorAfterWriting, {std::string("Write error (03/0C/00)")}));
 }
 
 TEST_F(MmcWaits, ASimulationIsNotAskedForAClosedDisc)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "DriverFixture.h"
 #include "app/Texts.h"
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MmcSpeed,
 
 struct RefusalCase {
     std::uint8_t opcode;
-    int message;  // 0: the failure has no text of its own
+    std::optional<app::TextId> message;  // none: the failure has no text of its own
     bool inStart;
 };
 
@@ -163,7 +164,7 @@ TEST_P(MmcRefusal, ARefusedCommandFailsItsStepWithItsText)
     } else {
         EXPECT_FALSE(prepared);
     }
-    EXPECT_EQ(error, c.message == 0 ? std::string() : app::LangString(c.message));
+    EXPECT_EQ(error, c.message ? app::LangString(*c.message) : std::string());
     const std::vector<LoggedCommand> log = bench_.drive->Log();
     EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const LoggedCommand& command) {
         return command.cdb[0] == 0x2A && WriteLba(command) >= -150;
@@ -171,10 +172,10 @@ TEST_P(MmcRefusal, ARefusedCommandFailsItsStepWithItsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, MmcRefusal,
-                         ::testing::Values(RefusalCase{0xBB, 109, false},  // SET CD SPEED
-                                           RefusalCase{0x51, 0, false},    // READ DISC INFORMATION
-                                           RefusalCase{0x55, 116, true},   // MODE SELECT
-                                           RefusalCase{0x5D, 112, true}));  // SEND CUE SHEET
+                         ::testing::Values(RefusalCase{0xBB, app::kTextSpeedError, false},           // SET CD SPEED
+                                           RefusalCase{0x51, std::nullopt, false},                // READ DISC INFORMATION
+                                           RefusalCase{0x55, app::kTextWriteParameterError, true},  // MODE SELECT
+                                           RefusalCase{0x5D, app::kTextCueSheetError, true}));      // SEND CUE SHEET
 
 TEST_F(MmcSteps, ARefusedCueSheetLeavesItsSenseLineInTheLog)
 {
@@ -267,7 +268,7 @@ TEST_F(MmcSteps, AFlushTheRecorderRefusesFailsFinish)
     ASSERT_TRUE(WriteProgram(300)) << "only the first track";
     log_.Take();
     EXPECT_FALSE(driver_.Finish(Context(), error));
-    EXPECT_EQ(error, app::LangString(443));
+    EXPECT_EQ(error, app::LangString(app::kTextCloseError));
     EXPECT_EQ(log_.Count(platform::WM_LOG_TEXT), 2u) << "the recorder's sense line, and its words";
     EXPECT_EQ(window_.Count(platform::WM_FINISH_PROGRESS), 0u);
     EXPECT_FALSE(bench_.drive->LastImage().has_value());
@@ -325,7 +326,7 @@ TEST_F(MmcSteps, AMediumTakenOutBeforeFinishFailsAtOnce)
     ASSERT_TRUE(WriteProgram());
     bench_.drive->RemoveMedium();
     EXPECT_FALSE(driver_.Finish(Context(), error));
-    EXPECT_EQ(error, app::LangString(449));
+    EXPECT_EQ(error, app::LangString(app::kTextMediumGone));
 }
 
 TEST_F(MmcSteps, CdTextTooLongForOneBlockIsShortenedWithALogLine)
@@ -345,7 +346,7 @@ TEST_F(MmcSteps, CdTextTooLongForOneBlockIsShortenedWithALogLine)
     EXPECT_LE(driver_.CdTextBlocks()->packs.size(), 256u);
     const std::vector<std::string> lines = log_.Texts(platform::WM_LOG_TEXT);
     ASSERT_EQ(lines.size(), 2u) << "the speed written at, and the texts shortened";
-    EXPECT_EQ(lines[1], app::LangFormat(442, {std::int64_t(driver_.CdTextBlocks()->longestText)}));
+    EXPECT_EQ(lines[1], app::LangFormat(app::kTextCdTextShortened, {std::int64_t(driver_.CdTextBlocks()->longestText)}));
 }
 
 TEST_F(MmcSteps, WithoutCdTextNoLeadInIsWrittenAndNoTextIsEncoded)

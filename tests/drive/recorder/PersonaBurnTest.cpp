@@ -15,7 +15,6 @@
 #include "drive/mmc/MmcCommands.h"
 #include "drive/mmc/MmcOperations.h"
 #include "drive/recorder/DriverFixture.h"
-#include "drive/recorder/DriverTexts.h"
 #include "drive/recorder/MmcDriver.h"
 #include "drive/recorder/RawDriver.h"
 #include "platform/MessageIds.h"
@@ -110,7 +109,7 @@ TEST_P(PersonaBurns, EndWithTheDiscAsSentOrSayWhatTheDriveRefused)
     const bool refusedCueSheet = writer == Writer::Mmc && !persona.sessionAtOnce;
     if (refusedSimulation || refusedCueSheet) {
         EXPECT_FALSE(run.burned);
-        EXPECT_EQ(run.error, app::LangString(refusedSimulation ? texts::kNoSimulation : texts::kWriteParameterError));
+        EXPECT_EQ(run.error, app::LangString(refusedSimulation ? app::kTextNoSimulation : app::kTextWriteParameterError));
         EXPECT_FALSE(bench.drive->LastImage().has_value()) << "nothing is reported burned";
         EXPECT_EQ(bench.drive->HeldDisc(), DiscPreset::BlankCdR80) << "and nothing was";
         return;
@@ -128,11 +127,11 @@ TEST_P(PersonaBurns, EndWithTheDiscAsSentOrSayWhatTheDriveRefused)
     EXPECT_EQ(!image->cdText.empty(), cdTextWritten);
     if (cdTextWritten) {
         EXPECT_EQ(run.cdTextBlockType, persona.cdTextBlockType);
-        EXPECT_TRUE(Logged(run.log, app::LangFormat(texts::kCdTextFormTaken,
+        EXPECT_TRUE(Logged(run.log, app::LangFormat(app::kTextCdTextFormTaken,
                                                     {std::int64_t{persona.cdTextBlockType}})));
     }
     if (writer == Writer::Raw && persona.rawTypeRefused) {
-        EXPECT_TRUE(Logged(run.log, app::LangFormat(texts::kRawTypeRefusedAtWrite,
+        EXPECT_TRUE(Logged(run.log, app::LangFormat(app::kTextRawTypeRefusedAtWrite,
                                                     {std::int64_t{*persona.rawTypeRefused}, std::int64_t{3}})));
     }
 }
@@ -199,7 +198,7 @@ TEST_P(CdTextForms, TheOtherFormIsTakenBeforeAnyAudio)
     ASSERT_TRUE(BurnAll(error)) << error << bench_.drive->LastProblem();
     EXPECT_EQ(driver_.CdTextBlockType(), 3);
     EXPECT_TRUE(Logged(log_.Texts(platform::WM_LOG_TEXT),
-                       app::LangFormat(texts::kCdTextFormTaken, {std::int64_t{3}})));
+                       app::LangFormat(app::kTextCdTextFormTaken, {std::int64_t{3}})));
     ASSERT_FALSE(leadInTimes.empty());
     EXPECT_EQ(leadInTimes.back(), 97) << "type 3 carries the lead-in start 97:26:66";
     const auto image = bench_.drive->LastImage();
@@ -227,7 +226,7 @@ TEST_F(CdTextFormsBothRefused, EndsBeforeAnyAudioWithTheParameterError)
     std::string error;
     ASSERT_TRUE(driver_.Prepare(Context(), error)) << error;
     EXPECT_FALSE(driver_.Start(Context(), error));
-    EXPECT_EQ(error, app::LangString(texts::kWriteParameterError));
+    EXPECT_EQ(error, app::LangString(app::kTextWriteParameterError));
     const std::vector<std::uint8_t> opcodes = velomar::test::Opcodes(bench_.drive->Log());
     EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), kWrite10), 0);
 }
@@ -286,7 +285,7 @@ TEST_F(RawAllTypesRefused, EndsWithTheLeadInError)
     std::string error;
     ASSERT_TRUE(driver_.Prepare(Context(), error)) << error;
     EXPECT_FALSE(driver_.Start(Context(), error));
-    EXPECT_EQ(error, app::LangString(texts::kLeadInError));
+    EXPECT_EQ(error, app::LangString(app::kTextLeadInError));
     const std::vector<std::uint8_t> opcodes = velomar::test::Opcodes(bench_.drive->Log());
     EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), kModeSelect), 3) << "each type once";
 }
@@ -310,7 +309,7 @@ TEST_F(SimulationReadBack, RefusesWhenTheBitDidNotStick)
     std::string error;
     ASSERT_TRUE(driver_.Prepare(Context(), error)) << error;
     EXPECT_FALSE(driver_.Start(Context(), error));
-    EXPECT_EQ(error, app::LangString(texts::kTestWriteNotKept));
+    EXPECT_EQ(error, app::LangString(app::kTextTestWriteNotKept));
     const std::vector<std::uint8_t> opcodes = velomar::test::Opcodes(bench_.drive->Log());
     EXPECT_EQ(std::count(opcodes.begin(), opcodes.end(), kWrite10), 0) << "nothing was written";
 }
@@ -360,7 +359,7 @@ TEST_P(DriveSpeeds, AreReadAndTheSpeedSetIsLogged)
     options.writeSpeedKb = GetParam().askedKb;
     const BurnRun run = RunBurn<MmcDriver>(bench, options);
     ASSERT_TRUE(run.burned) << run.error;
-    EXPECT_TRUE(Logged(run.log, app::LangFormat(texts::kSpeedReadBack, {GetParam().written}))) << run.log.front();
+    EXPECT_TRUE(Logged(run.log, app::LangFormat(app::kTextSpeedReadBack, {GetParam().written}))) << run.log.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -400,7 +399,7 @@ TEST_P(SpeedSenses, DecideWhetherTheNextSpeedIsTried)
     Fill({300}, RecorderOptions{false, false, false, false, 0});
     std::string error;
     EXPECT_FALSE(driver_.Prepare(Context(), error));
-    EXPECT_EQ(error, app::LangString(texts::kSpeedError));
+    EXPECT_EQ(error, app::LangString(app::kTextSpeedError));
     EXPECT_EQ(tried, GetParam().speedsTried);
 }
 

@@ -101,7 +101,7 @@ TEST_P(RawFormats, TheFirstDataBlockTypeTheRecorderTakesFixesTheSectorSize)
     EXPECT_EQ(driver_.Format(), c.chosen);
     if (!c.chosen) {
         EXPECT_FALSE(prepared);
-        EXPECT_EQ(error, app::LangString(116));
+        EXPECT_EQ(error, app::LangString(app::kTextWriteParameterError));
         return;
     }
     ASSERT_TRUE(prepared) << error;
@@ -140,7 +140,7 @@ TEST_F(RawSteps, FinishWritesTheLeadOutAfterTheLastDataSector)
 
 struct RawWriteFailure {
     std::int32_t lba;
-    int message;
+    app::TextId message;
     const char* step;
 };
 
@@ -167,9 +167,9 @@ TEST_P(RawFailures, ARefusedWriteFailsItsStepWithItsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, RawFailures,
-                         ::testing::Values(RawWriteFailure{kLeadInLba, 114, "start"},
-                                           RawWriteFailure{-20, 114, "start"},
-                                           RawWriteFailure{300 + 100, 113, "finish"}));
+                         ::testing::Values(RawWriteFailure{kLeadInLba, app::kTextLeadInError, "start"},
+                                           RawWriteFailure{-20, app::kTextLeadInError, "start"},
+                                           RawWriteFailure{300 + 100, app::kTextLeadOutError, "finish"}));
 
 TEST_F(RawSteps, MoreSectorsThanOneWriteHoldsGoOutInWritesOf25)
 {

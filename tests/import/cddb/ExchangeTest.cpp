@@ -81,7 +81,7 @@ protected:
             exchange.tickets.push_back(message.wParam);
             if (message.id == platform::WM_CDDB_STATUS) {
                 exchange.statuses.push_back(message.text);
-                if (message.text == stopAtStatus || message.text == app::LangString(238)) {
+                if (message.text == stopAtStatus || message.text == app::LangString(app::kTextUserCanceled)) {
                     break;
                 }
             } else if (message.id == platform::WM_CDDB_ERROR) {
@@ -111,8 +111,8 @@ TEST_F(CddbExchange, ExactMatchIsQueriedAndReadWithTheRequestBytesOfTheProtocol)
     client_.StartQuery(settings_, DiscWithId(0x0C016602));
     auto query = Collect();
     EXPECT_EQ(query.statuses,
-              (std::vector<std::string>{app::LangString(237), app::LangString(239), app::LangString(241),
-                                        app::LangString(242), app::LangString(243)}));
+              (std::vector<std::string>{app::LangString(app::kTextInitializingNetwork), app::LangString(app::kTextConnectingToServer), app::LangString(app::kTextSendingQuery),
+                                        app::LangString(app::kTextReceivingReply), app::LangString(app::kTextProcessingQueryResult)}));
     EXPECT_EQ(ServerRequest(1), Request("/~cddb/cddb.cgi", Host(), kQueryBody));
     const auto matches = client_.TakeMatches(query.result);
     ASSERT_TRUE(matches);
@@ -172,7 +172,7 @@ TEST_F(CddbExchange, NoMatchIsAnEmptyListAndAnHttpErrorIsThatError)
 
     client_.StartQuery(settings_, DiscWithId(0x3C000C01));
     const auto failed = Collect();
-    EXPECT_EQ(failed.error, app::LangFormat(471, {std::int64_t{404}, "Not Found"}));
+    EXPECT_EQ(failed.error, app::LangFormat(app::kTextHttpError, {std::int64_t{404}, "Not Found"}));
 }
 
 TEST_F(CddbExchange, ThroughAProxyTheRequestNamesTheServerInFull)
@@ -192,13 +192,13 @@ TEST_F(CddbExchange, ThroughAProxyTheRequestNamesTheServerInFull)
 TEST_F(CddbExchange, CancelEndsAnExchangeWithAServerThatNeverAnswers)
 {
     client_.StartQuery(settings_, DiscWithId(0x2B000C01));
-    const auto waiting = Collect(app::LangString(242));
-    ASSERT_EQ(waiting.statuses.back(), app::LangString(242));
+    const auto waiting = Collect(app::LangString(app::kTextReceivingReply));
+    ASSERT_EQ(waiting.statuses.back(), app::LangString(app::kTextReceivingReply));
     EXPECT_FALSE(client_.Finished().IsSet());
     client_.Cancel();
     const auto cancelled = Collect();
     ASSERT_FALSE(cancelled.statuses.empty());
-    EXPECT_EQ(cancelled.statuses.back(), app::LangString(238));
+    EXPECT_EQ(cancelled.statuses.back(), app::LangString(app::kTextUserCanceled));
     EXPECT_TRUE(cancelled.error.empty());
     EXPECT_FALSE(cancelled.result.record.Holds<CddbQueryResult>());
     EXPECT_TRUE(client_.Finished().WaitFor(30s));
@@ -209,7 +209,7 @@ TEST_F(CddbExchange, AServerThatNeverAnswersTimesOut)
     settings_.exchangeTimeout = 200ms;
     client_.StartQuery(settings_, DiscWithId(0x2B000C01));
     const auto timedOut = Collect();
-    EXPECT_EQ(timedOut.error, app::LangFormat(470, {std::int64_t{0}}));
+    EXPECT_EQ(timedOut.error, app::LangFormat(app::kTextNoAnswerInTime, {std::int64_t{0}}));
 }
 
 // A server that keeps the connection alive with a byte now and then is cut
@@ -219,16 +219,16 @@ TEST_F(CddbExchange, AServerThatTricklesIsCutOffAtTheStatedTime)
     settings_.exchangeTimeout = 1s;
     client_.StartQuery(settings_, DiscWithId(0x6F000C01));
     const auto timedOut = Collect();
-    EXPECT_EQ(timedOut.error, app::LangFormat(470, {std::int64_t{1}}));
+    EXPECT_EQ(timedOut.error, app::LangFormat(app::kTextNoAnswerInTime, {std::int64_t{1}}));
 }
 
 TEST_F(CddbExchange, AReplyCutOffBeforeItsEndIsADisconnectNotAnAnswer)
 {
     client_.StartQuery(settings_, DiscWithId(0x5E000C01));
-    EXPECT_EQ(Collect().error, app::LangString(657)) << "a match list without its closing line";
+    EXPECT_EQ(Collect().error, app::LangString(app::kTextCddbDisconnected)) << "a match list without its closing line";
 
     ASSERT_TRUE(client_.StartRead(settings_, "cut 0c016602 AC/DC / Back in Black", 2));
-    EXPECT_EQ(Collect().error, app::LangString(657)) << "an entry without its closing line";
+    EXPECT_EQ(Collect().error, app::LangString(app::kTextCddbDisconnected)) << "an entry without its closing line";
 }
 
 TEST_F(CddbExchange, AnEntryOfManyMoreTitlesThanTracksKeepsTheDiscsTracks)
@@ -246,7 +246,7 @@ TEST_F(CddbExchange, AReplyThatNeverEndsIsRefusedAtItsLimit)
 {
     client_.StartQuery(settings_, DiscWithId(0x4D000C01));
     const auto refused = Collect();
-    EXPECT_EQ(refused.error, app::LangFormat(472, {static_cast<std::int64_t>(kLargestReply / 1024)}));
+    EXPECT_EQ(refused.error, app::LangFormat(app::kTextReplyTooLarge, {static_cast<std::int64_t>(kLargestReply / 1024)}));
 }
 
 TEST_F(CddbExchange, ResultsForAnEarlierDiscAreDropped)
@@ -275,7 +275,7 @@ TEST_F(CddbExchange, ARefusedConnectionIsASocketError)
     close(listener);  // nobody listens on the port now
     settings_.port = ntohs(address.sin_port);
     client_.StartQuery(settings_, DiscWithId(0x0C016602));
-    EXPECT_EQ(Collect().error, app::LangFormat(236, {std::int64_t{ECONNREFUSED}}));
+    EXPECT_EQ(Collect().error, app::LangFormat(app::kTextNetworkError, {std::int64_t{ECONNREFUSED}}));
 }
 
 TEST_F(CddbExchange, AnUnknownHostIsNamed)
@@ -283,7 +283,7 @@ TEST_F(CddbExchange, AnUnknownHostIsNamed)
     settings_.host = "no-such-host.invalid";
     settings_.exchangeTimeout = 20s;
     client_.StartQuery(settings_, DiscWithId(0x0C016602));
-    EXPECT_EQ(Collect().error, app::LangFormat(473, {"no-such-host.invalid"}));
+    EXPECT_EQ(Collect().error, app::LangFormat(app::kTextHostNotFound, {"no-such-host.invalid"}));
 }
 
 TEST_F(CddbExchange, ReadOfALineWithoutDiscIdStartsNothing)

@@ -112,7 +112,7 @@ TEST_F(AddQueueTest, RefusesWhatItCannotUseWithoutOpeningItAndLogsOneLineEach)
         SCOPED_TRACE(refused[i]);
         EXPECT_EQ(lines[i].id, 1629);
         EXPECT_EQ(lines[i].lParam, 1);
-        EXPECT_EQ(lines[i].text, app::LangFormat(125, {refused[i].string()}));
+        EXPECT_EQ(lines[i].text, app::LangFormat(app::kTextUnsupportedFormat, {refused[i].string()}));
     }
     EXPECT_EQ(listener.WaitFor(3), (std::vector<std::string>{"busy", "idle", "show log"}));
     EXPECT_TRUE(probes.Calls().empty());

@@ -63,7 +63,7 @@ TEST_F(AudioProbesTest, WorkerAddsA48000HzMonoWavWithTheRequestsTexts)
     EXPECT_EQ(track.kind, TrackKind::Wav);
     EXPECT_EQ(track.sampleRate, 48000u);
     EXPECT_FALSE(track.stereo);
-    EXPECT_EQ(track.formatText, app::LangFormat(325, {std::int64_t{48000}}));
+    EXPECT_EQ(track.formatText, app::LangFormat(app::kTextMonoFormat, {std::int64_t{48000}}));
     EXPECT_TRUE(track.checked);
 }
 
@@ -82,9 +82,9 @@ TEST_F(AudioProbesTest, WorkerLogsWhatTheProbesRefuseAndNeverOpensAFifo)
     }
 
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         app::LangFormat(121, {(folder / "eight.wav").string()}),
-                         app::LangFormat(119, {(folder / "missing.wav").string()}),
-                         app::LangFormat(125, {(folder / "pipe.mp3").string()}),
+                         app::LangFormat(app::kTextUnsupportedWave, {(folder / "eight.wav").string()}),
+                         app::LangFormat(app::kTextCannotOpenFile, {(folder / "missing.wav").string()}),
+                         app::LangFormat(app::kTextUnsupportedFormat, {(folder / "pipe.mp3").string()}),
                      }));
     EXPECT_EQ(mainWindow.Pending(), 0u);
 }

@@ -97,7 +97,7 @@ TEST_F(FolderSearchPanelTest, SearchWithoutAFolderAsksForOneAndStartsNothing)
 {
     EXPECT_FALSE(panel.SearchNow({}, search::SearchQuery{}));
 
-    EXPECT_EQ(presenter.shown, std::vector<std::string>{app::LangString(267)});
+    EXPECT_EQ(presenter.shown, std::vector<std::string>{app::LangString(app::kTextNoFolderToSearch)});
     EXPECT_EQ(presenter.icons, std::vector<app::MessageIcon>{app::MessageIcon::Information});
     EXPECT_FALSE(panel.Searching());
 }
@@ -169,7 +169,7 @@ TEST_F(FolderSearchPanelTest, AStoppedSearchThatFoundNothingStillSaysSo)
     ASSERT_TRUE(report);
     Deliver(*report);
 
-    EXPECT_EQ(presenter.shown, std::vector<std::string>{app::LangString(286)});
+    EXPECT_EQ(presenter.shown, std::vector<std::string>{app::LangString(app::kTextNothingFound)});
 }
 
 TEST_F(FolderSearchPanelTest, ALateReportOfAStoppedSearchNeitherStopsNorEndsTheNewOne)

@@ -19,18 +19,18 @@
 #include "ui/FileDialogs.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageBoxPresenter.h"
-#include "ui/tools/ScreenshotsBurn.h"
-#include "ui/tools/ScreenshotsCover.h"
-#include "ui/tools/ScreenshotsPlayer.h"
-#include "ui/tools/ScreenshotsSave.h"
+#include "tools/ScreenshotsBurn.h"
+#include "tools/ScreenshotsCover.h"
+#include "tools/ScreenshotsPlayer.h"
+#include "tools/ScreenshotsSave.h"
 
 namespace velomar::ui::tools {
 // ScreenshotsOptions.cpp
 void SaveOptionsAndSkins(MainWindow& window, const QString& folder);
 }  // namespace velomar::ui::tools
-#include "ui/tools/ScreenshotsImport.h"
-#include "ui/tools/ScreenshotsSources.h"
-#include "ui/tools/ScreenshotsTags.h"
+#include "tools/ScreenshotsImport.h"
+#include "tools/ScreenshotsSources.h"
+#include "tools/ScreenshotsTags.h"
 
 namespace {
 

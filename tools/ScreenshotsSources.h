@@ -3,7 +3,7 @@
 // takes in a folder, for velomar-screenshots: ADD_FILES_DIALOG-all-eng.png,
 // ADD_FILES_DIALOG-coded-eng.png, ADD_FILES_DIALOG-filters-eng.png and the
 // same in German.
-#include "ui/tools/ScreenshotsTags.h"
+#include "tools/ScreenshotsTags.h"
 
 namespace velomar::ui::tools {
 

@@ -14,7 +14,7 @@
 #include "ui/MainWindow.h"
 #include "ui/options/ColourPalette.h"
 #include "ui/options/OptionsDialog.h"
-#include "ui/tools/ScreenshotsSave.h"
+#include "tools/ScreenshotsSave.h"
 
 namespace velomar::ui::tools {
 namespace {

@@ -1,10 +1,8 @@
-#include "ui/tools/ScreenshotsBurn.h"
-#include "ui/tools/ScreenshotsSave.h"
+#include "tools/ScreenshotsBurn.h"
+#include "tools/ScreenshotsSave.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -21,27 +19,23 @@
 #include "ui/burn/BurnDialog.h"
 #include "ui/burn/CdTextDialog.h"
 #include "ui/burn/EraseDialog.h"
+#include "ui/WaitUntil.h"
 
 namespace {
 
 using velomar::ui::BurnDialog;
 using velomar::ui::MainWindow;
 
-// Runs the event loop until `done`; false after a minute without it.
+// The burn flow on a loaded machine may take longer than a test's guard.
+constexpr int kFlowGuardMs = 60000;
+
 bool WaitFor(const std::function<bool()>& done)
 {
-    QTimer tick;
-    tick.start(20);
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > 60000) {
-            std::fprintf(stderr, "velomar-screenshots: the burn flow did not get where it was going\n");
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (velomar::ui::test::WaitUntil(done, kFlowGuardMs)) {
+        return true;
     }
-    return true;
+    std::fprintf(stderr, "velomar-screenshots: the burn flow did not get where it was going\n");
+    return false;
 }
 
 std::filesystem::path WriteTone(const std::filesystem::path& file, double seconds, double pitch)

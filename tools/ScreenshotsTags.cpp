@@ -1,4 +1,4 @@
-#include "ui/tools/ScreenshotsTags.h"
+#include "tools/ScreenshotsTags.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

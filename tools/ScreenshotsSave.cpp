@@ -1,4 +1,4 @@
-#include "ui/tools/ScreenshotsSave.h"
+#include "tools/ScreenshotsSave.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The import side's windows for the screenshots: the import dialog with an
 // image loaded and named, the extraction window part way and the chooser of
 // inexact matches, in English and in German.
-#include "ui/tools/ScreenshotsImport.h"
-#include "ui/tools/ScreenshotsSave.h"
+#include "tools/ScreenshotsImport.h"
+#include "tools/ScreenshotsSave.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include "ui/import/ExtractWindow.h"
 #include "ui/import/ImportDialog.h"
 #include "ui/import/MatchChooserDialog.h"
+#include "ui/WaitUntil.h"
 
 namespace velomar::ui::tools {
 namespace {
@@ -34,9 +35,7 @@ constexpr DemoTrack kDemoDisc[] = {
 
 void WaitForDrive(import::ImportDialog& dialog)
 {
-    while (dialog.DriveWorking()) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    velomar::ui::test::WaitUntil([&] { return !dialog.DriveWorking(); });
     QApplication::processEvents();
 }
 
@@ -123,33 +122,35 @@ void SaveImportWindowsIn(MainWindow& window, const QString& folder, const std::f
     dialog->ShowSession();
     velomar::ui::tools::SaveScreenshot(*dialog, folder, QStringLiteral("IMPORT_DIALOG-") + language);
 
-    import::ExtractWindow extraction(dialog);
-    extraction.Target().Post(platform::Message{platform::WM_EXTRACT_TRACK, 0, 2, kDemoDisc[2].title, {}});
-    extraction.Target().Post(platform::Message{platform::WM_EXTRACT_PROGRESS, 437, 21500, {}, {}});
-    velomar::import::ExtractReading reading;
-    reading.offsetSamples = 6;
-    reading.secure = true;
-    extraction.ShowReading(reading);
-    extraction.show();
-    velomar::ui::tools::SaveScreenshot(extraction, folder, QStringLiteral("EXTRACT_DIALOG-") + language);
-    extraction.ShowVerdicts(DemoTracks(), DemoVerdicts(scratch));
-    velomar::ui::tools::SaveScreenshot(extraction, folder, QStringLiteral("EXTRACT_DIALOG-verdicts-") + language);
-    extraction.hide();
+    // The dialog goes when it is closed, and its children with it: these go
+    // before, as they were made on the stack.
+    {
+        import::ExtractWindow extraction(dialog);
+        extraction.Target().Post(platform::Message{platform::WM_EXTRACT_TRACK, 0, 2, kDemoDisc[2].title, {}});
+        extraction.Target().Post(platform::Message{platform::WM_EXTRACT_PROGRESS, 437, 21500, {}, {}});
+        velomar::import::ExtractReading reading;
+        reading.offsetSamples = 6;
+        reading.secure = true;
+        extraction.ShowReading(reading);
+        extraction.show();
+        velomar::ui::tools::SaveScreenshot(extraction, folder, QStringLiteral("EXTRACT_DIALOG-") + language);
+        extraction.ShowVerdicts(DemoTracks(), DemoVerdicts(scratch));
+        velomar::ui::tools::SaveScreenshot(extraction, folder, QStringLiteral("EXTRACT_DIALOG-verdicts-") + language);
+        extraction.hide();
 
-    const std::vector<velomar::import::cddb::CddbMatch> matches{
-        {"rock 4a0b2c04 The Lanterns / Night Ferry", "rock", "4a0b2c04", "The Lanterns", "Night Ferry"},
-        {"folk 4a0b2c11 The Lanterns / Night Ferry (Live)", "folk", "4a0b2c11", "The Lanterns",
-         "Night Ferry (Live)"},
-        {"misc 4a0b2d04 Various / Harbour Songs", "misc", "4a0b2d04", "Various", "Harbour Songs"}};
-    import::MatchChooserDialog chooser(matches, dialog);
-    chooser.show();
-    velomar::ui::tools::SaveScreenshot(chooser, folder, QStringLiteral("INEXACT_MATCH_DIALOG-") + language);
-    chooser.hide();
+        const std::vector<velomar::import::cddb::CddbMatch> matches{
+            {"rock 4a0b2c04 The Lanterns / Night Ferry", "rock", "4a0b2c04", "The Lanterns", "Night Ferry"},
+            {"folk 4a0b2c11 The Lanterns / Night Ferry (Live)", "folk", "4a0b2c11", "The Lanterns",
+             "Night Ferry (Live)"},
+            {"misc 4a0b2d04 Various / Harbour Songs", "misc", "4a0b2d04", "Various", "Harbour Songs"}};
+        import::MatchChooserDialog chooser(matches, dialog);
+        chooser.show();
+        velomar::ui::tools::SaveScreenshot(chooser, folder, QStringLiteral("INEXACT_MATCH_DIALOG-") + language);
+        chooser.hide();
+    }
 
     dialog->reject();
-    while (window.ImportWindow() != nullptr) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    velomar::ui::test::WaitUntil([&] { return window.ImportWindow() == nullptr; });
 }
 
 }  // namespace

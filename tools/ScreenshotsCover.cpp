@@ -1,4 +1,4 @@
-#include "ui/tools/ScreenshotsCover.h"
+#include "tools/ScreenshotsCover.h"
 
 #include <QApplication>
 #include <QDir>

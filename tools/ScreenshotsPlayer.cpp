@@ -1,4 +1,4 @@
-#include "ui/tools/ScreenshotsPlayer.h"
+#include "tools/ScreenshotsPlayer.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/tools/ScreenshotsSources.h"
+#include "tools/ScreenshotsSources.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

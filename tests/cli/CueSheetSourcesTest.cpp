@@ -2,7 +2,8 @@
 // hidden track, a pre-gap of 3.5 s, two ISRCs, a catalog number and CD-Text
 // burns onto the image recorder (cue-sheet and raw mode) with the original's
 // table of contents, read back by cd-info and by `toc`; its audio is the
-// FLAC's to the byte; `play` plays each track's stretch; a faulty sheet is
+// FLAC's to the byte, and `toc` shows the catalog number and the ISRCs
+// that READ SUB-CHANNEL reports; `play` plays each track's stretch; a faulty sheet is
 // refused by `info` and `burn` with its line, and nothing is burned.
 #include "support/CueImage.h"
 #include "support/RunProgram.h"
@@ -97,8 +98,10 @@ TEST_F(CueSheetSources, AWholeDiscSheetBurnsAsTheOriginalInBothModes)
 
         const auto toc = Cli("toc --image " + Quoted(image + ".cue"));
         ASSERT_EQ(toc.exitCode, 0) << toc.output;
-        for (const char* line : {"Track  1  LBA     750", "Track  2  LBA    2137", "Track  3  LBA    3375",
-                                 "Lead-out  LBA    4500"}) {
+        for (const char* line : {"Track  1  LBA     750  MSF 00:12:00  audio  ISRC GBAYE9900001",
+                                 "Track  2  LBA    2137  MSF 00:30:37  audio  ISRC GBAYE9900002",
+                                 "Track  3  LBA    3375  MSF 00:47:00  audio\n", "Lead-out  LBA    4500",
+                                 "Catalog number: 0724384260928"}) {
             EXPECT_NE(toc.output.find(line), std::string::npos) << line << "\n" << toc.output;
         }
     }

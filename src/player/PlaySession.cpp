@@ -33,7 +33,8 @@ void PlaySession::StartProducer(const audio::SourceInfo& track, std::int64_t sta
     finished.Reset();
     // The session outlives the thread: its destructor joins it.
     producer = std::thread([this, track, startOffset, watchDog, levelling] {
-        RunPlayerProducer({track.path, startOffset, blocks, stop, finished, messages, watchDog, track, levelling});
+        RunPlayerProducer(
+            {track.path, startOffset, blocks, stop, finished, messages, watchDog, track.range, track, levelling});
     });
 }
 

@@ -43,6 +43,7 @@ PlayGain GainForPlaying(const PlayerProducerJob& job)
     }
     std::vector<audio::SourceInfo> track{job.levels};
     track[0].path = job.path;
+    track[0].range = job.range;
     if (levelling.mode != audio::NormalizeMode::AlbumLoudness) {
         platform::QueueTarget progress;
         const audio::PrescanJob measure{track, levelling, 0, job.watchDog, job.stop, progress};
@@ -79,7 +80,8 @@ PlayerProducerResult RunPlayerProducer(const PlayerProducerJob& job)
     }
     BlockListSink sink(job.blocks);
     const audio::TrackWork work{job.stop, sink, job.watchDog, job.startOffset};
-    const audio::TrackResult result = audio::ProduceSourceTrack(audio::ProducerTrack{job.path, level.gain}, work);
+    const audio::TrackResult result =
+        audio::ProduceSourceTrack(audio::ProducerTrack{job.path, level.gain, 0, job.range}, work);
     switch (result.outcome) {
         case audio::TrackOutcome::Done:
             return PlayerProducerResult::Finished;

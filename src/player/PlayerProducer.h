@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "audio/SourceInfo.h"
 #include "audio/mpeg/MpegStreamWalk.h"
 #include "audio/normalize/Normalization.h"
 #include "audio/SourceInfo.h"
@@ -28,6 +29,8 @@ struct PlayerProducerJob {
     platform::Event& finished;
     platform::MessageTarget& window;
     std::uint32_t watchDog = audio::mpeg::kDefaultWatchDog;
+    // The stretch of the file that is the track: a track of a CUE sheet.
+    std::optional<audio::SourceRange> range{};
     // The track's known levels and how a burn would level it now.
     audio::SourceInfo levels{};
     std::optional<audio::NormalizeSettings> levelling = std::nullopt;  // none: played as it is

@@ -46,7 +46,7 @@ struct Player {
                                               const audio::NormalizeSettings& levelling)
     {
         return player::RunPlayerProducer(
-            {path, 0, blocks, stop, finished, window, audio::mpeg::kDefaultWatchDog, levels, levelling});
+            {path, 0, blocks, stop, finished, window, audio::mpeg::kDefaultWatchDog, std::nullopt, levels, levelling});
     }
 
     struct Taken {

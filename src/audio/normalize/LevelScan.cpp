@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -58,27 +59,53 @@ private:
     std::unique_ptr<LoudnessMeter> loudness_;
 };
 
+// A track that is a stretch of its file (a CUE sheet's track) is measured
+// over its stretch alone.
 class MpegLevelReceiver final : public MpegPcmReceiver {
 public:
-    explicit MpegLevelReceiver(LevelMeters& meters) : meters_(meters) {}
+    MpegLevelReceiver(LevelMeters& meters, const std::optional<SourceRange>& range) : meters_(meters), range_(range)
+    {
+    }
 
     bool Begin(const MpegSourceFormat& format) override
     {
         if (format.channels <= 0) {
             return false;
         }
+        channels_ = static_cast<std::size_t>(format.channels);
         meters_.Begin(format.sampleRate, static_cast<std::uint16_t>(format.channels));
+        if (range_) {
+            skip_ = SourceFramesAt(range_->startSample, format.sampleRate);
+            if (range_->sampleCount) {
+                left_ = SourceFramesAt(range_->startSample + *range_->sampleCount, format.sampleRate) - skip_;
+            }
+        }
         return true;
     }
 
     bool Receive(std::span<const std::int16_t> samples) override
     {
-        meters_.Add(samples);
-        return true;
+        const std::uint64_t frames = samples.size() / channels_;
+        const std::uint64_t skipped = std::min(skip_, frames);
+        skip_ -= skipped;
+        std::uint64_t taken = frames - skipped;
+        if (left_) {
+            taken = std::min(taken, *left_);
+            *left_ -= taken;
+        }
+        meters_.Add(samples.subspan(static_cast<std::size_t>(skipped) * channels_,
+                                    static_cast<std::size_t>(taken) * channels_));
+        return !Complete();
     }
+
+    bool Complete() const { return left_ && *left_ == 0; }
 
 private:
     LevelMeters& meters_;
+    const std::optional<SourceRange>& range_;
+    std::size_t channels_ = 1;
+    std::uint64_t skip_ = 0;
+    std::optional<std::uint64_t> left_;
 };
 
 LevelResult Stopped()
@@ -91,12 +118,22 @@ LevelResult Failed(std::string error)
     return {ScanOutcome::Failed, 0, nullptr, std::move(error)};
 }
 
-LevelResult ScanSamples(codec::SampleSource& reader, const ScanWork& work)
+LevelResult ScanSamples(codec::SampleSource& reader, const std::optional<SourceRange>& range, const ScanWork& work)
 {
     const auto channels = static_cast<std::size_t>(reader.Channels());
     std::vector<std::int16_t> samples(kFramesPerRead * channels);
     LevelMeters meters(work);
     meters.Begin(reader.SampleRate(), static_cast<std::uint16_t>(channels));
+    std::optional<std::uint64_t> left;
+    if (range) {
+        const std::uint64_t start = SourceFramesAt(range->startSample, reader.SampleRate());
+        if (!reader.Skip(start)) {
+            return Failed(reader.FailureText());
+        }
+        if (range->sampleCount) {
+            left = SourceFramesAt(range->startSample + *range->sampleCount, reader.SampleRate()) - start;
+        }
+    }
     while (true) {
         if (work.stop.IsSet()) {
             return Stopped();
@@ -105,25 +142,34 @@ LevelResult ScanSamples(codec::SampleSource& reader, const ScanWork& work)
         if (!frames) {
             return Failed(reader.FailureText());
         }
-        if (*frames == 0) {
+        const std::size_t taken = left ? static_cast<std::size_t>(std::min<std::uint64_t>(*frames, *left)) : *frames;
+        if (taken == 0) {
             return meters.Done();
         }
-        meters.Add(std::span<const std::int16_t>(samples).first(*frames * channels));
+        if (left) {
+            *left -= taken;
+        }
+        meters.Add(std::span<const std::int16_t>(samples).first(taken * channels));
     }
 }
 
 }  // namespace
 
-LevelResult ScanMpegLevels(const std::filesystem::path& path, const ScanWork& work)
+LevelResult ScanMpegLevels(const SourceInfo& track, const ScanWork& work)
 {
+    const std::filesystem::path& path = track.path;
     try {
         LevelMeters meters(work);
-        MpegLevelReceiver receiver(meters);
+        MpegLevelReceiver receiver(meters, track.range);
         const MpegDecodeEnd end = DecodeMpegFile(path, work.watchDog, work.stop, receiver);
         switch (end) {
             case MpegDecodeEnd::Ended:
                 return meters.Done();
             case MpegDecodeEnd::Stopped:
+                // The receiver ends the decode once the stretch is measured.
+                if (receiver.Complete() && !work.stop.IsSet()) {
+                    return meters.Done();
+                }
                 return Stopped();
             default:
                 return Failed(MpegFailureText(end, path));
@@ -133,14 +179,15 @@ LevelResult ScanMpegLevels(const std::filesystem::path& path, const ScanWork& wo
     }
 }
 
-LevelResult ScanSampleLevels(const std::filesystem::path& path, const ScanWork& work)
+LevelResult ScanSampleLevels(const SourceInfo& track, const ScanWork& work)
 {
+    const std::filesystem::path& path = track.path;
     try {
         OpenedSampleSource opened = OpenSampleSource(path);
         if (!opened.source) {
             return Failed(std::move(opened.error));
         }
-        return ScanSamples(*opened.source, work);
+        return ScanSamples(*opened.source, track.range, work);
     } catch (const std::bad_alloc&) {
         return Failed(TextNamingFile(app::kTextCantAllocMemory, path));
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/SourceInfo.h"
 #include "audio/normalize/LoudnessMeter.h"
 #include "audio/normalize/ScanProgress.h"
 #include "platform/Event.h"
@@ -30,9 +31,11 @@ struct LevelResult {
     std::string error;  // the localized text of a failure
 };
 
-LevelResult ScanMpegLevels(const std::filesystem::path& path, const ScanWork& work);
+// Each over the track's stretch of its file when it has one (a CUE sheet's
+// track), else the whole file.
+LevelResult ScanMpegLevels(const SourceInfo& track, const ScanWork& work);
 // A WAV, FLAC, Ogg Vorbis or Opus file, over the one or two channels a burn
 // sends (more are down-mixed first).
-LevelResult ScanSampleLevels(const std::filesystem::path& path, const ScanWork& work);
+LevelResult ScanSampleLevels(const SourceInfo& track, const ScanWork& work);
 
 }  // namespace velomar::audio

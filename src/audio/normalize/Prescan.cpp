@@ -102,8 +102,8 @@ bool TakeTrackTags(SourceInfo& track, const NormalizeSettings& settings)
 
 LevelResult ScanTrack(const SourceInfo& track, const ScanWork& work)
 {
-    return SourceFormatOf(track.path) == SourceFormat::Mpeg ? ScanMpegLevels(track.path, work)
-                                                            : ScanSampleLevels(track.path, work);
+    return SourceFormatOf(track.path) == SourceFormat::Mpeg ? ScanMpegLevels(track, work)
+                                                            : ScanSampleLevels(track, work);
 }
 
 class Prescan {

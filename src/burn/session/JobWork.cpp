@@ -12,7 +12,7 @@ std::vector<BurnTrack> BurnTracksFrom(const std::vector<layout::LayoutTrack*>& t
     records.reserve(tracks.size());
     for (const auto* track : tracks) {
         records.push_back({track->title, track->artist, track->path, track->cdBytes, track->peak, track->scanValue,
-                           track->peakKnown, track->lengthExact, track->loudness, {}});
+                           track->peakKnown, track->lengthExact, track->range, track->cue, track->loudness, {}});
     }
     return records;
 }

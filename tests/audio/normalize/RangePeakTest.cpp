@@ -1,7 +1,7 @@
 // A CUE sheet's track is measured over its own stretch of the file: a quiet
 // track beside a loud one in the same file keeps its own peak.
 #include "audio/normalize/Normalization.h"
-#include "audio/normalize/PeakScan.h"
+#include "audio/normalize/LevelScan.h"
 #include "platform/Messages.h"
 #include "support/TempFolder.h"
 #include "support/WavFile.h"
@@ -40,7 +40,7 @@ TEST(RangePeak, EachStretchOfAFileHasItsOwnPeak)
         platform::QueueTarget dialog;
         ScanProgress progress(dialog, 3 * 176400);
         const platform::Event stop;
-        const PeakResult result = ScanSamplePeak(track, ScanWork{stop, 409600, progress});
+        const LevelResult result = ScanSampleLevels(track, ScanWork{stop, 409600, progress});
         ASSERT_EQ(result.outcome, ScanOutcome::Done) << result.error;
         EXPECT_EQ(result.peak, PeakFromExtremes(0, c.level));
     }

@@ -52,7 +52,6 @@ void MainWindow::BurnNow()
     }
     WaitForMeasurements();
     auto tracks = burn::TracksToBurn(layout_, services_.presenter);
-    RefreshRows();
     if (tracks.empty()) {
         return;
     }

@@ -146,7 +146,7 @@ void MainWindow::SelectSkin(int commandId)
 void MainWindow::ShowSkin()
 {
     QPalette windowColours = QApplication::palette(this);
-    QPalette treeColours = QApplication::palette(folderTree_);
+    QPalette treeColours = QApplication::palette(&FolderTree());
     if (skin_) {
         windowColours.setBrush(QPalette::Window, QBrush(skin_->Picture(app::SkinArea::MainWindow)));
         treeColours.setBrush(QPalette::Base, QBrush(skin_->Picture(app::SkinArea::FolderTree)));
@@ -157,7 +157,7 @@ void MainWindow::ShowSkin()
         usageBar_->SetBackground({});
     }
     setPalette(windowColours);
-    folderTree_->setPalette(treeColours);
+    FolderTree().setPalette(treeColours);
     ApplyListColours();
 
     int shown = kNoSkins;

@@ -22,7 +22,7 @@ PlayerWindow& MainWindow::OpenPlayer()
                                                      // Not from inside the window's own close event.
                                                      QTimer::singleShot(0, this, [this] { player_.reset(); });
                                                  },
-                                                 [this] { ScheduleRefresh(); }, this);
+                                                 this);
     }
     return *player_;
 }

@@ -98,15 +98,11 @@ std::optional<layout::LayoutTrack> WaitCursorRows::PrepareRow(std::uint64_t key)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto track = rows_.PrepareRow(key);
     QApplication::restoreOverrideCursor();
-    if (track && onMeasured_) {
-        onMeasured_();
-    }
     return track;
 }
 
 PlayerWindow::PlayerWindow(layout::CdLayout& cdLayout, app::Settings& settings, app::MessageBoxPresenter& presenter,
-                           platform::MasterVolume* volume, std::function<void()> onClosed,
-                           std::function<void()> onMeasured, QWidget* parent)
+                           platform::MasterVolume* volume, std::function<void()> onClosed, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       settings_(settings),
       presenter_(presenter),
@@ -118,7 +114,7 @@ PlayerWindow::PlayerWindow(layout::CdLayout& cdLayout, app::Settings& settings, 
           }
           return 0;
       }),
-      rows_(cdLayout, std::move(onMeasured))
+      rows_(cdLayout)
 {
     Build();
     player::ChosenOutput output = player::OpenOutput();

@@ -41,14 +41,11 @@ enum PlayerControlId : int {
     kPlayerVolume = 1249,
 };
 
-// The layout's rows, measured with the wait cursor shown; the list hears of
-// a length measured.
+// The layout's rows, measured with the wait cursor shown (the layout tells
+// its list of a length measured).
 class WaitCursorRows final : public player::PlayerRows {
 public:
-    WaitCursorRows(layout::CdLayout& cdLayout, std::function<void()> onMeasured)
-        : rows_(cdLayout), onMeasured_(std::move(onMeasured))
-    {
-    }
+    explicit WaitCursorRows(layout::CdLayout& cdLayout) : rows_(cdLayout) {}
     std::optional<std::uint64_t> SelectedRow() const override { return rows_.SelectedRow(); }
     std::optional<std::uint64_t> RowBefore(std::uint64_t key) const override { return rows_.RowBefore(key); }
     std::optional<std::uint64_t> RowAfter(std::uint64_t key) const override { return rows_.RowAfter(key); }
@@ -57,17 +54,14 @@ public:
 
 private:
     player::LayoutPlayerRows rows_;
-    std::function<void()> onMeasured_;
 };
 
 class PlayerWindow final : public QWidget, private player::PlayerView {
 public:
     // `volume` may be null or unavailable: the volume slider is then disabled.
-    // `onClosed` runs when the window has been closed, `onMeasured` when a
-    // row's length was measured before playing it.
+    // `onClosed` runs when the window has been closed.
     PlayerWindow(layout::CdLayout& cdLayout, app::Settings& settings, app::MessageBoxPresenter& presenter,
-                 platform::MasterVolume* volume, std::function<void()> onClosed, std::function<void()> onMeasured,
-                 QWidget* parent = nullptr);
+                 platform::MasterVolume* volume, std::function<void()> onClosed, QWidget* parent = nullptr);
     ~PlayerWindow() override;
     PlayerWindow(const PlayerWindow&) = delete;
     PlayerWindow& operator=(const PlayerWindow&) = delete;

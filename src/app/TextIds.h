@@ -288,6 +288,23 @@ enum TextId : int {
     kTextRipAccurateAll = 718,
     kTextColumnVerdict = 720,            // "Verdict"
     kTextC2Pointers = 721,               // "C2 error pointers: a sector the drive marks is read again"
+    // CUE sheets as sources, gapless joins, rips to a CUE sheet
+    kTextCueSheetFault = 760,
+    kTextCueFileMissing = 761,
+    kTextCueTrackOrder = 762,
+    kTextCueIndexPastEnd = 763,
+    kTextCueTrackOverlap = 764,
+    kTextCueLineUnreadable = 765,
+    kTextCueDataTrack = 766,
+    kTextCueIndexOrder = 767,
+    kTextCueNoIndexOne = 768,
+    kTextCueNoTracks = 769,
+    kTextGaplessJoin = 770,
+    kTextRipCueSheet = 771,
+    kTextCueSheetWritten = 772,
+    kTextMasteredBurn = 773,
+    kTextCueSheets = 774,
+    kTextGaplessBurn = 775,
     // Starting, setting up and the options
     kTextOptions = 153,                  // "Options"
     kTextStillBusy = 161,                // "The CD-ROM is still busy, will you exit anyway?"

@@ -5,6 +5,7 @@
 // state around this record.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "disc/CdGeometry.h"
@@ -27,8 +28,27 @@ constexpr std::int64_t NextWholeSecondAbove(std::int64_t cdBytes)
     return (cdBytes / disc::kCdBytesPerSecond + 1) * disc::kCdBytesPerSecond;
 }
 
+// A stretch of a file that stands as a source of its own: a track of a CUE
+// sheet. Counted in CD samples (frames at 44 100 Hz) from the file's start,
+// as the sheet's times are; a file at another rate is cut at the same times.
+struct SourceRange {
+    std::uint64_t startSample = 0;
+    // Up to the file's end when empty.
+    std::optional<std::uint64_t> sampleCount;
+
+    bool operator==(const SourceRange&) const = default;
+};
+
+// The source frames at `sourceRate` Hz before CD sample `cdSample`.
+constexpr std::uint64_t SourceFramesAt(std::uint64_t cdSample, std::uint32_t sourceRate)
+{
+    return sourceRate == disc::kCdSampleRate ? cdSample : cdSample * sourceRate / disc::kCdSampleRate;
+}
+
 struct SourceInfo {
     std::filesystem::path path;  // never cut
+    // Only this stretch of the file is the source; the whole file when empty.
+    std::optional<SourceRange> range;
     SourceKind kind = SourceKind::UnprobedMpeg;
     // Length as CD audio (44 100 Hz, 16-bit stereo), in bytes. Kept in 64
     // bits so that no long file wraps round.

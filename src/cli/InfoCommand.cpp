@@ -5,6 +5,7 @@
 #include "cli/InfoPrint.h"
 #include "cli/InfoProbe.h"
 #include "cli/Session.h"
+#include "layout/add/AddRequest.h"
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
@@ -47,15 +48,17 @@ std::optional<InfoOptions> ParseInfoOptions(std::span<const std::string_view> ar
 // not be added, the playlist itself counting as one when it cannot be read.
 int ReportPlaylist(const std::filesystem::path& playlist, const ProbeChoice& probe, InfoPrinter& printer)
 {
-    const auto entries = ReadPlaylist(playlist);
+    const auto read = ReadPlaylist(playlist);
+    const auto& entries = read.entries;
     if (!entries) {
-        printer.Unreadable(playlist, app::LangFormat(app::kTextCantOpenFile, {playlist.string()}));
+        printer.Unreadable(playlist, read.error.empty() ? app::LangFormat(app::kTextCantOpenFile, {playlist.string()})
+                                                        : read.error);
         return 1;
     }
     printer.Playlist(playlist, entries->size());
     int failures = 0;
     for (std::size_t at = 0; at < entries->size(); ++at) {
-        const auto probed = ProbeEntry((*entries)[at].path, probe);
+        const auto probed = ProbeEntry((*entries)[at], probe);
         failures += probed.track ? 0 : 1;
         printer.Entry(probed, EntryPlace{&playlist, at + 1});
     }
@@ -78,7 +81,7 @@ int RunInfo(std::span<const std::string_view> args)
             failures += ReportPlaylist(source, probe, *printer);
             continue;
         }
-        const auto probed = ProbeEntry(source, probe);
+        const auto probed = ProbeEntry(layout::add::AddRequest{source, {}, {}, true}, probe);
         failures += probed.track ? 0 : 1;
         printer->Entry(probed, EntryPlace{});
     }

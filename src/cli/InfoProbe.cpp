@@ -4,30 +4,33 @@
 #include "layout/add/AddQueueAudioProbes.h"
 #include "layout/add/AddQueueProbeRequest.h"
 #include "layout/playlist/PlaylistKind.h"
-#include "layout/playlist/PlaylistReader.h"
 #include "platform/Messages.h"
+
+#include <algorithm>
 
 namespace velomar::cli {
 
-ProbedEntry ProbeEntry(const std::filesystem::path& path, const ProbeChoice& choice)
+ProbedEntry ProbeEntry(const layout::add::AddRequest& request, const ProbeChoice& choice)
 {
-    ProbedEntry probed{path, nullptr, {}};
+    ProbedEntry probed{request.path, nullptr, {}};
     layout::add::AudioSourceProbes probes(choice.watchDog);
     platform::QueueTarget mainWindow;
     int delivered = 0;
-    const layout::add::AddRequest request{path, {}, {}, true};
     if (!layout::add::ProbeRequest(request, probes, mainWindow, delivered, probed.error)) {
         return probed;
     }
     auto received = mainWindow.TryNext();
     auto track = received ? received->message.record.Take<layout::LayoutTrack>() : nullptr;
-    if (track && choice.exact && track->kind == layout::TrackKind::Mpeg) {
+    const bool stretchMeasured = track && track->range && track->range->sampleCount;
+    if (track && choice.exact && track->kind == layout::TrackKind::Mpeg && !stretchMeasured) {
         std::int64_t exactBytes = 0;
         if (!audio::MeasureExact(*track, exactBytes, probed.error, choice.watchDog)) {
             return probed;
         }
-        // Whole sectors, as the layout keeps a measured row.
-        track->cdBytes = exactBytes;
+        // Whole sectors, as the layout keeps a measured row; a CUE sheet's
+        // last track of the file from its start on.
+        const std::int64_t before = track->range ? static_cast<std::int64_t>(track->range->startSample) * 4 : 0;
+        track->cdBytes = std::max<std::int64_t>(exactBytes - before, 0);
     }
     probed.track = std::move(track);
     return probed;
@@ -38,10 +41,9 @@ bool IsPlaylist(const std::filesystem::path& path)
     return layout::playlist::PlaylistKindOf(path) != layout::playlist::PlaylistKind::Unknown;
 }
 
-std::optional<std::vector<layout::playlist::PlaylistEntry>> ReadPlaylist(const std::filesystem::path& playlist)
+layout::playlist::LayoutFileRead ReadPlaylist(const std::filesystem::path& playlist)
 {
-    return layout::playlist::PlaylistKindOf(playlist) == layout::playlist::PlaylistKind::Pls ? layout::playlist::ReadPlsFile(playlist)
-                                                                         : layout::playlist::ReadM3uFile(playlist);
+    return layout::playlist::ReadLayoutFile(playlist);
 }
 
 }  // namespace velomar::cli

@@ -2,6 +2,7 @@
 // What velomar-cli info reports on: a file probed as the add worker probes it
 // when the user adds it, and the entries of a playlist in their order.
 #include "layout/LayoutTrack.h"
+#include "layout/playlist/LayoutFileReader.h"
 #include "layout/playlist/PlaylistEntry.h"
 
 #include <cstdint>
@@ -28,12 +29,14 @@ struct ProbeChoice {
     std::uint32_t watchDog = 0;
 };
 
-ProbedEntry ProbeEntry(const std::filesystem::path& path, const ProbeChoice& choice);
+// A file, or a playlist's entry (a CUE sheet's track with its stretch).
+ProbedEntry ProbeEntry(const layout::add::AddRequest& request, const ProbeChoice& choice);
 
-// True for the names the layout opens as playlists (".m3u", ".pls").
+// True for the names the layout opens as layout files (".m3u", ".pls",
+// ".cue").
 bool IsPlaylist(const std::filesystem::path& path);
 
-// The files a playlist names, in its order; nothing when it cannot be read.
-std::optional<std::vector<layout::playlist::PlaylistEntry>> ReadPlaylist(const std::filesystem::path& playlist);
+// The files a playlist names, in its order, or why it cannot be read.
+layout::playlist::LayoutFileRead ReadPlaylist(const std::filesystem::path& playlist);
 
 }  // namespace velomar::cli

@@ -6,7 +6,7 @@
 #include "layout/add/AddQueueAudioProbes.h"
 #include "layout/ExactMeasurer.h"
 #include "layout/playlist/PlaylistKind.h"
-#include "layout/playlist/PlaylistReader.h"
+#include "layout/playlist/LayoutFileReader.h"
 #include "platform/MessageIds.h"
 
 #include <chrono>
@@ -16,16 +16,16 @@ namespace {
 
 std::vector<layout::add::AddRequest> RequestsFor(const std::filesystem::path& source, std::vector<std::string>& failures)
 {
-    const auto kind = layout::playlist::PlaylistKindOf(source);
-    if (kind == layout::playlist::PlaylistKind::Unknown) {
+    if (layout::playlist::PlaylistKindOf(source) == layout::playlist::PlaylistKind::Unknown) {
         return {layout::add::AddRequest{std::filesystem::absolute(source), {}, {}, true}};
     }
-    auto entries = kind == layout::playlist::PlaylistKind::M3u ? layout::playlist::ReadM3uFile(source) : layout::playlist::ReadPlsFile(source);
-    if (!entries) {
-        failures.push_back(app::LangFormat(app::kTextCantOpenFile, {source.string()}));
+    auto read = layout::playlist::ReadLayoutFile(source);
+    if (!read.entries) {
+        failures.push_back(read.error.empty() ? app::LangFormat(app::kTextCantOpenFile, {source.string()})
+                                              : std::move(read.error));
         return {};
     }
-    return std::move(*entries);
+    return std::move(*read.entries);
 }
 
 bool WorkerIdle(const platform::QueueTarget& window, const layout::add::AddQueue& queue)

@@ -9,6 +9,7 @@
 #include "app/Texts.h"
 #include "drive/mmc/MmcOperations.h"
 #include "disc/Msf.h"
+#include "drive/mmc/SubChannelCodes.h"
 #include "drive/mmc/Toc.h"
 #include "drive/discovery/DisplayName.h"
 #include "import/cddb/CddbDiscId.h"
@@ -64,17 +65,24 @@ std::string TocFailure(drive::transport::ScsiTransport& transport, const std::st
     return app::LangFormat(app::kTextTocUnreadable, {driveName});
 }
 
-void PrintToc(const drive::mmc::Toc& toc)
+// Beside the track starts, what the Q subchannel carries: the catalog
+// number and each audio track's ISRC, where the drive reports them.
+void PrintToc(const drive::mmc::Toc& toc, drive::transport::ScsiTransport& transport)
 {
     std::printf("First track: %d\n", toc.firstTrack);
     std::printf("Last track:  %d\n", toc.lastTrack);
+    if (const auto catalog = drive::mmc::ReadCatalogNumber(transport)) {
+        std::printf("Catalog number: %s\n", catalog->c_str());
+    }
     for (const drive::mmc::TocEntry& entry : toc.entries) {
         const std::string start = std::to_string(entry.lba);
         if (entry.track == disc::kLeadOutTrack) {
             std::printf("Lead-out  LBA %7s  MSF %s\n", start.c_str(), MsfText(entry.lba).c_str());
         } else {
-            std::printf("Track %2d  LBA %7s  MSF %s  %s\n", entry.track, start.c_str(),
-                        MsfText(entry.lba).c_str(), toc.IsAudio(entry) ? "audio" : "data");
+            const auto isrc = toc.IsAudio(entry) ? drive::mmc::ReadIsrc(transport, entry.track) : std::nullopt;
+            std::printf("Track %2d  LBA %7s  MSF %s  %s%s\n", entry.track, start.c_str(),
+                        MsfText(entry.lba).c_str(), toc.IsAudio(entry) ? "audio" : "data",
+                        isrc ? ("  ISRC " + *isrc).c_str() : "");
         }
     }
 }
@@ -110,7 +118,7 @@ int RunToc(std::span<const std::string_view> args)
         return kExitFailure;
     }
     std::printf("Drive: %s\n", driveName.c_str());
-    PrintToc(*toc);
+    PrintToc(*toc, *opened.transport);
     PrintDiscIds(*toc);
     return kExitSuccess;
 }

@@ -9,6 +9,8 @@ namespace velomar::disc {
 
 // One CD-DA sector: 588 stereo frames of 16-bit samples.
 inline constexpr std::size_t kAudioSectorBytes = 2352;
+inline constexpr std::uint32_t kSamplesPerSector = 588;
+inline constexpr std::uint32_t kCdSampleRate = 44100;
 inline constexpr std::int32_t kFramesPerSecond = 75;  // sectors per second
 inline constexpr std::int64_t kCdBytesPerSecond = 176400;
 inline constexpr std::int32_t kFramesPerMinute = 60 * kFramesPerSecond;

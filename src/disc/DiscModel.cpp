@@ -22,9 +22,7 @@ std::vector<std::int32_t> TrackStartLbas(const DiscModel& model)
     starts.reserve(model.tracks.size());
     std::int32_t next = 0;
     for (std::size_t i = 0; i < model.tracks.size(); ++i) {
-        if (i > 0) {
-            next += model.tracks[i].preGapSectors;
-        }
+        next += model.tracks[i].preGapSectors;
         starts.push_back(next);
         next += model.tracks[i].lengthSectors;
     }

@@ -16,7 +16,8 @@ struct DiscTrack {
     bool data = false;
     std::int32_t lengthSectors = 0;
     // Sectors of INDEX 0 before the track's start. Track 1 always has the two
-    // seconds before LBA 0 and ignores this value.
+    // seconds before LBA 0; its value is the audio from LBA 0 on that still
+    // belongs to its pre-gap, the hidden track of a pressed disc.
     std::int32_t preGapSectors = 0;
     bool copyPermitted = false;
     bool preEmphasis = false;

@@ -2,6 +2,7 @@
 
 #include "audio/producer/MpegExactMeasure.h"
 
+#include <algorithm>
 #include <string>
 
 namespace velomar::layout {
@@ -15,8 +16,11 @@ TrackMeasurer MpegTrackMeasurer(std::uint32_t watchDog)
             return false;
         }
         // The layout keeps the measured length itself, whole sectors, not
-        // rounded up to seconds as a probe's length is.
-        track.cdBytes = exactBytes;
+        // rounded up to seconds as a probe's length is; a CUE sheet's last
+        // track of the file, from its start on.
+        track.cdBytes = track.range ? std::max<std::int64_t>(
+                                          exactBytes - static_cast<std::int64_t>(track.range->startSample) * 4, 0)
+                                    : exactBytes;
         return true;
     };
 }

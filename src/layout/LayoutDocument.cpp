@@ -3,7 +3,7 @@
 #include "app/TextIds.h"
 #include "app/Texts.h"
 #include "layout/playlist/PlaylistKind.h"
-#include "layout/playlist/PlaylistReader.h"
+#include "layout/playlist/LayoutFileReader.h"
 #include "layout/playlist/PlaylistWriter.h"
 
 namespace velomar::layout {
@@ -70,14 +70,14 @@ OpenResult LayoutDocument::OpenLayout()
                         {app::MessageButtons::Ok, app::MessageIcon::Warning});
         return {};
     }
-    auto entries = kind == playlist::PlaylistKind::M3u ? playlist::ReadM3uFile(*file) : playlist::ReadPlsFile(*file);
-    if (!entries) {
-        presenter_.Show(app::LangFormat(app::kTextCannotOpenFile, {file->string()}), "Velomar",
-                        {app::MessageButtons::Ok, app::MessageIcon::Warning});
+    auto read = playlist::ReadLayoutFile(*file);
+    if (!read.entries) {
+        presenter_.Show(read.error.empty() ? app::LangFormat(app::kTextCannotOpenFile, {file->string()}) : read.error,
+                        "Velomar", {app::MessageButtons::Ok, app::MessageIcon::Warning});
         return {};
     }
     layout_.NewLayout(*file);
-    OpenResult result{true, std::move(*entries)};
+    OpenResult result{true, std::move(*read.entries)};
     layout_.UpdateTotals();
     return result;
 }

@@ -12,7 +12,9 @@ std::optional<std::filesystem::path> SaveAsPath(const std::filesystem::path& cho
     }
     if (!chosen.has_extension()) {
         auto withExtension = chosen;
-        withExtension += filterKind == playlist::PlaylistKind::Pls ? ".pls" : ".m3u";
+        withExtension += filterKind == playlist::PlaylistKind::Pls   ? ".pls"
+                         : filterKind == playlist::PlaylistKind::Cue ? ".cue"
+                                                                     : ".m3u";
         return withExtension;
     }
     if (playlist::PlaylistKindOf(chosen) == playlist::PlaylistKind::Unknown) {

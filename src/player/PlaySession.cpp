@@ -27,12 +27,12 @@ PlaySession::~PlaySession()
     }
 }
 
-void PlaySession::StartProducer(const std::filesystem::path& path, std::int64_t startOffset, std::uint32_t watchDog)
+void PlaySession::StartProducer(const audio::SourceInfo& source, std::int64_t startOffset, std::uint32_t watchDog)
 {
     finished.Reset();
     // The session outlives the thread: its destructor joins it.
-    producer = std::thread([this, path, startOffset, watchDog] {
-        RunPlayerProducer({path, startOffset, blocks, stop, finished, messages, watchDog});
+    producer = std::thread([this, path = source.path, range = source.range, startOffset, watchDog] {
+        RunPlayerProducer({path, startOffset, blocks, stop, finished, messages, watchDog, range});
     });
 }
 

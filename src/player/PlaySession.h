@@ -37,7 +37,7 @@ struct PlaySession {
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
 
-    void StartProducer(const std::filesystem::path& path, std::int64_t startOffset, std::uint32_t watchDog);
+    void StartProducer(const audio::SourceInfo& source, std::int64_t startOffset, std::uint32_t watchDog);
     void StartProducer(CdTrack track, std::int64_t startOffset);
 
     platform::Event stop;

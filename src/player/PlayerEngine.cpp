@@ -150,7 +150,7 @@ void PlayerEngine::StartPlay(Current next)
     if (current_->cdIndex) {
         session_->StartProducer(cdTracks_[*current_->cdIndex], startOffset);
     } else {
-        session_->StartProducer(track.path, startOffset, watchDog_);
+        session_->StartProducer(track, startOffset, watchDog_);
     }
     out_->Start(generation_, MakeSessionFeed(session_));
     view_.RunTimer(true);

@@ -27,7 +27,7 @@ PlayerProducerResult RunPlayerProducer(const PlayerProducerJob& job)
     const platform::SetOnExit finished(job.finished);
     BlockListSink sink(job.blocks);
     const audio::TrackWork work{job.stop, sink, job.watchDog, job.startOffset};
-    const audio::TrackResult result = audio::ProduceSourceTrack(audio::ProducerTrack{job.path, std::nullopt}, work);
+    const audio::TrackResult result = audio::ProduceSourceTrack(audio::ProducerTrack{job.path, std::nullopt, 0, job.range}, work);
     switch (result.outcome) {
         case audio::TrackOutcome::Done:
             return PlayerProducerResult::Finished;

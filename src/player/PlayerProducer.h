@@ -7,7 +7,9 @@
 // event last.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
+#include "audio/SourceInfo.h"
 #include "audio/mpeg/MpegStreamWalk.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
@@ -24,6 +26,8 @@ struct PlayerProducerJob {
     platform::Event& finished;
     platform::MessageTarget& window;
     std::uint32_t watchDog = audio::mpeg::kDefaultWatchDog;
+    // The stretch of the file that is the track: a track of a CUE sheet.
+    std::optional<audio::SourceRange> range{};
 };
 
 enum class PlayerProducerResult {

@@ -5,6 +5,8 @@
 
 #include "ui/ToQString.h"
 
+#include <array>
+
 namespace velomar::ui {
 
 std::filesystem::path ToPath(const QString& name)
@@ -99,9 +101,13 @@ std::optional<ChosenSaveFile> QtFileDialogs::ChoosePlaylistToSave(QWidget* paren
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
+    // The filters stand in the order of kPlaylistFilter: M3U, PLS, CUE.
+    constexpr std::array kinds = {layout::playlist::PlaylistKind::M3u, layout::playlist::PlaylistKind::Pls,
+                                  layout::playlist::PlaylistKind::Cue};
     const auto filterIndex = filters.indexOf(dialog.selectedNameFilter());
+    const bool known = filterIndex >= 0 && filterIndex < static_cast<qsizetype>(kinds.size());
     return ChosenSaveFile{ToPath(dialog.selectedFiles().front()),
-                          filterIndex == 1 ? layout::playlist::PlaylistKind::Pls : layout::playlist::PlaylistKind::M3u};
+                          known ? kinds[static_cast<std::size_t>(filterIndex)] : layout::playlist::PlaylistKind::M3u};
 }
 
 }  // namespace velomar::ui

@@ -255,11 +255,7 @@ void MainWindow::AddFilesCommand()
 
 void MainWindow::AddFiles(const std::vector<std::filesystem::path>& files)
 {
-    std::vector<layout::add::AddRequest> requests;
-    for (const auto& file : files) {
-        requests.push_back(layout::add::AddRequest{file, {}, {}, true});
-    }
-    addQueue_->Append(std::move(requests));
+    addQueue_->Append(layout::add::RequestsForFiles(files, services_.presenter));
 }
 
 void MainWindow::NewLayout()

@@ -33,10 +33,30 @@ TEST_F(MainWindowTest, AddFilesQueuesTheChosenFilesInOrderAndRemembersTheirFolde
     EXPECT_EQ(Window().Settings().sourcePath, music_.Path());
     EXPECT_EQ(dialogs_.lastFilters,
               (QStringList{"Sound files (*.wav *.mp3 *.flac *.ogg *.oga *.opus)", "MP3 files (*.mp3)",
-                           "Wave files (*.wav)", "FLAC, Ogg Vorbis and Opus files (*.flac *.ogg *.oga *.opus)"}));
+                           "Wave files (*.wav)", "FLAC, Ogg Vorbis and Opus files (*.flac *.ogg *.oga *.opus)",
+                           "CUE sheets (*.cue)"}));
     EXPECT_EQ(Window().StatusPane(1).text().toStdString(), "Total Tracks:3  Total Length: 00:38");
     EXPECT_EQ(Window().windowTitle().toStdString(), "Velomar - [New CD Layout]");
     EXPECT_TRUE(Window().IsCommandEnabled(kSaveLayout));
+}
+
+// A CUE sheet added is its tracks, each with its exact length and the
+// sheet's title; one with a fault adds nothing and says which line.
+TEST_F(MainWindowTest, AddFilesTakesACueSheetAsItsTracks)
+{
+    Open();
+    MakeWav("disc.wav", 30);
+    velomar::test::WriteFile(music_ / "disc.cue", "TITLE \"Album\"\nFILE \"disc.wav\" WAVE\n  TRACK 01 AUDIO\n"
+                                                  "    TITLE \"Opening\"\n    INDEX 01 00:00:00\n"
+                                                  "  TRACK 02 AUDIO\n    TITLE \"Closing\"\n    INDEX 01 00:12:00\n");
+    velomar::test::WriteFile(music_ / "bad.cue", "FILE \"disc.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:40:00\n");
+    AddByCommand({music_ / "bad.cue", music_ / "disc.cue"}, 2);
+
+    EXPECT_EQ(Column(kTitleColumn), (std::vector<std::string>{"Opening", "Closing"}));
+    EXPECT_EQ(Column(kLengthColumn), (std::vector<std::string>{"  00:12", "  00:18"}));
+    EXPECT_EQ(Window().StatusPane(1).text().toStdString(), "Total Tracks:2  Total Length: 00:30");
+    ASSERT_EQ(presenter_.shown.size(), 1U);
+    EXPECT_NE(presenter_.shown[0].find("bad.cue, line 3:"), std::string::npos) << presenter_.shown[0];
 }
 
 TEST_F(MainWindowTest, UncheckingAndCheckingRenumbersTheRowsAndTheTotals)

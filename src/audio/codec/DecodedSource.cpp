@@ -146,7 +146,7 @@ bool DecodedSource::Skip(std::uint64_t frames)
         ended_ = true;
         return true;
     }
-    if (!SeekTo(target)) {
+    if (!SeekTo(target, pending_)) {
         if (!failed_) {
             FailDamaged();
         }

@@ -32,8 +32,10 @@ protected:
     // channels (floats in 16-bit units) to `pending`; End when the stream has
     // no more; Failed after calling one of the Fail functions.
     virtual DecodeStep Decode(std::vector<float>& pending) = 0;
-    // Moves the decoder so that the next frame decoded is frame `frame`.
-    virtual bool SeekTo(std::uint64_t frame) = 0;
+    // Moves the decoder so that the next frame decoded is frame `frame`. A
+    // decoder that decodes the audio from `frame` on while it seeks (libFLAC
+    // does) appends it to `pending`, which is empty.
+    virtual bool SeekTo(std::uint64_t frame, std::vector<float>& pending) = 0;
     // Called once the stream has ended: false after a Fail, when what was
     // decoded must not be trusted (a signature that does not match, a stream
     // cut off after its last whole page).

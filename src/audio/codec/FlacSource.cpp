@@ -68,12 +68,13 @@ DecodedSource::DecodeStep FlacSource::Decode(std::vector<float>& pending)
     return DecodeStep::More;
 }
 
-bool FlacSource::SeekTo(std::uint64_t frame)
+bool FlacSource::SeekTo(std::uint64_t frame, std::vector<float>& pending)
 {
     // A seek leaves the signature unchecked: only a reading from the start
-    // can be compared with it.
-    std::vector<float> discarded;
-    target_ = &discarded;
+    // can be compared with it. libFLAC hands over the frame that holds the
+    // target while it seeks, from the target on: that audio is the next to
+    // read.
+    target_ = &pending;
     const bool sought = FLAC__stream_decoder_seek_absolute(decoder_.get(), frame) != 0;
     target_ = nullptr;
     return sought && !damaged_;

@@ -38,7 +38,7 @@ private:
     };
 
     DecodeStep Decode(std::vector<float>& pending) override;
-    bool SeekTo(std::uint64_t frame) override;
+    bool SeekTo(std::uint64_t frame, std::vector<float>& pending) override;
     bool CheckEnd() override;
 
     static FLAC__StreamDecoderWriteStatus OnWrite(const FLAC__StreamDecoder* decoder, const FLAC__Frame* frame,

@@ -62,7 +62,7 @@ DecodedSource::DecodeStep OpusSource::Decode(std::vector<float>& pending)
     return DecodeStep::More;
 }
 
-bool OpusSource::SeekTo(std::uint64_t frame)
+bool OpusSource::SeekTo(std::uint64_t frame, std::vector<float>&)
 {
     return op_pcm_seek(file_.get(), static_cast<ogg_int64_t>(frame)) == 0;
 }

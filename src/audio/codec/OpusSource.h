@@ -38,7 +38,7 @@ private:
     };
 
     DecodeStep Decode(std::vector<float>& pending) override;
-    bool SeekTo(std::uint64_t frame) override;
+    bool SeekTo(std::uint64_t frame, std::vector<float>& pending) override;
     bool CheckEnd() override;
 
     std::unique_ptr<OggOpusFile, FileDeleter> file_;

@@ -67,7 +67,7 @@ DecodedSource::DecodeStep VorbisSource::Decode(std::vector<float>& pending)
     return DecodeStep::More;
 }
 
-bool VorbisSource::SeekTo(std::uint64_t frame)
+bool VorbisSource::SeekTo(std::uint64_t frame, std::vector<float>&)
 {
     return ov_pcm_seek(&file_, static_cast<ogg_int64_t>(frame)) == 0;
 }

@@ -31,7 +31,7 @@ public:
 
 private:
     DecodeStep Decode(std::vector<float>& pending) override;
-    bool SeekTo(std::uint64_t frame) override;
+    bool SeekTo(std::uint64_t frame, std::vector<float>& pending) override;
     bool CheckEnd() override;
 
     OggVorbis_File file_{};

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/SourceInfo.h"
+
 #include "audio/normalize/ScanProgress.h"
 #include "platform/Event.h"
 
@@ -24,9 +26,11 @@ struct PeakResult {
     std::string error;      // the localized text of a failure
 };
 
-PeakResult ScanMpegPeak(const std::filesystem::path& path, const ScanWork& work);
+// Each over the track's stretch of its file when it has one (a CUE sheet's
+// track), else the whole file.
+PeakResult ScanMpegPeak(const SourceInfo& track, const ScanWork& work);
 // A WAV, FLAC, Ogg Vorbis or Opus file, over the one or two channels a burn
 // sends (more are down-mixed first).
-PeakResult ScanSamplePeak(const std::filesystem::path& path, const ScanWork& work);
+PeakResult ScanSamplePeak(const SourceInfo& track, const ScanWork& work);
 
 }  // namespace velomar::audio

@@ -15,8 +15,7 @@ bool NeedsScan(const SourceInfo& track)
 
 PeakResult ScanTrack(const SourceInfo& track, const ScanWork& work)
 {
-    return SourceFormatOf(track.path) == SourceFormat::Mpeg ? ScanMpegPeak(track.path, work)
-                                                            : ScanSamplePeak(track.path, work);
+    return SourceFormatOf(track.path) == SourceFormat::Mpeg ? ScanMpegPeak(track, work) : ScanSamplePeak(track, work);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ bool CdBlockBuilder::Start(std::uint32_t sourceRate, int channels, std::optional
     channels_ = static_cast<std::size_t>(channels);
     gain_ = gain;
     discard_ = 0;
+    remaining_.reset();
     secondSamples_ = std::size_t{sourceRate} * channels_;
     pending_.clear();
     pending_.reserve(secondSamples_);
@@ -40,6 +41,11 @@ bool CdBlockBuilder::Add(std::span<const std::int16_t> samples)
             converter_.SetFrameBefore(last.front(), last.back());
         }
         samples = samples.subspan(static_cast<std::size_t>(dropped) * channels_);
+    }
+    if (remaining_) {
+        const std::uint64_t taken = std::min<std::uint64_t>(*remaining_, samples.size() / channels_);
+        *remaining_ -= taken;
+        samples = samples.first(static_cast<std::size_t>(taken) * channels_);
     }
     while (!samples.empty()) {
         if (pending_.size() == secondSamples_) {

@@ -29,6 +29,11 @@ public:
     // player starting in the middle of a track.
     void Discard(std::uint64_t frames) { discard_ = frames; }
 
+    // Takes no more than `frames` source frames after those left out: the
+    // end of a track that is a stretch of its file. Full once they are in.
+    void Limit(std::uint64_t frames) { remaining_ = frames; }
+    bool Full() const { return remaining_ && *remaining_ == 0; }
+
     // Adds interleaved samples (whole frames). False when the sink stops.
     bool Add(std::span<const std::int16_t> samples);
 
@@ -46,6 +51,7 @@ private:
     std::size_t channels_ = 0;
     std::optional<double> gain_;
     std::uint64_t discard_ = 0;
+    std::optional<std::uint64_t> remaining_;
     std::size_t secondSamples_ = 0;
     std::vector<std::int16_t> pending_;
     std::vector<std::int16_t> widened_;

@@ -11,27 +11,37 @@ namespace {
 // Feeds the decoded frames into the blocks of the track.
 class MpegBlockReceiver final : public MpegPcmReceiver {
 public:
-    MpegBlockReceiver(BlockSink& sink, std::optional<double> gain, std::int64_t startOffset)
-        : builder_(sink), gain_(gain), startOffset_(startOffset)
+    MpegBlockReceiver(BlockSink& sink, const ProducerTrack& track, std::int64_t startOffset)
+        : builder_(sink), track_(track), startOffset_(startOffset)
     {
     }
 
     bool Begin(const MpegSourceFormat& format) override
     {
-        if (!builder_.Start(format.sampleRate, format.channels, gain_)) {
+        if (!builder_.Start(format.sampleRate, format.channels, track_.gain)) {
             return false;
         }
-        builder_.Discard(SourceFramesBefore(startOffset_, format.sampleRate));
+        const TrackFrames frames = FramesOfTrack(track_, startOffset_, format.sampleRate);
+        builder_.Discard(frames.before);
+        if (frames.count) {
+            builder_.Limit(*frames.count);
+        }
         return true;
     }
 
-    bool Receive(std::span<const std::int16_t> samples) override { return builder_.Add(samples); }
+    // A track that is a stretch of its file ends the decoding where the
+    // stretch ends.
+    bool Receive(std::span<const std::int16_t> samples) override
+    {
+        return builder_.Add(samples) && !builder_.Full();
+    }
 
+    bool Complete() const { return builder_.Full(); }
     bool Finish() { return builder_.Finish(); }
 
 private:
     CdBlockBuilder builder_;
-    std::optional<double> gain_;
+    const ProducerTrack& track_;
     std::int64_t startOffset_;
 };
 
@@ -44,10 +54,10 @@ TrackResult Stopped()
 
 TrackResult ProduceMpegTrack(const ProducerTrack& track, const TrackWork& work)
 {
-    MpegBlockReceiver receiver(work.sink, track.gain, work.startOffset);
+    MpegBlockReceiver receiver(work.sink, track, work.startOffset);
     MpegDecodeEnd end = DecodeMpegFile(track.path, work.watchDog, work.stop, receiver);
     try {
-        if (end == MpegDecodeEnd::Ended) {
+        if (end == MpegDecodeEnd::Ended || (end == MpegDecodeEnd::Stopped && receiver.Complete())) {
             return receiver.Finish() ? TrackResult{} : Stopped();
         }
     } catch (const std::bad_alloc&) {

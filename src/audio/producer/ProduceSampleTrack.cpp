@@ -51,6 +51,10 @@ TrackResult ProduceSamples(codec::SampleSource& reader, CdBlockBuilder& builder,
         if (!builder.Add(read)) {
             return Stopped();
         }
+        // A track that is a stretch of its file ends where the stretch does.
+        if (builder.Full()) {
+            return builder.Finish() ? TrackResult{} : Stopped();
+        }
     }
 }
 
@@ -72,11 +76,14 @@ TrackResult ProduceSampleTrack(const ProducerTrack& track, const TrackWork& work
         }
         // The frame before the start is read and left out, so that a converted
         // start blends from it as the whole track's conversion does.
-        const std::uint64_t before = SourceFramesBefore(work.startOffset, reader.SampleRate());
-        if (!reader.Skip(before > 0 ? before - 1 : 0)) {
+        const TrackFrames frames = FramesOfTrack(track, work.startOffset, reader.SampleRate());
+        if (!reader.Skip(frames.before > 0 ? frames.before - 1 : 0)) {
             return {TrackOutcome::Failed, reader.FailureText(), false};
         }
-        builder.Discard(before > 0 ? 1 : 0);
+        builder.Discard(frames.before > 0 ? 1 : 0);
+        if (frames.count) {
+            builder.Limit(*frames.count);
+        }
         return ProduceSamples(reader, builder, track, work);
     } catch (const std::bad_alloc&) {
         return {TrackOutcome::Failed, TextNamingFile(app::kTextCantAllocMemory, track.path), false};

@@ -64,7 +64,8 @@ std::vector<ProducerTrack> ProducerTracksFor(std::span<const SourceInfo> tracks,
     std::vector<ProducerTrack> produced;
     produced.reserve(tracks.size());
     for (const SourceInfo& track : tracks) {
-        produced.push_back({track.path, TrackScale(track, settings), track.lengthExact ? track.cdBytes : 0});
+        produced.push_back(
+            {track.path, TrackScale(track, settings), track.lengthExact ? track.cdBytes : 0, track.range});
     }
     return produced;
 }

@@ -31,6 +31,8 @@ struct ProducerTrack {
     // at most a second above the audio); 0 when only estimated. A file that
     // delivers less has changed since it was measured, and the burn fails.
     std::int64_t measuredCdBytes = 0;
+    // The stretch of the file that is the track: a track of a CUE sheet.
+    std::optional<SourceRange> range{};
 };
 
 // The producer's tracks for a burn of `tracks`, each with the scaling the

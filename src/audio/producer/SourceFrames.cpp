@@ -14,4 +14,18 @@ std::uint64_t SourceFramesBefore(std::int64_t startOffset, std::uint32_t sourceR
     return cdFrames / pcm::kCdSampleRate * sourceRate + cdFrames % pcm::kCdSampleRate * sourceRate / pcm::kCdSampleRate;
 }
 
+TrackFrames FramesOfTrack(const ProducerTrack& track, std::int64_t startOffset, std::uint32_t sourceRate)
+{
+    const std::uint64_t played = SourceFramesBefore(startOffset, sourceRate);
+    if (!track.range) {
+        return {played, std::nullopt};
+    }
+    const std::uint64_t start = SourceFramesAt(track.range->startSample, sourceRate);
+    if (!track.range->sampleCount) {
+        return {start + played, std::nullopt};
+    }
+    const std::uint64_t end = SourceFramesAt(track.range->startSample + *track.range->sampleCount, sourceRate);
+    return {start + played, end - start > played ? end - start - played : 0};
+}
+
 }  // namespace velomar::audio

@@ -4,6 +4,7 @@
 // LastOfTrack. The burn producer, the player and the convert command share
 // these; each says itself where the blocks go and what a failure does.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "audio/producer/BlockSink.h"
@@ -26,6 +27,15 @@ struct TrackWork {
 // Hz. Counted in whole frames, so that a start never falls between the
 // channels of a frame.
 std::uint64_t SourceFramesBefore(std::int64_t startOffset, std::uint32_t sourceRate);
+
+// Where a track's samples lie in its file at `sourceRate` Hz: the frames
+// before its first (its range's start and the player's start offset), and
+// how many follow up to its end (none: the file's end).
+struct TrackFrames {
+    std::uint64_t before = 0;
+    std::optional<std::uint64_t> count;
+};
+TrackFrames FramesOfTrack(const ProducerTrack& track, std::int64_t startOffset, std::uint32_t sourceRate);
 
 enum class TrackOutcome {
     Done,     // every block of the track was delivered

@@ -26,6 +26,7 @@ std::vector<audio::SourceInfo> SourcesOf(const std::vector<BurnTrack>& tracks)
         source.scanValue = track.scanValue;
         source.peakKnown = track.peakKnown;
         source.lengthExact = track.lengthExact;
+        source.range = track.range;
         sources.push_back(std::move(source));
     }
     return sources;

@@ -24,11 +24,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "audio/SourceInfo.h"
 #include "audio/pcm/PcmQueue.h"
+#include "layout/CueTrack.h"
 #include "platform/Event.h"
 #include "platform/Messages.h"
 
@@ -58,6 +61,10 @@ struct BurnTrack {
     // The length was measured, not estimated: the producer then holds the
     // file to it.
     bool lengthExact = false;
+    // A track of a CUE sheet: its stretch of the file, and what the sheet
+    // says of it.
+    std::optional<audio::SourceRange> range{};
+    std::optional<layout::CueTrack> cue{};
 };
 
 struct AlbumTexts {

@@ -9,6 +9,7 @@
 #include "app/Texts.h"
 #include "burn/job/BurnJob.h"
 #include "burn/job/FailureReport.h"
+#include "burn/job/MasteredDisc.h"
 #include "burn/verify/ReadOffsetStore.h"
 #include "drive/transport/ScsiTransport.h"
 #include "burn/verify/SectorCrc.h"
@@ -53,7 +54,7 @@ void Post(platform::MessageTarget& window, int id, std::intptr_t first = 0, std:
 
 std::int32_t TrackSectors(std::int64_t pcmBytes)
 {
-    const std::int64_t sectors = std::max<std::int64_t>(pcmBytes, 0) / kSectorBytes;
+    const std::int64_t sectors = (std::max<std::int64_t>(pcmBytes, 0) + kSectorBytes - 1) / kSectorBytes;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sectors, kMinimumTrackSectors, INT32_MAX));
 }
 
@@ -73,6 +74,11 @@ void BurnWriter::Run()
     Post(context_.window, platform::WM_BURN_WRITING);
     lba_ = driver.FirstDataLba();
     job_.SetCurrentLba(lba_);
+    if (!sent_.sectors.empty()) {
+        for (std::int32_t& start : sent_.trackStarts) {
+            start += lba_;
+        }
+    }
     WriteData();
 }
 
@@ -80,16 +86,35 @@ void BurnWriter::FillDriver()
 {
     std::vector<drive::RecorderTrack> tracks;
     std::int64_t totalSectors = 0;
-    for (const BurnTrack& track : job_.Tracks()) {
-        const std::int32_t sectors = TrackSectors(track.pcmBytes);
-        trackSectors_.push_back(sectors);
-        totalSectors += sectors;
+    const std::optional<MasteredDisc> mastered = MasteredDiscOf(job_.Tracks());
+    std::vector<std::int32_t> trackStarts;
+    for (std::size_t i = 0; i < job_.Tracks().size(); ++i) {
+        const BurnTrack& track = job_.Tracks()[i];
+        // Only the tracks of a whole CUE sheet keep their exact length and
+        // the silence the sheet adds; any other track is at least four
+        // seconds long.
+        const StreamTrack stream =
+            mastered ? mastered->stream[i] : StreamTrack{0, TrackSectors(track.pcmBytes), 0, 0};
+        trackSectors_.push_back(stream.Sectors());
+        silenceBefore_.push_back(stream.silenceBefore);
+        audioEnd_.push_back(stream.silenceBefore + stream.audio);
+        trackStarts.push_back(static_cast<std::int32_t>(totalSectors) + stream.indexOne);
+        totalSectors += stream.Sectors();
         tracks.push_back(
-            drive::RecorderTrack{sectors, drive::kTrackPreGapSectors, track.title, track.performer});
+            drive::RecorderTrack{stream.Sectors(), drive::kTrackPreGapSectors, track.title, track.performer});
     }
     drive::BaseDriver& driver = job_.Driver();
     driver.SetTracks(std::move(tracks));
-    driver.SetAlbum(job_.Album().title, job_.Album().performer);
+    driver.SetMasteredDisc(mastered ? std::optional(mastered->model) : std::nullopt);
+    if (mastered) {
+        trackStarts = disc::TrackStartLbas(mastered->model);
+        LogText(app::LangFormat(app::kTextMasteredBurn, {job_.Tracks().front().cue->disc.sheet.string()}));
+    }
+    // A whole sheet's disc carries the sheet's album texts as CD-Text.
+    const layout::CueDisc* sheet = mastered ? &job_.Tracks().front().cue->disc : nullptr;
+    const bool sheetTitled = sheet != nullptr && !(sheet->title.empty() && sheet->performer.empty());
+    driver.SetAlbum(sheetTitled ? sheet->title : job_.Album().title,
+                    sheetTitled ? sheet->performer : job_.Album().performer);
     const BurnOptions& options = job_.Options();
     // CD-Text is asked only of a driver that writes it; the session tells
     // the user when the raw driver leaves it out.
@@ -99,17 +124,20 @@ void BurnWriter::FillDriver()
                                              options.burnSpeed, !options.Verifies(), options.writeSpeedKb});
     if (options.Verifies()) {
         sent_.sectors.resize(trackSectors_.size());
-        for (std::size_t i = 0; i < trackSectors_.size(); ++i) {
-            sent_.sectors[i].reserve(static_cast<std::size_t>(trackSectors_[i]));
-        }
+        sent_.trackStarts = std::move(trackStarts);
     }
     progressDivisor_ = std::max<std::int64_t>(totalSectors / 10, 1);
 }
 
 void BurnWriter::LogLine(app::TextId message)
 {
+    LogText(app::LangString(message));
+}
+
+void BurnWriter::LogText(const std::string& text)
+{
     if (context_.log != nullptr) {
-        drive::LogLine(context_.log, app::LangString(message), drive::LogKind::Information);
+        drive::LogLine(context_.log, text, drive::LogKind::Information);
     }
 }
 
@@ -155,9 +183,12 @@ bool BurnWriter::WriteAudio(const audio::pcm::PcmBlock& block)
     if (track_ >= trackSectors_.size()) {
         return true;
     }
+    if (writtenInTrack_ < silenceBefore_[track_] && !WriteSilence(silenceBefore_[track_])) {
+        return false;
+    }
     const std::span<const std::uint8_t> audio = AudioBytes(block);
     for (std::size_t offset = 0; offset < audio.size(); offset += kChunkBytes) {
-        const std::int32_t room = trackSectors_[track_] - writtenInTrack_;
+        const std::int32_t room = audioEnd_[track_] - writtenInTrack_;
         if (room <= 0) {
             break;
         }
@@ -177,14 +208,23 @@ bool BurnWriter::FillTrackWithSilence()
     if (track_ >= trackSectors_.size()) {
         return true;
     }
-    while (writtenInTrack_ < trackSectors_[track_]) {
-        const std::int32_t sectors = std::min(trackSectors_[track_] - writtenInTrack_, kSectorsPerWrite);
+    if (!WriteSilence(trackSectors_[track_])) {
+        return false;
+    }
+    ++track_;
+    writtenInTrack_ = 0;
+    return true;
+}
+
+// Silence up to sector `end` of the track.
+bool BurnWriter::WriteSilence(std::int32_t end)
+{
+    while (writtenInTrack_ < end) {
+        const std::int32_t sectors = std::min(end - writtenInTrack_, kSectorsPerWrite);
         if (!WriteChunk(std::span(SilentChunk()).first(static_cast<std::size_t>(sectors) * kSectorBytes))) {
             return false;
         }
     }
-    ++track_;
-    writtenInTrack_ = 0;
     return true;
 }
 
@@ -195,12 +235,7 @@ bool BurnWriter::WriteChunk(std::span<const std::uint8_t> sectors)
     }
     const auto count = static_cast<std::int32_t>(sectors.size() / kSectorBytes);
     if (!sent_.sectors.empty()) {
-        if (writtenInTrack_ == 0) {
-            sent_.trackStarts.push_back(lba_);
-        }
-        for (std::size_t offset = 0; offset < sectors.size(); offset += kSectorBytes) {
-            sent_.sectors[track_].push_back(verify::SectorCrc(sectors.subspan(offset, kSectorBytes)));
-        }
+        KeepSentSectors(sectors);
     }
     lba_ += count;
     writtenInTrack_ += count;
@@ -208,6 +243,23 @@ bool BurnWriter::WriteChunk(std::span<const std::uint8_t> sectors)
     job_.SetCurrentLba(lba_);
     CountWrite();
     return true;
+}
+
+// Each sector counts for the disc's track it lies in, as the disc's table
+// of contents will tell it: a track's pre-gap belongs to the track before,
+// and a hidden track before track 1 to none (it is not read back).
+void BurnWriter::KeepSentSectors(std::span<const std::uint8_t> sectors)
+{
+    const std::vector<std::int32_t>& starts = sent_.trackStarts;
+    std::int32_t lba = lba_;
+    for (std::size_t offset = 0; offset < sectors.size(); offset += kSectorBytes, ++lba) {
+        while (sentTrack_ + 1 < starts.size() && lba >= starts[sentTrack_ + 1]) {
+            ++sentTrack_;
+        }
+        if (lba >= starts[sentTrack_]) {
+            sent_.sectors[sentTrack_].push_back(verify::SectorCrc(sectors.subspan(offset, kSectorBytes)));
+        }
+    }
 }
 
 void BurnWriter::CountWrite()

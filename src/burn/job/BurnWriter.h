@@ -22,7 +22,8 @@ class BurnJob;
 inline constexpr std::int32_t kMinimumTrackSectors = 300;
 inline constexpr std::int32_t kSectorsPerWrite = 25;
 
-// The sectors a track of `pcmBytes` CD bytes takes on the disc.
+// The sectors a track of `pcmBytes` CD bytes takes on the disc: whole
+// sectors, the last filled with silence, four seconds at least.
 std::int32_t TrackSectors(std::int64_t pcmBytes);
 
 class BurnWriter {
@@ -33,11 +34,14 @@ public:
 private:
     void FillDriver();
     void LogLine(app::TextId message);
+    void LogText(const std::string& text);
     // The queue loop after Start; returns when the job ended one way or another.
     void WriteData();
     std::string WriteFailureText();
     bool WriteAudio(const audio::pcm::PcmBlock& block);
     bool FillTrackWithSilence();
+    bool WriteSilence(std::int32_t end);
+    void KeepSentSectors(std::span<const std::uint8_t> sectors);
     bool WriteChunk(std::span<const std::uint8_t> sectors);
     void CountWrite();
     void Finish();
@@ -54,7 +58,12 @@ private:
 
     BurnJob& job_;
     drive::DriverContext context_;
+    // Each track's sectors in the stream, the silence before its audio and
+    // the end of its audio (silence follows up to its sectors).
     std::vector<std::int32_t> trackSectors_;
+    std::vector<std::int32_t> silenceBefore_;
+    std::vector<std::int32_t> audioEnd_;
+    std::size_t sentTrack_ = 0;
     std::size_t track_ = 0;
     std::int32_t writtenInTrack_ = 0;
     std::int32_t lba_ = 0;

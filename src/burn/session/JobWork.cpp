@@ -12,7 +12,7 @@ std::vector<BurnTrack> BurnTracksFrom(const std::vector<layout::LayoutTrack*>& t
     records.reserve(tracks.size());
     for (const auto* track : tracks) {
         records.push_back({track->title, track->artist, track->path, track->cdBytes, track->peak, track->scanValue,
-                           track->peakKnown, track->lengthExact});
+                           track->peakKnown, track->lengthExact, track->range, track->cue});
     }
     return records;
 }

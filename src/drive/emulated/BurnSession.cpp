@@ -171,7 +171,7 @@ BurnFinish BurnSession::Finish(const std::string& baseName)
     }
     ImageDescription description;
     description.tracks = Tracks();
-    description.catalog = sheet_ ? sheet_->catalog : std::string();
+    description.catalog = RawMode() ? rawTracks_.Catalog() : sheet_ ? sheet_->catalog : std::string();
     const std::vector<CdTextPack> packs = cdText_.Packs();
     description.titles = DecodeTitles(packs);
     const CueTextMaker cueText = [&description, &packs](const std::string& base) {
@@ -192,11 +192,12 @@ BurnFinish BurnSession::Finish(const std::string& baseName)
     for (const ImageTrack& track : description.tracks) {
         const auto start = std::find_if(track.indexes.begin(), track.indexes.end(),
                                         [](const ImageIndex& index) { return index.number == 1; });
-        recording.tracks.push_back(TocTrack{track.number, track.control, start->lba});
+        recording.tracks.push_back(TocTrack{track.number, track.control, start->lba, track.isrc});
     }
     recording.leadOutLba = programSectors_;
     recording.sectors = SectorSource({SectorStretch{0, programSectors_, finish.image->bin, 0}});
     recording.cdText = packs;
+    recording.catalog = description.catalog;
     finish.recording = std::move(recording);
     return finish;
 }

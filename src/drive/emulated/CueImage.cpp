@@ -88,7 +88,7 @@ bool DiscLayout::PlaceTrack(const CueTrack& track)
             const auto start =
                 nextLba_ + static_cast<std::int64_t>(static_cast<std::uint64_t>(index.frames) - cursor_);
             toc_.push_back(TocTrack{static_cast<std::uint8_t>(track.number), track.control,
-                                    static_cast<std::int32_t>(start)});
+                                    static_cast<std::int32_t>(start), track.isrc});
         }
     }
     return nextLba_ <= kLastLeadOut;
@@ -111,6 +111,7 @@ DiscLoad DiscLayout::Build()
     disc.recorded = true;
     disc.recording.tracks = std::move(toc_);
     disc.recording.leadOutLba = static_cast<std::int32_t>(nextLba_);
+    disc.recording.catalog = sheet_.catalog;
     disc.recording.sectors = SectorSource(std::move(stretches_));
     return DiscLoad{std::move(disc), {}};
 }

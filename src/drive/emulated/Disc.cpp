@@ -24,7 +24,7 @@ Disc Written(MediumKind kind)
 {
     Disc disc = kind == MediumKind::CdRw ? BlankRw() : Disc{};
     disc.recorded = true;
-    disc.recording.tracks.push_back(TocTrack{1, 0, 0});
+    disc.recording.tracks.push_back(TocTrack{1, 0, 0, {}});
     disc.recording.leadOutLba = kWrittenRwSectors;
     disc.recording.sectors = SectorSource({SectorStretch{0, kWrittenRwSectors, {}, 0}});
     return disc;

@@ -3,6 +3,7 @@
 // (or loaded from an image) its table of contents, sectors and CD-Text.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "disc/Msf.h"
@@ -32,6 +33,7 @@ struct TocTrack {
     std::uint8_t number = 1;
     std::uint8_t control = 0;   // 4-bit CONTROL: 0 for two-channel audio
     std::int32_t startLba = 0;  // INDEX 01
+    std::string isrc;           // as the Q subchannel carries it; empty without
 };
 
 struct Recording {
@@ -39,6 +41,7 @@ struct Recording {
     std::int32_t leadOutLba = 0;
     SectorSource sectors;
     std::vector<CdTextPack> cdText;
+    std::string catalog;  // the catalog number (13 digits); empty without
 };
 
 struct Disc {

@@ -157,6 +157,7 @@ transport::ScsiResult EmulatedDrive::Dispatch(const transport::ScsiCommand& comm
         {0x28, 10, &EmulatedDrive::Read10},
         {0x2A, 10, &EmulatedDrive::Write10},
         {0x35, 10, &EmulatedDrive::SynchronizeCache},
+        {0x42, 10, &EmulatedDrive::ReadSubChannel},
         {0x43, 10, &EmulatedDrive::ReadToc},
         {0x46, 10, &EmulatedDrive::GetConfiguration},
         {0x51, 10, &EmulatedDrive::ReadDiscInformation},

@@ -156,6 +156,7 @@ private:
     transport::ScsiResult SynchronizeCache(const transport::ScsiCommand& command);
     transport::ScsiResult ReadBufferCapacity(const transport::ScsiCommand& command);
     transport::ScsiResult ReadToc(const transport::ScsiCommand& command);
+    transport::ScsiResult ReadSubChannel(const transport::ScsiCommand& command);
     transport::ScsiResult GetConfiguration(const transport::ScsiCommand& command);
     transport::ScsiResult ReadDiscInformation(const transport::ScsiCommand& command);
     transport::ScsiResult ReadTrackInformation(const transport::ScsiCommand& command);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "drive/mmc/MmcOperations.h"
+#include "disc/DiscModel.h"
 #include "disc/Msf.h"
 #include "drive/transport/ScsiDevice.h"
 
@@ -115,6 +116,10 @@ public:
     // Burn-Proof is asked again.
     void SetTracks(std::vector<RecorderTrack> tracks);
     void SetAlbum(std::string title, std::string performer);
+    // The disc of a whole CUE sheet, its tracks' lengths those of
+    // SetTracks: pre-gaps, indices, ISRCs, flags and catalog number go on
+    // the disc as it says. Nothing: tracks written back to back.
+    void SetMasteredDisc(std::optional<disc::DiscModel> model) { masteredDisc_ = std::move(model); }
     void SetOptions(const RecorderOptions& options);
     // The LBA after the last data sector, recorded when the data is done.
     void SetEndLba(std::int32_t lba) { endLba_ = lba; }
@@ -192,6 +197,7 @@ protected:
     transport::ScsiTransport& transport_;
     RecorderOptions options_;
     std::vector<RecorderTrack> tracks_;
+    std::optional<disc::DiscModel> masteredDisc_;
     std::string albumTitle_;
     std::string albumPerformer_;
     disc::Msf leadInStart_;

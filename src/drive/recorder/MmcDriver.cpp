@@ -84,6 +84,10 @@ bool MmcDriver::Prepare(const DriverContext& context, std::string& errorText)
 
 void MmcDriver::BuildDiscModel()
 {
+    if (masteredDisc_) {
+        discModel_ = *masteredDisc_;
+        return;
+    }
     discModel_ = disc::DiscModel{};
     for (const RecorderTrack& track : tracks_) {
         disc::DiscTrack discTrack;

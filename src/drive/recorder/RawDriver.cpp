@@ -93,7 +93,12 @@ bool RawDriver::SetUpEncoder(std::string& errorText)
     for (const RecorderTrack& track : tracks_) {
         rawTracks.push_back(disc::RawTrack{track.lengthSectors, track.preGapSectors});
     }
-    const disc::CueSheetBuild build = disc::BuildRawCueSheet(rawTracks);
+    // A whole CUE sheet's disc is one stream from LBA 0 as well; its sheet
+    // also carries the catalog number, ISRCs, flags and indices that the
+    // subchannel encodes.
+    const disc::CueSheetBuild build = masteredDisc_
+                                          ? disc::BuildMmcCueSheet(*masteredDisc_, disc::LeadInContent::Silence)
+                                          : disc::BuildRawCueSheet(rawTracks);
     if (!build.sheet) {
         errorText = app::LangString(app::kTextCueSheetBuildError);
         return false;

@@ -22,6 +22,9 @@ void Deliver(audio::ProbedSource probed, const AddRequest& request, platform::Me
 {
     auto track = NewLayoutTrack(std::move(probed));
     track->checked = request.checked;
+    if (request.range && request.cue) {
+        TakeSheetTrack(*track, *request.range, *request.cue);
+    }
     mainWindow.Post(EntryReadyMessage(std::move(track)));
     ++delivered;
 }

@@ -3,6 +3,8 @@
 #include "app/TextIds.h"
 #include "app/Texts.h"
 #include "audio/SourceFormats.h"
+#include "layout/playlist/CueSheetReader.h"
+#include "layout/playlist/PlaylistKind.h"
 
 namespace velomar::layout::add {
 
@@ -32,7 +34,29 @@ std::vector<FileTypeFilter> AddFilesFilters()
         {app::LangString(app::kTextWaveFiles), patterns({SourceFormat::Wav})},
         {app::LangString(app::kTextCodedFiles),
          patterns({SourceFormat::Flac, SourceFormat::Vorbis, SourceFormat::Opus})},
+        {app::LangString(app::kTextCueSheets), {"*.cue"}},
     };
+}
+
+std::vector<AddRequest> RequestsForFiles(const std::vector<std::filesystem::path>& files,
+                                         app::MessageBoxPresenter& presenter)
+{
+    std::vector<AddRequest> requests;
+    for (const auto& file : files) {
+        if (playlist::PlaylistKindOf(file) != playlist::PlaylistKind::Cue) {
+            requests.push_back(AddRequest{file, {}, {}, true});
+            continue;
+        }
+        playlist::CueSheetRead read = playlist::ReadCueSheetFile(file);
+        if (!read.error.empty()) {
+            presenter.Show(read.error, "Velomar", {app::MessageButtons::Ok, app::MessageIcon::Warning});
+            continue;
+        }
+        for (AddRequest& request : read.entries) {
+            requests.push_back(std::move(request));
+        }
+    }
+    return requests;
 }
 
 std::filesystem::path QueueChosenFiles(AddQueue& queue, const std::vector<std::filesystem::path>& files,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MessageBox.h"
 #include "layout/add/AddQueue.h"
 
 namespace velomar::layout::add {
@@ -17,8 +18,14 @@ struct FileTypeFilter {
 };
 
 // Sound files (every kind Velomar takes), MP3 files, Wave files (messages
-// 315 to 317), FLAC, Ogg Vorbis and Opus files (696).
+// 315 to 317), FLAC, Ogg Vorbis and Opus files (696), CUE sheets (774).
 std::vector<FileTypeFilter> AddFilesFilters();
+
+// The requests for the files the user adds or drops, checked, in their
+// order: a CUE sheet stands for its tracks. A sheet that cannot be read is
+// left out whole, and the presenter shows why (naming its line).
+std::vector<AddRequest> RequestsForFiles(const std::vector<std::filesystem::path>& files,
+                                         app::MessageBoxPresenter& presenter);
 
 // Queues the files chosen in the dialog, checked, in the dialog's order, and
 // returns the folder the dialog opens in next time ("SourcePath"): the last

@@ -1,7 +1,11 @@
 #pragma once
 // One file waiting in the add queue, with what comes with it from its source.
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "audio/SourceInfo.h"
+#include "layout/CueTrack.h"
 
 namespace velomar::layout::add {
 
@@ -13,6 +17,10 @@ struct AddRequest {
     std::string album;
     // The new track's check state.
     bool checked = true;
+    // A track of a CUE sheet: the stretch of the file it plays, and what
+    // the sheet says of it.
+    std::optional<audio::SourceRange> range{};
+    std::optional<CueTrack> cue{};
 
     bool operator==(const AddRequest&) const = default;
 };

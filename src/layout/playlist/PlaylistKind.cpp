@@ -13,6 +13,9 @@ PlaylistKind PlaylistKindOf(const std::filesystem::path& file)
     if (platform::EqualsIgnoringCase(extension, ".pls")) {
         return PlaylistKind::Pls;
     }
+    if (platform::EqualsIgnoringCase(extension, ".cue")) {
+        return PlaylistKind::Cue;
+    }
     return PlaylistKind::Unknown;
 }
 

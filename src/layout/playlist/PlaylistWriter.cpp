@@ -2,6 +2,8 @@
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
+#include "layout/playlist/CueSheetWriter.h"
+#include "layout/playlist/LayoutFileReader.h"
 #include "layout/playlist/PlaylistKind.h"
 #include "layout/TrackTexts.h"
 #include "app/FileWriteText.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace velomar::layout::playlist {
 namespace {
@@ -35,9 +38,16 @@ std::vector<const LayoutTrack*> ListableTracks(std::span<const LayoutTrack* cons
     return listable;
 }
 
-using TextMaker = std::string (*)(std::span<const LayoutTrack* const>);
+// A row of a CUE sheet is named as its sheet's track, so that opening the
+// playlist reads the sheet again and gives the same row.
+std::string EntryOf(const LayoutTrack& track)
+{
+    return track.cue ? SheetTrackEntry(track.cue->disc.sheet, track.cue->number) : track.path.string();
+}
 
-bool WriteWith(TextMaker makeText, CdLayout& layout, const std::filesystem::path& file,
+using TextMaker = std::function<std::string(std::span<const LayoutTrack* const>)>;
+
+bool WriteWith(const TextMaker& makeText, CdLayout& layout, const std::filesystem::path& file,
                app::MessageBoxPresenter& presenter)
 {
     const auto tracks = layout.CheckedTracks();
@@ -59,7 +69,7 @@ std::string M3uText(std::span<const LayoutTrack* const> tracks)
     std::string text = "#EXTM3U\n";
     for (const auto* track : ListableTracks(tracks)) {
         text += app::FormatText("#EXTINF:%d, %s\n", {SecondsOf(*track), OneLine(DisplayTitle(*track))});
-        text += track->path.string() + "\n";
+        text += EntryOf(*track) + "\n";
     }
     return text;
 }
@@ -70,7 +80,7 @@ std::string PlsText(std::span<const LayoutTrack* const> tracks)
     std::int64_t number = 0;
     for (const auto* track : ListableTracks(tracks)) {
         ++number;
-        text += app::FormatText("File%d=%s\n", {number, track->path.string()});
+        text += app::FormatText("File%d=%s\n", {number, EntryOf(*track)});
         text += app::FormatText("Title%d=%s\n", {number, OneLine(DisplayTitle(*track))});
         text += app::FormatText("Length%d=%d\n", {number, SecondsOf(*track)});
     }
@@ -87,6 +97,14 @@ bool WritePls(CdLayout& layout, const std::filesystem::path& file, app::MessageB
     return WriteWith(PlsText, layout, file, presenter);
 }
 
+bool WriteCueSheet(CdLayout& layout, const std::filesystem::path& file, app::MessageBoxPresenter& presenter)
+{
+    const auto text = [&file](std::span<const LayoutTrack* const> tracks) {
+        return CueSheetText(ListableTracks(tracks), file);
+    };
+    return WriteWith(text, layout, file, presenter);
+}
+
 bool WritePlaylist(CdLayout& layout, const std::filesystem::path& file, app::MessageBoxPresenter& presenter)
 {
     switch (PlaylistKindOf(file)) {
@@ -94,6 +112,8 @@ bool WritePlaylist(CdLayout& layout, const std::filesystem::path& file, app::Mes
             return WriteM3u(layout, file, presenter);
         case PlaylistKind::Pls:
             return WritePls(layout, file, presenter);
+        case PlaylistKind::Cue:
+            return WriteCueSheet(layout, file, presenter);
         case PlaylistKind::Unknown:
             return false;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Saving the layout as a playlist: the checked tracks in disc order, each
-// with its display title and whole seconds. Text with bare line feeds.
+// with its display title and whole seconds, or as a CUE sheet
+// (CueSheetWriter.h). Text with bare line feeds. A row of a CUE sheet is
+// listed as "SHEET.cue#N", its sheet's track N.
 #include "app/MessageBox.h"
 #include "layout/CdLayout.h"
 #include "layout/LayoutTrack.h"
@@ -21,6 +23,7 @@ std::string PlsText(std::span<const LayoutTrack* const> tracks);
 // the layout are untouched and the user is told. Returns whether it was saved.
 bool WriteM3u(CdLayout& layout, const std::filesystem::path& file, app::MessageBoxPresenter& presenter);
 bool WritePls(CdLayout& layout, const std::filesystem::path& file, app::MessageBoxPresenter& presenter);
+bool WriteCueSheet(CdLayout& layout, const std::filesystem::path& file, app::MessageBoxPresenter& presenter);
 
 // The writer the file's extension selects; an unknown extension writes and
 // reports nothing and returns false.

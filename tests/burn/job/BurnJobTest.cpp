@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lengths, TrackEnds,
     ::testing::Values(TrackEndCase{"WholeChunks", 1000 * kSectorBytes, 14, 1000},
                       TrackEndCase{"TenSectorsPastAChunk", 1010 * kSectorBytes, 14, 1010},
-                      TrackEndCase{"PartOfASector", 1000 * kSectorBytes + 100, 14, 1000},
+                      // The part of a sector is written, the rest of it silence.
+                      TrackEndCase{"PartOfASector", 1000 * kSectorBytes + 100, 14, 1001},
                       TrackEndCase{"ExactSeconds", 40 * kSecond, 40, 3000},
                       TrackEndCase{"FewerBlocksThanTheLength", 1000 * kSectorBytes, 5, 1000},
                       TrackEndCase{"MoreBlocksThanTheLength", 400 * kSectorBytes, 9, 400},

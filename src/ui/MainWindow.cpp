@@ -97,7 +97,7 @@ MainWindow::MainWindow(MainWindowServices services)
         services_.presenter, static_cast<drive::discovery::RecorderView&>(*this), models_, services_.paths,
         services_.makeTransport, drive::discovery::MakeRecorderDriver});
     recorder_->Setup(settings_);
-    eject_ = std::make_unique<burn::EjectRetry>(stopRequest_, deviceIdle_);
+    eject_ = std::make_unique<velomar::burn::EjectRetry>(stopRequest_, deviceIdle_);
     ShowStatus();
 }
 

@@ -64,10 +64,14 @@ namespace velomar::ui {
 namespace cover {
 class CoverDialogs;
 }
-class PlayerWindow;
+namespace burn {
 class BurnDialog;
 class CdTextDialog;
 class EraseDialog;
+}  // namespace burn
+namespace player {
+class PlayerWindow;
+}  // namespace player
 namespace import {
 class ImportDialog;
 }
@@ -84,7 +88,7 @@ struct MainWindowServices {
     // The add worker's probes; the real ones unless a test gives its own.
     layout::add::SourceProbes* probes = nullptr;
     // Makes the log's time stamps; the local time unless given.
-    burn::BurnLog::Clock logClock;
+    velomar::burn::BurnLog::Clock logClock;
     // The cover dialog's text, font, colour, picture and print dialogs; the
     // desktop's own unless a test gives its own.
     cover::CoverDialogs* coverDialogs = nullptr;
@@ -146,18 +150,18 @@ public:
     std::optional<std::filesystem::path> SelectedFolder() const { return searchPanel_->SelectedFolder(); }
     const drive::discovery::Recorder& RecorderState() const { return *recorder_; }
     // The mini player: opened (and made) when needed; null while closed.
-    PlayerWindow& OpenPlayer();
-    PlayerWindow* Player() const { return player_.get(); }
+    player::PlayerWindow& OpenPlayer();
+    player::PlayerWindow* Player() const { return player_.get(); }
     // The dialogs of the burn flow while they are open; null otherwise.
-    BurnDialog* OpenBurnDialog() const;
-    EraseDialog* OpenEraseDialog() const;
-    CdTextDialog* OpenCdTextDialog() const;
+    burn::BurnDialog* OpenBurnDialog() const;
+    burn::EraseDialog* OpenEraseDialog() const;
+    burn::CdTextDialog* OpenCdTextDialog() const;
     // The eject after a failed or cancelled burn; while it runs the drive is busy.
-    burn::EjectRetry& Eject() { return *eject_; }
+    velomar::burn::EjectRetry& Eject() { return *eject_; }
     // Skins: the table of the Skins menu, and the skin on show (none: the
     // plain look).
     const std::vector<app::SkinEntry>& Skins() const { return skins_; }
-    const std::optional<LoadedSkin>& Skin() const { return skin_; }
+    const std::optional<skins::LoadedSkin>& Skin() const { return skin_; }
     const QPixmap& ToolbarBandPicture() const { return toolbarBand_->Picture(); }
     QTreeView& FolderTree() { return searchPanel_->FolderTree(); }
     // Whether a command runs on the drive (the device-idle event is reset).
@@ -296,13 +300,13 @@ private:
     QActionGroup* languageGroup_ = nullptr;
     QActionGroup* skinGroup_ = nullptr;
     std::vector<app::SkinEntry> skins_;
-    std::optional<LoadedSkin> skin_;
-    ToolbarBand* toolbarBand_ = nullptr;
+    std::optional<skins::LoadedSkin> skin_;
+    skins::ToolbarBand* toolbarBand_ = nullptr;
     QMap<int, QAction*> actions_;
     std::vector<QAction*> popupActions_;
     std::vector<QMenu*> menus_;
     std::unique_ptr<platform::MasterVolume> volume_;
-    std::unique_ptr<PlayerWindow> player_;
+    std::unique_ptr<player::PlayerWindow> player_;
 
     bool adding_ = false;
     bool exited_ = false;
@@ -316,10 +320,10 @@ private:
     drive::discovery::RecorderModels models_;
     std::unique_ptr<drive::discovery::Recorder> recorder_;
     std::jthread driveCommand_;
-    std::unique_ptr<burn::EjectRetry> eject_;
-    QPointer<BurnDialog> burnDialog_;
-    QPointer<EraseDialog> eraseDialog_;
-    QPointer<CdTextDialog> cdTextDialog_;
+    std::unique_ptr<velomar::burn::EjectRetry> eject_;
+    QPointer<burn::BurnDialog> burnDialog_;
+    QPointer<burn::EraseDialog> eraseDialog_;
+    QPointer<burn::CdTextDialog> cdTextDialog_;
 };
 
 }  // namespace velomar::ui

@@ -13,17 +13,17 @@
 
 namespace velomar::ui {
 
-BurnDialog* MainWindow::OpenBurnDialog() const
+burn::BurnDialog* MainWindow::OpenBurnDialog() const
 {
     return burnDialog_;
 }
 
-EraseDialog* MainWindow::OpenEraseDialog() const
+burn::EraseDialog* MainWindow::OpenEraseDialog() const
 {
     return eraseDialog_;
 }
 
-CdTextDialog* MainWindow::OpenCdTextDialog() const
+burn::CdTextDialog* MainWindow::OpenCdTextDialog() const
 {
     return cdTextDialog_;
 }
@@ -51,11 +51,11 @@ void MainWindow::BurnNow()
         return;
     }
     WaitForMeasurements();
-    auto tracks = burn::TracksToBurn(layout_, services_.presenter);
+    auto tracks = velomar::burn::TracksToBurn(layout_, services_.presenter);
     if (tracks.empty()) {
         return;
     }
-    auto* dialog = new BurnDialog({settings_, services_.presenter, *recorder_, std::move(tracks), *logWindow_,
+    auto* dialog = new burn::BurnDialog({settings_, services_.presenter, *recorder_, std::move(tracks), *logWindow_,
                                    *eject_, [this](std::string_view topic) { OpenHelp(topic); }},
                                   this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -78,7 +78,7 @@ void MainWindow::EraseRewritable()
                              ? recorder_->ImageRecorder()
                              : nullptr;
     auto* dialog =
-        new EraseDialog(*recorder_->Transport(), std::move(imageRecorder), services_.presenter, this);
+        new burn::EraseDialog(*recorder_->Transport(), std::move(imageRecorder), services_.presenter, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     eraseDialog_ = dialog;
     dialog->show();
@@ -89,7 +89,7 @@ void MainWindow::ShowCdTextInfo()
     if (cdTextDialog_) {
         return;
     }
-    auto* dialog = new CdTextDialog(settings_, this);
+    auto* dialog = new burn::CdTextDialog(settings_, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     cdTextDialog_ = dialog;
     dialog->show();

@@ -156,7 +156,7 @@ void MainWindow::BuildToolBar()
     toolBar_->setMovable(false);
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolBar_->setIconSize(QSize(24, 24));
-    toolbarBand_ = new ToolbarBand(*toolBar_);
+    toolbarBand_ = new skins::ToolbarBand(*toolBar_);
     for (const auto& tool : kToolbar) {
         if (tool.command == 0) {
             toolBar_->addSeparator();

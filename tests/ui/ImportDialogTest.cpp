@@ -51,12 +51,12 @@ class ImportDialogTest : public MainWindowTest {
 protected:
     ImportDialogTest()
     {
-        qputenv(player::kAudioFileVariable, QFile::encodeName(QString::fromStdString((home_ / "heard.wav").string())));
+        qputenv(velomar::player::kAudioFileVariable, QFile::encodeName(QString::fromStdString((home_ / "heard.wav").string())));
         // No rip asks the real AccurateRip site: a port nobody listens on
         // refuses at once.
         platform::WriteProfileString(home_ / "Velomar.ini", "AccurateRip", "Url", "http://127.0.0.1:1/");
     }
-    ~ImportDialogTest() override { qunsetenv(player::kAudioFileVariable); }
+    ~ImportDialogTest() override { qunsetenv(velomar::player::kAudioFileVariable); }
 
     // Three tracks of noise, so that every byte counts; the second ends
     // inside a sector.
@@ -142,7 +142,7 @@ TEST_F(ImportDialogTest, PlayReadsTheSelectedTracksFromTheDiscThroughTheMiniPlay
     ASSERT_TRUE(dialog.Button(import::kPlayButtonId).isEnabled());
     QTest::mouseClick(&dialog.Button(import::kPlayButtonId), Qt::LeftButton);
 
-    PlayerWindow* player = Window().Player();
+    player::PlayerWindow* player = Window().Player();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->Engine().CurrentCdTrack(), 0U);
     EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("Track 02")))
@@ -178,12 +178,12 @@ TEST_F(ImportDialogTest, ADoubleClickPlaysTheRowAndClosingTheDialogStopsIt)
     QTest::mousePress(dialog.TrackList().viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(dialog.TrackList().viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseRelease(dialog.TrackList().viewport(), Qt::LeftButton, {}, centre);
-    PlayerWindow* player = Window().Player();
+    player::PlayerWindow* player = Window().Player();
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("Track 03")));
     ASSERT_TRUE(player->Engine().IsPlaying());
     // Through the window system, which drops input to windows a modal one blocks.
-    const QWidget& stop = player->Button(kPlayerStop);
+    const QWidget& stop = player->Button(player::kPlayerStop);
     QTest::mouseClick(player->windowHandle(), Qt::LeftButton, {}, stop.mapTo(player, stop.rect().center()));
     EXPECT_FALSE(player->Engine().IsPlaying()) << "the modal dialog blocked the player";
 

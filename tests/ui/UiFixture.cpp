@@ -104,7 +104,7 @@ void MainWindowTest::Open(layout::add::SourceProbes* probes)
     };
     window_ = std::make_unique<MainWindow>(
         MainWindowServices{paths, presenter_, dialogs_, store_, imagesOnly, probes, [] {
-                               return burn::LocalTime{12, 34, 56};
+                               return velomar::burn::LocalTime{12, 34, 56};
                            }});
     window_->resize(1000, 600);
     window_->show();

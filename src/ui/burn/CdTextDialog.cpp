@@ -7,7 +7,7 @@
 #include "burn/session/CdTextInfo.h"
 #include "ui/Localize.h"
 
-namespace velomar::ui {
+namespace velomar::ui::burn {
 
 CdTextDialog::CdTextDialog(app::Settings& settings, QWidget* parent)
     : SectionDialog(kCdTextInfoSection, QStringLiteral("CD Text Information"), parent),
@@ -17,7 +17,7 @@ CdTextDialog::CdTextDialog(app::Settings& settings, QWidget* parent)
       ok_(AddButton(QStringLiteral("OK"), kCdTextOkId, QDialogButtonBox::AcceptRole))
 {
     setModal(true);
-    const burn::CdTextInfo info(settings_);
+    const velomar::burn::CdTextInfo info(settings_);
     title_->setText(ToQString(info.title));
     artist_->setText(ToQString(info.artist));
     title_->setAccessibleName(QStringLiteral("Album title"));
@@ -47,11 +47,11 @@ CdTextDialog::CdTextDialog(app::Settings& settings, QWidget* parent)
 
 void CdTextDialog::accept()
 {
-    burn::CdTextInfo info(settings_);
+    velomar::burn::CdTextInfo info(settings_);
     info.title = title_->text().toStdString();
     info.artist = artist_->text().toStdString();
     info.Store(settings_);
     QDialog::accept();
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::burn

@@ -9,7 +9,7 @@
 #include "app/Settings.h"
 #include "ui/SectionDialog.h"
 
-namespace velomar::ui {
+namespace velomar::ui::burn {
 
 inline constexpr std::string_view kCdTextInfoSection = "CD_TEXT_INFO_DLG";
 
@@ -38,4 +38,4 @@ private:
     QPushButton* ok_;
 };
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::burn

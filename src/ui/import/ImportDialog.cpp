@@ -362,9 +362,9 @@ void ImportDialog::Play()
         return;
     }
     const auto reader = session_->Reader();
-    std::vector<player::CdTrack> tracks;
+    std::vector<velomar::player::CdTrack> tracks;
     for (const velomar::import::ImportRow& row : session_->RowsToPlay()) {
-        tracks.push_back(player::CdTrack{reader, row.startSector, row.endSector, session_->DiscArtist(), row.title});
+        tracks.push_back(velomar::player::CdTrack{reader, row.startSector, row.endSector, session_->DiscArtist(), row.title});
     }
     if (!tracks.empty()) {
         services_.player.play(std::move(tracks));

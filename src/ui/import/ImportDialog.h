@@ -66,7 +66,7 @@ using ReaderTransportMaker = std::function<std::unique_ptr<drive::transport::Scs
 // The mini player, as the dialog uses it.
 struct ImportPlayer {
     // Plays the tracks one after another; empty: Play stays off.
-    std::function<void(std::vector<player::CdTrack>)> play;
+    std::function<void(std::vector<velomar::player::CdTrack>)> play;
     // Stops a play of the tracks handed to it and forgets them.
     std::function<void()> forget;
 };

@@ -6,7 +6,7 @@
 #include "ui/Localize.h"
 #include "ui/options/OptionsPages.h"
 
-namespace velomar::ui {
+namespace velomar::ui::options {
 namespace {
 
 constexpr int kTextLimit = 255;
@@ -132,4 +132,4 @@ void MiscPage::Store(app::Settings& settings) const
     settings.imageRecorder = imageRecorder_->isChecked() ? 1 : 0;
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::options

@@ -26,7 +26,7 @@
 
 class QSocketNotifier;
 
-namespace velomar::ui {
+namespace velomar::ui::player {
 
 inline constexpr std::string_view kPlayerSection = "MiniPlayer_DIALOG";
 
@@ -43,7 +43,7 @@ enum PlayerControlId : int {
 
 // The layout's rows, measured with the wait cursor shown (the layout tells
 // its list of a length measured).
-class WaitCursorRows final : public player::PlayerRows {
+class WaitCursorRows final : public velomar::player::PlayerRows {
 public:
     explicit WaitCursorRows(layout::CdLayout& cdLayout) : rows_(cdLayout) {}
     std::optional<std::uint64_t> SelectedRow() const override { return rows_.SelectedRow(); }
@@ -53,10 +53,10 @@ public:
     std::optional<layout::LayoutTrack> PrepareRow(std::uint64_t key) override;
 
 private:
-    player::LayoutPlayerRows rows_;
+    velomar::player::LayoutPlayerRows rows_;
 };
 
-class PlayerWindow final : public QWidget, private player::PlayerView {
+class PlayerWindow final : public QWidget, private velomar::player::PlayerView {
 public:
     // `volume` may be null or unavailable: the volume slider is then disabled.
     // `onClosed` runs when the window has been closed.
@@ -71,7 +71,7 @@ public:
     // Plays a row from its start (a double-click on it).
     void PlayRow(std::uint64_t rowKey);
     // Plays tracks of an audio CD one after another (the import dialog's Play).
-    void PlayCdTracks(std::vector<player::CdTrack> tracks);
+    void PlayCdTracks(std::vector<velomar::player::CdTrack> tracks);
     // Stops a play of CD tracks: their disc changes or their reader goes.
     void ForgetCdTracks() { engine_->ForgetCdTracks(); }
     // The layout lost rows.
@@ -81,7 +81,7 @@ public:
     void Relabel();
 
     // What tests and the screenshots look at.
-    player::PlayerEngine& Engine() { return *engine_; }
+    velomar::player::PlayerEngine& Engine() { return *engine_; }
     QLabel& TitleText() { return *title_; }
     QLabel& TimeText() { return *time_; }
     QSlider& PositionSlider() { return *position_; }
@@ -95,7 +95,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // player::PlayerView
+    // velomar::player::PlayerView
     void ShowTitle(const std::string& text) override;
     void ShowTime(const std::string& text) override;
     void ShowPosition(int second, int lastSecond) override;
@@ -113,7 +113,7 @@ private:
     WindowMessageTarget target_;
     WaitCursorRows rows_;
     std::unique_ptr<platform::AudioOut> out_;
-    std::unique_ptr<player::PlayerEngine> engine_;
+    std::unique_ptr<velomar::player::PlayerEngine> engine_;
     QTimer timer_;
 
     QLabel* title_ = nullptr;
@@ -125,4 +125,4 @@ private:
     bool updatingSlider_ = false;
 };
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::player

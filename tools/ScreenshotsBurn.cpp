@@ -23,7 +23,7 @@
 
 namespace {
 
-using velomar::ui::BurnDialog;
+using velomar::ui::burn::BurnDialog;
 using velomar::ui::MainWindow;
 
 // The burn flow on a loaded machine may take longer than a test's guard.
@@ -62,7 +62,7 @@ velomar::drive::EmulatedDrive& ImageRecorder(MainWindow& window)
     return *window.RecorderState().ImageRecorder();
 }
 
-BurnDialog* OpenBurn(MainWindow& window)
+velomar::ui::burn::BurnDialog* OpenBurn(MainWindow& window)
 {
     window.RunCommand(velomar::ui::kBurnNow);
     auto* dialog = window.OpenBurnDialog();
@@ -73,7 +73,7 @@ BurnDialog* OpenBurn(MainWindow& window)
     return dialog;
 }
 
-void CloseBurn(MainWindow& window, BurnDialog& dialog)
+void CloseBurn(MainWindow& window, velomar::ui::burn::BurnDialog& dialog)
 {
     dialog.reject();
     WaitFor([&] { return window.OpenBurnDialog() == nullptr && !window.Eject().Busy(); });

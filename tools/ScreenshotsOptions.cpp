@@ -36,7 +36,7 @@ void SaveOptions(MainWindow& window, const QString& folder, const QString& langu
     auto* poll = new QTimer(&window);
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, folder, language] {
-        auto* dialog = dynamic_cast<OptionsDialog*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<options::OptionsDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             return;
         }
@@ -48,7 +48,7 @@ void SaveOptions(MainWindow& window, const QString& folder, const QString& langu
             velomar::ui::tools::SaveScreenshot(
                 *dialog, folder, dialog->Tabs().widget(tab)->objectName() + QLatin1Char('-') + language);
         }
-        ColourPalette palette(static_cast<std::uint32_t>(window.Settings().backgroundColor), dialog);
+        options::ColourPalette palette(static_cast<std::uint32_t>(window.Settings().backgroundColor), dialog);
         palette.show();
         velomar::ui::tools::SaveScreenshot(palette, folder, QStringLiteral("COLOR_WINDOW-") + language);
         palette.close();

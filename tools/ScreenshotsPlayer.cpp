@@ -43,7 +43,7 @@ std::filesystem::path DemoTrackFile(const QTemporaryDir& folder)
 void SavePlayerScreenshots(MainWindow& window, const SaveShot& save, const ChooseLanguage& chooseLanguage)
 {
     QTemporaryDir folder;
-    qputenv(player::kAudioFileVariable, QFile::encodeName(folder.filePath(QStringLiteral("heard.wav"))));
+    qputenv(velomar::player::kAudioFileVariable, QFile::encodeName(folder.filePath(QStringLiteral("heard.wav"))));
     auto track = std::make_unique<layout::LayoutTrack>();
     track->title = "Harbour Lights";
     track->artist = "The Lanterns";
@@ -59,7 +59,7 @@ void SavePlayerScreenshots(MainWindow& window, const SaveShot& save, const Choos
     QApplication::processEvents();
     const std::size_t row = window.Layout().RowCount() - 1;
 
-    PlayerWindow& playerWindow = window.OpenPlayer();
+    player::PlayerWindow& playerWindow = window.OpenPlayer();
     playerWindow.PlayRow(window.Layout().RowKey(row));
     playerWindow.Engine().Seek(kShownSecond);
     save(playerWindow, QStringLiteral("MiniPlayer_DIALOG-eng"));
@@ -69,7 +69,7 @@ void SavePlayerScreenshots(MainWindow& window, const SaveShot& save, const Choos
     playerWindow.Engine().Stop();
     playerWindow.close();
     QApplication::processEvents();
-    qunsetenv(player::kAudioFileVariable);
+    qunsetenv(velomar::player::kAudioFileVariable);
 }
 
 }  // namespace velomar::ui

@@ -34,19 +34,55 @@ std::string CdLayout::ColumnText(std::size_t row, int column) const
 
 void CdLayout::SetSelected(std::size_t row, bool selected)
 {
-    if (row >= rows_.size()) {
+    if (row >= rows_.size() || rows_[row].selected == selected) {
         return;
     }
     rows_[row].selected = selected;
     UpdateCommandState();
+    NoticeSelection();
+}
+
+void CdLayout::SelectRows(const std::vector<std::size_t>& rows)
+{
+    std::vector<bool> wanted(rows_.size(), false);
+    for (const std::size_t row : rows) {
+        if (row < wanted.size()) {
+            wanted[row] = true;
+        }
+    }
+    bool changed = false;
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        changed = changed || rows_[index].selected != wanted[index];
+        rows_[index].selected = wanted[index];
+    }
+    if (changed) {
+        UpdateCommandState();
+        NoticeSelection();
+    }
 }
 
 void CdLayout::SelectOnly(std::size_t row)
 {
+    bool changed = false;
     for (std::size_t index = 0; index < rows_.size(); ++index) {
+        changed = changed || rows_[index].selected != (index == row);
         rows_[index].selected = index == row;
     }
     UpdateCommandState();
+    if (changed) {
+        NoticeSelection();
+    }
+}
+
+std::vector<std::size_t> CdLayout::SelectedRows() const
+{
+    std::vector<std::size_t> selected;
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        if (rows_[index].selected) {
+            selected.push_back(index);
+        }
+    }
+    return selected;
 }
 
 std::optional<std::size_t> CdLayout::FirstSelected() const
@@ -68,12 +104,14 @@ void CdLayout::InsertTrack(std::unique_ptr<LayoutTrack> track)
 
 void CdLayout::InsertTracks(std::vector<std::unique_ptr<LayoutTrack>> tracks)
 {
+    std::erase_if(tracks, [](const std::unique_ptr<LayoutTrack>& track) { return !track; });
     std::int64_t checkedRows = CheckedRowCount();
     std::optional<std::size_t> lastChecked;
+    const std::size_t first = rows_.size();
+    if (observer_ != nullptr && !tracks.empty()) {
+        observer_->RowsToInsert(first, tracks.size());
+    }
     for (auto& track : tracks) {
-        if (!track) {
-            continue;
-        }
         CutTextFields(*track);
         const bool checked = track->checked;
         auto numberText = checked ? NumberText(++checkedRows) : std::string(kUncheckedNumberText);
@@ -82,7 +120,15 @@ void CdLayout::InsertTracks(std::vector<std::unique_ptr<LayoutTrack>> tracks)
         rows_.push_back(Row{std::move(track), std::move(numberText), false, nextRowKey_++, false, searchResult});
         if (checked) {
             lastChecked = rows_.size() - 1;
-            MeasureIfEstimated(*lastChecked);
+        }
+    }
+    if (observer_ != nullptr && !tracks.empty()) {
+        observer_->RowsInserted();
+    }
+    // Measured once the rows stand: a measurement may show a message box.
+    for (std::size_t row = first; row < rows_.size(); ++row) {
+        if (rows_[row].track->checked) {
+            MeasureIfEstimated(row);
         }
     }
     // What checking each row would have done, once for all: the last one
@@ -109,6 +155,7 @@ void CdLayout::OnCheckChanged(std::size_t row, bool checked)
     } else {
         rows_[row].numberText = std::string(kUncheckedNumberText);
     }
+    NoticeChanged(row, row);
     SelectOnly(row);
     UpdateTotals();
     Renumber();
@@ -137,6 +184,28 @@ void CdLayout::MeasureIfEstimated(std::size_t row)
     }
     measured.lengthExact = true;
     track = std::move(measured);
+    NoticeChanged(row, row);
+}
+
+void CdLayout::NoticeChanged(std::size_t first, std::size_t last)
+{
+    if (observer_ != nullptr) {
+        observer_->RowsChanged(first, last);
+    }
+}
+
+void CdLayout::NoticeSelection()
+{
+    if (observer_ != nullptr) {
+        observer_->SelectionChanged();
+    }
+}
+
+void CdLayout::NoticeStatus()
+{
+    if (observer_ != nullptr) {
+        observer_->StatusChanged();
+    }
 }
 
 void CdLayout::ShowFileError()
@@ -173,6 +242,7 @@ void CdLayout::FinishMeasurement(std::uint64_t rowKey, std::optional<LayoutTrack
     track.sampleRate = measured->sampleRate;
     track.formatText = measured->formatText;
     track.lengthExact = true;
+    NoticeChanged(row, row);
     UpdateTotals();
 }
 

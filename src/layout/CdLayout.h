@@ -1,9 +1,11 @@
 #pragma once
 // The CD layout: the ordered tracks that become one disc, as the main window
 // shows them. Each row owns its track; only checked rows are numbered,
-// counted, copied and burned. The window mirrors the rows, the selection, the
-// totals and the command state, and calls these operations for its commands.
+// counted, copied and burned. A view follows the rows, the selection, the
+// totals and the command state through the layout's notices, and calls these
+// operations for its commands.
 #include "app/MessageBox.h"
+#include "layout/LayoutObserver.h"
 #include "layout/LayoutTrack.h"
 
 #include <cstddef>
@@ -33,6 +35,8 @@ struct LayoutTotals {
     std::int64_t totalSeconds = 0;
     // Status bar pane 1.
     std::string statusText;
+
+    bool operator==(const LayoutTotals&) const = default;
 };
 
 // Which toolbar commands are enabled, and the window's title.
@@ -45,6 +49,8 @@ struct CommandState {
     bool canBurn = false;
     bool canSave = false;
     std::string windowTitle;
+
+    bool operator==(const CommandState&) const = default;
 };
 
 // The rows the source check found and whether the user had them removed.
@@ -57,6 +63,10 @@ class CdLayout {
 public:
     CdLayout(app::MessageBoxPresenter& presenter, TrackMeasurer measurer);
 
+    // The one view told of every change (null: none). It must outlive the
+    // layout or be taken away first.
+    void SetObserver(LayoutObserver* observer) { observer_ = observer; }
+
     // Rows, in disc order.
     std::size_t RowCount() const { return rows_.size(); }
     const LayoutTrack& Track(std::size_t row) const { return *rows_.at(row).track; }
@@ -67,7 +77,10 @@ public:
     // Selection: several rows may be selected; commands act on the first.
     bool IsSelected(std::size_t row) const { return rows_.at(row).selected; }
     void SetSelected(std::size_t row, bool selected);
+    // Exactly these rows are selected (a view's selection taken over whole).
+    void SelectRows(const std::vector<std::size_t>& rows);
     void SelectOnly(std::size_t row);
+    std::vector<std::size_t> SelectedRows() const;
     std::optional<std::size_t> FirstSelected() const;
 
     bool Modified() const { return modified_; }
@@ -162,6 +175,11 @@ private:
     void MeasureIfEstimated(std::size_t row);
     void ShowFileError();
     void RemoveRow(std::size_t row);
+    void RemoveAllRows();
+    // The notices; nothing without an observer.
+    void NoticeChanged(std::size_t first, std::size_t last);
+    void NoticeSelection();
+    void NoticeStatus();
     void ExchangeRows(std::size_t from, std::size_t to);
     std::int64_t CheckedRowCount() const;
 
@@ -174,6 +192,7 @@ private:
     CommandState commands_;
     MeasurementStarter starter_;
     std::uint64_t nextRowKey_ = 1;
+    LayoutObserver* observer_ = nullptr;
 };
 
 }  // namespace velomar::layout

@@ -12,7 +12,29 @@ namespace velomar::layout {
 
 void CdLayout::RemoveRow(std::size_t row)
 {
+    if (observer_ != nullptr) {
+        observer_->RowsToRemove(row, 1);
+    }
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+    if (observer_ != nullptr) {
+        observer_->RowsRemoved();
+    }
+    NoticeSelection();
+}
+
+void CdLayout::RemoveAllRows()
+{
+    if (rows_.empty()) {
+        return;
+    }
+    if (observer_ != nullptr) {
+        observer_->RowsToRemove(0, rows_.size());
+    }
+    rows_.clear();
+    if (observer_ != nullptr) {
+        observer_->RowsRemoved();
+    }
+    NoticeSelection();
 }
 
 void CdLayout::DeleteSelected()
@@ -32,19 +54,42 @@ void CdLayout::DeleteSelected()
 
 void CdLayout::RemoveUncheckedSearchRows()
 {
-    std::erase_if(rows_, [](const Row& row) { return row.searchResult && !row.track->checked; });
+    const auto goes = [](const Row& row) { return row.searchResult && !row.track->checked; };
+    // From the end, a run of rows at a time: the rows before a run keep
+    // their places, so each notice names rows as they then stand.
+    std::size_t end = rows_.size();
+    while (end > 0) {
+        if (!goes(rows_[end - 1])) {
+            --end;
+            continue;
+        }
+        std::size_t first = end - 1;
+        while (first > 0 && goes(rows_[first - 1])) {
+            --first;
+        }
+        if (observer_ != nullptr) {
+            observer_->RowsToRemove(first, end - first);
+        }
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(first),
+                    rows_.begin() + static_cast<std::ptrdiff_t>(end));
+        if (observer_ != nullptr) {
+            observer_->RowsRemoved();
+        }
+        end = first;
+    }
+    NoticeSelection();
 }
 
 void CdLayout::DeleteAll()
 {
     modified_ = true;
-    rows_.clear();
+    RemoveAllRows();
     UpdateTotals();
 }
 
 void CdLayout::NewLayout(const std::filesystem::path& path)
 {
-    rows_.clear();
+    RemoveAllRows();
     layoutPath_ = path;
     modified_ = false;
     UpdateTotals();
@@ -62,6 +107,9 @@ void CdLayout::MarkSaved(const std::filesystem::path& path)
 void CdLayout::ExchangeRows(std::size_t from, std::size_t to)
 {
     std::swap(rows_.at(from), rows_.at(to));
+    NoticeChanged(std::min(from, to), std::max(from, to));
+    // The selected row moved with its place.
+    NoticeSelection();
     SelectOnly(to);
     modified_ = true;
     UpdateCommandState();
@@ -99,6 +147,9 @@ void CdLayout::MoveRow(std::size_t from, std::size_t to)
         std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
                     first + static_cast<std::ptrdiff_t>(from) + 1);
     }
+    NoticeChanged(std::min(from, to), std::max(from, to));
+    // The selected row moved with its place.
+    NoticeSelection();
     SelectOnly(to);
     modified_ = true;
     Renumber();
@@ -123,17 +174,18 @@ std::size_t CdLayout::ApplyTagTexts(const std::filesystem::path& path, const std
     };
     const std::string newTitle = title.empty() ? FileTitleOf(path) : cut(title);
     std::size_t changed = 0;
-    for (auto& row : rows_) {
-        if (row.track->path != path) {
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        auto& track = *rows_[index].track;
+        if (track.path != path) {
             continue;
         }
-        auto& track = *row.track;
         if (track.title == newTitle && track.artist == cut(artist) && track.album == cut(album)) {
             continue;
         }
         track.title = newTitle;
         track.artist = cut(artist);
         track.album = cut(album);
+        NoticeChanged(index, index);
         ++changed;
     }
     if (changed > 0) {

@@ -26,6 +26,7 @@ bool CdLayout::MeasureForPlaying(std::size_t row)
     }
     measured.lengthExact = true;
     track = std::move(measured);
+    NoticeChanged(row, row);
     UpdateTotals();
     return true;
 }

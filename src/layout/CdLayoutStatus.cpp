@@ -17,10 +17,22 @@ std::int64_t CdLayout::CheckedRowCount() const
 void CdLayout::Renumber()
 {
     std::int64_t number = 0;
-    for (auto& row : rows_) {
-        if (row.track->checked) {
-            row.numberText = NumberText(++number);
+    std::optional<std::size_t> firstChanged;
+    std::size_t lastChanged = 0;
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        auto& row = rows_[index];
+        if (!row.track->checked) {
+            continue;
         }
+        std::string text = NumberText(++number);
+        if (row.numberText != text) {
+            row.numberText = std::move(text);
+            firstChanged = firstChanged.value_or(index);
+            lastChanged = index;
+        }
+    }
+    if (firstChanged) {
+        NoticeChanged(*firstChanged, lastChanged);
     }
     modified_ = true;
     UpdateCommandState();
@@ -35,8 +47,12 @@ const LayoutTotals& CdLayout::UpdateTotals()
     }
     totals.statusText = app::LangFormat(
         app::kTextLayoutTotals, {totals.trackCount, totals.totalSeconds / 60, totals.totalSeconds % 60});
+    const bool changed = totals != totals_;
     totals_ = std::move(totals);
     UpdateCommandState();
+    if (changed) {
+        NoticeStatus();
+    }
     return totals_;
 }
 
@@ -51,7 +67,11 @@ const CommandState& CdLayout::UpdateCommandState()
     state.canSave = modified_;
     const auto name = layoutPath_.empty() ? app::LangString(app::kTextNewLayout) : FileTitleOf(layoutPath_);
     state.windowTitle = app::FormatText("Velomar - [%s]", {name});
+    const bool changed = state != commands_;
     commands_ = std::move(state);
+    if (changed) {
+        NoticeStatus();
+    }
     return commands_;
 }
 

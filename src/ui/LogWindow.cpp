@@ -12,7 +12,7 @@
 
 namespace velomar::ui {
 
-LogWindow::LogWindow(QWidget* parent, burn::BurnLog::Clock clock)
+LogWindow::LogWindow(QWidget* parent, velomar::burn::BurnLog::Clock clock)
     : SectionDialog(kLogSection, QStringLiteral("Log"), parent),
       log_(std::move(clock)),
       text_(new QTextEdit(this)),
@@ -33,7 +33,7 @@ LogWindow::LogWindow(QWidget* parent, burn::BurnLog::Clock clock)
     layout->addWidget(&ButtonRow());
     resize(560, 300);
 
-    log_.SetOnLine([this](const burn::LogLine& line) { Append(line); });
+    log_.SetOnLine([this](const velomar::burn::LogLine& line) { Append(line); });
     connect(copy_, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
     connect(close_, &QPushButton::clicked, this, [this] {
         log_.Hide();
@@ -48,7 +48,7 @@ LogWindow::~LogWindow()
     log_.SetOnLine({});
 }
 
-void LogWindow::Append(const burn::LogLine& line)
+void LogWindow::Append(const velomar::burn::LogLine& line)
 {
     QTextCursor cursor(text_->document());
     cursor.movePosition(QTextCursor::End);

@@ -17,14 +17,14 @@ inline constexpr int kLogCloseButtonId = 2;
 
 class LogWindow final : public SectionDialog {
 public:
-    explicit LogWindow(QWidget* parent = nullptr, burn::BurnLog::Clock clock = {});
+    explicit LogWindow(QWidget* parent = nullptr, velomar::burn::BurnLog::Clock clock = {});
     ~LogWindow() override;
 
     // Where workers post their WM_LOG_TEXT lines.
     platform::MessageTarget& Target() { return target_; }
-    const burn::BurnLog& Log() const { return log_; }
+    const velomar::burn::BurnLog& Log() const { return log_; }
     // A burn appends its failure here and asks for the window.
-    burn::BurnLog& Log() { return log_; }
+    velomar::burn::BurnLog& Log() { return log_; }
     QTextEdit& Text() { return *text_; }
     QPushButton& CopyButton() { return *copy_; }
     QPushButton& CloseButton() { return *close_; }
@@ -32,9 +32,9 @@ public:
     void CopyToClipboard();
 
 private:
-    void Append(const burn::LogLine& line);
+    void Append(const velomar::burn::LogLine& line);
 
-    burn::BurnLog log_;
+    velomar::burn::BurnLog log_;
     QTextEdit* text_;
     QPushButton* copy_;
     QPushButton* close_;

@@ -4,8 +4,6 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QFileSystemModel>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -33,7 +31,6 @@ namespace velomar::ui {
 namespace {
 
 constexpr int kNumberColumnWidth = 45;
-constexpr int kStatusDevicePaneWidth = 255;
 
 }  // namespace
 
@@ -68,7 +65,6 @@ MainWindow::MainWindow(MainWindowServices services)
     BuildPopup();
     usageBar_->SetUsage(0);
     autoPlay_.SaveAndClear();
-    searchAll_->setChecked(true);
     ApplySettingsToWidgets();
     Localize();
     ApplySavedSkin();
@@ -101,8 +97,8 @@ MainWindow::MainWindow(MainWindowServices services)
         services_.presenter, static_cast<drive::discovery::RecorderView&>(*this), models_, services_.paths,
         services_.makeTransport, drive::discovery::MakeRecorderDriver});
     recorder_->Setup(settings_);
-    eject_ = std::make_unique<burn::EjectRetry>(stopRequest_, deviceIdle_);
-    RefreshRows();
+    eject_ = std::make_unique<velomar::burn::EjectRetry>(stopRequest_, deviceIdle_);
+    ShowStatus();
 }
 
 MainWindow::~MainWindow()
@@ -129,151 +125,42 @@ void MainWindow::BuildCentre()
 {
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setChildrenCollapsible(false);
-    searchPanel_ = BuildSearchPanel();
+    searchPanel_ = new ui::SearchPanel({[this] { SearchNow(); }, [this] { StopSearch(); },
+                                        [this](const std::filesystem::path& folder) {
+                                            search_->ListFolder(folder, settings_.listFile == 1);
+                                            UpdateBusyCursor();
+                                        }},
+                                       splitter_);
     splitter_->addWidget(searchPanel_);
 
     auto* right = new QWidget(splitter_);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(4, 4, 4, 4);
     usageBar_ = new UsageBar(right);
-    trackList_ = new QTreeWidget(right);
+    trackModel_ = std::make_unique<TrackListModel>(
+        layout_,
+        TrackListModel::Followers{[this] { trackList_->FollowLayoutSelectionSoon(); }, [this] { ShowStatus(); },
+                                  [this](const std::vector<std::filesystem::path>& files) { AddFiles(files); }},
+        nullptr);
+    trackList_ = new ui::TrackList(layout_, *trackModel_,
+                                   {[this] { RunCommand(kProperty); }, [this](int row) { PlayRowAt(row); }}, right);
     SetControlId(*trackList_, kTrackListId);
     trackList_->setAccessibleName(QStringLiteral("CD layout"));
-    trackList_->setColumnCount(layout::kColumnCount);
-    trackList_->setRootIsDecorated(false);
-    trackList_->setUniformRowHeights(true);
-    trackList_->setAllColumnsShowFocus(true);
-    trackList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    trackList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    trackList_->setTextElideMode(Qt::ElideRight);
-    trackList_->setContextMenuPolicy(Qt::CustomContextMenu);
-    trackList_->header()->setStretchLastSection(true);
-    trackListEvents_ = new TrackListEvents(
-        *trackList_, {[this] { RunCommand(kProperty); }, [this](int row) { PlayRowAt(row); },
-                      [this](int row) { BeginRowDrag(row); }, [this](int row) { DragRowOver(row); },
-                      [this] { EndRowDrag(); }});
     rightLayout->addWidget(usageBar_);
     rightLayout->addWidget(trackList_, 1);
     splitter_->addWidget(right);
     splitter_->setStretchFactor(1, 1);
     setCentralWidget(splitter_);
 
-    connect(trackList_, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item, int column) { OnItemChanged(item, column); });
-    connect(trackList_, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
     connect(trackList_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowPopup(position); });
     connect(splitter_, &QSplitter::splitterMoved, this,
             [this](int position, int) { settings_.splitX = std::max(position, kMinimumSplit); });
 }
 
-QWidget* MainWindow::BuildSearchPanel()
-{
-    auto* frame = new QGroupBox(QStringLiteral("Search"), splitter_);
-    SetControlId(*frame, kSearchFrameId);
-    frame->setMinimumWidth(kMinimumSplit);
-    auto* searchFor = new QLabel(QStringLiteral("Search for:"), frame);
-    SetControlId(*searchFor, kSearchForLabelId);
-    searchText_ = new QLineEdit(frame);
-    SetControlId(*searchText_, kSearchTextId);
-    searchText_->setMaxLength(255);
-    searchText_->setAccessibleName(QStringLiteral("Search text"));
-    searchFor->setBuddy(searchText_);
-    searchAll_ = new QRadioButton(QStringLiteral("All"), frame);
-    searchTitle_ = new QRadioButton(QStringLiteral("Title"), frame);
-    searchArtist_ = new QRadioButton(QStringLiteral("Artist"), frame);
-    SetControlId(*searchAll_, kSearchAllId);
-    SetControlId(*searchTitle_, kSearchTitleId);
-    SetControlId(*searchArtist_, kSearchArtistId);
-    auto* folderLabel = new QLabel(QStringLiteral("Folder:"), frame);
-    SetControlId(*folderLabel, kFolderLabelId);
-
-    folderModel_ = new QFileSystemModel(frame);
-    folderModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    folderModel_->setReadOnly(true);
-    folderModel_->setRootPath(QStringLiteral("/"));
-    folderTree_ = new QTreeView(frame);
-    SetControlId(*folderTree_, kFolderTreeId);
-    folderTree_->setAccessibleName(QStringLiteral("Folders"));
-    folderTree_->setModel(folderModel_);
-    folderTree_->setHeaderHidden(true);
-    for (int column = 1; column < folderModel_->columnCount(); ++column) {
-        folderTree_->hideColumn(column);
-    }
-    folderLabel->setBuddy(folderTree_);
-    const auto home = folderModel_->index(QDir::homePath());
-    folderTree_->expand(home.parent());
-    folderTree_->scrollTo(home);
-
-    searchButton_ = new QPushButton(QStringLiteral("Search Now!"), frame);
-    stopButton_ = new QPushButton(QStringLiteral("Stop Search"), frame);
-    SetControlId(*searchButton_, kSearchNow);
-    SetControlId(*stopButton_, kStopSearch);
-    stopButton_->hide();
-
-    auto* radios = new QHBoxLayout;
-    radios->addWidget(searchAll_);
-    radios->addWidget(searchTitle_);
-    radios->addWidget(searchArtist_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(searchButton_);
-    buttons->addWidget(stopButton_);
-    auto* layout = new QVBoxLayout(frame);
-    layout->addWidget(searchFor);
-    layout->addWidget(searchText_);
-    layout->addLayout(radios);
-    layout->addWidget(folderLabel);
-    layout->addWidget(folderTree_, 1);
-    layout->addLayout(buttons);
-
-    connect(searchText_, &QLineEdit::returnPressed, this, [this] { SearchNow(); });
-    connect(searchButton_, &QPushButton::clicked, this, [this] { SearchNow(); });
-    connect(stopButton_, &QPushButton::clicked, this, [this] { StopSearch(); });
-    connect(folderTree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (auto folder = SelectedFolder()) {
-            search_->ListFolder(*folder, settings_.listFile == 1);
-            UpdateBusyCursor();
-        }
-    });
-    return frame;
-}
-
-void MainWindow::SelectFolder(const std::filesystem::path& folder)
-{
-    const auto index = folderModel_->index(ToDisplayName(folder));
-    folderTree_->setCurrentIndex(index);
-    folderTree_->scrollTo(index);
-}
-
-std::optional<std::filesystem::path> MainWindow::SelectedFolder() const
-{
-    const auto index = folderTree_->currentIndex();
-    if (!index.isValid()) {
-        return std::nullopt;
-    }
-    const auto path = folderModel_->filePath(index);
-    if (path.isEmpty()) {
-        return std::nullopt;
-    }
-    return ToPath(path);
-}
-
 void MainWindow::BuildStatusBar()
 {
-    devicePane_ = new QLabel(this);
-    totalsPane_ = new QLabel(this);
-    devicePane_->setFixedWidth(kStatusDevicePaneWidth);
-    devicePane_->setAccessibleName(QStringLiteral("Device"));
-    totalsPane_->setAccessibleName(QStringLiteral("Totals"));
-    // The double click opens the options on the recorder's page, once the
-    // click's own events are done with.
-    new DoubleClickEvents(*devicePane_, [this] {
-        QMetaObject::invokeMethod(this, [this] { ShowOptions(0); }, Qt::QueuedConnection);
-    });
-    statusBar()->addWidget(devicePane_);
-    statusBar()->addWidget(totalsPane_, 1);
-    statusBar()->setMinimumHeight(20);
+    statusPanes_.emplace(*statusBar(), [this] { ShowOptions(0); });
 }
 
 void MainWindow::ApplySettingsToWidgets()
@@ -342,12 +229,7 @@ void MainWindow::Localize()
                 ToQString(localized.empty() ? app::LangString(kPopup[index].label) : localized));
         }
     }
-    QStringList headers;
-    for (int column = 0; column < layout::kColumnCount; ++column) {
-        headers << ToQString(layout::ColumnHeader(column));
-    }
-    trackList_->setHeaderLabels(headers);
-    trackList_->headerItem()->setTextAlignment(layout::kNumberColumn, Qt::AlignRight | Qt::AlignVCenter);
+    trackModel_->Relabel();
     for (auto* action : languageGroup_->actions()) {
         const int id = action->data().toInt();
         action->setChecked(false);
@@ -363,7 +245,7 @@ void MainWindow::Localize()
         recorder_->ShowDeviceAgain();
     }
     layout_.UpdateTotals();
-    RefreshRows();
+    ShowStatus();
 }
 
 void MainWindow::changeEvent(QEvent* event)

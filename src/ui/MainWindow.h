@@ -1,17 +1,16 @@
 #pragma once
-// The main window: menu, toolbar, the search panel with its folder tree, the
-// disc usage bar, the track list (the CD layout) and the two-pane status bar.
-// Every rule a test could want lives in the core (layout/, app/); this class
-// wires widgets to it and shows its state.
+// The main window: menu, toolbar, and the panels it is made of: the search
+// panel with its folder tree, the disc usage bar, the track list (the CD
+// layout, through its model) and the two-pane status bar. Every rule a test
+// could want lives in the core (layout/, app/); this class wires the panels
+// to it and shows its state.
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSplitter>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QPointer>
 
 #include <filesystem>
@@ -44,7 +43,11 @@
 #include "ui/CommandTable.h"
 #include "ui/FileDialogs.h"
 #include "ui/LogWindow.h"
-#include "ui/TrackListEvents.h"
+#include "ui/MainWindowControls.h"
+#include "ui/SearchPanel.h"
+#include "ui/StatusPanes.h"
+#include "ui/TrackList.h"
+#include "ui/TrackListModel.h"
 #include "ui/UsageBar.h"
 #include "ui/skins/SkinLoader.h"
 #include "ui/skins/ToolbarBand.h"
@@ -52,7 +55,6 @@
 
 #include "platform/MasterVolume.h"
 
-class QFileSystemModel;
 class QActionGroup;
 class QMenu;
 class QToolBar;
@@ -62,30 +64,17 @@ namespace velomar::ui {
 namespace cover {
 class CoverDialogs;
 }
-class PlayerWindow;
+namespace burn {
 class BurnDialog;
 class CdTextDialog;
 class EraseDialog;
+}  // namespace burn
+namespace player {
+class PlayerWindow;
+}  // namespace player
 namespace import {
 class ImportDialog;
 }
-
-inline constexpr std::string_view kMainWindowSection = "MAIN_WINDOW";
-// The narrowest the search panel gets.
-inline constexpr int kMinimumSplit = 255;
-
-// Control identifiers of the main window's language section.
-enum ControlId : int {
-    kTrackListId = 1000,
-    kFolderTreeId = 1105,
-    kSearchTextId = 1106,
-    kSearchAllId = 1107,
-    kSearchTitleId = 1108,
-    kSearchArtistId = 1109,
-    kSearchFrameId = 1111,
-    kSearchForLabelId = 1112,
-    kFolderLabelId = 1113,
-};
 
 struct MainWindowServices {
     platform::AppPaths paths;
@@ -99,7 +88,7 @@ struct MainWindowServices {
     // The add worker's probes; the real ones unless a test gives its own.
     layout::add::SourceProbes* probes = nullptr;
     // Makes the log's time stamps; the local time unless given.
-    burn::BurnLog::Clock logClock;
+    velomar::burn::BurnLog::Clock logClock;
     // The cover dialog's text, font, colour, picture and print dialogs; the
     // desktop's own unless a test gives its own.
     cover::CoverDialogs* coverDialogs = nullptr;
@@ -142,41 +131,39 @@ public:
     layout::CdLayout& Layout() { return layout_; }
     const app::Settings& Settings() const { return settings_; }
     platform::MessageTarget& Target() { return target_; }
-    QTreeWidget& TrackList() { return *trackList_; }
+    ui::TrackList& TrackList() { return *trackList_; }
     UsageBar& UsageBarWidget() { return *usageBar_; }
     LogWindow& Log() { return *logWindow_; }
-    QLineEdit& SearchText() { return *searchText_; }
-    QPushButton& SearchButton() { return *searchButton_; }
-    QPushButton& StopButton() { return *stopButton_; }
-    QWidget& SearchPanel() { return *searchPanel_; }
+    QLineEdit& SearchText() { return searchPanel_->SearchText(); }
+    QPushButton& SearchButton() { return searchPanel_->SearchButton(); }
+    QPushButton& StopButton() { return searchPanel_->StopButton(); }
+    ui::SearchPanel& SearchPanel() { return *searchPanel_; }
     QSplitter& Splitter() { return *splitter_; }
-    QLabel& StatusPane(int pane) { return pane == 0 ? *devicePane_ : *totalsPane_; }
+    QLabel& StatusPane(int pane) { return statusPanes_->Pane(pane); }
     QMenu& Popup() { return *popup_; }
     QToolBar& ToolBar() { return *toolBar_; }
     bool Adding() const { return adding_; }
     bool Searching() const;
-    bool Dragging() const { return trackListEvents_->Dragging(); }
-    // Whether the list has yet to show the latest changes of the layout.
-    bool RefreshPending() const { return refreshScheduled_; }
+    bool Dragging() const { return trackList_->Dragging(); }
     // Selects a folder in the folder tree, as a click on it does.
-    void SelectFolder(const std::filesystem::path& folder);
-    std::optional<std::filesystem::path> SelectedFolder() const;
+    void SelectFolder(const std::filesystem::path& folder) { searchPanel_->SelectFolder(folder); }
+    std::optional<std::filesystem::path> SelectedFolder() const { return searchPanel_->SelectedFolder(); }
     const drive::discovery::Recorder& RecorderState() const { return *recorder_; }
     // The mini player: opened (and made) when needed; null while closed.
-    PlayerWindow& OpenPlayer();
-    PlayerWindow* Player() const { return player_.get(); }
+    player::PlayerWindow& OpenPlayer();
+    player::PlayerWindow* Player() const { return player_.get(); }
     // The dialogs of the burn flow while they are open; null otherwise.
-    BurnDialog* OpenBurnDialog() const;
-    EraseDialog* OpenEraseDialog() const;
-    CdTextDialog* OpenCdTextDialog() const;
+    burn::BurnDialog* OpenBurnDialog() const;
+    burn::EraseDialog* OpenEraseDialog() const;
+    burn::CdTextDialog* OpenCdTextDialog() const;
     // The eject after a failed or cancelled burn; while it runs the drive is busy.
-    burn::EjectRetry& Eject() { return *eject_; }
+    velomar::burn::EjectRetry& Eject() { return *eject_; }
     // Skins: the table of the Skins menu, and the skin on show (none: the
     // plain look).
     const std::vector<app::SkinEntry>& Skins() const { return skins_; }
-    const std::optional<LoadedSkin>& Skin() const { return skin_; }
+    const std::optional<skins::LoadedSkin>& Skin() const { return skin_; }
     const QPixmap& ToolbarBandPicture() const { return toolbarBand_->Picture(); }
-    QTreeView& FolderTree() { return *folderTree_; }
+    QTreeView& FolderTree() { return searchPanel_->FolderTree(); }
     // Whether a command runs on the drive (the device-idle event is reset).
     bool DriveIsBusy() const { return DriveBusy(); }
     // The import dialog while it is open.
@@ -196,7 +183,6 @@ private:
     void BuildToolBar();
     void BuildPopup();
     void BuildCentre();
-    QWidget* BuildSearchPanel();
     void BuildStatusBar();
     void BuildLanguageMenu();
     void ApplySettingsToWidgets();
@@ -238,23 +224,15 @@ private:
     void PlayerRowsChanged();
     void KeepPlayerAbove(QWidget* owner);
 
-    // The track list
-    void ScheduleRefresh();
-    void RefreshRows();
-    void OnItemChanged(QTreeWidgetItem* item, int column);
-    void OnSelectionChanged();
+    // The track list: the totals, the usage bar and the commands follow the
+    // layout's status.
+    void ShowStatus();
     void ShowPopup(const QPoint& position);
-    // The row drag (TrackListEvents): the pressed row alone is selected,
-    // moves to each row the pointer is over, and is numbered anew at the end.
-    void BeginRowDrag(int row);
-    void DragRowOver(int row);
-    void EndRowDrag();
 
     // Search panel
     void SearchNow();
     void StopSearch();
     void UpdateSearchButtons();
-    layout::search::SearchQuery Query() const;
     void UpdateBusyCursor();
 
     // Options and skins (MainWindowOptions.cpp)
@@ -300,6 +278,8 @@ private:
     // Declared before every worker, so it outlives them all.
     WindowMessageTarget target_;
     layout::CdLayout layout_;
+    // Goes before the layout it follows; the list's view lets go of it then.
+    std::unique_ptr<TrackListModel> trackModel_;
     Chooser chooser_{*this};
     layout::LayoutDocument document_;
     app::AutoPlayVerb autoPlay_;
@@ -307,19 +287,10 @@ private:
     // Widgets (owned by Qt's parent chain)
     LogWindow* logWindow_ = nullptr;
     QSplitter* splitter_ = nullptr;
-    QWidget* searchPanel_ = nullptr;
-    QLineEdit* searchText_ = nullptr;
-    QRadioButton* searchAll_ = nullptr;
-    QRadioButton* searchTitle_ = nullptr;
-    QRadioButton* searchArtist_ = nullptr;
-    QTreeView* folderTree_ = nullptr;
-    QFileSystemModel* folderModel_ = nullptr;
-    QPushButton* searchButton_ = nullptr;
-    QPushButton* stopButton_ = nullptr;
+    ui::SearchPanel* searchPanel_ = nullptr;
     UsageBar* usageBar_ = nullptr;
-    QTreeWidget* trackList_ = nullptr;
-    QLabel* devicePane_ = nullptr;
-    QLabel* totalsPane_ = nullptr;
+    ui::TrackList* trackList_ = nullptr;
+    std::optional<StatusPanes> statusPanes_;
     QToolBar* toolBar_ = nullptr;
     QMenu* popup_ = nullptr;
     QPointer<import::ImportDialog> importDialog_;
@@ -329,19 +300,16 @@ private:
     QActionGroup* languageGroup_ = nullptr;
     QActionGroup* skinGroup_ = nullptr;
     std::vector<app::SkinEntry> skins_;
-    std::optional<LoadedSkin> skin_;
-    ToolbarBand* toolbarBand_ = nullptr;
+    std::optional<skins::LoadedSkin> skin_;
+    skins::ToolbarBand* toolbarBand_ = nullptr;
     QMap<int, QAction*> actions_;
     std::vector<QAction*> popupActions_;
     std::vector<QMenu*> menus_;
     std::unique_ptr<platform::MasterVolume> volume_;
-    std::unique_ptr<PlayerWindow> player_;
+    std::unique_ptr<player::PlayerWindow> player_;
 
-    bool refreshing_ = false;
-    bool refreshScheduled_ = false;
     bool adding_ = false;
     bool exited_ = false;
-    TrackListEvents* trackListEvents_ = nullptr;
     std::vector<std::string> recorderNames_;
 
     // Workers, last: they are stopped first.
@@ -352,10 +320,10 @@ private:
     drive::discovery::RecorderModels models_;
     std::unique_ptr<drive::discovery::Recorder> recorder_;
     std::jthread driveCommand_;
-    std::unique_ptr<burn::EjectRetry> eject_;
-    QPointer<BurnDialog> burnDialog_;
-    QPointer<EraseDialog> eraseDialog_;
-    QPointer<CdTextDialog> cdTextDialog_;
+    std::unique_ptr<velomar::burn::EjectRetry> eject_;
+    QPointer<burn::BurnDialog> burnDialog_;
+    QPointer<burn::EraseDialog> eraseDialog_;
+    QPointer<burn::CdTextDialog> cdTextDialog_;
 };
 
 }  // namespace velomar::ui

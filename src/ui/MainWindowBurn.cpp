@@ -14,17 +14,17 @@
 
 namespace velomar::ui {
 
-BurnDialog* MainWindow::OpenBurnDialog() const
+burn::BurnDialog* MainWindow::OpenBurnDialog() const
 {
     return burnDialog_;
 }
 
-EraseDialog* MainWindow::OpenEraseDialog() const
+burn::EraseDialog* MainWindow::OpenEraseDialog() const
 {
     return eraseDialog_;
 }
 
-CdTextDialog* MainWindow::OpenCdTextDialog() const
+burn::CdTextDialog* MainWindow::OpenCdTextDialog() const
 {
     return cdTextDialog_;
 }
@@ -52,12 +52,11 @@ void MainWindow::BurnNow()
         return;
     }
     WaitForMeasurements();
-    auto tracks = burn::TracksToBurn(layout_, services_.presenter);
-    RefreshRows();
+    auto tracks = velomar::burn::TracksToBurn(layout_, services_.presenter);
     if (tracks.empty()) {
         return;
     }
-    auto* dialog = new BurnDialog({settings_, services_.presenter, *recorder_, std::move(tracks), *logWindow_,
+    auto* dialog = new burn::BurnDialog({settings_, services_.presenter, *recorder_, std::move(tracks), *logWindow_,
                                    *eject_, [this](std::string_view topic) { OpenHelp(topic); }},
                                   this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -80,7 +79,7 @@ void MainWindow::EraseRewritable()
                              ? recorder_->ImageRecorder()
                              : nullptr;
     auto* dialog =
-        new EraseDialog(*recorder_->Transport(), std::move(imageRecorder), services_.presenter, this);
+        new burn::EraseDialog(*recorder_->Transport(), std::move(imageRecorder), services_.presenter, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     eraseDialog_ = dialog;
     dialog->show();
@@ -91,7 +90,7 @@ void MainWindow::ShowCdTextInfo()
     if (cdTextDialog_) {
         return;
     }
-    auto* dialog = new CdTextDialog(settings_, burn::CdTextNamesOf(layout_), this);
+    auto* dialog = new burn::CdTextDialog(settings_, velomar::burn::CdTextNamesOf(layout_), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     cdTextDialog_ = dialog;
     dialog->show();

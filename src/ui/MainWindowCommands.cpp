@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <map>
 #include <span>
 
 #include "app/LanguageFile.h"
@@ -84,7 +85,7 @@ void MainWindow::RunCommandOf(const CommandInfo& command)
 {
     command.run(*this);
     if (command.after == AfterCommand::ShowLayout) {
-        RefreshRows();
+        UpdateCommands();
         PlayerRowsChanged();
     }
 }
@@ -155,7 +156,7 @@ void MainWindow::BuildToolBar()
     toolBar_->setMovable(false);
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolBar_->setIconSize(QSize(24, 24));
-    toolbarBand_ = new ToolbarBand(*toolBar_);
+    toolbarBand_ = new skins::ToolbarBand(*toolBar_);
     for (const auto& tool : kToolbar) {
         if (tool.command == 0) {
             toolBar_->addSeparator();
@@ -210,25 +211,29 @@ void MainWindow::UpdateCommands()
     const auto& state = layout_.Commands();
     const bool hasRows = layout_.RowCount() > 0;
     const bool hasRecorder = recorder_ && recorder_->Driver() != nullptr;
-    const auto enable = [this](int id, bool enabled) {
-        if (auto* action = actions_.value(id)) {
-            action->setEnabled(enabled);
-        }
-    };
+    // Each action is set once to its final state: an action turned on and
+    // off again would repaint its buttons and menu entries each time, and
+    // this runs on every change of the layout.
+    std::map<int, bool> enabled;
     for (const auto& command : Commands()) {
-        enable(command.id, true);
+        enabled[command.id] = true;
     }
-    enable(kSaveLayout, state.canSave);
-    enable(kDeleteSelected, state.canDelete);
-    enable(kDeleteAll, hasRows);
-    enable(kMoveUp, state.canMoveUp);
-    enable(kMoveDown, state.canMoveDown);
-    enable(kProperty, state.canShowProperties);
-    enable(kCopyToc, hasRows);
-    enable(kBurnNow, state.canBurn && hasRecorder);
-    enable(kPlay, state.canPlay);
-    enable(kEject, hasRecorder);
-    enable(kCloseTray, hasRecorder);
+    enabled[kSaveLayout] = state.canSave;
+    enabled[kDeleteSelected] = state.canDelete;
+    enabled[kDeleteAll] = hasRows;
+    enabled[kMoveUp] = state.canMoveUp;
+    enabled[kMoveDown] = state.canMoveDown;
+    enabled[kProperty] = state.canShowProperties;
+    enabled[kCopyToc] = hasRows;
+    enabled[kBurnNow] = state.canBurn && hasRecorder;
+    enabled[kPlay] = state.canPlay;
+    enabled[kEject] = hasRecorder;
+    enabled[kCloseTray] = hasRecorder;
+    for (const auto& [id, on] : enabled) {
+        if (auto* action = actions_.value(id)) {
+            action->setEnabled(on);
+        }
+    }
     for (std::size_t index = 0; index < kPopup.size(); ++index) {
         if (auto* action = popupActions_.empty() ? nullptr : popupActions_[index]) {
             action->setEnabled(IsCommandEnabled(kPopup[index].command));

@@ -53,8 +53,8 @@ void MainWindow::OpenImportDialog()
     import::ImportDialogServices dialogServices{
         settings_,   services_.paths,       services_.presenter, target_, std::move(makeReaders),
         deviceIdle_, std::move(chooseImage)};
-    dialogServices.player.play = [this](std::vector<player::CdTrack> tracks) {
-        PlayerWindow& player = OpenPlayer();
+    dialogServices.player.play = [this](std::vector<velomar::player::CdTrack> tracks) {
+        player::PlayerWindow& player = OpenPlayer();
         player.PlayCdTracks(std::move(tracks));
         KeepPlayerAbove(importDialog_);
     };

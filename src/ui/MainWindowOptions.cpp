@@ -43,9 +43,9 @@ void SetBackground(QWidget& widget, QPalette::ColorRole role, const QBrush& brus
 void MainWindow::ShowOptions(int tab)
 {
     drive::discovery::OptionsApply apply(*recorder_, *this, services_.presenter, services_.paths);
-    OptionsDialog dialog(
-        OptionsDialogContext{settings_, apply, [this] { return DriveBusy(); }, recorderNames_},
-        static_cast<OptionsTab>(tab), this);
+    options::OptionsDialog dialog(
+        options::OptionsDialogContext{settings_, apply, [this] { return DriveBusy(); }, recorderNames_},
+        static_cast<options::OptionsTab>(tab), this);
     if (skin_) {
         // The dialogs paint on the skin's window picture while a skin is on.
         SetBackground(dialog, QPalette::Window, QBrush(skin_->Picture(app::SkinArea::MainWindow)));
@@ -107,7 +107,7 @@ void MainWindow::ApplySavedSkin()
 {
     skin_.reset();
     if (!settings_.skin.empty()) {
-        auto loaded = LoadSkin(settings_.skin, services_.paths, app::kSavedSkinOrder);
+        auto loaded = skins::LoadSkin(settings_.skin, services_.paths, app::kSavedSkinOrder);
         if (loaded.skin) {
             skin_ = std::move(loaded.skin);
         } else {
@@ -131,7 +131,7 @@ void MainWindow::SelectSkin(int commandId)
     if (entry == skins_.end()) {
         return;
     }
-    auto loaded = LoadSkin(entry->file, services_.paths, app::kChosenSkinOrder);
+    auto loaded = skins::LoadSkin(entry->file, services_.paths, app::kChosenSkinOrder);
     if (!loaded.skin) {
         services_.presenter.Show(loaded.refusal, "", {app::MessageButtons::Ok, app::MessageIcon::Warning});
         ShowSkin();
@@ -146,18 +146,18 @@ void MainWindow::SelectSkin(int commandId)
 void MainWindow::ShowSkin()
 {
     QPalette windowColours = QApplication::palette(this);
-    QPalette treeColours = QApplication::palette(folderTree_);
+    QPalette treeColours = QApplication::palette(&FolderTree());
     if (skin_) {
         windowColours.setBrush(QPalette::Window, QBrush(skin_->Picture(app::SkinArea::MainWindow)));
         treeColours.setBrush(QPalette::Base, QBrush(skin_->Picture(app::SkinArea::FolderTree)));
         toolbarBand_->SetPicture(skin_->Picture(app::SkinArea::Toolbar));
         usageBar_->SetBackground(skin_->Picture(app::SkinArea::MainWindow));
     } else {
-        toolbarBand_->SetPicture(DefaultToolbarBand(services_.paths));
+        toolbarBand_->SetPicture(skins::DefaultToolbarBand(services_.paths));
         usageBar_->SetBackground({});
     }
     setPalette(windowColours);
-    folderTree_->setPalette(treeColours);
+    FolderTree().setPalette(treeColours);
     ApplyListColours();
 
     int shown = kNoSkins;

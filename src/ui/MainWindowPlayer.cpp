@@ -11,18 +11,18 @@
 
 namespace velomar::ui {
 
-PlayerWindow& MainWindow::OpenPlayer()
+player::PlayerWindow& MainWindow::OpenPlayer()
 {
     if (!volume_) {
         volume_ = platform::OpenAlsaMasterVolume();
     }
     if (!player_) {
-        player_ = std::make_unique<PlayerWindow>(layout_, settings_, services_.presenter, volume_.get(),
+        player_ = std::make_unique<player::PlayerWindow>(layout_, settings_, services_.presenter, volume_.get(),
                                                  [this] {
                                                      // Not from inside the window's own close event.
                                                      QTimer::singleShot(0, this, [this] { player_.reset(); });
                                                  },
-                                                 [this] { ScheduleRefresh(); }, this);
+                                                 this);
     }
     return *player_;
 }

@@ -15,7 +15,6 @@ std::intptr_t MainWindow::OnMessage(platform::Message& message)
         case platform::WM_ENTRY_READY:
             if (auto track = message.record.Take<layout::LayoutTrack>()) {
                 layout_.InsertTrack(std::move(track));
-                ScheduleRefresh();
                 return 1;
             }
             return 0;
@@ -34,7 +33,6 @@ std::intptr_t MainWindow::OnMessage(platform::Message& message)
             layout_.FinishMeasurement(
                 static_cast<std::uint64_t>(message.wParam),
                 measured ? std::optional<layout::LayoutTrack>(std::move(*measured)) : std::nullopt);
-            ScheduleRefresh();
             return 1;
         }
         default:
@@ -47,21 +45,10 @@ bool MainWindow::Searching() const
     return search_ && search_->Searching();
 }
 
-layout::search::SearchQuery MainWindow::Query() const
-{
-    layout::search::SearchQuery query;
-    query.text = searchText_->text().toStdString();
-    query.field = searchAll_->isChecked()      ? layout::search::SearchField::All
-                  : searchTitle_->isChecked()  ? layout::search::SearchField::Title
-                  : searchArtist_->isChecked() ? layout::search::SearchField::Artist
-                                               : layout::search::SearchField::None;
-    return query;
-}
-
 void MainWindow::SearchNow()
 {
     const auto folder = SelectedFolder();
-    search_->SearchNow(folder.value_or(std::filesystem::path{}), Query());
+    search_->SearchNow(folder.value_or(std::filesystem::path{}), searchPanel_->Query());
     UpdateSearchButtons();
 }
 
@@ -73,11 +60,9 @@ void MainWindow::StopSearch()
 
 void MainWindow::UpdateSearchButtons()
 {
-    const bool searching = search_->Searching();
-    searchButton_->setVisible(!searching);
-    stopButton_->setVisible(searching);
+    searchPanel_->ShowSearching(search_->Searching());
     UpdateBusyCursor();
-    ScheduleRefresh();
+    UpdateCommands();
 }
 
 void MainWindow::UpdateBusyCursor()
@@ -94,7 +79,6 @@ void MainWindow::UpdateBusyCursor()
 void MainWindow::RemoveUncheckedRows()
 {
     layout_.RemoveUncheckedSearchRows();
-    RefreshRows();
     PlayerRowsChanged();
 }
 
@@ -129,7 +113,7 @@ void MainWindow::OnFailuresLogged()
 
 void MainWindow::SetStatusPane(int pane, const std::string& text)
 {
-    StatusPane(pane).setText(ToQString(text));
+    statusPanes_->SetText(pane, text);
 }
 
 void MainWindow::SetRecorderList(const std::vector<std::string>& displayNames)

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace velomar::ui {
 
-TrackListEvents::TrackListEvents(QTreeWidget& list, Steps steps)
+TrackListEvents::TrackListEvents(QTreeView& list, Steps steps)
     : QObject(&list), list_(list), steps_(std::move(steps))
 {
     list_.installEventFilter(this);
@@ -95,8 +95,8 @@ bool TrackListEvents::OnMouse(QEvent& event)
 
 int TrackListEvents::RowAt(const QPoint& viewportPosition) const
 {
-    auto* item = list_.itemAt(viewportPosition);
-    return item ? list_.indexOfTopLevelItem(item) : -1;
+    const QModelIndex index = list_.indexAt(viewportPosition);
+    return index.isValid() ? index.row() : -1;
 }
 
 void TrackListEvents::EndDrag()

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace velomar::ui {
 
@@ -25,7 +25,7 @@ public:
         std::function<void()> endDrag;
     };
 
-    TrackListEvents(QTreeWidget& list, Steps steps);
+    TrackListEvents(QTreeView& list, Steps steps);
 
     bool Dragging() const { return dragging_; }
 
@@ -38,7 +38,7 @@ private:
     int RowAt(const QPoint& viewportPosition) const;
     void EndDrag();
 
-    QTreeWidget& list_;
+    QTreeView& list_;
     Steps steps_;
     bool dragging_ = false;
     std::optional<int> pressedRow_;

@@ -28,7 +28,9 @@ void UsageBar::SetUsage(std::int64_t totalSeconds)
     value_ = layout::StoredUsage(totalSeconds);
     setAccessibleDescription(
         QStringLiteral("%1:%2").arg(value_ / 60).arg(value_ % 60, 2, 10, QLatin1Char('0')));
-    repaint();
+    // Painted with the next paint of the window: the layout tells of every
+    // added track, and a repaint here would paint the whole window each time.
+    update();
 }
 
 void UsageBar::SetBackground(const QPixmap& picture)

@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, ADropQueuesLocalFilesAndFoldersInDropOrderAndLogsWhatCann
     EXPECT_EQ(lines[0].message, "File format of file " + folder.string() + " is not supported.");
     EXPECT_NE(lines[0].text.find("[12:34:56]    "), std::string::npos);
     EXPECT_NE(lines[1].message.find(text.string()), std::string::npos);
-    EXPECT_EQ(lines[1].kind, burn::LogKind::Error);
+    EXPECT_EQ(lines[1].kind, velomar::burn::LogKind::Error);
     EXPECT_EQ(Window().Log().Text().toPlainText().count(QStringLiteral("[12:34:56]")), 2);
 
     Window().Log().CloseButton().click();

@@ -68,7 +68,7 @@ protected:
                 Tone("Evening", 44100, 2, 1.2, 660)};
     }
 
-    BurnDialog& OpenBurnDialog()
+    burn::BurnDialog& OpenBurnDialog()
     {
         EXPECT_TRUE(Window().RunCommand(kBurnNow));
         auto* dialog = Window().OpenBurnDialog();
@@ -88,7 +88,7 @@ protected:
     }
 
     // Options as a user clicks them, then Burn.
-    void Burn(BurnDialog& dialog, bool simulate, bool normalize, bool cdText)
+    void Burn(burn::BurnDialog& dialog, bool simulate, bool normalize, bool cdText)
     {
         // On the round box: the button takes only clicks on its box and label.
         auto& choice = simulate ? dialog.Simulate() : dialog.WriteCd();
@@ -102,7 +102,7 @@ protected:
         QTest::mouseClick(&dialog.OkButton(), Qt::LeftButton);
     }
 
-    bool WaitEnded(BurnDialog& dialog)
+    bool WaitEnded(burn::BurnDialog& dialog)
     {
         return WaitUntil([&] { return dialog.Session().Ended(); });
     }
@@ -141,7 +141,7 @@ protected:
         EXPECT_EQ(Window().Layout().RowCount(), 3u);
         Burn(dialog, false, false, true);
         EXPECT_TRUE(WaitEnded(dialog));
-        EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Success);
+        EXPECT_EQ(dialog.Session().View().page, velomar::burn::BurnPage::Success);
         EXPECT_EQ(dialog.SuccessText().text().toStdString(), app::LangString(app::kTextBurned));
         EXPECT_EQ(dialog.Totals().text().left(15), QStringLiteral("Total Tracks : "));
         EXPECT_EQ(dialog.CancelButton().text(), QStringLiteral("&Close"));
@@ -265,7 +265,7 @@ TEST_F(BurnFlowTest, TheWindowsImageOfEveryKindIsTheCommandLinesImage)
     EXPECT_NE(presenter_.shown.at(0).find("Track #3 "), std::string::npos) << presenter_.shown.at(0);
     Burn(dialog, false, false, true);
     ASSERT_TRUE(WaitEnded(dialog));
-    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Success);
+    EXPECT_EQ(dialog.Session().View().page, velomar::burn::BurnPage::Success);
     QTest::mouseClick(&dialog.CancelButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return Window().OpenBurnDialog() == nullptr; }));
     const auto image = images_.Path() / "disc";
@@ -305,7 +305,7 @@ TEST_F(BurnFlowTest, ASimulationPassesUnderItsTitleAndLeavesNoImage)
     EXPECT_TRUE(dialog.windowTitle().endsWith(QStringLiteral(" [Simulation]")))
         << dialog.windowTitle().toStdString();
     ASSERT_TRUE(WaitEnded(dialog));
-    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Success);
+    EXPECT_EQ(dialog.Session().View().page, velomar::burn::BurnPage::Success);
     EXPECT_EQ(dialog.SuccessText().text().toStdString(), app::LangString(app::kTextTestPassed));
     EXPECT_FALSE(ImageRecorder().LastImage().has_value());
     EXPECT_TRUE(std::filesystem::is_empty(images_.Path()));
@@ -315,7 +315,7 @@ TEST_F(BurnFlowTest, ASimulationPassesUnderItsTitleAndLeavesNoImage)
 // then, and the verdict lands on the success or the error page.
 class VerifiedBurnTest : public BurnFlowTest {
 protected:
-    void BurnVerified(std::optional<std::int32_t> alteredLba, burn::BurnPage page, const char* verdict)
+    void BurnVerified(std::optional<std::int32_t> alteredLba, velomar::burn::BurnPage page, const char* verdict)
     {
         OpenWith();
         AddByCommand({Tone("Four", 44100, 2, 4.0, 300), Tone("Five", 44100, 2, 5.0, 700)}, 2);
@@ -324,7 +324,7 @@ protected:
             ImageRecorder().AlterOnReadBack(*alteredLba);
         }
         auto& dialog = OpenBurnDialog();
-        const auto verifying = static_cast<std::size_t>(burn::BurnStage::Verifying);
+        const auto verifying = static_cast<std::size_t>(velomar::burn::BurnStage::Verifying);
         EXPECT_FALSE(dialog.VerifyAfterBurning().isChecked()) << "VerifyAfterBurn is 0 by default";
         EXPECT_FALSE(dialog.StageLabel(verifying).isVisibleTo(&dialog));
         dialog.VerifyAfterBurning().setChecked(true);
@@ -333,21 +333,21 @@ protected:
         ASSERT_TRUE(WaitEnded(dialog));
         EXPECT_EQ(dialog.Session().View().page, page);
         const QString shown =
-            page == burn::BurnPage::Success ? dialog.SuccessText().text() : dialog.ErrorText().text();
+            page == velomar::burn::BurnPage::Success ? dialog.SuccessText().text() : dialog.ErrorText().text();
         EXPECT_TRUE(shown.contains(QString::fromUtf8(verdict))) << shown.toStdString();
-        EXPECT_EQ(dialog.Session().View().marks[verifying] == burn::StageMark::Done,
-                  page == burn::BurnPage::Success);
+        EXPECT_EQ(dialog.Session().View().marks[verifying] == velomar::burn::StageMark::Done,
+                  page == velomar::burn::BurnPage::Success);
     }
 };
 
 TEST_F(VerifiedBurnTest, AnEqualDiscEndsOnTheSuccessPageWithTheVerdict)
 {
-    BurnVerified(std::nullopt, burn::BurnPage::Success, "Verified: all 2 tracks equal");
+    BurnVerified(std::nullopt, velomar::burn::BurnPage::Success, "Verified: all 2 tracks equal");
 }
 
 TEST_F(VerifiedBurnTest, ASectorAlteredOnReadBackEndsOnTheErrorPageNamingTrackAndTime)
 {
-    BurnVerified(100, burn::BurnPage::Error, "Track 1: different from 00:03:25 on, 1 sectors differ");
+    BurnVerified(100, velomar::burn::BurnPage::Error, "Track 1: different from 00:03:25 on, 1 sectors differ");
 }
 
 TEST_F(BurnFlowTest, BurnNowSays287WithoutACheckedRow)
@@ -376,12 +376,12 @@ TEST_F(BurnFlowTest, AWriteFaultShowsTheErrorPageLogsItRedAndEjectsWhileTheDrive
     auto& dialog = OpenBurnDialog();
     Burn(dialog, false, false, false);
     ASSERT_TRUE(WaitEnded(dialog));
-    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Error);
+    EXPECT_EQ(dialog.Session().View().page, velomar::burn::BurnPage::Error);
     EXPECT_FALSE(dialog.ErrorText().text().isEmpty());
     EXPECT_TRUE(dialog.TroubleShoot().isVisible());
     const auto& lines = Window().Log().Log().Lines();
-    EXPECT_TRUE(std::ranges::any_of(lines, [](const burn::LogLine& line) {
-        return line.kind == burn::LogKind::Error && line.Colour() == burn::kErrorColour;
+    EXPECT_TRUE(std::ranges::any_of(lines, [](const velomar::burn::LogLine& line) {
+        return line.kind == velomar::burn::LogKind::Error && line.Colour() == velomar::burn::kErrorColour;
     }));
     EXPECT_TRUE(Window().Log().isVisible());
 
@@ -406,7 +406,7 @@ TEST_F(BurnFlowTest, AWriteErrorReportedAfterTheFlushEndsOnTheErrorPage)
     auto& dialog = OpenBurnDialog();
     Burn(dialog, false, false, false);
     ASSERT_TRUE(WaitEnded(dialog));
-    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Error);
+    EXPECT_EQ(dialog.Session().View().page, velomar::burn::BurnPage::Error);
     EXPECT_NE(dialog.ErrorText().text().toStdString().find("Write error (03/0C/00)"), std::string::npos)
         << dialog.ErrorText().text().toStdString();
     EXPECT_FALSE(ImageRecorder().LastImage().has_value());
@@ -432,7 +432,7 @@ TEST_F(BurnFlowTest, TheSpeedListIsTheRecordersOwn)
     dialog.Speed().setCurrentIndex(3);
     Burn(dialog, false, false, false);
     ASSERT_TRUE(WaitEnded(dialog));
-    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Success);
+    EXPECT_EQ(dialog.Session().View().page, velomar::burn::BurnPage::Success);
     std::vector<int> asked;
     for (const auto& command : ImageRecorder().Log()) {
         if (command.cdb[0] == 0xBB) {
@@ -454,7 +454,7 @@ struct CancelCase {
     CancelBy by;
     bool normalize;
     // The burn is where the case cancels it.
-    std::function<bool(const burn::BurnView&)> reached;
+    std::function<bool(const velomar::burn::BurnView&)> reached;
     // The writer is inside a throttled drive command when cancelled, so the
     // workers take a while to end.
     bool driveHolds;
@@ -494,8 +494,8 @@ TEST_P(CancelTest, ShowsTheCancelledPageWhileTheWindowKeepsAnswering)
     }
     EXPECT_EQ(Window().OpenBurnDialog(), &dialog);
     ASSERT_TRUE(WaitUntil([&] { return dialog.Session().Ended(); }));
-    EXPECT_EQ(dialog.Session().View().page, burn::BurnPage::Cancelled);
-    EXPECT_EQ(dialog.Pages().currentIndex(), static_cast<int>(burn::BurnPage::Cancelled));
+    EXPECT_EQ(dialog.Session().View().page, velomar::burn::BurnPage::Cancelled);
+    EXPECT_EQ(dialog.Pages().currentIndex(), static_cast<int>(velomar::burn::BurnPage::Cancelled));
     if (param.driveHolds) {
         EXPECT_GT(ticks, 0);
     }
@@ -505,21 +505,21 @@ TEST_P(CancelTest, ShowsTheCancelledPageWhileTheWindowKeepsAnswering)
     EXPECT_TRUE(WaitUntil([&] { return !Window().Eject().Busy(); }));
 }
 
-bool InPass(const burn::BurnView& view)
+bool InPass(const velomar::burn::BurnView& view)
 {
-    return view.Mark(burn::BurnStage::Normalizing) == burn::StageMark::Current;
+    return view.Mark(velomar::burn::BurnStage::Normalizing) == velomar::burn::StageMark::Current;
 }
 
 // The raw driver writes the lead-in itself and reports it.
-bool InLeadIn(const burn::BurnView& view)
+bool InLeadIn(const velomar::burn::BurnView& view)
 {
-    return view.Mark(burn::BurnStage::TableOfContents) == burn::StageMark::Current &&
+    return view.Mark(velomar::burn::BurnStage::TableOfContents) == velomar::burn::StageMark::Current &&
            !view.progressText.empty();
 }
 
-bool InData(const burn::BurnView& view)
+bool InData(const velomar::burn::BurnView& view)
 {
-    return view.Mark(burn::BurnStage::TrackData) == burn::StageMark::Current && view.barPosition > 0;
+    return view.Mark(velomar::burn::BurnStage::TrackData) == velomar::burn::StageMark::Current && view.barPosition > 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, CancelTest,

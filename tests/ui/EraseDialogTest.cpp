@@ -19,7 +19,7 @@ protected:
 
     drive::EmulatedDrive& ImageRecorder() { return *Window().RecorderState().ImageRecorder(); }
 
-    EraseDialog& OpenEraseDialog()
+    burn::EraseDialog& OpenEraseDialog()
     {
         EXPECT_TRUE(Window().RunCommand(kErase));
         auto* dialog = Window().OpenEraseDialog();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -50,12 +51,12 @@ class ImportDialogTest : public MainWindowTest {
 protected:
     ImportDialogTest()
     {
-        qputenv(player::kAudioFileVariable, QFile::encodeName(QString::fromStdString((home_ / "heard.wav").string())));
+        qputenv(velomar::player::kAudioFileVariable, QFile::encodeName(QString::fromStdString((home_ / "heard.wav").string())));
         // No rip asks the real AccurateRip site: a port nobody listens on
         // refuses at once.
         platform::WriteProfileString(home_ / "Velomar.ini", "AccurateRip", "Url", "http://127.0.0.1:1/");
     }
-    ~ImportDialogTest() override { qunsetenv(player::kAudioFileVariable); }
+    ~ImportDialogTest() override { qunsetenv(velomar::player::kAudioFileVariable); }
 
     // Three tracks of noise, so that every byte counts; the second ends
     // inside a sector.
@@ -99,7 +100,7 @@ protected:
     EXPECT_TRUE(WaitUntil([&] { return !dialog->DriveWorking(); }));
     dialog->LoadImage(Cue());
     EXPECT_TRUE(WaitUntil([&] {
-        return !dialog->DriveWorking() && dialog->TrackList().topLevelItemCount() == 3;
+        return !dialog->DriveWorking() && dialog->TrackList().model()->rowCount() == 3;
     }));
     return *dialog;
 }
@@ -108,8 +109,8 @@ std::vector<std::string>
 Titles(import::ImportDialog& dialog)
 {
     std::vector<std::string> titles;
-    for (int row = 0; row < dialog.TrackList().topLevelItemCount(); ++row) {
-        titles.push_back(dialog.TrackList().topLevelItem(row)->text(1).toStdString());
+    for (int row = 0; row < dialog.TrackList().model()->rowCount(); ++row) {
+        titles.push_back(dialog.TrackList().model()->index(row, 1).data().toString().toStdString());
     }
     return titles;
 }
@@ -134,12 +135,14 @@ TEST_F(ImportDialogTest, PlayReadsTheSelectedTracksFromTheDiscThroughTheMiniPlay
     const auto starts = CueStarts(ReadFile(Cue()));
     ASSERT_EQ(starts.size(), 3u);
     dialog.TrackList().clearSelection();
-    dialog.TrackList().topLevelItem(1)->setSelected(true);
-    dialog.TrackList().topLevelItem(2)->setSelected(true);
+    for (const int row : {1, 2}) {
+        dialog.TrackList().selectionModel()->select(dialog.TrackList().model()->index(row, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     ASSERT_TRUE(dialog.Button(import::kPlayButtonId).isEnabled());
     QTest::mouseClick(&dialog.Button(import::kPlayButtonId), Qt::LeftButton);
 
-    PlayerWindow* player = Window().Player();
+    player::PlayerWindow* player = Window().Player();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->Engine().CurrentCdTrack(), 0U);
     EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("Track 02")))
@@ -169,19 +172,18 @@ TEST_F(ImportDialogTest, ADoubleClickPlaysTheRowAndClosingTheDialogStopsIt)
 {
     BurnImage();
     auto& dialog = OpenDialogWithImage();
-    const QTreeWidgetItem* row = dialog.TrackList().topLevelItem(2);
     // A widget gets a double-click as the press before it and the event
     // itself; QTest sends the event alone.
-    const QPoint centre = dialog.TrackList().visualItemRect(row).center();
+    const QPoint centre = dialog.TrackList().visualRect(dialog.TrackList().model()->index(2, 1)).center();
     QTest::mousePress(dialog.TrackList().viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(dialog.TrackList().viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseRelease(dialog.TrackList().viewport(), Qt::LeftButton, {}, centre);
-    PlayerWindow* player = Window().Player();
+    player::PlayerWindow* player = Window().Player();
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("Track 03")));
     ASSERT_TRUE(player->Engine().IsPlaying());
     // Through the window system, which drops input to windows a modal one blocks.
-    const QWidget& stop = player->Button(kPlayerStop);
+    const QWidget& stop = player->Button(player::kPlayerStop);
     QTest::mouseClick(player->windowHandle(), Qt::LeftButton, {}, stop.mapTo(player, stop.rect().center()));
     EXPECT_FALSE(player->Engine().IsPlaying()) << "the modal dialog blocked the player";
 
@@ -203,7 +205,8 @@ TEST_F(ImportDialogTest, ExtractedFilesHoldTheImagesTracksByteForByteAndJoinTheL
     EXPECT_EQ(Titles(dialog), (std::vector<std::string>{"Track 01", "Track 02", "Track 03"}));
     EXPECT_EQ(dialog.StatusLine().text().toStdString(), "No tracks selected.");
     for (int row = 0; row < 3; ++row) {
-        dialog.TrackList().topLevelItem(row)->setCheckState(0, Qt::Checked);
+        dialog.TrackList().model()->setData(dialog.TrackList().model()->index(row, 0), Qt::Checked,
+                                            Qt::CheckStateRole);
     }
     EXPECT_TRUE(dialog.StatusLine().text().startsWith(QStringLiteral("Total 3 tracks selected")))
         << dialog.StatusLine().text().toStdString();
@@ -267,7 +270,8 @@ TEST_F(ImportDialogTest, ExtractionKeptAsFlacDecodesToTheImagesTracks)
     platform::WriteProfileString(home_ / "Velomar.ini", "Reader", "ExtractFormat", "1");
     auto& dialog = OpenDialogWithImage();
     for (int row = 0; row < 3; ++row) {
-        dialog.TrackList().topLevelItem(row)->setCheckState(0, Qt::Checked);
+        dialog.TrackList().model()->setData(dialog.TrackList().model()->index(row, 0), Qt::Checked,
+                                            Qt::CheckStateRole);
     }
     QTest::mouseClick(&dialog.Button(import::kExtractButtonId), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return dialog.Extraction() != nullptr; }));
@@ -347,13 +351,13 @@ TEST_F(ImportDialogTest, ADiscChangeWhileTheChooserIsOpenAppliesNothing)
 
     dialog.ImageRecorder().RemoveMedium();
     ASSERT_TRUE(WaitUntil([&] { return dialog.Chooser() == nullptr && !dialog.DriveWorking(); }));
-    EXPECT_EQ(dialog.TrackList().topLevelItemCount(), 0);
+    EXPECT_EQ(dialog.TrackList().model()->rowCount(), 0);
     EXPECT_EQ(dialog.StatusLine().text().toStdString(), "No Audio CD Found.");
     EXPECT_TRUE(dialog.Button(import::kRefreshButtonId).isEnabled());
 
     dialog.LoadImage(Cue());
     ASSERT_TRUE(
-        WaitUntil([&] { return !dialog.DriveWorking() && dialog.TrackList().topLevelItemCount() == 3; }));
+        WaitUntil([&] { return !dialog.DriveWorking() && dialog.TrackList().model()->rowCount() == 3; }));
     EXPECT_EQ(Titles(dialog), (std::vector<std::string>{"Track 01", "Track 02", "Track 03"}));
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Import Audio CD Tracks");
     EXPECT_EQ(server.RequestCount(), 1) << "no read was sent for the old disc's match";
@@ -387,7 +391,7 @@ TEST_F(ImportDialogTest, ABusyDriveIsRefusedUntilItIsFreeAgain)
     deviceIdle.Set();
     dialog.LoadImage(Cue());
     ASSERT_TRUE(
-        WaitUntil([&] { return !dialog.DriveWorking() && dialog.TrackList().topLevelItemCount() == 3; }));
+        WaitUntil([&] { return !dialog.DriveWorking() && dialog.TrackList().model()->rowCount() == 3; }));
     EXPECT_EQ(presenter_.shown.size(), 1u);
     dialog.reject();
     ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }));
@@ -402,7 +406,7 @@ TEST_F(ImportDialogTest, AnImageThatCannotBeLoadedIsNamedAndTheDiscShownStays)
     ASSERT_TRUE(WaitUntil([&] { return !dialog.DriveWorking() && !presenter_.shown.empty(); }));
     EXPECT_EQ(presenter_.shown.back().rfind("The image " + missing.string() + " cannot be loaded: ", 0), 0u)
         << presenter_.shown.back();
-    EXPECT_EQ(dialog.TrackList().topLevelItemCount(), 3);
+    EXPECT_EQ(dialog.TrackList().model()->rowCount(), 3);
 }
 
 }  // namespace velomar::ui::test

@@ -46,7 +46,7 @@ TEST_F(LayoutFileTest, KeysMoveAndDeleteTheSelectedRow)
     QTest::keyClick(&Window().TrackList(), Qt::Key_Delete);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(Column(kNumberColumn), (std::vector<std::string>{" 1", " 2"}));
-    EXPECT_TRUE(Window().TrackList().topLevelItem(0)->isSelected())
+    EXPECT_TRUE(RowSelected(0))
         << "the row now at that index is selected";
 }
 

@@ -74,7 +74,8 @@ TEST_F(MainWindowTest, SwitchingToGermanRelabelsTheWholeWindowAndEnglishBringsIt
     EXPECT_EQ(Window().Action(kNewLayout)->iconText().toStdString(), "Neu");
     EXPECT_EQ(Window().Action(kNewLayout)->toolTip().toStdString(), "Neue CD-Zusammenstellung anlegen");
     EXPECT_EQ(Window().Popup().actions()[0]->text().toStdString(), "Abspielen");
-    EXPECT_EQ(Window().TrackList().headerItem()->text(kTitleColumn).toStdString(), "Titel");
+    EXPECT_EQ(Window().TrackList().model()->headerData(kTitleColumn, Qt::Horizontal).toString().toStdString(),
+              "Titel");
     EXPECT_EQ(Window().SearchButton().text().toStdString(), "Jetzt suchen!");
     EXPECT_EQ(Window().StatusPane(1).text().toStdString(), "Titel gesamt: 0  Gesamtlänge: 00:00");
     EXPECT_EQ(Window().StatusPane(0).text().toStdString(), "Gerät: VELOMAR  IMAGE RECORDER");
@@ -139,7 +140,8 @@ TEST_F(MainWindowTest, KeysTypedInTheSearchFieldEditTheTextAndRunNoCommand)
 {
     Open();
     AddByCommand({MakeWav("a.wav", 2), MakeWav("b.wav", 2)}, 2);
-    Window().TrackList().topLevelItem(0)->setSelected(true);
+    Window().TrackList().selectionModel()->select(Window().TrackList().model()->index(0, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ClickCheckBox(1);
     ASSERT_TRUE(WaitIdle());
     auto& field = Window().SearchText();
@@ -158,7 +160,7 @@ TEST_F(MainWindowTest, KeysTypedInTheSearchFieldEditTheTextAndRunNoCommand)
     QTest::keyClick(&field, Qt::Key_X, Qt::ControlModifier);
     EXPECT_TRUE(field.text().isEmpty());
 
-    EXPECT_EQ(Window().TrackList().topLevelItemCount(), 2) << "Del deleted no row";
+    EXPECT_EQ(ShownRows(), 2) << "Del deleted no row";
     EXPECT_EQ(Checks(), (std::vector<bool>{true, false})) << "Ctrl+A checked no row";
     EXPECT_EQ(presenter_.shown.size(), 0u) << "Ctrl+C copied no table of contents";
 }
@@ -180,7 +182,7 @@ TEST_F(MainWindowTest, AFastDragPutsTheRowUnderThePointerAndEscStopsIt)
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, RowCentre(3));
     EXPECT_FALSE(Window().Dragging());
     EXPECT_EQ(Column(kNumberColumn), (std::vector<std::string>{" 1", " 2", " 3", " 4", " 5"}));
-    EXPECT_TRUE(Window().TrackList().topLevelItem(3)->isSelected());
+    EXPECT_TRUE(RowSelected(3));
 
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, RowCentre(4));
     QMouseEvent up(QEvent::MouseMove, RowCentre(2), viewport->mapToGlobal(RowCentre(2)), Qt::NoButton,

@@ -114,13 +114,13 @@ protected:
     }
 
     // Runs `work` on the options dialog as soon as it is open; `open` opens it.
-    void WithOptions(const std::function<void()>& open, const std::function<void(OptionsDialog&)>& work)
+    void WithOptions(const std::function<void()>& open, const std::function<void(options::OptionsDialog&)>& work)
     {
         bool done = false;
         QTimer poll;
         poll.setInterval(5);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* dialog = dynamic_cast<OptionsDialog*>(QApplication::activeModalWidget());
+            if (auto* dialog = dynamic_cast<options::OptionsDialog*>(QApplication::activeModalWidget());
                 dialog && !done) {
                 done = true;
                 poll.stop();
@@ -135,20 +135,20 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return done; }));
     }
 
-    void WithOptions(const std::function<void(OptionsDialog&)>& work)
+    void WithOptions(const std::function<void(options::OptionsDialog&)>& work)
     {
         WithOptions([this] { ASSERT_TRUE(window_->RunCommand(kOptions)); }, work);
     }
 
-    static QLineEdit& EditOf(OptionsDialog& dialog, int id)
+    static QLineEdit& EditOf(options::OptionsDialog& dialog, int id)
     {
         return *qobject_cast<QLineEdit*>(dialog.Control(id));
     }
-    static QCheckBox& CheckOf(OptionsDialog& dialog, int id)
+    static QCheckBox& CheckOf(options::OptionsDialog& dialog, int id)
     {
         return *qobject_cast<QCheckBox*>(dialog.Control(id));
     }
-    static QComboBox& ComboOf(OptionsDialog& dialog, int id)
+    static QComboBox& ComboOf(options::OptionsDialog& dialog, int id)
     {
         return *qobject_cast<QComboBox*>(dialog.Control(id));
     }
@@ -167,7 +167,7 @@ TEST_F(OptionsTest, CancelLeavesTheSettingsFileAndDeviceReportByteIdentical)
     velomar::test::WriteFile(SettingsFile(), written);
     OpenOverKernel();
     const auto deviceReport = velomar::test::ReadFile(home_ / "device.txt");
-    WithOptions([](OptionsDialog& dialog) {
+    WithOptions([](options::OptionsDialog& dialog) {
         EditOf(dialog, app::kNormalizeRatioEdit).setText(QStringLiteral("50"));
         ComboOf(dialog, app::kRecorderCombo).setCurrentIndex(1);
         ComboOf(dialog, app::kServerCombo).setEditText(QStringLiteral("elsewhere.example"));
@@ -183,7 +183,7 @@ TEST_F(OptionsTest, CancelLeavesTheSettingsFileAndDeviceReportByteIdentical)
 
 struct RefusedEntry {
     const char* name;
-    std::function<void(OptionsDialog&)> enter;
+    std::function<void(options::OptionsDialog&)> enter;
     int focused;
     int tab;
     const char* named;
@@ -194,22 +194,22 @@ TEST_F(OptionsTest, EachRefusedValueKeepsTheDialogOpenOnItsFieldAndWritesNothing
     OpenOverKernel();
     const RefusedEntry entries[] = {
         {"normalize to 0",
-         [](OptionsDialog& d) { EditOf(d, app::kNormalizeRatioEdit).setText(QStringLiteral("0")); },
+         [](options::OptionsDialog& d) { EditOf(d, app::kNormalizeRatioEdit).setText(QStringLiteral("0")); },
          app::kNormalizeRatioEdit, 0, "\"Normalize to\""},
         {"lower edge above upper edge",
-         [](OptionsDialog& d) {
+         [](options::OptionsDialog& d) {
              CheckOf(d, app::kNormalizeAdvanceCheck).setChecked(true);
              EditOf(d, app::kMinRatioEdit).setText(QStringLiteral("98"));
              EditOf(d, app::kMaxRatioEdit).setText(QStringLiteral("80"));
          },
          app::kMinRatioEdit, 0, "\"And lower than\" (98)"},
         {"relative temporary folder",
-         [](OptionsDialog& d) { EditOf(d, app::kTempDirEdit).setText(QStringLiteral("Music/Temp")); },
+         [](options::OptionsDialog& d) { EditOf(d, app::kTempDirEdit).setText(QStringLiteral("Music/Temp")); },
          app::kTempDirEdit, 1, "\"Temporary Output Folder\""},
-        {"empty temporary folder", [](OptionsDialog& d) { EditOf(d, app::kTempDirEdit).clear(); },
+        {"empty temporary folder", [](options::OptionsDialog& d) { EditOf(d, app::kTempDirEdit).clear(); },
          app::kTempDirEdit, 1, "\"Temporary Output Folder\""},
         {"proxy port 70000",
-         [](OptionsDialog& d) {
+         [](options::OptionsDialog& d) {
              CheckOf(d, app::kUseProxyCheck).setChecked(true);
              EditOf(d, app::kProxyPortEdit).setText(QStringLiteral("70000"));
          },
@@ -217,7 +217,7 @@ TEST_F(OptionsTest, EachRefusedValueKeepsTheDialogOpenOnItsFieldAndWritesNothing
     };
     for (const auto& entry : entries) {
         presenter_.shown.clear();
-        WithOptions([&](OptionsDialog& dialog) {
+        WithOptions([&](options::OptionsDialog& dialog) {
             dialog.Tabs().setCurrentIndex(3);
             entry.enter(dialog);
             dialog.accept();
@@ -240,15 +240,15 @@ TEST_F(OptionsTest, ADriveChangeWhileAnEjectRunsIsRefusedWith165AndLeavesTheTran
     ASSERT_TRUE(WaitUntil([&] { return held_.Reached(); }));
     ASSERT_TRUE(window_->DriveIsBusy());
 
-    const std::function<void(OptionsDialog&)> driveChanges[] = {
-        [](OptionsDialog& d) { CheckOf(d, app::kUseAspiCheck).setChecked(true); },
-        [](OptionsDialog& d) { CheckOf(d, app::kImageRecorderCheck).setChecked(false); },
-        [](OptionsDialog& d) { ComboOf(d, app::kRecorderCombo).setCurrentIndex(1); },
-        [](OptionsDialog& d) { ComboOf(d, app::kDriverCombo).setCurrentIndex(2); },
+    const std::function<void(options::OptionsDialog&)> driveChanges[] = {
+        [](options::OptionsDialog& d) { CheckOf(d, app::kUseAspiCheck).setChecked(true); },
+        [](options::OptionsDialog& d) { CheckOf(d, app::kImageRecorderCheck).setChecked(false); },
+        [](options::OptionsDialog& d) { ComboOf(d, app::kRecorderCombo).setCurrentIndex(1); },
+        [](options::OptionsDialog& d) { ComboOf(d, app::kDriverCombo).setCurrentIndex(2); },
     };
     for (const auto& change : driveChanges) {
         presenter_.shown.clear();
-        WithOptions([&](OptionsDialog& dialog) {
+        WithOptions([&](options::OptionsDialog& dialog) {
             change(dialog);
             dialog.accept();
             EXPECT_TRUE(dialog.isVisible());
@@ -261,7 +261,7 @@ TEST_F(OptionsTest, ADriveChangeWhileAnEjectRunsIsRefusedWith165AndLeavesTheTran
 
     held_.Release();
     ASSERT_TRUE(WaitUntil([&] { return !window_->DriveIsBusy(); }));
-    WithOptions([](OptionsDialog& dialog) {
+    WithOptions([](options::OptionsDialog& dialog) {
         CheckOf(dialog, app::kImageRecorderCheck).setChecked(false);
         dialog.accept();
         EXPECT_FALSE(dialog.isVisible()) << "the drive is idle again";
@@ -275,7 +275,7 @@ TEST_F(OptionsTest, OkSelectsTheNewRecorderAndWritesBothFiles)
 {
     OpenOverKernel();
     ASSERT_EQ(window_->RecorderState().Transport()->SelectedIndex(), 0);
-    WithOptions([](OptionsDialog& dialog) {
+    WithOptions([](options::OptionsDialog& dialog) {
         ASSERT_EQ(ComboOf(dialog, app::kRecorderCombo).count(), 3);
         ComboOf(dialog, app::kRecorderCombo).setCurrentIndex(1);
         dialog.accept();
@@ -290,7 +290,7 @@ TEST_F(OptionsTest, OkSelectsTheNewRecorderAndWritesBothFiles)
 TEST_F(OptionsTest, TheReaderPagesRipControlsReachTheSettingsAndTheFile)
 {
     OpenOverKernel();
-    WithOptions([](OptionsDialog& dialog) {
+    WithOptions([](options::OptionsDialog& dialog) {
         dialog.Tabs().setCurrentIndex(1);
         auto& offset = *qobject_cast<QSpinBox*>(dialog.Control(app::kReadOffsetEdit));
         EXPECT_TRUE(CheckOf(dialog, app::kSecureReadCheck).isChecked());
@@ -326,7 +326,7 @@ TEST_F(OptionsTest, TheReaderPagesRipControlsReachTheSettingsAndTheFile)
     EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "AccurateRip", "Lookup", -1), 0);
 
     // Opened again, the page shows what was kept.
-    WithOptions([](OptionsDialog& dialog) {
+    WithOptions([](options::OptionsDialog& dialog) {
         EXPECT_FALSE(CheckOf(dialog, app::kSecureReadCheck).isChecked());
         EXPECT_TRUE(CheckOf(dialog, app::kOwnReadOffsetCheck).isChecked());
         EXPECT_EQ(qobject_cast<QSpinBox*>(dialog.Control(app::kReadOffsetEdit))->value(), -667);
@@ -337,12 +337,12 @@ TEST_F(OptionsTest, TheReaderPagesRipControlsReachTheSettingsAndTheFile)
 TEST_F(OptionsTest, TheCdReaderPagesFormatChoiceReachesTheSettingAndIsShownAgain)
 {
     OpenOverKernel();
-    const auto formatOf = [](OptionsDialog& dialog) -> QComboBox& {
+    const auto formatOf = [](options::OptionsDialog& dialog) -> QComboBox& {
         auto* format = dialog.findChild<QComboBox*>(QStringLiteral("extractFormat"));
         EXPECT_NE(format, nullptr);
         return *format;
     };
-    WithOptions([&](OptionsDialog& dialog) {
+    WithOptions([&](options::OptionsDialog& dialog) {
         EXPECT_EQ(formatOf(dialog).currentText(), QStringLiteral("WAV")) << "WAV unless chosen";
         formatOf(dialog).setCurrentIndex(formatOf(dialog).findText(QStringLiteral("FLAC")));
         dialog.accept();
@@ -350,7 +350,7 @@ TEST_F(OptionsTest, TheCdReaderPagesFormatChoiceReachesTheSettingAndIsShownAgain
     });
     EXPECT_EQ(window_->Settings().extractFormat, 1);
     EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "Reader", "ExtractFormat", -1), 1);
-    WithOptions([&](OptionsDialog& dialog) {
+    WithOptions([&](options::OptionsDialog& dialog) {
         EXPECT_EQ(formatOf(dialog).currentText(), QStringLiteral("FLAC"));
         formatOf(dialog).setCurrentIndex(formatOf(dialog).findText(QStringLiteral("WAV")));
         dialog.accept();
@@ -418,9 +418,9 @@ TEST_F(OptionsTest, NewListColoursRepaintTheList)
 {
     OpenOverKernel();
     ASSERT_TRUE(window_->RunCommand(kNoSkins));
-    WithOptions([](OptionsDialog& dialog) {
+    WithOptions([](options::OptionsDialog& dialog) {
         dialog.Tabs().setCurrentIndex(3);
-        auto* button = dynamic_cast<ColourButton*>(dialog.Control(app::kBackgroundColourButton));
+        auto* button = dynamic_cast<options::ColourButton*>(dialog.Control(app::kBackgroundColourButton));
         ASSERT_NE(button, nullptr);
         button->SetColour(0x0000FF);
         dialog.accept();
@@ -434,13 +434,13 @@ TEST_F(OptionsTest, TheDevicePanesDoubleClickOpensTheRecordersPage)
     OpenOverKernel();
     int tab = -1;
     WithOptions([&] { QTest::mouseDClick(&window_->StatusPane(0), Qt::LeftButton); },
-                [&](OptionsDialog& dialog) { tab = dialog.Tabs().currentIndex(); });
+                [&](options::OptionsDialog& dialog) { tab = dialog.Tabs().currentIndex(); });
     EXPECT_EQ(tab, 0);
 }
 
 TEST_F(OptionsTest, ThePaletteHoldsTheTwentySystemColoursAndGivesTheOneChosen)
 {
-    ColourPalette palette(0xFFFFFF);
+    options::ColourPalette palette(0xFFFFFF);
     const auto cells = palette.findChildren<QToolButton*>();
     ASSERT_EQ(cells.size(), 20);
     palette.ChooseCell(9);

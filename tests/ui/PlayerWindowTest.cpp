@@ -15,9 +15,9 @@ class PlayerWindowTest : public MainWindowTest {
 protected:
     PlayerWindowTest()
     {
-        qputenv(player::kAudioFileVariable, QFile::encodeName(QString::fromStdString((home_ / "heard.wav").string())));
+        qputenv(velomar::player::kAudioFileVariable, QFile::encodeName(QString::fromStdString((home_ / "heard.wav").string())));
     }
-    ~PlayerWindowTest() override { qunsetenv(player::kAudioFileVariable); }
+    ~PlayerWindowTest() override { qunsetenv(velomar::player::kAudioFileVariable); }
 };
 
 TEST_F(PlayerWindowTest, PlayOpensThePlayerAtItsPlaceAndClosingKeepsThePlace)
@@ -28,13 +28,13 @@ TEST_F(PlayerWindowTest, PlayOpensThePlayerAtItsPlaceAndClosingKeepsThePlace)
     ASSERT_TRUE(Window().IsCommandEnabled(kPlay));
     EXPECT_EQ(Window().Action(kPlay)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     ASSERT_TRUE(Window().RunCommand(kPlay));
-    PlayerWindow* player = Window().Player();
+    player::PlayerWindow* player = Window().Player();
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->OutputOpen());
     EXPECT_EQ(player->size(), QSize(240, 90));
     EXPECT_EQ(player->pos(), QPoint(Window().Settings().playerX, Window().Settings().playerY));
     EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("first.wav")));
-    EXPECT_EQ(player->Button(kPlayerStop).accessibleName(), QStringLiteral("Stop"));
+    EXPECT_EQ(player->Button(player::kPlayerStop).accessibleName(), QStringLiteral("Stop"));
     ASSERT_TRUE(WaitUntil([&] { return !player->Engine().IsPlaying(); }));
     EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("second.wav"))) << "the next row followed";
 
@@ -51,7 +51,7 @@ TEST_F(PlayerWindowTest, ADoubleClickPlaysTheRowAndDeletingItStopsThePlay)
     Open();
     AddByCommand({MakeWav("first.wav", 3), MakeWav("long.wav", 120)}, 2);
     QTest::mouseDClick(Window().TrackList().viewport(), Qt::LeftButton, {}, RowCentre(1));
-    PlayerWindow* player = Window().Player();
+    player::PlayerWindow* player = Window().Player();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->Engine().CurrentRow(), Window().Layout().RowKey(1));
     EXPECT_TRUE(player->TitleText().text().contains(QStringLiteral("long.wav")));

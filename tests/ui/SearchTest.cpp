@@ -95,7 +95,7 @@ TEST_F(SearchTest, ASearchListsMatchingMp3FilesAsUncheckedEstimates)
     EXPECT_TRUE(presenter_.shown.empty());
 
     Search("nothing like this");
-    EXPECT_EQ(Window().TrackList().topLevelItemCount(), 0);
+    EXPECT_EQ(ShownRows(), 0);
     EXPECT_EQ(presenter_.shown, std::vector<std::string>{"No mp3 file has been found."});
 }
 

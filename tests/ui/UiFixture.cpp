@@ -104,7 +104,7 @@ void MainWindowTest::Open(layout::add::SourceProbes* probes)
     };
     window_ = std::make_unique<MainWindow>(
         MainWindowServices{paths, presenter_, dialogs_, store_, imagesOnly, probes, [] {
-                               return burn::LocalTime{12, 34, 56};
+                               return velomar::burn::LocalTime{12, 34, 56};
                            }});
     window_->resize(1000, 600);
     window_->show();
@@ -146,7 +146,7 @@ bool MainWindowTest::WaitUntil(const std::function<bool()>& done)
 
 bool MainWindowTest::WaitForRows(int rows)
 {
-    return WaitUntil([&] { return window_->TrackList().topLevelItemCount() == rows; });
+    return WaitUntil([&] { return ShownRows() == rows; });
 }
 
 bool MainWindowTest::WaitIdle()
@@ -156,9 +156,7 @@ bool MainWindowTest::WaitIdle()
     return WaitUntil([&] {
         QApplication::processEvents();
         return !window_->Adding() && !window_->Searching() && window_->Layout().PendingMeasurements() == 0 &&
-               !window_->RefreshPending() &&
-               static_cast<std::size_t>(window_->TrackList().topLevelItemCount()) ==
-                   window_->Layout().RowCount();
+               static_cast<std::size_t>(ShownRows()) == window_->Layout().RowCount();
     });
 }
 
@@ -169,12 +167,24 @@ void MainWindowTest::AddByCommand(const std::vector<std::filesystem::path>& file
     ASSERT_TRUE(WaitForRows(rows));
 }
 
+int MainWindowTest::ShownRows()
+{
+    return window_->TrackList().model()->rowCount();
+}
+
+bool MainWindowTest::RowSelected(int row)
+{
+    // The list follows the layout's selection once the events at hand are handled.
+    QApplication::processEvents();
+    return window_->TrackList().selectionModel()->isRowSelected(row);
+}
+
 std::vector<std::string> MainWindowTest::Column(int column)
 {
     std::vector<std::string> texts;
-    auto& list = window_->TrackList();
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        texts.push_back(list.topLevelItem(row)->text(column).toStdString());
+    const auto& model = *window_->TrackList().model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        texts.push_back(model.index(row, column).data().toString().toStdString());
     }
     return texts;
 }
@@ -182,24 +192,27 @@ std::vector<std::string> MainWindowTest::Column(int column)
 std::vector<bool> MainWindowTest::Checks()
 {
     std::vector<bool> checks;
-    auto& list = window_->TrackList();
-    for (int row = 0; row < list.topLevelItemCount(); ++row) {
-        checks.push_back(list.topLevelItem(row)->checkState(0) == Qt::Checked);
+    const auto& model = *window_->TrackList().model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        checks.push_back(model.index(row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked);
     }
     return checks;
 }
 
 void MainWindowTest::ClickCheckBox(int row)
 {
-    auto* item = window_->TrackList().topLevelItem(row);
-    item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    // What a click on the box does: the view toggles the check through the model.
+    auto& model = *window_->TrackList().model();
+    const QModelIndex box = model.index(row, 0);
+    const bool checked = box.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+    model.setData(box, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     QApplication::processEvents();
 }
 
 QPoint MainWindowTest::RowCentre(int row)
 {
     auto& list = window_->TrackList();
-    return list.visualItemRect(list.topLevelItem(row)).center();
+    return list.visualRect(list.model()->index(row, 0)).center();
 }
 
 }  // namespace velomar::ui::test

@@ -80,6 +80,8 @@ protected:
     bool WaitIdle();
 
     // What the list shows.
+    int ShownRows();
+    bool RowSelected(int row);
     std::vector<std::string> Column(int column);
     std::vector<bool> Checks();
     void ClickCheckBox(int row);

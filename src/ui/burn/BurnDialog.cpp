@@ -19,7 +19,7 @@
 #include "ui/burn/DriveCallBeside.h"
 #include "ui/burn/ImageDiscChooser.h"
 
-namespace velomar::ui {
+namespace velomar::ui::burn {
 namespace {
 
 constexpr std::string_view kOptionsSection = "PARAM_DIALOG";
@@ -33,38 +33,38 @@ constexpr std::string_view kTroubleShootTopic = "writeError";
 // The progress page's section translates the four steps it has controls for
 // (1030 to 1033); the cue sheet and the verifying step come translated from
 // the string table already.
-std::optional<int> StageControl(burn::StageName name)
+std::optional<int> StageControl(velomar::burn::StageName name)
 {
     switch (name) {
-        case burn::StageName::Normalizing:
+        case velomar::burn::StageName::Normalizing:
             return kStageLabelFirstId;
-        case burn::StageName::WritingTableOfContents:
+        case velomar::burn::StageName::WritingTableOfContents:
             return kStageLabelFirstId + 1;
-        case burn::StageName::BurningTrackData:
+        case velomar::burn::StageName::BurningTrackData:
             return kStageLabelFirstId + 2;
-        case burn::StageName::ClosingCd:
+        case velomar::burn::StageName::ClosingCd:
             return kStageLabelFirstId + 3;
-        case burn::StageName::SendingCueSheet:
-        case burn::StageName::Verifying:
+        case velomar::burn::StageName::SendingCueSheet:
+        case velomar::burn::StageName::Verifying:
             break;
     }
     return std::nullopt;
 }
 
-QString MarkerOf(burn::StageMark mark)
+QString MarkerOf(velomar::burn::StageMark mark)
 {
     switch (mark) {
-        case burn::StageMark::Current:
+        case velomar::burn::StageMark::Current:
             return QStringLiteral("\u25B6");
-        case burn::StageMark::Done:
+        case velomar::burn::StageMark::Done:
             return QStringLiteral("\u2714");
-        case burn::StageMark::None:
+        case velomar::burn::StageMark::None:
             break;
     }
     return {};
 }
 
-QString StageText(burn::StageName name, const std::string& label)
+QString StageText(velomar::burn::StageName name, const std::string& label)
 {
     if (const auto control = StageControl(name)) {
         const auto localized = app::LocalizedControlLabel(kProgressSection, *control);
@@ -122,8 +122,8 @@ BurnDialog::BurnDialog(BurnDialogParts parts, QWidget* parent)
 
     const auto& recorder = parts_.recorder;
     const auto& chosen = recorder.Chosen();
-    session_ = std::make_unique<burn::BurnSession>(
-        burn::AssembleBurn({parts_.settings, parts_.presenter, recorder.Transport(), recorder.Driver(),
+    session_ = std::make_unique<velomar::burn::BurnSession>(
+        velomar::burn::AssembleBurn({parts_.settings, parts_.presenter, recorder.Transport(), recorder.Driver(),
                             chosen && chosen->cdText, false, parts_.tracks, target_, &parts_.log.Target(),
                             parts_.eject, &parts_.log.Log(), true, DriveCallBeside(*this),
                             recorder.WriteSpeeds()}));
@@ -132,7 +132,7 @@ BurnDialog::BurnDialog(BurnDialogParts parts, QWidget* parent)
     // filling the list is no choice of the user's.
     {
         const QSignalBlocker fillBlock(speed_);
-        for (const burn::SpeedChoice& speed : session_->Options().Speeds()) {
+        for (const velomar::burn::SpeedChoice& speed : session_->Options().Speeds()) {
             speed_->addItem(ToQString(speed.text));
         }
     }
@@ -203,7 +203,7 @@ QWidget* BurnDialog::BuildProgressPage()
     auto* page = new QWidget;
     page->setObjectName(ToQString(kProgressSection));
     auto* layout = new QGridLayout(page);
-    for (std::size_t stage = 0; stage < burn::kStageCount; ++stage) {
+    for (std::size_t stage = 0; stage < velomar::burn::kStageCount; ++stage) {
         markers_[stage] = new QLabel(page);
         markers_[stage]->setFixedWidth(24);
         markers_[stage]->setAlignment(Qt::AlignCenter);
@@ -218,10 +218,10 @@ QWidget* BurnDialog::BuildProgressPage()
     bar_->setAlignment(Qt::AlignCenter);
     bar_->setAccessibleName(QStringLiteral("Progress"));
     buffer_ = new QLabel(page);
-    layout->addWidget(bar_, static_cast<int>(burn::kStageCount), 0, 1, 2);
-    layout->addWidget(buffer_, static_cast<int>(burn::kStageCount) + 1, 0, 1, 2);
+    layout->addWidget(bar_, static_cast<int>(velomar::burn::kStageCount), 0, 1, 2);
+    layout->addWidget(buffer_, static_cast<int>(velomar::burn::kStageCount) + 1, 0, 1, 2);
     layout->setColumnStretch(1, 1);
-    layout->setRowStretch(static_cast<int>(burn::kStageCount) + 2, 1);
+    layout->setRowStretch(static_cast<int>(velomar::burn::kStageCount) + 2, 1);
     return page;
 }
 
@@ -300,7 +300,7 @@ void BurnDialog::TakeOptions()
 
 void BurnDialog::OnOk()
 {
-    if (session_->State() == burn::BurnState::Options) {
+    if (session_->State() == velomar::burn::BurnState::Options) {
         TakeOptions();
         if (!HoldWriter()) {
             return;
@@ -337,7 +337,7 @@ void BurnDialog::reject()
     if (!isEnabled()) {
         return;
     }
-    if (session_->State() == burn::BurnState::Options) {
+    if (session_->State() == velomar::burn::BurnState::Options) {
         session_->LeaveOptions();
     }
     if (const auto result = session_->Cancel()) {
@@ -351,17 +351,17 @@ void BurnDialog::ShowView()
 {
     const auto& view = session_->View();
     pages_->setCurrentIndex(static_cast<int>(view.page));
-    for (std::size_t stage = 0; stage < burn::kStageCount; ++stage) {
+    for (std::size_t stage = 0; stage < velomar::burn::kStageCount; ++stage) {
         markers_[stage]->setText(MarkerOf(view.marks[stage]));
         stageLabels_[stage]->setText(StageText(view.stageNames[stage], view.stageLabels[stage]));
         QFont font = stageLabels_[stage]->font();
-        font.setBold(view.marks[stage] == burn::StageMark::Current);
+        font.setBold(view.marks[stage] == velomar::burn::StageMark::Current);
         stageLabels_[stage]->setFont(font);
     }
     // The read-back step belongs only to a burn that verifies.
     const bool showVerifying = view.verifies;
-    markers_[static_cast<std::size_t>(burn::BurnStage::Verifying)]->setVisible(showVerifying);
-    stageLabels_[static_cast<std::size_t>(burn::BurnStage::Verifying)]->setVisible(showVerifying);
+    markers_[static_cast<std::size_t>(velomar::burn::BurnStage::Verifying)]->setVisible(showVerifying);
+    stageLabels_[static_cast<std::size_t>(velomar::burn::BurnStage::Verifying)]->setVisible(showVerifying);
     bar_->setValue(view.barPosition);
     bar_->setFormat(ToQString(view.progressText));
     buffer_->setVisible(view.bufferFill.has_value());
@@ -380,7 +380,7 @@ void BurnDialog::ShowView()
                          : ToQString(view.cancelCaption));
     cancel_->setEnabled(view.cancelEnabled);
     const auto title = app::LocalizedCaption(kBurnDialogSection);
-    setWindowTitle(ToQString(burn::BurnDialogTitle(title.empty() ? kBuiltinTitle : title, view.simulating)));
+    setWindowTitle(ToQString(velomar::burn::BurnDialogTitle(title.empty() ? kBuiltinTitle : title, view.simulating)));
     if (parts_.log.Log().Visible() && !parts_.log.isVisible()) {
         parts_.log.show();
     }
@@ -406,4 +406,4 @@ void BurnDialog::Relabel()
     ShowView();
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::burn

@@ -28,7 +28,7 @@
 #include "ui/SectionDialog.h"
 #include "ui/WindowMessageTarget.h"
 
-namespace velomar::ui {
+namespace velomar::ui::burn {
 
 class ImageDiscChooser;
 
@@ -57,7 +57,7 @@ struct BurnDialogParts {
     // The rows burned; the modal dialog keeps the layout from changing.
     std::vector<layout::LayoutTrack*> tracks;
     LogWindow& log;
-    burn::EjectRetry& eject;
+    velomar::burn::EjectRetry& eject;
     // Opens a topic of the help file ("writeError" for Trouble Shoot).
     std::function<void(std::string_view topic)> openHelp;
 };
@@ -69,7 +69,7 @@ public:
     BurnDialog(const BurnDialog&) = delete;
     BurnDialog& operator=(const BurnDialog&) = delete;
 
-    burn::BurnSession& Session() { return *session_; }
+    velomar::burn::BurnSession& Session() { return *session_; }
     QPushButton& OkButton() { return *ok_; }
     QPushButton& CancelButton() { return *cancel_; }
     QStackedWidget& Pages() { return *pages_; }
@@ -110,7 +110,7 @@ private:
 
     BurnDialogParts parts_;
     WindowMessageTarget target_;
-    std::unique_ptr<burn::BurnSession> session_;
+    std::unique_ptr<velomar::burn::BurnSession> session_;
     // The writer held for this program alone from Burn until the dialog
     // closes, after its workers ended.
     std::unique_ptr<drive::transport::ExclusiveHold> hold_;
@@ -126,8 +126,8 @@ private:
     QCheckBox* verify_ = nullptr;
     QLabel* cdTextNote_ = nullptr;
     ImageDiscChooser* discChooser_ = nullptr;
-    std::array<QLabel*, burn::kStageCount> markers_{};
-    std::array<QLabel*, burn::kStageCount> stageLabels_{};
+    std::array<QLabel*, velomar::burn::kStageCount> markers_{};
+    std::array<QLabel*, velomar::burn::kStageCount> stageLabels_{};
     QProgressBar* bar_ = nullptr;
     QLabel* buffer_ = nullptr;
     QLabel* errorText_ = nullptr;
@@ -137,4 +137,4 @@ private:
     bool waitCursor_ = false;
 };
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::burn

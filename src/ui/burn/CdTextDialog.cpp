@@ -9,7 +9,7 @@
 #include "burn/session/CdTextInfo.h"
 #include "ui/Localize.h"
 
-namespace velomar::ui {
+namespace velomar::ui::burn {
 
 namespace {
 
@@ -42,7 +42,7 @@ CdTextDialog::CdTextDialog(app::Settings& settings, std::vector<disc::CdTextTrac
       ok_(AddButton(QStringLiteral("OK"), kCdTextOkId, QDialogButtonBox::AcceptRole))
 {
     setModal(true);
-    const burn::CdTextInfo info(settings_);
+    const velomar::burn::CdTextInfo info(settings_);
     title_->setText(ToQString(info.title));
     artist_->setText(ToQString(info.artist));
     title_->setAccessibleName(QStringLiteral("Album title"));
@@ -77,7 +77,7 @@ CdTextDialog::CdTextDialog(app::Settings& settings, std::vector<disc::CdTextTrac
 
 void CdTextDialog::ShowAsWritten()
 {
-    burn::CdTextInfo info(settings_);
+    velomar::burn::CdTextInfo info(settings_);
     info.title = title_->text().toStdString();
     info.artist = artist_->text().toStdString();
     ShowWritten(*titleWritten_, info.title, info.TitleAsWritten(tracks_));
@@ -86,11 +86,11 @@ void CdTextDialog::ShowAsWritten()
 
 void CdTextDialog::accept()
 {
-    burn::CdTextInfo info(settings_);
+    velomar::burn::CdTextInfo info(settings_);
     info.title = title_->text().toStdString();
     info.artist = artist_->text().toStdString();
     info.Store(settings_);
     QDialog::accept();
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::burn

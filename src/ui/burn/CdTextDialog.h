@@ -12,7 +12,7 @@
 #include "disc/CdText.h"
 #include "ui/SectionDialog.h"
 
-namespace velomar::ui {
+namespace velomar::ui::burn {
 
 inline constexpr std::string_view kCdTextInfoSection = "CD_TEXT_INFO_DLG";
 
@@ -52,4 +52,4 @@ private:
     QPushButton* ok_;
 };
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::burn

@@ -6,9 +6,9 @@
 
 #include <thread>
 
-namespace velomar::ui {
+namespace velomar::ui::burn {
 
-burn::DriveCall DriveCallBeside(QWidget& window)
+velomar::burn::DriveCall DriveCallBeside(QWidget& window)
 {
     QPointer<QWidget> guarded(&window);
     return [guarded](const std::function<void()>& command) {
@@ -33,4 +33,4 @@ burn::DriveCall DriveCallBeside(QWidget& window)
     };
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::burn

@@ -6,8 +6,8 @@
 
 #include "burn/session/DriveCall.h"
 
-namespace velomar::ui {
+namespace velomar::ui::burn {
 
-burn::DriveCall DriveCallBeside(QWidget& window);
+velomar::burn::DriveCall DriveCallBeside(QWidget& window);
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::burn

@@ -12,7 +12,7 @@
 #include "ui/burn/DriveCallBeside.h"
 #include "ui/burn/ImageDiscChooser.h"
 
-namespace velomar::ui {
+namespace velomar::ui::burn {
 
 EraseDialog::EraseDialog(drive::transport::ScsiTransport& recorder,
                          std::shared_ptr<drive::EmulatedDrive> imageRecorder,
@@ -22,7 +22,7 @@ EraseDialog::EraseDialog(drive::transport::ScsiTransport& recorder,
           session_->Handle(message);
           ShowSession();
           // While the start is still waited for, OnErase closes the dialog.
-          if (session_->State() == burn::EraseState::Erased && isEnabled()) {
+          if (session_->State() == velomar::burn::EraseState::Erased && isEnabled()) {
               accept();
           }
           return 1;
@@ -36,7 +36,7 @@ EraseDialog::EraseDialog(drive::transport::ScsiTransport& recorder,
       discChooser_(new ImageDiscChooser(std::move(imageRecorder), this))
 {
     setModal(true);
-    session_ = std::make_unique<burn::EraseSession>(recorder, target_, presenter);
+    session_ = std::make_unique<velomar::burn::EraseSession>(recorder, target_, presenter);
     session_->SetDriveCall(DriveCallBeside(*this));
     methods_->setAccessibleName(QStringLiteral("Erase method"));
     description_->setWordWrap(true);
@@ -56,7 +56,7 @@ EraseDialog::EraseDialog(drive::transport::ScsiTransport& recorder,
     resize(420, 280);
     connect(methods_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) {
-            session_->SelectMethod(static_cast<burn::EraseMethod>(row));
+            session_->SelectMethod(static_cast<velomar::burn::EraseMethod>(row));
             ShowSession();
         }
     });
@@ -84,7 +84,7 @@ void EraseDialog::OnErase()
     }
     session_->Erase();
     ShowSession();
-    if (session_->State() == burn::EraseState::Erased) {
+    if (session_->State() == velomar::burn::EraseState::Erased) {
         accept();
     }
 }
@@ -121,11 +121,11 @@ void EraseDialog::Relabel()
     erase_->setText(ToQString(app::LangString(app::kTextEraseButton)));
     const QSignalBlocker block(methods_);
     methods_->clear();
-    for (const auto& text : burn::EraseMethodTexts()) {
+    for (const auto& text : velomar::burn::EraseMethodTexts()) {
         methods_->addItem(ToQString(text));
     }
     methods_->setCurrentRow(static_cast<int>(session_->Method()));
     ShowSession();
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::burn

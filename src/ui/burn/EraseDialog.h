@@ -21,7 +21,7 @@ namespace velomar::drive::transport {
 class ScsiTransport;
 }
 
-namespace velomar::ui {
+namespace velomar::ui::burn {
 
 class ImageDiscChooser;
 
@@ -41,7 +41,7 @@ public:
     EraseDialog(const EraseDialog&) = delete;
     EraseDialog& operator=(const EraseDialog&) = delete;
 
-    burn::EraseSession& Session() { return *session_; }
+    velomar::burn::EraseSession& Session() { return *session_; }
     QListWidget& Methods() { return *methods_; }
     QLabel& Description() { return *description_; }
     QPushButton& EraseButton() { return *erase_; }
@@ -56,7 +56,7 @@ private:
     void Relabel() override;
 
     WindowMessageTarget target_;
-    std::unique_ptr<burn::EraseSession> session_;
+    std::unique_ptr<velomar::burn::EraseSession> session_;
     drive::transport::ScsiTransport& recorder_;
     app::MessageBoxPresenter& presenter_;
     // The writer held for this program alone from Erase until the dialog closes.
@@ -68,4 +68,4 @@ private:
     ImageDiscChooser* discChooser_;
 };
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::burn

@@ -8,7 +8,7 @@
 #include "app/Texts.h"
 #include "ui/Localize.h"
 
-namespace velomar::ui {
+namespace velomar::ui::burn {
 namespace {
 
 using drive::emulated::DiscPreset;
@@ -78,4 +78,4 @@ void ImageDiscChooser::Insert(int index)
     Refresh();
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::burn

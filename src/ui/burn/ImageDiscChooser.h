@@ -11,7 +11,7 @@
 
 #include "drive/emulated/EmulatedDrive.h"
 
-namespace velomar::ui {
+namespace velomar::ui::burn {
 
 inline constexpr int kImageDiscLabelId = 1080;
 
@@ -34,4 +34,4 @@ private:
     bool refreshing_ = false;
 };
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::burn

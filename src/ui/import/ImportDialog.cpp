@@ -5,11 +5,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <array>
 
 #include "app/TextIds.h"
 #include "app/Texts.h"
@@ -17,18 +20,14 @@
 #include "import/localdb/LocalDiscDatabase.h"
 #include "ui/Localize.h"
 #include "ui/import/ExtractWindow.h"
+#include "ui/import/ImportRowsModel.h"
 #include "ui/import/MatchChooserDialog.h"
 #include "update/AccurateRipDownload.h"
 
 namespace velomar::ui::import {
 namespace {
 
-struct Column {
-    app::TextId headerMessage;
-    int width;
-};
-constexpr Column kColumns[] = {
-    {app::kTextColumnNumber, 60}, {app::kTextColumnTitle, 270}, {app::kTextColumnLength, 75}};
+constexpr std::array kColumnWidths = {60, 270, 75};
 
 // The reader list always ends with the image recorder, so that "Load
 // image..." has a drive to load into.
@@ -94,12 +93,13 @@ void ImportDialog::BuildControls()
     loadImage_ = new QPushButton(QStringLiteral("Load &image..."), this);
     status_ = new QLabel(this);
     status_->setAccessibleName(QStringLiteral("Status"));
-    trackList_ = new QTreeWidget(this);
+    rows_ = new ImportRowsModel([this] { return ReadableSession(); }, [this] { ShowSession(); }, this);
+    trackList_ = new QTreeView(this);
+    trackList_->setModel(rows_);
     trackList_->setAccessibleName(QStringLiteral("Tracks"));
     trackList_->setRootIsDecorated(false);
     trackList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     trackList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    trackList_->setColumnCount(static_cast<int>(std::size(kColumns)));
     extract_ = new QPushButton(QStringLiteral("&Extract"), this);
     queryCddb_ = new QPushButton(QStringLiteral("&Query CDDB"), this);
     refresh_ = new QPushButton(QStringLiteral("&Refresh CD"), this);
@@ -137,7 +137,7 @@ void ImportDialog::BuildControls()
 
     connect(readers_, &QComboBox::activated, this, [this](int index) { ChooseReader(index); });
     connect(play_, &QPushButton::clicked, this, [this] { Play(); });
-    connect(trackList_, &QTreeWidget::itemDoubleClicked, this, [this] { Play(); });
+    connect(trackList_, &QTreeView::doubleClicked, this, [this] { Play(); });
     connect(stop_, &QPushButton::clicked, this, [this] { RunOnDrive([this] { session_->Stop(); }); });
     connect(eject_, &QPushButton::clicked, this, [this] { RunOnDrive([this] { session_->Eject(); }); });
     connect(loadImage_, &QPushButton::clicked, this, [this] { ChooseImage(); });
@@ -145,8 +145,8 @@ void ImportDialog::BuildControls()
     connect(extract_, &QPushButton::clicked, this, [this] { Extract(); });
     connect(queryCddb_, &QPushButton::clicked, this, [this] { QueryCddb(); });
     connect(close_, &QPushButton::clicked, this, [this] { CloseDialog(); });
-    connect(trackList_, &QTreeWidget::itemChanged, this, &ImportDialog::OnItemChanged);
-    connect(trackList_, &QTreeWidget::itemSelectionChanged, this, &ImportDialog::OnSelectionChanged);
+    connect(trackList_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { TakeListSelection(); });
 }
 
 QPushButton& ImportDialog::Button(int controlId)
@@ -181,13 +181,9 @@ void ImportDialog::Start()
 void ImportDialog::Relabel()
 {
     SectionDialog::Relabel();
-    QStringList headers;
-    for (const auto& column : kColumns) {
-        headers << ToQString(app::LangString(column.headerMessage));
-    }
-    trackList_->setHeaderLabels(headers);
-    for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
-        trackList_->setColumnWidth(column, kColumns[column].width);
+    rows_->Relabel();
+    for (std::size_t column = 0; column < kColumnWidths.size(); ++column) {
+        trackList_->setColumnWidth(static_cast<int>(column), kColumnWidths[column]);
     }
 }
 
@@ -207,7 +203,8 @@ void ImportDialog::ShowSession()
         }
         readers_->setCurrentIndex(session_->SelectedReader());
     }
-    ShowRows();
+    rows_->ShowSession(*session_);
+    FollowSessionSelection();
     // The matches on offer belonged to a disc that is no longer shown.
     if (chooser_ && !session_->PendingChoice()) {
         chooser_->reject();
@@ -215,31 +212,37 @@ void ImportDialog::ShowSession()
     ShowControls();
 }
 
-void ImportDialog::ShowRows()
+// The session's selection wins; the list's own change that follows finds
+// the session agreeing already.
+void ImportDialog::FollowSessionSelection()
 {
-    showing_ = true;
+    QItemSelection selection;
     const auto& rows = session_->Rows();
-    while (trackList_->topLevelItemCount() > static_cast<int>(rows.size())) {
-        delete trackList_->takeTopLevelItem(trackList_->topLevelItemCount() - 1);
-    }
-    while (trackList_->topLevelItemCount() < static_cast<int>(rows.size())) {
-        new QTreeWidgetItem(trackList_);
-    }
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        auto* item = trackList_->topLevelItem(static_cast<int>(row));
-        for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column) {
-            item->setText(column, ToQString(session_->ColumnText(row, column)));
+        if (rows[row].selected) {
+            const int shown = static_cast<int>(row);
+            selection.select(rows_->index(shown, 0), rows_->index(shown, rows_->columnCount() - 1));
         }
-        // A data track is listed, but cannot be ticked.
-        auto flags = item->flags() | Qt::ItemIsUserCheckable;
-        if (!rows[row].audio) {
-            flags &= ~Qt::ItemIsEnabled;
-        }
-        item->setFlags(flags);
-        item->setCheckState(0, rows[row].checked ? Qt::Checked : Qt::Unchecked);
-        item->setSelected(rows[row].selected);
     }
-    showing_ = false;
+    if (selection != trackList_->selectionModel()->selection()) {
+        trackList_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+void ImportDialog::TakeListSelection()
+{
+    velomar::import::ImportSession* session = ReadableSession();
+    if (session == nullptr) {
+        return;
+    }
+    for (int row = 0; row < rows_->rowCount(); ++row) {
+        session->SetSelected(static_cast<std::size_t>(row), trackList_->selectionModel()->isRowSelected(row));
+    }
+}
+
+velomar::import::ImportSession* ImportDialog::ReadableSession()
+{
+    return DriveWorking() ? nullptr : session_.get();
 }
 
 // While the drive worker runs, the session is its own: nothing of it is read.
@@ -261,26 +264,6 @@ void ImportDialog::ShowControls()
         setCursor(Qt::WaitCursor);
     } else {
         unsetCursor();
-    }
-}
-
-void ImportDialog::OnItemChanged(QTreeWidgetItem* item, int column)
-{
-    if (showing_ || column != 0 || DriveWorking() || !session_) {
-        return;
-    }
-    const auto row = static_cast<std::size_t>(trackList_->indexOfTopLevelItem(item));
-    session_->SetChecked(row, item->checkState(0) == Qt::Checked);
-    ShowSession();
-}
-
-void ImportDialog::OnSelectionChanged()
-{
-    if (showing_ || DriveWorking() || !session_) {
-        return;
-    }
-    for (int row = 0; row < trackList_->topLevelItemCount(); ++row) {
-        session_->SetSelected(static_cast<std::size_t>(row), trackList_->topLevelItem(row)->isSelected());
     }
 }
 
@@ -379,9 +362,9 @@ void ImportDialog::Play()
         return;
     }
     const auto reader = session_->Reader();
-    std::vector<player::CdTrack> tracks;
+    std::vector<velomar::player::CdTrack> tracks;
     for (const velomar::import::ImportRow& row : session_->RowsToPlay()) {
-        tracks.push_back(player::CdTrack{reader, row.startSector, row.endSector, session_->DiscArtist(), row.title});
+        tracks.push_back(velomar::player::CdTrack{reader, row.startSector, row.endSector, session_->DiscArtist(), row.title});
     }
     if (!tracks.empty()) {
         services_.player.play(std::move(tracks));

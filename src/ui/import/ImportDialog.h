@@ -37,12 +37,12 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace velomar::ui::import {
 
 class ExtractWindow;
+class ImportRowsModel;
 class MatchChooserDialog;
 
 inline constexpr std::string_view kImportSection = "IMPORT_DIALOG";
@@ -66,7 +66,7 @@ using ReaderTransportMaker = std::function<std::unique_ptr<drive::transport::Scs
 // The mini player, as the dialog uses it.
 struct ImportPlayer {
     // Plays the tracks one after another; empty: Play stays off.
-    std::function<void(std::vector<player::CdTrack>)> play;
+    std::function<void(std::vector<velomar::player::CdTrack>)> play;
     // Stops a play of the tracks handed to it and forgets them.
     std::function<void()> forget;
 };
@@ -107,7 +107,7 @@ public:
     bool DriveWorking() const { return driveWorker_.joinable(); }
     const velomar::import::ImportSession& Session() const { return *session_; }
     velomar::import::ImportSession& Session() { return *session_; }
-    QTreeWidget& TrackList() { return *trackList_; }
+    QTreeView& TrackList() { return *trackList_; }
     QComboBox& Readers() { return *readers_; }
     QLabel& StatusLine() { return *status_; }
     QPushButton& Button(int controlId);
@@ -123,7 +123,9 @@ public:
 private:
     void BuildControls();
     void Relabel() override;
-    void ShowRows();
+    // The session's selection shown in the list, and the list's taken.
+    void FollowSessionSelection();
+    void TakeListSelection();
     void ShowControls();
 
     // Drive work (ImportDialogDrive.cpp)
@@ -146,8 +148,9 @@ private:
     void ChooseImage();
     void ChooseReader(int index);
     void CloseDialog();
-    void OnItemChanged(QTreeWidgetItem* item, int column);
-    void OnSelectionChanged();
+    // The session while the window may touch it; null while the drive
+    // worker has it.
+    velomar::import::ImportSession* ReadableSession();
 
     // The session's questions and errors, shown on the window's thread even
     // when the drive worker asks them.
@@ -178,13 +181,13 @@ private:
     QPushButton* eject_ = nullptr;
     QPushButton* loadImage_ = nullptr;
     QLabel* status_ = nullptr;
-    QTreeWidget* trackList_ = nullptr;
+    ImportRowsModel* rows_ = nullptr;
+    QTreeView* trackList_ = nullptr;
     QPushButton* extract_ = nullptr;
     QPushButton* queryCddb_ = nullptr;
     QPushButton* refresh_ = nullptr;
     QPushButton* close_ = nullptr;
 
-    bool showing_ = false;
     bool closeRequested_ = false;
     bool mediaChangeWaiting_ = false;
     std::deque<platform::Message> waitingMessages_;

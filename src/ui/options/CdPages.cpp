@@ -15,7 +15,7 @@
 #include "ui/Localize.h"
 #include "ui/options/OptionsPages.h"
 
-namespace velomar::ui {
+namespace velomar::ui::options {
 namespace {
 
 // In the order of the writer mode setting: Auto Detect, SCSI-3 MMC, raw mode.
@@ -257,4 +257,4 @@ void CdReaderPage::Browse()
     }
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::options

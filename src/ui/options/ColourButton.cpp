@@ -5,7 +5,7 @@
 #include "ui/Colours.h"
 #include "ui/options/ColourPalette.h"
 
-namespace velomar::ui {
+namespace velomar::ui::options {
 
 ColourButton::ColourButton(QWidget* parent) : QPushButton(parent)
 {
@@ -36,4 +36,4 @@ void ColourButton::OpenPalette()
     }
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::options

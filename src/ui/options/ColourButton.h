@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace velomar::ui {
+namespace velomar::ui::options {
 
 class ColourButton final : public QPushButton {
 public:
@@ -20,4 +20,4 @@ private:
     std::uint32_t colour_ = 0;
 };
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::options

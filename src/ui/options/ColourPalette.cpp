@@ -11,7 +11,7 @@
 #include "ui/Colours.h"
 #include "ui/Localize.h"
 
-namespace velomar::ui {
+namespace velomar::ui::options {
 namespace {
 
 constexpr int kCellsPerRow = 4;
@@ -72,4 +72,4 @@ void ColourPalette::ChooseOther()
     }
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::options

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace velomar::ui {
+namespace velomar::ui::options {
 
 class ColourPalette final : public QDialog {
 public:
@@ -25,4 +25,4 @@ private:
     std::optional<std::uint32_t> chosen_;
 };
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::options

@@ -9,7 +9,7 @@
 #include "ui/Localize.h"
 #include "ui/options/OptionsPages.h"
 
-namespace velomar::ui {
+namespace velomar::ui::options {
 
 OptionsDialog::OptionsDialog(OptionsDialogContext context, OptionsTab tab, QWidget* parent)
     : QDialog(parent), context_(std::move(context)), opened_(context_.live)
@@ -82,4 +82,4 @@ void OptionsDialog::ShowControl(int id)
     }
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::options

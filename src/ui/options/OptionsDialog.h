@@ -14,7 +14,7 @@
 #include "app/Settings.h"
 #include "drive/discovery/OptionsApply.h"
 
-namespace velomar::ui {
+namespace velomar::ui::options {
 
 class OptionsPage;
 
@@ -49,4 +49,4 @@ private:
     std::optional<drive::discovery::OptionsOutcome> outcome_;
 };
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::options

@@ -7,7 +7,7 @@
 #include "app/OptionsValues.h"
 #include "ui/Localize.h"
 
-namespace velomar::ui {
+namespace velomar::ui::options {
 namespace {
 
 QString Builtin(int id)
@@ -88,4 +88,4 @@ int OptionsPage::NumberOf(const QLineEdit& edit)
     return ok ? value : 0;
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::options

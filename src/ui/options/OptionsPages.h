@@ -18,7 +18,7 @@
 #include "app/Settings.h"
 #include "ui/options/ColourButton.h"
 
-namespace velomar::ui {
+namespace velomar::ui::options {
 
 class OptionsPage : public QWidget {
 public:
@@ -122,4 +122,4 @@ private:
     QCheckBox* imageRecorder_;
 };
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::options

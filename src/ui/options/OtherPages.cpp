@@ -9,7 +9,7 @@
 #include "ui/Localize.h"
 #include "ui/options/OptionsPages.h"
 
-namespace velomar::ui {
+namespace velomar::ui::options {
 namespace {
 
 constexpr int kTextLimit = 255;
@@ -58,7 +58,7 @@ CddbPage::CddbPage(QWidget* parent) : OptionsPage(app::kCddbPageSection, "CDDB",
 
     connect(useProxy_, &QCheckBox::toggled, this, [this] { UpdateProxyEdits(); });
     connect(email_, &QLineEdit::textChanged, this,
-            [this] { emailNote_->setVisible(!import::cddb::HasEmailAddress(email_->text().toStdString())); });
+            [this] { emailNote_->setVisible(!velomar::import::cddb::HasEmailAddress(email_->text().toStdString())); });
 }
 
 void CddbPage::Load(const app::Settings& settings)
@@ -66,7 +66,7 @@ void CddbPage::Load(const app::Settings& settings)
     server_->setEditText(ToQString(settings.cddbServer));
     script_->setText(ToQString(settings.cddbQueryScript));
     email_->setText(ToQString(settings.cddbEmail));
-    emailNote_->setVisible(!import::cddb::HasEmailAddress(settings.cddbEmail));
+    emailNote_->setVisible(!velomar::import::cddb::HasEmailAddress(settings.cddbEmail));
     useProxy_->setChecked(settings.cddbProxy != 0);
     proxyServer_->setText(ToQString(settings.cddbProxyServer));
     proxyPort_->setText(QString::number(settings.cddbProxyPort));
@@ -142,4 +142,4 @@ void MiscPage::Store(app::Settings& settings) const
     settings.imageRecorder = imageRecorder_->isChecked() ? 1 : 0;
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::options

@@ -17,7 +17,7 @@
 #include "ui/Colours.h"
 #include "ui/Localize.h"
 
-namespace velomar::ui {
+namespace velomar::ui::player {
 
 namespace {
 
@@ -99,15 +99,11 @@ std::optional<layout::LayoutTrack> WaitCursorRows::PrepareRow(std::uint64_t key)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto track = rows_.PrepareRow(key);
     QApplication::restoreOverrideCursor();
-    if (track && onMeasured_) {
-        onMeasured_();
-    }
     return track;
 }
 
 PlayerWindow::PlayerWindow(layout::CdLayout& cdLayout, app::Settings& settings, app::MessageBoxPresenter& presenter,
-                           platform::MasterVolume* volume, std::function<void()> onClosed,
-                           std::function<void()> onMeasured, QWidget* parent)
+                           platform::MasterVolume* volume, std::function<void()> onClosed, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       settings_(settings),
       presenter_(presenter),
@@ -119,21 +115,21 @@ PlayerWindow::PlayerWindow(layout::CdLayout& cdLayout, app::Settings& settings, 
           }
           return 0;
       }),
-      rows_(cdLayout, std::move(onMeasured))
+      rows_(cdLayout)
 {
     Build();
-    player::ChosenOutput output = player::OpenOutput();
+    velomar::player::ChosenOutput output = velomar::player::OpenOutput();
     if (output.device) {
         out_ = std::make_unique<platform::AudioOut>(std::move(output.device), target_);
     } else {
         // Nothing can be heard while the window is open; the title says why.
         title_->setText(ToQString(output.error));
     }
-    player::PlayerView& view = *this;
-    engine_ = std::make_unique<player::PlayerEngine>(rows_, view, out_.get(), target_,
+    velomar::player::PlayerView& view = *this;
+    engine_ = std::make_unique<velomar::player::PlayerEngine>(rows_, view, out_.get(), target_,
                                                      static_cast<std::uint32_t>(settings_.mp3DecoderWatchDog));
     engine_->SetLevelling([this] { return audio::NormalizeSettingsFrom(settings_); });
-    timer_.setInterval(player::kTimerMilliseconds);
+    timer_.setInterval(velomar::player::kTimerMilliseconds);
     connect(&timer_, &QTimer::timeout, this, [this] { engine_->Tick(); });
     ConnectVolume();
     Relabel();
@@ -213,16 +209,16 @@ void PlayerWindow::Build()
 
 void PlayerWindow::ConnectVolume()
 {
-    if (volume_ == nullptr || !player::VolumeSliderEnabled(*volume_)) {
+    if (volume_ == nullptr || !velomar::player::VolumeSliderEnabled(*volume_)) {
         volumeSlider_->setEnabled(false);
         return;
     }
     volumeSlider_->setValue(
-        player::VolumeSliderPosition(volume_->GetVolume(), volume_->GetMinimum(), volume_->GetMaximum()));
+        velomar::player::VolumeSliderPosition(volume_->GetVolume(), volume_->GetMinimum(), volume_->GetMaximum()));
     connect(volumeSlider_, &QSlider::valueChanged, this, [this](int position) {
         if (!updatingSlider_) {
             volume_->SetVolume(
-                player::VolumeOfSliderPosition(position, volume_->GetMinimum(), volume_->GetMaximum()));
+                velomar::player::VolumeOfSliderPosition(position, volume_->GetMinimum(), volume_->GetMaximum()));
         }
     });
     volume_->SetChangeCallback([this](long value) { OnVolumeChanged(value); });
@@ -236,7 +232,7 @@ void PlayerWindow::ConnectVolume()
 void PlayerWindow::OnVolumeChanged(long value)
 {
     updatingSlider_ = true;
-    volumeSlider_->setValue(player::VolumeSliderPosition(value, volume_->GetMinimum(), volume_->GetMaximum()));
+    volumeSlider_->setValue(velomar::player::VolumeSliderPosition(value, volume_->GetMinimum(), volume_->GetMaximum()));
     updatingSlider_ = false;
 }
 
@@ -288,7 +284,7 @@ void PlayerWindow::PlayRow(std::uint64_t rowKey)
     engine_->PlayRow(rowKey);
 }
 
-void PlayerWindow::PlayCdTracks(std::vector<player::CdTrack> tracks)
+void PlayerWindow::PlayCdTracks(std::vector<velomar::player::CdTrack> tracks)
 {
     if (!isVisible()) {
         move(settings_.playerX, settings_.playerY);
@@ -363,4 +359,4 @@ void PlayerWindow::ShowError(const std::string& text)
     presenter_.Show(text, "Velomar", {app::MessageButtons::Ok, app::MessageIcon::Warning});
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::player

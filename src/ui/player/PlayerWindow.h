@@ -26,7 +26,7 @@
 
 class QSocketNotifier;
 
-namespace velomar::ui {
+namespace velomar::ui::player {
 
 inline constexpr std::string_view kPlayerSection = "MiniPlayer_DIALOG";
 
@@ -41,14 +41,11 @@ enum PlayerControlId : int {
     kPlayerVolume = 1249,
 };
 
-// The layout's rows, measured with the wait cursor shown; the list hears of
-// a length measured.
-class WaitCursorRows final : public player::PlayerRows {
+// The layout's rows, measured with the wait cursor shown (the layout tells
+// its list of a length measured).
+class WaitCursorRows final : public velomar::player::PlayerRows {
 public:
-    WaitCursorRows(layout::CdLayout& cdLayout, std::function<void()> onMeasured)
-        : rows_(cdLayout), onMeasured_(std::move(onMeasured))
-    {
-    }
+    explicit WaitCursorRows(layout::CdLayout& cdLayout) : rows_(cdLayout) {}
     std::optional<std::uint64_t> SelectedRow() const override { return rows_.SelectedRow(); }
     std::optional<std::uint64_t> RowBefore(std::uint64_t key) const override { return rows_.RowBefore(key); }
     std::optional<std::uint64_t> RowAfter(std::uint64_t key) const override { return rows_.RowAfter(key); }
@@ -56,18 +53,15 @@ public:
     std::optional<layout::LayoutTrack> PrepareRow(std::uint64_t key) override;
 
 private:
-    player::LayoutPlayerRows rows_;
-    std::function<void()> onMeasured_;
+    velomar::player::LayoutPlayerRows rows_;
 };
 
-class PlayerWindow final : public QWidget, private player::PlayerView {
+class PlayerWindow final : public QWidget, private velomar::player::PlayerView {
 public:
     // `volume` may be null or unavailable: the volume slider is then disabled.
-    // `onClosed` runs when the window has been closed, `onMeasured` when a
-    // row's length was measured before playing it.
+    // `onClosed` runs when the window has been closed.
     PlayerWindow(layout::CdLayout& cdLayout, app::Settings& settings, app::MessageBoxPresenter& presenter,
-                 platform::MasterVolume* volume, std::function<void()> onClosed, std::function<void()> onMeasured,
-                 QWidget* parent = nullptr);
+                 platform::MasterVolume* volume, std::function<void()> onClosed, QWidget* parent = nullptr);
     ~PlayerWindow() override;
     PlayerWindow(const PlayerWindow&) = delete;
     PlayerWindow& operator=(const PlayerWindow&) = delete;
@@ -77,7 +71,7 @@ public:
     // Plays a row from its start (a double-click on it).
     void PlayRow(std::uint64_t rowKey);
     // Plays tracks of an audio CD one after another (the import dialog's Play).
-    void PlayCdTracks(std::vector<player::CdTrack> tracks);
+    void PlayCdTracks(std::vector<velomar::player::CdTrack> tracks);
     // Stops a play of CD tracks: their disc changes or their reader goes.
     void ForgetCdTracks() { engine_->ForgetCdTracks(); }
     // The layout lost rows.
@@ -87,7 +81,7 @@ public:
     void Relabel();
 
     // What tests and the screenshots look at.
-    player::PlayerEngine& Engine() { return *engine_; }
+    velomar::player::PlayerEngine& Engine() { return *engine_; }
     QLabel& TitleText() { return *title_; }
     QLabel& TimeText() { return *time_; }
     QSlider& PositionSlider() { return *position_; }
@@ -101,7 +95,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // player::PlayerView
+    // velomar::player::PlayerView
     void ShowTitle(const std::string& text) override;
     void ShowTime(const std::string& text) override;
     void ShowPosition(int second, int lastSecond) override;
@@ -119,7 +113,7 @@ private:
     WindowMessageTarget target_;
     WaitCursorRows rows_;
     std::unique_ptr<platform::AudioOut> out_;
-    std::unique_ptr<player::PlayerEngine> engine_;
+    std::unique_ptr<velomar::player::PlayerEngine> engine_;
     QTimer timer_;
 
     QLabel* title_ = nullptr;
@@ -131,4 +125,4 @@ private:
     bool updatingSlider_ = false;
 };
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::player

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QImageReader>
 
-namespace velomar::ui {
+namespace velomar::ui::skins {
 namespace {
 
 QPixmap ReadPicture(const std::filesystem::path& file)
@@ -41,4 +41,4 @@ QPixmap DefaultToolbarBand(const platform::AppPaths& paths)
     return file ? ReadPicture(*file) : QPixmap();
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::skins

@@ -13,7 +13,7 @@
 #include "app/Skins.h"
 #include "platform/AppPaths.h"
 
-namespace velomar::ui {
+namespace velomar::ui::skins {
 
 struct LoadedSkin {
     std::filesystem::path file;
@@ -34,4 +34,4 @@ SkinLoad LoadSkin(const std::filesystem::path& skinFile, const platform::AppPath
 // The toolbar band's picture while no skin is on; null when it is missing.
 QPixmap DefaultToolbarBand(const platform::AppPaths& paths);
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::skins

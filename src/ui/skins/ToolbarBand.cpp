@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QPainter>
 
-namespace velomar::ui {
+namespace velomar::ui::skins {
 
 ToolbarBand::ToolbarBand(QToolBar& toolBar) : QObject(&toolBar), toolBar_(toolBar)
 {
@@ -26,4 +26,4 @@ bool ToolbarBand::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::skins

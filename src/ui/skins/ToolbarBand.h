@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QToolBar>
 
-namespace velomar::ui {
+namespace velomar::ui::skins {
 
 class ToolbarBand final : public QObject {
 public:
@@ -25,4 +25,4 @@ private:
     QPixmap picture_;
 };
 
-}  // namespace velomar::ui
+}  // namespace velomar::ui::skins

@@ -1,7 +1,8 @@
 // CD-Text beyond Latin-1 burned onto the image recorder: Japanese titles
-// written in MS-JIS read back as typed (the packs by the tests' own reader,
-// the image's cue sheet by cd-info), Russian ones spelled in Latin letters,
-// and `burn` prints each text as the disc will show it.
+// written in MS-JIS read back as typed (the packs by the tests' own reader;
+// cd-info reads only the cue sheet, and a cue sheet's text as ISO 8859-1),
+// Russian ones spelled in Latin letters (cd-info too), and `burn` prints each
+// text as the disc will show it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,10 +72,6 @@ TEST_F(CdTextScriptBurn, JapaneseIsWrittenInMsJisAndReadsBackAsTyped)
     EXPECT_EQ(TextOf(read, 0x81, 0), artist);
     EXPECT_EQ(TextOf(read, 0x80, 1), titles[0]);
     EXPECT_EQ(TextOf(read, 0x80, 2), titles[1]);
-
-    const std::string report = CdInfo(image);
-    EXPECT_NE(report.find("TITLE: " + album), std::string::npos) << report;
-    EXPECT_NE(report.find("TITLE: " + titles[1]), std::string::npos) << report;
 }
 
 TEST_F(CdTextScriptBurn, OtherScriptsAreSpelledInLatinLetters)

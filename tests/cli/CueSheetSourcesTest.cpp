@@ -109,7 +109,7 @@ TEST_F(CueSheetSources, AWholeDiscSheetBurnsAsTheOriginalInBothModes)
 
 TEST_F(CueSheetSources, PlayAndInfoTakeEachTracksStretch)
 {
-    const auto played = Cli("play --to " + Quoted("played.wav") + " " + Quoted("disc.cue"));
+    const auto played = Cli("play --no-normalize --to " + Quoted("played.wav") + " " + Quoted("disc.cue"));
     ASSERT_EQ(played.exitCode, 0) << played.output;
     const std::string wav = ReadFile(folder_ / "played.wav");
     ASSERT_GT(wav.size(), 44U);

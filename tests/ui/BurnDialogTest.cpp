@@ -185,7 +185,7 @@ TEST_F(BurnFlowTest, ThreeFilesWithCdTextReadBackWithCdInfoEachTrackAsConverted)
 TEST_F(BurnFlowTest, TheCdTextDialogShowsWhatTheDiscWillRead)
 {
     OpenWith();
-    AddByCommand({MakeWav("Prelude", 1)}, 1);
+    AddByCommand({MakeWav("Prelude.wav", 1)}, 1);
     ASSERT_TRUE(WaitIdle());
     const auto check = [&](const QString& title, const QString& artist, const std::string& titleShown,
                            const std::string& artistShown) {
@@ -208,7 +208,7 @@ TEST_F(BurnFlowTest, TheCdTextDialogShowsWhatTheDiscWillRead)
     check(QString::fromUtf8("\u010Cajkovskij \u2013 \u041B\u0435\u0431\u0435\u0434\u0438\u043D\u043E\u0435"),
           QStringLiteral("\u00DCber"), "Cajkovskij - Lebedinoe", "");
 
-    AddByCommand({MakeWav("\u767D\u9CE5\u306E\u6E56", 1)}, 2);
+    AddByCommand({MakeWav("\u767D\u9CE5\u306E\u6E56.wav", 1)}, 2);
     ASSERT_TRUE(WaitIdle());
     check(QString::fromUtf8("\u6771\u4EAC"), QStringLiteral("\u00DCber"), "", "Uber");
 }

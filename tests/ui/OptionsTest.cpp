@@ -364,12 +364,12 @@ TEST_F(OptionsTest, TheCdReaderPagesFormatChoiceReachesTheSettingAndIsShownAgain
 TEST_F(OptionsTest, TheWriterPagesLevellingReachesTheSettingsAndEnablesItsOwnControls)
 {
     OpenOverKernel();
-    const auto child = [](OptionsDialog& dialog, const char* name) {
+    const auto child = [](options::OptionsDialog& dialog, const char* name) {
         auto* widget = dialog.findChild<QWidget*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     };
-    WithOptions([&](OptionsDialog& dialog) {
+    WithOptions([&](options::OptionsDialog& dialog) {
         auto* mode = qobject_cast<QComboBox*>(child(dialog, "normalizeMode"));
         auto* target = qobject_cast<QSpinBox*>(child(dialog, "loudnessTarget"));
         auto* tags = qobject_cast<QCheckBox*>(child(dialog, "useReplayGain"));
@@ -392,7 +392,7 @@ TEST_F(OptionsTest, TheWriterPagesLevellingReachesTheSettingsAndEnablesItsOwnCon
     EXPECT_EQ(window_->Settings().useReplayGain, 0);
     EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "MISC", "NormalizeMode", -1), 2);
     EXPECT_EQ(platform::ReadProfileInt(SettingsFile(), "MISC", "LoudnessTarget", 0), -23);
-    WithOptions([&](OptionsDialog& dialog) {
+    WithOptions([&](options::OptionsDialog& dialog) {
         EXPECT_EQ(qobject_cast<QComboBox*>(child(dialog, "normalizeMode"))->currentIndex(), 2) << "shown again";
         EXPECT_EQ(qobject_cast<QSpinBox*>(child(dialog, "loudnessTarget"))->value(), -23);
     });
@@ -403,7 +403,7 @@ TEST_F(OptionsTest, TheWriterPagesLevellingReachesTheSettingsAndEnablesItsOwnCon
 TEST_F(OptionsTest, TheCddbPageNotesAMissingEmailAddress)
 {
     OpenOverKernel();
-    WithOptions([&](OptionsDialog& dialog) {
+    WithOptions([&](options::OptionsDialog& dialog) {
         auto* note = dialog.findChild<QLabel*>(QStringLiteral("emailNote"));
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(note->text().toStdString(), app::LangString(app::kTextCddbEmailNote));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "disc/CdTextCharacters.h"
 #include "disc/CdTextNames.h"
 #include "disc/SubchannelCrc.h"
 
@@ -61,11 +62,34 @@ std::vector<CdTextPack> CdTextCollector::Packs() const
     return packs;
 }
 
+namespace {
+
+// Cue sheet readers (cd-info among them) take a sheet's text as ISO 8859-1:
+// a Latin-1 block's names stay in it, byte for byte as the disc holds them.
+// MS-JIS names have no such form and are kept in UTF-8.
+std::string ForCueSheet(const std::string& utf8, disc::CdTextCharacterCode code)
+{
+    if (code != disc::CdTextCharacterCode::Latin1) {
+        return utf8;
+    }
+    const disc::Latin1Text latin = disc::ToLatin1(utf8);
+    return {latin.bytes.begin(), latin.bytes.end()};
+}
+
+}  // namespace
+
 CdTextTitles DecodeTitles(const std::vector<CdTextPack>& packs)
 {
-    disc::CdTextNames names = disc::ReadCdTextNames(packs);
-    return CdTextTitles{std::move(names.albumTitle), std::move(names.albumPerformer), std::move(names.trackTitles),
-                        std::move(names.trackPerformers)};
+    const disc::CdTextNames names = disc::ReadCdTextNames(packs);
+    CdTextTitles titles{ForCueSheet(names.albumTitle, names.code), ForCueSheet(names.albumPerformer, names.code),
+                        {}, {}};
+    for (const auto& [track, text] : names.trackTitles) {
+        titles.trackTitles[track] = ForCueSheet(text, names.code);
+    }
+    for (const auto& [track, text] : names.trackPerformers) {
+        titles.trackPerformers[track] = ForCueSheet(text, names.code);
+    }
+    return titles;
 }
 
 std::vector<std::uint8_t> CdTextFileBytes(const std::vector<CdTextPack>& packs)

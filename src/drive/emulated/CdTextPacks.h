@@ -42,8 +42,8 @@ struct CdTextTitles {
     std::map<int, std::string> trackPerformers;
 };
 
-// The titles and performers of block 0, in UTF-8 whatever the block's
-// character code.
+// The titles and performers of block 0 as a cue sheet carries them: ISO
+// 8859-1 for a Latin-1 block, UTF-8 for an MS-JIS one.
 CdTextTitles DecodeTitles(const std::vector<CdTextPack>& packs);
 
 // READ TOC/PMA/ATIP format 5 data: header and packs.

@@ -120,7 +120,7 @@ protected:
         view_.StatusChanged();
     }
 
-    void Add(TrackSpec spec) { layout_.InsertTrack(MakeTrack(spec)); }
+    void Add(TrackSpec track) { layout_.InsertTrack(MakeTrack(track)); }
 
     void ExpectViewShowsLayout()
     {

@@ -6,11 +6,11 @@
 #include "app/TextIds.h"
 #include "app/Texts.h"
 #include "import/cddb/CddbReply.h"
-#include "import/cddb/CddbText.h"
 #include "import/cddb/HttpRequest.h"
 #include "import/cddb/ReplyParsers.h"
 #include "import/cddb/SocketExchange.h"
 #include "platform/MessageIds.h"
+#include "platform/Utf8Text.h"
 
 namespace velomar::import::cddb {
 
@@ -133,7 +133,9 @@ void RunCddbExchange(const CddbJob& job, platform::MessageTarget& receiver, cons
         return;
     }
     reporter.Status(app::kTextProcessingQueryResult);
-    ReportParsed(job, Utf8Reply(outcome.reply), reporter);
+    // Level 6 replies are UTF-8; a server answering at a lower level sends
+    // ISO 8859-1.
+    ReportParsed(job, platform::Utf8OrLatin1(outcome.reply), reporter);
 }
 
 }  // namespace velomar::import::cddb

@@ -15,6 +15,7 @@
 #include "layout/playlist/PlaylistEntryResolve.h"
 #include "layout/playlist/PlaylistLines.h"
 #include "platform/TextUtil.h"
+#include "platform/Utf8Text.h"
 
 namespace velomar::layout::playlist {
 
@@ -470,25 +471,6 @@ private:
     int line_ = 0;
 };
 
-bool IsUtf8(std::string_view text)
-{
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || at + length > text.size()) {
-            return false;
-        }
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        at += length;
-    }
-    return true;
-}
-
 std::string FaultText(const std::filesystem::path& sheet, const Fault& fault)
 {
     if (fault.line == 0) {
@@ -505,21 +487,7 @@ std::string SheetTextAsUtf8(std::string_view bytes)
     if (bytes.starts_with(kByteOrderMark)) {
         bytes.remove_prefix(kByteOrderMark.size());
     }
-    if (IsUtf8(bytes)) {
-        return std::string(bytes);
-    }
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            text += c;
-        } else {
-            text += static_cast<char>(0xC0 | (byte >> 6));
-            text += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return text;
+    return platform::Utf8OrLatin1(bytes);
 }
 
 CueSheetRead ParseCueSheet(std::string_view bytes, const std::filesystem::path& sheet,

@@ -1,8 +1,8 @@
 // The two reply parsers on replies of every shape.
 #include "import/cddb/CddbReply.h"
-#include "import/cddb/CddbText.h"
 #include "import/cddb/MatchChoice.h"
 #include "import/cddb/ReplyParsers.h"
+#include "platform/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -304,7 +304,7 @@ TEST(ReplyText, Utf8PassesAndLatin1IsConverted)
         {"", ""},
     };
     for (const auto& [reply, utf8] : cases) {
-        EXPECT_EQ(import::cddb::Utf8Reply(reply), utf8) << reply;
+        EXPECT_EQ(platform::Utf8OrLatin1(reply), utf8) << reply;
     }
 }
 
